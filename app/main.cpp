@@ -1,0 +1,37 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "app/shell/command_line.h"
+
+namespace {
+
+int report_error(std::string_view message) {
+    std::fprintf(stderr, "Veltrane: %.*s\n", static_cast<int>(message.size()), message.data());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using veltrane::CommandLine;
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine line = veltrane::parse_command_line(args);
+
+    switch (line.outcome) {
+        case CommandLine::Outcome::Usage:
+            std::fputs(veltrane::kUsageText.data(), stdout);
+            return 0;
+        case CommandLine::Outcome::Version:
+            std::printf("veltrane %.*s\n", static_cast<int>(veltrane::kProgramVersion.size()),
+                        veltrane::kProgramVersion.data());
+            return 0;
+        case CommandLine::Outcome::Error:
+            return report_error(line.error);
+        case CommandLine::Outcome::Acceptance:
+            return report_error("The acceptance run is not available in this build");
+        case CommandLine::Outcome::Window:
+            return report_error("The window is not available in this build");
+    }
+    return 1;
+}

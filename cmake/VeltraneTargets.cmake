@@ -1,0 +1,63 @@
+# Helpers shared by every folder of the tree.
+
+# Warnings as errors on our own code only.
+function(veltrane_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>])
+#
+# Builds the static library veltrane_<name> from every .cpp below the current folder, leaving out the
+# tests/ and fuzz/ folders and a main.cpp at the top. Tests (every .cpp in a tests/ folder below) become one program,
+# veltrane_<name>_tests, registered with CTest. Fuzz targets (every .cpp in a fuzz/ folder) become one
+# program each when VELTRANE_FUZZ is on.
+function(veltrane_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;TEST_LIBS" ${ARGN})
+  set(target veltrane_${name})
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(sources "")
+  set(tests "")
+  set(fuzzers "")
+  foreach(file IN LISTS all_sources)
+    file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${file})
+    if(rel MATCHES "(^|/)tests/")
+      list(APPEND tests ${file})
+    elseif(rel STREQUAL "main.cpp")
+      # a folder's main.cpp belongs to its program, not to its library
+    elseif(rel MATCHES "(^|/)fuzz/")
+      list(APPEND fuzzers ${file})
+    else()
+      list(APPEND sources ${file})
+    endif()
+  endforeach()
+
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+    veltrane_warnings(${target})
+  else()
+    # A folder with headers only (or nothing yet) still gives its dependants one name to link.
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
+  endif()
+
+  if(VELTRANE_TESTS AND tests)
+    add_executable(${target}_tests ${tests})
+    target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_LIBS} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${target}_tests PRIVATE
+      VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    veltrane_warnings(${target}_tests)
+    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
+
+  if(VELTRANE_FUZZ)
+    foreach(file IN LISTS fuzzers)
+      get_filename_component(stem ${file} NAME_WE)
+      add_executable(fuzz_${stem} ${file})
+      target_link_libraries(fuzz_${stem} PRIVATE ${target})
+      target_link_options(fuzz_${stem} PRIVATE -fsanitize=fuzzer)
+    endforeach()
+  endif()
+endfunction()

@@ -5,14 +5,15 @@ function(veltrane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>])
+# veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>] [TEST_LIBS <libs...>]
+#                  [EXCLUDE_DIRS <subfolders...>])
 #
 # Builds the static library veltrane_<name> from every .cpp below the current folder, leaving out the
 # tests/ and fuzz/ folders and a main.cpp at the top. Tests (every .cpp in a tests/ folder below) become one program,
 # veltrane_<name>_tests, registered with CTest. Fuzz targets (every .cpp in a fuzz/ folder) become one
 # program each when VELTRANE_FUZZ is on.
 function(veltrane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
   set(target veltrane_${name})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
@@ -20,6 +21,15 @@ function(veltrane_library name)
   set(fuzzers "")
   foreach(file IN LISTS all_sources)
     file(RELATIVE_PATH rel ${CMAKE_CURRENT_SOURCE_DIR} ${file})
+    set(excluded FALSE)
+    foreach(dir IN LISTS ARG_EXCLUDE_DIRS)
+      if(rel MATCHES "^${dir}/")
+        set(excluded TRUE)
+      endif()
+    endforeach()
+    if(excluded)
+      continue()
+    endif()
     if(rel MATCHES "(^|/)tests/")
       list(APPEND tests ${file})
     elseif(rel STREQUAL "main.cpp")

@@ -13,9 +13,9 @@ CheckFailureHandler set_check_failure_handler(CheckFailureHandler handler) noexc
     return g_handler.exchange(handler);
 }
 
-void check_failed(const char* condition, const char* file, int line) {
-    if (CheckFailureHandler handler = g_handler.load()) handler(condition, file, line);
-    std::fprintf(stderr, "Veltrane: internal check failed: %s (%s:%d)\n", condition, file, line);
+void check_failed(const char* what, const char* file, int line) {
+    if (CheckFailureHandler handler = g_handler.load()) handler(what, file, line);
+    std::fprintf(stderr, "Veltrane: internal check failed: %s (%s:%d)\n", what, file, line);
     std::abort();
 }
 

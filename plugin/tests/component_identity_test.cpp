@@ -54,7 +54,8 @@ TEST_F(ComponentIdentityTest, SevenTablesAnswerEightIdsFromEveryTable) {
         for (const Answered& to : kAnswered) EXPECT_EQ(ask(table, to.iid), ask(component.get(), to.iid)) << to.name;
     }
 
-    // Every query above added one reference; 3 + 9 * 8 + 1 per pair compared, all on one count.
+    // Every query above added a reference to the one count; dropping them all leaves the creation reference,
+    // whose release frees the component.
     const uint32 held = component->addRef() - 1;
     for (uint32 i = 0; i < held; ++i) component->release();
     EXPECT_EQ(component.release(), 0u);

@@ -1,0 +1,20 @@
+// The three entry points of the plug-in library, the only symbols it exports. This file is built into the
+// Veltrane.vst3 bundle only, not into veltrane_plugin, so test programs that link the library define none
+// of them.
+
+#include <new>
+
+#include "plugin/abi/factory/plugin_factory.h"
+
+#define VELTRANE_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Linux hosts call this once after loading the library, with its handle. Nothing needs setting up.
+VELTRANE_EXPORT bool ModuleEntry(void*) noexcept { return true; }
+
+// Linux hosts call this once before unloading the library. Nothing needs tearing down.
+VELTRANE_EXPORT bool ModuleExit() noexcept { return true; }
+
+// A new factory with one reference, which the caller owns; null when memory runs out.
+VELTRANE_EXPORT veltrane::vst3::IPluginFactory* GetPluginFactory() noexcept {
+    return new (std::nothrow) veltrane::plugin::PluginFactory();
+}

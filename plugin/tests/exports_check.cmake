@@ -1,0 +1,18 @@
+# Fails unless the library at LIBRARY defines exactly the three plug-in entry points in its dynamic symbol table.
+execute_process(COMMAND nm -D --defined-only ${LIBRARY}
+  OUTPUT_VARIABLE listing RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIBRARY}: ${errors}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${listing}")
+set(names "")
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE "^.* " "" name "${line}")
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+set(expected GetPluginFactory ModuleEntry ModuleExit)
+if(NOT names STREQUAL expected)
+  message(FATAL_ERROR "exported symbols: '${names}', expected '${expected}'")
+endif()
+message(STATUS "exports: ${names}")

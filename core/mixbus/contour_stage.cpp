@@ -1,0 +1,109 @@
+#include "core/mixbus/contour_stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/numbers.h"
+
+namespace veltrane {
+namespace {
+
+struct BandTiming {
+    float attack_ms;
+    float release_ms;
+    float threshold;
+};
+
+constexpr std::array<BandTiming, kContourBandCount> kTimings = {{
+    {13.0f, 175.0f, 0.16f},
+    {19.0f, 210.0f, 0.087f},
+    {2.4f, 80.0f, 0.047f},
+}};
+
+constexpr std::array<ParamId, kContourBandCount> kControls = {ParamId::BassControl, ParamId::LowMidControl,
+                                                              ParamId::HarshnessControl};
+
+// Where the cut starts, relative to the threshold, and how fast it approaches the depth beyond it.
+constexpr float kKneeStart = 0.55f;
+constexpr float kKneeSoftness = 0.95f;
+
+}  // namespace
+
+ContourStage new_contour_stage(float rate) {
+    ContourStage stage;
+    for (int b = 0; b < kContourBandCount; ++b) {
+        ContourBand& band = stage.bands[b];
+        for (StateVariableFilter& filter : band.filters) {
+            filter = new_state_variable_filter(rate);
+            set_state_variable_filter(filter, kContourCentres[b], 1.0f);
+        }
+        const float filter_rate = band.filters[0].rate;
+        band.attack = one_pole_coefficient(kTimings[b].attack_ms, filter_rate);
+        band.release = one_pole_coefficient(kTimings[b].release_ms, filter_rate);
+        band.threshold = kTimings[b].threshold;
+    }
+    return stage;
+}
+
+std::array<float, kContourBandCount> contour_depths(const GlidedValues& values) {
+    const float t = stage_amount(values, ParamId::ContourEnabled);
+    std::array<float, kContourBandCount> depths{};
+    for (int b = 0; b < kContourBandCount; ++b)
+        depths[b] = std::min(stage_value(values, kControls[b]) * t * 0.0065f, kContourMaxDepth);
+    return depths;
+}
+
+void set_contour_depths(ContourStage& stage, const std::array<float, kContourBandCount>& depths) {
+    for (int b = 0; b < kContourBandCount; ++b) stage.bands[b].depth = clampf(depths[b], 0.0f, kContourMaxDepth);
+}
+
+StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
+    float left = finite_or_zero(frame.left);
+    float right = finite_or_zero(frame.right);
+    for (ContourBand& band : stage.bands) {
+        const float band_left = tick_state_variable_filter(band.filters[0], left).band;
+        const float band_right = tick_state_variable_filter(band.filters[1], right).band;
+        const float peak = max_magnitude(band_left, band_right);
+        band.envelope += (peak - band.envelope) * (band.envelope < peak ? band.attack : band.release);
+        const float u = std::max(band.envelope / band.threshold - kKneeStart, 0.0f);
+        band.cut = band.depth * u / (u + kKneeSoftness);
+        left -= band_left * band.cut;
+        right -= band_right * band.cut;
+    }
+    return {left, right};
+}
+
+std::array<float, kContourBandCount> contour_cuts(const ContourStage& stage) {
+    return {stage.bands[0].cut, stage.bands[1].cut, stage.bands[2].cut};
+}
+
+void contour_response_curve(const std::array<float, kContourBandCount>& cuts_db, uint32_t rate,
+                            std::span<float> frequencies) {
+    const float r = curve_rate(rate);
+    // The stage's own filters carry the centres as the stage clamps them (at most 0.45·rate).
+    const ContourStage stage = new_contour_stage(r);
+    std::array<double, kContourBandCount> centre_gains{};
+    for (int b = 0; b < kContourBandCount; ++b)
+        centre_gains[b] = std::pow(10.0, -static_cast<double>(clampf(cuts_db[b], 0.0f, 60.0f)) / 20.0);
+    for (float& f : frequencies) {
+        const double hz = clampf(f, 0.0f, 0.499f * r);
+        double power = 1.0;
+        for (int b = 0; b < kContourBandCount; ++b) {
+            const StateVariableFilter& filter = stage.bands[b].filters[0];
+            // x − cut·band with k = 1: the band's s-term shrinks to (1 − cut)·s.
+            power *= prototype_power(filter, hz, 1.0, centre_gains[b] * filter.k, 1.0);
+        }
+        f = static_cast<float>(10.0 * std::log10(std::max(power, 1e-12)));
+    }
+}
+
+std::array<float, kContourBandCount> contour_cut_depths(const Patch& patch) {
+    std::array<float, kContourBandCount> cuts{};
+    if (patch_value(patch, ParamId::Bypass) != 0.0f) return cuts;
+    const std::array<float, kContourBandCount> depths = contour_depths(patch_values_by_id(patch));
+    for (int b = 0; b < kContourBandCount; ++b)
+        cuts[b] = static_cast<float>(-20.0 * std::log10(std::max(1.0 - static_cast<double>(depths[b]), 1e-6)));
+    return cuts;
+}
+
+}  // namespace veltrane

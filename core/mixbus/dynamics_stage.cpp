@@ -1,0 +1,84 @@
+#include "core/mixbus/dynamics_stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/numbers.h"
+
+namespace veltrane {
+namespace {
+
+constexpr float kSidechainQ = 0.65f;
+
+// The dB by which a detector level lies over the threshold, through a 6 dB soft knee.
+float knee_over(float level_db, float threshold_db) {
+    const float o = level_db - threshold_db;
+    if (o < -3.0f) return 0.0f;
+    if (o <= 3.0f) return (o + 3.0f) * (o + 3.0f) / 12.0f;
+    return o;
+}
+
+float level_db_of_power(float mean_square) {
+    return 20.0f * std::log10(std::max(std::sqrt(mean_square), 1e-6f));
+}
+
+}  // namespace
+
+DynamicsStage new_dynamics_stage(float rate) {
+    DynamicsStage stage;
+    for (StateVariableFilter& filter : stage.sidechain) filter = new_state_variable_filter(rate);
+    stage.rate = stage.sidechain[0].rate;
+    stage.fast_coef = one_pole_coefficient(1.9f, stage.rate);
+    stage.slow_coef = one_pole_coefficient(35.0f, stage.rate);
+    stage.detector_coef = one_pole_coefficient(4.0f, stage.rate);
+    set_dynamics_stage(stage, patch_values_by_id(default_patch()), 1.0f);
+    return stage;
+}
+
+void set_dynamics_stage(DynamicsStage& stage, const GlidedValues& values, float t) {
+    t = sanitize_amount(t);
+    for (StateVariableFilter& filter : stage.sidechain)
+        set_state_variable_filter(filter, stage_value(values, ParamId::SidechainLowCut), kSidechainQ);
+    stage.attack_coef = one_pole_coefficient(stage_value(values, ParamId::Attack), stage.rate);
+    stage.release_coef = one_pole_coefficient(stage_value(values, ParamId::Release), stage.rate);
+    stage.slope = 1.0f - 1.0f / stage_value(values, ParamId::Ratio);
+    stage.threshold = stage_value(values, ParamId::Threshold);
+    stage.mix = std::min(stage_value(values, ParamId::CompressionMix) / 100.0f * t, 1.0f);
+    stage.transient_amount = t * stage_value(values, ParamId::Transients) / 100.0f;
+}
+
+StereoFrame process_dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
+    const float left = finite_or_zero(frame.left);
+    const float right = finite_or_zero(frame.right);
+    const float high_left = tick_state_variable_filter(stage.sidechain[0], left).high;
+    const float high_right = tick_state_variable_filter(stage.sidechain[1], right).high;
+    const float e = max_magnitude(high_left, high_right);
+
+    stage.detector += (e * e - stage.detector) * stage.detector_coef;
+    const float over = knee_over(level_db_of_power(stage.detector), stage.threshold);
+    const float target = std::pow(10.0f, -over * stage.slope / 20.0f);
+    stage.gain += (target - stage.gain) * (target < stage.gain ? stage.attack_coef : stage.release_coef);
+    stage.mixed_gain = 1.0f + (stage.gain - 1.0f) * stage.mix;
+
+    stage.fast_env += (e - stage.fast_env) * stage.fast_coef;
+    stage.slow_env += (e - stage.slow_env) * stage.slow_coef;
+    const float r = clampf((stage.fast_env - stage.slow_env) / (stage.slow_env + 0.024f), 0.0f, 1.5f);
+    const float transient_gain = std::pow(10.0f, r * stage.transient_amount * 4.0f / 20.0f);
+
+    const float gain = transient_gain * stage.mixed_gain;
+    return {left * gain, right * gain};
+}
+
+float dynamics_transfer_gain(const Patch& patch, float level_in_db) {
+    if (patch_value(patch, ParamId::DynamicsEnabled) == 0.0f || patch_value(patch, ParamId::Bypass) != 0.0f)
+        return level_in_db;
+    const GlidedValues values = patch_values_by_id(patch);
+    const float over = knee_over(level_in_db, stage_value(values, ParamId::Threshold));
+    const float slope = 1.0f - 1.0f / stage_value(values, ParamId::Ratio);
+    const float mix = clampf(stage_value(values, ParamId::Amount) * stage_value(values, ParamId::CompressionMix) * 1e-4f,
+                             0.0f, 1.0f);
+    const float g = 1.0f + (std::pow(10.0f, -over * slope / 20.0f) - 1.0f) * mix;
+    return level_in_db + 20.0f * std::log10(std::max(g, 1e-6f));
+}
+
+}  // namespace veltrane

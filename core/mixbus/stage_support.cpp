@@ -1,0 +1,28 @@
+#include "core/mixbus/stage_support.h"
+
+#include "core/base/numbers.h"
+
+namespace veltrane {
+
+float stage_value(const GlidedValues& values, ParamId id) {
+    const ParamSpec& spec = param_spec(id);
+    const float x = values[static_cast<size_t>(index_of(id))];
+    if (!std::isfinite(x)) return spec.default_value;
+    if (spec.is_switch()) return clampf(x, 0.0f, 1.0f);
+    return clampf(x, spec.min, spec.max);
+}
+
+float stage_amount(const GlidedValues& values, ParamId enable) {
+    return stage_value(values, ParamId::Amount) / 100.0f * stage_value(values, enable);
+}
+
+float sanitize_amount(float t) {
+    if (!std::isfinite(t)) return 1.0f;
+    return clampf(t, 0.0f, 1.5f);
+}
+
+float one_pole_coefficient(float time_ms, float rate) {
+    return static_cast<float>(1.0 - std::exp(-1000.0 / (static_cast<double>(time_ms) * static_cast<double>(rate))));
+}
+
+}  // namespace veltrane

@@ -1,0 +1,48 @@
+#pragma once
+// Small helpers the chain's stages share: reading the glided parameter values safely, one-pole
+// coefficients, and the sample guards of the audio path.
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+#include "core/mixbus/patch.h"
+
+namespace veltrane {
+
+// The 39 parameter values in id order as the chain's glide holds them; switches may sit between 0 and 1
+// while they fade.
+using GlidedValues = std::array<float, kParamCount>;
+
+// The value of one id made safe for a stage: a non-finite value gives the default, a continuous value is
+// clamped to its range and a (possibly fading) switch to [0, 1].
+float stage_value(const GlidedValues& values, ParamId id);
+
+// Amount/100 times the glided enable switch of a stage: the amount t a stage setter takes.
+float stage_amount(const GlidedValues& values, ParamId enable);
+
+// A stage's amount made safe: a non-finite t counts as 1, the rest is clamped to [0, 1.5].
+float sanitize_amount(float t);
+
+// The per-frame coefficient of a one-pole smoother with a time constant of time_ms at the given rate.
+float one_pole_coefficient(float time_ms, float rate);
+
+// The rate the analytic curves work at: clamped into [8000, 384000].
+inline float curve_rate(uint32_t rate) {
+    return static_cast<float>(rate < 8000u ? 8000u : (rate > 384000u ? 384000u : rate));
+}
+
+// The linear gain of a level in dB: 10^(db/20).
+inline float db_to_gain(float db) { return static_cast<float>(std::pow(10.0, static_cast<double>(db) / 20.0)); }
+
+// Non-finite samples enter every stage as 0, so no filter state can be poisoned.
+inline float finite_or_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
+
+// The larger magnitude of two samples; a NaN on one side takes the other.
+inline float max_magnitude(float left, float right) {
+    const float a = std::fabs(left);
+    const float b = std::fabs(right);
+    return (a >= b || b != b) ? a : b;
+}
+
+}  // namespace veltrane

@@ -18,7 +18,7 @@ template <typename P>
 std::span<P> checked_row(std::span<P> pixels, std::uint64_t width, std::uint64_t y, std::uint64_t from_x,
                          std::uint64_t to_x) {
     VELTRANE_RASTER_INDEX_CHECK(from_x <= to_x && to_x <= width);
-    VELTRANE_RASTER_INDEX_CHECK(width == 0 || y < pixels.size() / width);
+    VELTRANE_RASTER_INDEX_CHECK(width == 0 || y <= pixels.size() / width);  // y × width cannot overflow
     const std::uint64_t start = y * width + from_x;
     VELTRANE_RASTER_INDEX_CHECK(start + (to_x - from_x) <= pixels.size());
     return pixels.subspan(start, to_x - from_x);

@@ -1,0 +1,75 @@
+#pragma once
+// MeshLayer: a primitive's mesh rendered alone into pixels covering its visible rectangle; MeshCache:
+// the layers of earlier frames by key, so an unchanged primitive is not rasterised again.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "raster/base/pixel.h"
+#include "raster/renderer/mesh_key.h"
+#include "raster/surface/surface_buffer.h"
+
+namespace veltrane::raster {
+
+struct MeshLayer {
+    std::vector<Pixel> pixels;           // width × height, row-major, 0 where the mesh draws nothing
+    std::vector<std::uint32_t> tile_list;  // tiles with a non-zero pixel (tile_entry)
+    std::uint64_t x = 0;                 // origin in frame pixels
+    std::uint64_t y = 0;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t draw_index = 0;        // compositing order
+    bool used = false;                   // reused or created in the current frame
+    bool changed = false;                // created in the current frame
+};
+
+// width × height zero pixels, an empty tile list with room for 64 entries, used and changed.
+MeshLayer new_mesh_layer(std::uint64_t x, std::uint64_t y, std::uint64_t width, std::uint64_t height,
+                         std::uint64_t draw_index);
+
+// A view over the layer's pixels for drawing into it.
+SurfaceBuffer layer_surface(MeshLayer& layer);
+
+// Pixels [from_x, to_x) of layer row y, bounds-tested.
+std::span<const Pixel> layer_row(const MeshLayer& layer, std::uint64_t y, std::uint64_t from_x, std::uint64_t to_x);
+
+struct MeshKeyHash {
+    std::size_t operator()(const MeshKey& key) const noexcept { return key.identity_hash; }
+};
+
+struct MeshKeyEqual {
+    bool operator()(const MeshKey& a, const MeshKey& b) const { return mesh_keys_equal(a, b); }
+};
+
+class MeshCache {
+  public:
+    using Map = std::unordered_map<MeshKey, MeshLayer, MeshKeyHash, MeshKeyEqual>;
+
+    const MeshLayer* find(const MeshKey& key) const;
+    MeshLayer* find(const MeshKey& key);
+    std::size_t size() const { return entries_.size(); }
+
+    void clear() { entries_.clear(); }
+    void clear_used_marks();
+    // Drops every entry not used in this frame, with its pixels and tile list.
+    void remove_unused();
+
+    Map::iterator begin() { return entries_.begin(); }
+    Map::iterator end() { return entries_.end(); }
+    Map::const_iterator begin() const { return entries_.begin(); }
+    Map::const_iterator end() const { return entries_.end(); }
+
+  private:
+    friend std::optional<MeshLayer> insert_cached_mesh(MeshCache& cache, MeshKey key, MeshLayer layer);
+
+    Map entries_;
+};
+
+// Inserts the layer under the key. When an equal key is present, that entry keeps its key and takes the
+// new layer, and the layer it held is returned for the caller to drop.
+std::optional<MeshLayer> insert_cached_mesh(MeshCache& cache, MeshKey key, MeshLayer layer);
+
+}  // namespace veltrane::raster

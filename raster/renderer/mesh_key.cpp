@@ -1,0 +1,48 @@
+#include "raster/renderer/mesh_key.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "raster/base/raster_assert.h"
+
+namespace veltrane::raster {
+
+MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
+                           const TextureGenerations& generations) {
+    MeshKey key{std::move(mesh), visible_rect, draw_index, 0, 0};
+    key.generation = generations.generation_of(key.mesh.texture_id);
+
+    IdentityHasher hasher;
+    for (float edge : visible_rect) hasher.add(std::bit_cast<std::uint32_t>(edge));
+    hasher.add_u64(draw_index);
+    hasher.add(static_cast<std::uint32_t>(key.mesh.texture_id.kind));
+    hasher.add_u64(key.mesh.texture_id.value);
+    hasher.add_u64(key.generation);
+    const std::vector<Vertex>& vertices = key.mesh.vertices;
+    for (std::uint32_t index : key.mesh.indices) {
+        VELTRANE_RASTER_INDEX_CHECK(index < vertices.size());
+        const Vertex& vertex = vertices[index];
+        hasher.add(std::bit_cast<std::uint32_t>(vertex.pos.x));
+        hasher.add(std::bit_cast<std::uint32_t>(vertex.pos.y));
+        hasher.add(std::bit_cast<std::uint32_t>(vertex.uv.x));
+        hasher.add(std::bit_cast<std::uint32_t>(vertex.uv.y));
+        hasher.add(pixel_from_rgba(vertex.color));
+    }
+    hasher.add(static_cast<std::uint32_t>(key.mesh.indices.size()));
+    key.identity_hash = hasher.value();
+    return key;
+}
+
+bool mesh_keys_equal(const MeshKey& a, const MeshKey& b) {
+    // Vertices are 20 bytes without padding, so comparing their bytes compares every word's bit pattern.
+    return a.draw_index == b.draw_index && a.generation == b.generation &&
+           std::memcmp(a.visible_rect.data(), b.visible_rect.data(), sizeof a.visible_rect) == 0 &&
+           a.mesh.texture_id == b.mesh.texture_id && a.mesh.indices == b.mesh.indices &&
+           a.mesh.vertices.size() == b.mesh.vertices.size() &&
+           (a.mesh.vertices.empty() ||
+            std::memcmp(a.mesh.vertices.data(), b.mesh.vertices.data(), a.mesh.vertices.size() * sizeof(Vertex)) ==
+                0);
+}
+
+}  // namespace veltrane::raster

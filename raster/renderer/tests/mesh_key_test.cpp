@@ -1,0 +1,130 @@
+#include "raster/renderer/mesh_key.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace veltrane::raster {
+namespace {
+
+constexpr Rgba8 white{255, 255, 255, 255};
+constexpr std::array<float, 4> small_rect{0.0f, 0.0f, 2.0f, 2.0f};
+
+Mesh one_triangle() {
+    return {{0, 1, 2}, {{{0, 0}, {0, 0}, white}, {{2, 0}, {0, 0}, white}, {{0, 2}, {0, 0}, white}}, {}};
+}
+
+MeshKey key_of(const Mesh& mesh, std::uint64_t draw_index = 0, const TextureGenerations& generations = {},
+               bool swap_red_blue = false) {
+    Vec2 box_min = empty_box_min;
+    Vec2 box_max = empty_box_max;
+    return mesh_identity_hash(draw_index, small_rect, prepare_mesh(mesh, swap_red_blue, 1.0f, box_min, box_max),
+                              generations);
+}
+
+TEST(MeshIdentityHash, KnownValues) {
+    EXPECT_EQ(lowbias32(0), 0u);
+    EXPECT_EQ(lowbias32(1), 0x688990c0u);
+    EXPECT_EQ(IdentityHasher().value(), 0x811c9dc5u);
+
+    const MeshKey key = key_of(one_triangle());
+    EXPECT_EQ(key.mesh.indices, (std::vector<std::uint32_t>{0, 1, 2}));  // already in the kept winding
+    EXPECT_EQ(key.identity_hash, 0x27ba0340u);
+}
+
+TEST(MeshKeys, WhatMakesTwoKeysEqual) {
+    const auto changed = [](auto edit) {
+        Mesh mesh = one_triangle();
+        edit(mesh);
+        return mesh;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    TextureGenerations texture_set;
+    texture_set.set(TextureId{}, 7);
+    const struct {
+        const char* what;
+        MeshKey other;
+        bool equal;
+    } cases[] = {
+        {"same mesh", key_of(one_triangle()), true},
+        {"other winding", key_of(changed([](Mesh& m) { m.indices = {0, 2, 1}; })), true},
+        {"one colour byte", key_of(changed([](Mesh& m) { m.vertices[1].color[2] = 254; })), false},
+        {"one texture coordinate", key_of(changed([](Mesh& m) { m.vertices[2].uv.y = 0.5f; })), false},
+        {"sign of a zero", key_of(changed([](Mesh& m) { m.vertices[0].pos.x = -0.0f; })), false},
+        {"draw index", key_of(one_triangle(), 1), false},
+        {"texture generation", key_of(one_triangle(), 0, texture_set), false},
+        {"texture kind", key_of(changed([](Mesh& m) { m.texture_id.kind = TextureKind::user; })), false},
+        {"an unused extra vertex", key_of(changed([](Mesh& m) { m.vertices.push_back(m.vertices[0]); })), false},
+    };
+    const MeshKey base = key_of(one_triangle());
+    for (const auto& c : cases) {
+        EXPECT_EQ(mesh_keys_equal(base, c.other), c.equal) << c.what;
+        if (c.equal) {
+            EXPECT_EQ(base.identity_hash, c.other.identity_hash) << c.what;
+        }
+    }
+
+    // Bit for bit: a NaN equals the same NaN pattern.
+    const Mesh with_nan = changed([&](Mesh& m) { m.vertices[2].uv.x = nan; });
+    EXPECT_TRUE(mesh_keys_equal(key_of(with_nan), key_of(with_nan)));
+}
+
+// The hash walks the indices, not the vertex list: a triangle drawn twice through repeated indices hashes
+// like the same vertices listed twice, though the keys differ.
+TEST(MeshIdentityHash, FollowsTheIndices) {
+    Mesh repeated = one_triangle();
+    repeated.indices = {0, 1, 2, 0, 1, 2};
+    Mesh listed_twice = one_triangle();
+    listed_twice.vertices.insert(listed_twice.vertices.end(), listed_twice.vertices.begin(), listed_twice.vertices.end());
+    listed_twice.indices = {0, 1, 2, 3, 4, 5};
+
+    const MeshKey a = key_of(repeated);
+    const MeshKey b = key_of(listed_twice);
+    EXPECT_EQ(a.identity_hash, b.identity_hash);
+    EXPECT_NE(a.identity_hash, key_of(one_triangle()).identity_hash);
+    EXPECT_FALSE(mesh_keys_equal(a, b));
+}
+
+TEST(PrepareMesh, ScalesSwapsAndOrdersTriangles) {
+    Mesh mesh = one_triangle();
+    mesh.indices = {0, 2, 1};  // the other winding
+    mesh.vertices[0].color = {10, 20, 30, 40};
+    mesh.vertices[1].pos = {std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    mesh.vertices.push_back({{-1.0f, 5.0f}, {0, 0}, white});
+
+    Vec2 box_min = empty_box_min;
+    Vec2 box_max = empty_box_max;
+    const PreparedMesh prepared = prepare_mesh(mesh, true, 2.0f, box_min, box_max);
+
+    EXPECT_EQ(prepared.vertices[0].color, (Rgba8{30, 20, 10, 40}));
+    EXPECT_EQ(prepared.vertices[2].pos.y, 4.0f);
+    // The NaN x takes no part in the box; the y of the same vertex does.
+    EXPECT_EQ(box_min.x, -2.0f);
+    EXPECT_EQ(box_max.x, 0.0f);
+    EXPECT_EQ(box_min.y, 0.0f);
+    EXPECT_EQ(box_max.y, 10.0f);
+    // A triangle with a NaN corner keeps its indices: no comparison with NaN swaps.
+    EXPECT_EQ(prepared.indices, (std::vector<std::uint32_t>{0, 2, 1}));
+
+    mesh.vertices[1].pos = {2.0f, 0.0f};
+    const PreparedMesh ordered = prepare_mesh(mesh, false, 1.0f, box_min, box_max);
+    EXPECT_EQ(ordered.indices, (std::vector<std::uint32_t>{0, 1, 2}));
+}
+
+TEST(PrepareMeshDeathTest, IndicesOutOfRange) {
+    const auto prepare = [](std::vector<std::uint32_t> indices) {
+        Mesh mesh = one_triangle();
+        mesh.indices = std::move(indices);
+        Vec2 box_min = empty_box_min;
+        Vec2 box_max = empty_box_max;
+        prepare_mesh(mesh, false, 1.0f, box_min, box_max);
+    };
+    EXPECT_DEATH(prepare({0, 1}), "index out of range");
+    EXPECT_DEATH(prepare({0, 1, 2, 0}), "index out of range");
+    EXPECT_DEATH(prepare({0, 1, 3}), "index out of range");
+}
+
+}  // namespace
+}  // namespace veltrane::raster

@@ -1,0 +1,42 @@
+#include "raster/surface/copy_out.h"
+
+#include <algorithm>
+
+#include "raster/base/raster_assert.h"
+#include "raster/color/blend_row.h"
+#include "raster/renderer/fan_out.h"
+
+namespace veltrane::raster {
+
+void copy_dirty_tiles(const RasterRenderer& renderer, SurfaceBuffer& target) {
+    const SurfaceBuffer& canvas = renderer.canvas;
+    if (canvas.pixel_count() == 0) return;
+    VELTRANE_RASTER_ASSERT(canvas.pixel_count() == canvas.width() * canvas.height());
+    VELTRANE_RASTER_ASSERT(canvas.pixel_count() == target.pixel_count());
+    VELTRANE_RASTER_ASSERT(canvas.width() == target.width());
+
+    const TileGrid& tiles = renderer.tiles;
+    VELTRANE_RASTER_ASSERT(tiles.flags.size() == tiles.tiles_x * tiles.tiles_y);
+    const std::uint64_t width = target.width();
+    const std::uint64_t band_pixels = width * tile_size;
+    const std::size_t band_count = (target.pixel_count() + band_pixels - 1) / band_pixels;
+
+    auto copy_band = [&](std::size_t r) {
+        const std::size_t first = r * band_pixels;
+        const std::size_t length = std::min<std::size_t>(band_pixels, target.pixel_count() - first);
+        SurfaceBuffer band = new_surface_buffer(target.pixels().subspan(first, length), width, length / width);
+        if (r >= tiles.tiles_y) return;
+        const std::uint64_t rows = std::min(band.height(), tile_size);
+        for (std::uint64_t tx = 0; tx < tiles.tiles_x; ++tx) {
+            if ((tiles.flags[r * tiles.tiles_x + tx] & tile_covered) == 0) continue;
+            const std::uint64_t x0 = tx * tile_size;
+            const std::uint64_t x1 = std::min(width, x0 + tile_size);
+            for (std::uint64_t h = 0; h < rows; ++h) {
+                blend_row(renderer.simd_level, canvas.row(tile_size * r + h, x0, x1), band.row(h, x0, x1));
+            }
+        }
+    };
+    fan_out(band_count, copy_band);
+}
+
+}  // namespace veltrane::raster

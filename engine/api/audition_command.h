@@ -3,6 +3,7 @@
 // command's tag byte.
 
 #include <cstdint>
+#include <type_traits>
 #include <variant>
 
 #include "core/mixbus/patch.h"
@@ -16,7 +17,7 @@ struct LoadFactoryPreset {  // into the selected scene
 };
 struct SetValue {  // one parameter; a continuous edit
     float value;
-    ParamId id;
+    ParamId id;  // 0..38
 };
 struct SelectScene {
     SceneSlot scene;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "core/base/check.h"
 #include "core/base/numbers.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/program_history.h"
@@ -62,6 +63,8 @@ ProgramEdit dispatch_audition_command(ProgramHistory& history, const AuditionCom
             } else if constexpr (std::is_same_v<C, BakeMorph>) {
                 bake_morph(current);
             } else if constexpr (std::is_same_v<C, ResetSection>) {
+                // Checked before anything changes: only the six stages can be reset.
+                VELTRANE_CHECK(static_cast<int>(c.section) < kStageSectionCount);
                 bake_morph(current);
                 copy_patch_section(current.selected_scene().patch, default_patch(), c.section);
             } else if constexpr (std::is_same_v<C, ResetProgram>) {

@@ -1,5 +1,7 @@
 #include "engine/api/program_history.h"
 
+#include <utility>
+
 namespace veltrane {
 
 void ProgramHistory::record(const Program& before) {

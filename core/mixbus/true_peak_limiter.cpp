@@ -11,7 +11,7 @@ constexpr uint64_t kBlock = kLimiterBlockFrames;
 constexpr float kSampleLimit = 1e6f;
 constexpr float kCeilingMargin = 0.98078525f;  // cos(π/16): room for peaks between the 8 checked phases
 
-float linear_from_db(float db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
+double linear_from_db(float db) { return std::pow(10.0, db / 20.0); }
 
 float ceiling_from_db(float db) { return static_cast<float>(std::pow(10.0, db / 20.0) * kCeilingMargin); }
 
@@ -88,7 +88,7 @@ TruePeakLimiter new_true_peak_limiter(float rate, const LimiterSettings& setting
     const double r = limiter.rate;
     limiter.block_ms = static_cast<float>(128000.0 / r);
     limiter.average_coef = static_cast<float>(1.0 - std::exp(-(128000.0 / r) / 120.0));
-    limiter.pregain_coef = static_cast<float>(1.0 - std::exp(-1.0 / (0.006 * r)));
+    limiter.pregain_coef = 1.0 - std::exp(-1.0 / (0.006 * r));
     limiter.settings = sanitize_limiter_settings(settings);
     limiter.pregain = limiter.pregain_target = linear_from_db(limiter.settings.gain_db);
     limiter.ceiling = ceiling_from_db(limiter.settings.ceiling_db);
@@ -122,12 +122,13 @@ StereoFrame process_true_peak_limiter(TruePeakLimiter& limiter, StereoFrame fram
     const int in_block = static_cast<int>(counter % kBlock);
     if (in_block == 0) block_gains(limiter, block + 1) = LimiterBlockGains{};
 
-    const float glide = limiter.pregain_target - limiter.pregain;
-    limiter.pregain = std::fabs(glide) < 1e-7f ? limiter.pregain_target : limiter.pregain + glide * limiter.pregain_coef;
+    const double glide = limiter.pregain_target - limiter.pregain;
+    limiter.pregain = std::fabs(glide) < 1e-7 ? limiter.pregain_target : limiter.pregain + glide * limiter.pregain_coef;
+    const float pregain = static_cast<float>(limiter.pregain);
 
     const float v = block_fraction(in_block, limiter.settings.shape);
-    const float w_left = driven_sample(frame.left, limiter.pregain);
-    const float w_right = driven_sample(frame.right, limiter.pregain);
+    const float w_left = driven_sample(frame.left, pregain);
+    const float w_right = driven_sample(frame.right, pregain);
     const GainSplitFrame entry{w_left, w_right, w_left * v, w_right * v};
 
     const ReconstructedPeak peak =

@@ -28,10 +28,12 @@ struct TruePeakLimiter {
     float rate = 48000.0f;
     float block_ms = 0.0f;      // length of a block in ms
     float average_coef = 0.0f;  // smoothing of the reduction depth, per block
-    float pregain_coef = 0.0f;  // 6 ms glide of the pre-gain, per frame
+    double pregain_coef = 0.0;  // 6 ms glide of the pre-gain, per frame
 
-    float pregain = 1.0f;         // linear
-    float pregain_target = 1.0f;  // linear
+    // Linear. Double precision: in float, steps of the glide toward a target above 1 round away before
+    // reaching the snapping distance, and the gain would stall short of its target.
+    double pregain = 1.0;
+    double pregain_target = 1.0;
     float ceiling = 1.0f;         // linear, with the margin for the 8-phase check
 
     uint64_t counter = 0;  // frames processed

@@ -1,0 +1,59 @@
+#include "core/loudness/k_weighting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace veltrane {
+namespace {
+
+BiquadCoefficients high_shelf(double rate) {
+    constexpr double frequency = 1681.974450955533;
+    constexpr double q = 0.7071752369554196;
+    constexpr double vh = 1.5848647011308556;
+    constexpr double vb = 1.2587209302325617;
+    const double k = std::tan(std::numbers::pi * frequency / rate);
+    const double a0 = 1.0 + k / q + k * k;
+    return {(vh + vb * k / q + k * k) / a0, 2.0 * (k * k - vh) / a0, (vh - vb * k / q + k * k) / a0,
+            2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+// The numerator is left unnormalised (1, −2, 1), as the published coefficients have it.
+BiquadCoefficients high_pass(double rate) {
+    constexpr double frequency = 38.13547087602444;
+    constexpr double q = 0.5003270373238773;
+    const double k = std::tan(std::numbers::pi * frequency / rate);
+    const double a0 = 1.0 + k / q + k * k;
+    return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
+}
+
+double run_biquad(const BiquadCoefficients& c, BiquadState& s, double x) {
+    const double y = c.b0 * x + s.s1;
+    s.s1 = c.b1 * x - c.a1 * y + s.s2;
+    s.s2 = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+}  // namespace
+
+KWeighting new_k_weighting(uint32_t rate) {
+    const double r = static_cast<double>(std::clamp(rate, kLoudnessMinRate, kLoudnessMaxRate));
+    KWeighting filter;
+    filter.shelf = high_shelf(r);
+    filter.high_pass = high_pass(r);
+    return filter;
+}
+
+WeightedFrame k_weight(KWeighting& filter, double left, double right) {
+    const double l = run_biquad(filter.shelf, filter.shelf_state[0], left);
+    const double r = run_biquad(filter.shelf, filter.shelf_state[1], right);
+    return {run_biquad(filter.high_pass, filter.high_pass_state[0], l),
+            run_biquad(filter.high_pass, filter.high_pass_state[1], r)};
+}
+
+void clear_k_weighting(KWeighting& filter) {
+    filter.shelf_state = {};
+    filter.high_pass_state = {};
+}
+
+}  // namespace veltrane

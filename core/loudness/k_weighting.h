@@ -1,0 +1,42 @@
+#pragma once
+// The BS.1770 K-weighting (a high shelf followed by a high-pass) for a stereo pair, derived for any rate.
+// Double precision throughout so that the very low high-pass corner stays accurate at high rates.
+
+#include <array>
+#include <cstdint>
+
+namespace veltrane {
+
+// y = b0·x + s1; s1 = b1·x − a1·y + s2; s2 = b2·x − a2·y (transposed direct form II).
+struct BiquadCoefficients {
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+};
+
+struct BiquadState {
+    double s1 = 0.0, s2 = 0.0;
+};
+
+struct WeightedFrame {
+    double left = 0.0, right = 0.0;
+};
+
+struct KWeighting {
+    BiquadCoefficients shelf;
+    BiquadCoefficients high_pass;
+    std::array<BiquadState, 2> shelf_state{};      // left, right
+    std::array<BiquadState, 2> high_pass_state{};  // left, right
+};
+
+inline constexpr uint32_t kLoudnessMinRate = 8000;
+inline constexpr uint32_t kLoudnessMaxRate = 768000;
+
+// The rate is clamped into [8000, 768000]; the filter states start at zero.
+KWeighting new_k_weighting(uint32_t rate);
+
+// Both samples through their channel's two stages. The caller passes finite samples.
+WeightedFrame k_weight(KWeighting& filter, double left, double right);
+
+// Zeroes the filter states, keeping the coefficients.
+void clear_k_weighting(KWeighting& filter);
+
+}  // namespace veltrane

@@ -1,0 +1,176 @@
+#include "core/loudness/true_peak_reconstructor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/base/check.h"
+
+namespace veltrane {
+namespace {
+
+constexpr int kTaps = kReconstructionTaps;
+constexpr int kPhases = kReconstructionPhases;
+constexpr int kCentre = kReconstructionCentre;
+constexpr float kBoundMargin = 0.00025f;
+
+double sinc(double x) {
+    if (x == 0.0) return 1.0;
+    return std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
+}
+
+ReconstructionTables build_tables() {
+    std::array<std::array<double, kTaps>, kPhases> h{};
+    h[0][kCentre] = 1.0;
+    for (int i = 1; i < kPhases; ++i) {
+        double sum = 0.0;
+        for (int k = 0; k < kTaps; ++k) {
+            const double offset = k - kCentre;
+            h[i][k] = sinc(offset + static_cast<double>(i) / kPhases) * sinc(offset / kCentre);
+            sum += h[i][k];
+        }
+        for (double& tap : h[i]) tap /= sum;
+    }
+
+    ReconstructionTables tables;
+    for (int k = 0; k < kTaps; ++k) {
+        for (int i = 0; i < kPhases; ++i) tables.kernel[k * kPhases + i] = static_cast<float>(h[i][k]);
+    }
+
+    std::array<double, kTaps - 1> largest{};
+    for (int i = 0; i < kPhases; ++i) {
+        double left = 0.0;
+        for (int j = 0; j < kCentre; ++j) {
+            left += h[i][j];
+            if (j < kCentre - 1) largest[j] = std::max(largest[j], std::fabs(left));
+        }
+        double right = 0.0;
+        for (int j = kTaps - 2; j >= kCentre; --j) {
+            right += h[i][j + 1];
+            largest[j] = std::max(largest[j], std::fabs(right));
+        }
+        // The bound assumes the centre pair's weights are a convex combination.
+        const double centre_right = right + h[i][kCentre];
+        VELTRANE_CHECK(left >= 0.0);
+        VELTRANE_CHECK(centre_right >= 0.0);
+        VELTRANE_CHECK(std::fabs(left + centre_right - 1.0) <= 1e-6);
+    }
+    for (int j = 0; j < kTaps - 1; ++j) {
+        tables.bound[j] = j == kCentre - 1 ? 0.0f : static_cast<float>(largest[j] + kBoundMargin);
+    }
+    return tables;
+}
+
+float larger_channel(float left, float right) { return left > right ? left : right; }  // a NaN left takes the right
+
+float own(float x, float x_next) { return x - x_next; }
+
+// How far the output can move from p to e. Within a block both frames share their two gains; at a block
+// boundary e's own part meets p's next part under one gain and the other two parts stand alone.
+float channel_step(float e, float e_next, float p, float p_next, bool block_start) {
+    if (block_start) return std::fabs(own(e, e_next) - p_next) + std::fabs(own(p, p_next)) + std::fabs(e_next);
+    return std::fabs(own(e, e_next) - own(p, p_next)) + std::fabs(e_next - p_next);
+}
+
+bool is_silent(const GainSplitFrame& f) { return f.left == 0.0f && f.right == 0.0f; }
+
+float centre_magnitude(const GainSplitFrame& f) {
+    return larger_channel(std::fabs(own(f.left, f.left_next)) + std::fabs(f.left_next),
+                          std::fabs(own(f.right, f.right_next)) + std::fabs(f.right_next));
+}
+
+struct PhaseSums {
+    std::array<float, kPhases> previous{}, current{}, next{};
+};
+
+bool any_non_zero(const std::array<float, kPhases>& a) {
+    return std::any_of(a.begin(), a.end(), [](float v) { return v != 0.0f; });
+}
+
+float largest_peak(const PhaseSums& s) {
+    float peak = 0.0f;
+    for (int i = 0; i < kPhases; ++i) {
+        peak = std::max(peak, std::fabs(s.previous[i]) + std::fabs(s.current[i]) + std::fabs(s.next[i]));
+    }
+    return peak;
+}
+
+}  // namespace
+
+const ReconstructionTables& reconstruction_tables() {
+    static const ReconstructionTables tables = build_tables();  // thread-safe one-time initialisation
+    return tables;
+}
+
+TruePeakReconstructor new_true_peak_reconstructor() {
+    TruePeakReconstructor reconstructor;
+    reconstructor.tables = &reconstruction_tables();
+    return reconstructor;
+}
+
+void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor) {
+    reconstructor.window = {};
+    reconstructor.steps = {};
+    reconstructor.position = 0;
+    reconstructor.non_silent = 0;
+}
+
+ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFrame& e, int frames_left,
+                                     float ceiling) {
+    const int pos = r.position;
+    const GainSplitFrame& p = r.window[pos + kTaps - 1];
+    const bool block_start = frames_left == kLimiterBlockFrames;
+    const float step = larger_channel(channel_step(e.left, e.left_next, p.left, p.left_next, block_start),
+                                      channel_step(e.right, e.right_next, p.right, p.right_next, block_start));
+
+    if (!is_silent(r.window[pos])) --r.non_silent;
+    if (!is_silent(e)) ++r.non_silent;
+    r.window[pos] = r.window[pos + kTaps] = e;
+    r.steps[pos] = r.steps[pos + kTaps] = step;
+    r.position = pos + 1 == kTaps ? 0 : pos + 1;
+
+    if (r.non_silent == 0) return {};
+
+    const GainSplitFrame* taps = r.window.data() + r.position;
+    const float* steps = r.steps.data() + r.position;
+    const ReconstructionTables& t = *r.tables;
+
+    float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
+    for (int j = 0; j < kTaps - 1; ++j) bound += steps[j + 1] * t.bound[j];
+    if (ceiling > bound) return {};
+
+    // Taps before the split belong to the previous block, the rest to the current one.
+    const int split = frames_left;
+    PhaseSums left, right;
+    for (int k = 0; k < kTaps; ++k) {
+        const float* h = t.kernel.data() + k * kPhases;
+        const GainSplitFrame& f = taps[k];
+        const float own_left = own(f.left, f.left_next);
+        const float own_right = own(f.right, f.right_next);
+        if (k < split) {
+            for (int i = 0; i < kPhases; ++i) {
+                left.previous[i] += h[i] * own_left;
+                left.current[i] += h[i] * f.left_next;
+                right.previous[i] += h[i] * own_right;
+                right.current[i] += h[i] * f.right_next;
+            }
+        } else {
+            for (int i = 0; i < kPhases; ++i) {
+                left.current[i] += h[i] * own_left;
+                left.next[i] += h[i] * f.left_next;
+                right.current[i] += h[i] * own_right;
+                right.next[i] += h[i] * f.right_next;
+            }
+        }
+    }
+
+    ReconstructedPeak peak;
+    peak.left = largest_peak(left);
+    peak.right = largest_peak(right);
+    peak.previous = any_non_zero(left.previous) || any_non_zero(right.previous);
+    peak.current = any_non_zero(left.current) || any_non_zero(right.current);
+    peak.next = any_non_zero(left.next) || any_non_zero(right.next);
+    return peak;
+}
+
+}  // namespace veltrane

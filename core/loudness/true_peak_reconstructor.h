@@ -1,0 +1,66 @@
+#pragma once
+// The limiter's view of the 8× oversampled waveform around the point 64 frames back. Every frame is held
+// as two parts, its own part x − x·v (scaled later by its block's gain) and its next part x·v (scaled by
+// the following block's gain); so the waveform at any point is a sum of three gain-weighted sums, one per
+// block the 129-frame window touches. A cheap bound on the peak, from the centre samples and the size of
+// each step between frames, skips the full reconstruction whenever the signal is far enough below the
+// ceiling.
+
+#include <array>
+
+namespace veltrane {
+
+inline constexpr int kReconstructionTaps = 129;
+inline constexpr int kReconstructionPhases = 8;
+inline constexpr int kReconstructionCentre = 64;
+inline constexpr int kLimiterBlockFrames = 128;
+
+// One frame split for gain crossfading: (xL, xR, xL·v, xR·v).
+struct GainSplitFrame {
+    float left = 0.0f;
+    float right = 0.0f;
+    float left_next = 0.0f;
+    float right_next = 0.0f;
+};
+
+// Built once per process, read-only afterwards.
+struct ReconstructionTables {
+    // Tap-major: the 8 phases of tap 0, then of tap 1, ... Phase i evaluates the point i/8 of a sample
+    // before tap 64.
+    std::array<float, kReconstructionTaps * kReconstructionPhases> kernel{};
+    // Largest partial kernel sum (over the phases) that multiplies the step between taps j and j + 1.
+    std::array<float, kReconstructionTaps - 1> bound{};
+};
+
+const ReconstructionTables& reconstruction_tables();
+
+// Per-channel peak estimates and which blocks' gains contribute to them.
+struct ReconstructedPeak {
+    float left = 0.0f;
+    float right = 0.0f;
+    bool previous = false;
+    bool current = false;
+    bool next = false;
+};
+
+struct TruePeakReconstructor {
+    const ReconstructionTables* tables = nullptr;
+    // The last 129 frames and their steps written twice, so that window[position .. position + 128] is
+    // always the window, oldest first.
+    std::array<GainSplitFrame, 2 * kReconstructionTaps> window{};
+    // Largest change between a frame and the one before it that any choice of block gains in [0, 1] allows.
+    std::array<float, 2 * kReconstructionTaps> steps{};
+    int position = 0;
+    int non_silent = 0;
+};
+
+TruePeakReconstructor new_true_peak_reconstructor();
+
+void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor);
+
+// Adds frame e, `frames_left` (1..128) frames before the end of its block. Answers (0, 0) with no flags when
+// the window is silent or the cheap bound stays below the ceiling.
+ReconstructedPeak push_reconstructor(TruePeakReconstructor& reconstructor, const GainSplitFrame& e, int frames_left,
+                                     float ceiling);
+
+}  // namespace veltrane

@@ -214,7 +214,7 @@ void add_hats(Mix& mix, int bar) {
 
 }  // namespace
 
-std::vector<float> synthesize_demo_clip_samples() {
+SharedTrack synthesize_demo_clip() {
     Mix mix;
     for (int bar = 0; bar < 8; ++bar) {
         add_pads(mix, bar);
@@ -227,7 +227,9 @@ std::vector<float> synthesize_demo_clip_samples() {
     std::vector<float> samples = std::move(mix).normalised();
     VELTRANE_CHECK_MSG(std::all_of(samples.begin(), samples.end(), [](float s) { return std::isfinite(s); }),
                        "synthesized stereo clip is finite");
-    return samples;
+    auto track = track_from_interleaved(kDemoClipRate, std::move(samples));
+    VELTRANE_CHECK(track.ok());
+    return std::move(track).value();
 }
 
 }  // namespace veltrane

@@ -3,7 +3,8 @@
 // synthesised in memory, identical on every call, looping without a seam and normalised to a 0.78 peak.
 
 #include <cstddef>
-#include <vector>
+
+#include "engine/service/track.h"
 
 namespace veltrane {
 
@@ -11,7 +12,7 @@ inline constexpr unsigned kDemoClipRate = 48000;
 inline constexpr std::size_t kDemoClipFrames = 886154;
 inline constexpr float kDemoClipPeak = 0.78f;
 
-// The clip as interleaved stereo samples (kDemoClipFrames frames at kDemoClipRate).
-std::vector<float> synthesize_demo_clip_samples();
+// The clip: kDemoClipFrames frames at kDemoClipRate. Runs on a worker thread (about a second of work).
+SharedTrack synthesize_demo_clip();
 
 }  // namespace veltrane

@@ -8,10 +8,11 @@
 namespace veltrane {
 namespace {
 
-const std::vector<float>& demo() {
-    static const std::vector<float> samples = synthesize_demo_clip_samples();
-    return samples;
+const SharedTrack& clip() {
+    static const SharedTrack track = synthesize_demo_clip();
+    return track;
 }
+std::span<const float> demo() { return clip()->samples(); }
 
 double rms(std::size_t first_frame, std::size_t end_frame) {
     double sum = 0.0;
@@ -19,14 +20,18 @@ double rms(std::size_t first_frame, std::size_t end_frame) {
     return std::sqrt(sum / (2.0 * (end_frame - first_frame)));
 }
 
-TEST(DemoClip, HasItsLengthAndPeak) {
-    ASSERT_EQ(demo().size(), kDemoClipFrames * 2);
+TEST(DemoClip, HasItsLengthRateAndPeak) {
+    EXPECT_EQ(clip()->rate(), 48000u);
+    EXPECT_EQ(clip()->frames(), 886154u);
     float peak = 0.0f;
     for (float s : demo()) peak = std::max(peak, std::fabs(s));
     EXPECT_EQ(peak, 0.78f);
 }
 
-TEST(DemoClip, IsIdenticalOnEveryCall) { EXPECT_EQ(synthesize_demo_clip_samples(), demo()); }
+TEST(DemoClip, IsIdenticalOnEveryCall) {
+    const SharedTrack again = synthesize_demo_clip();
+    EXPECT_TRUE(std::equal(demo().begin(), demo().end(), again->samples().begin(), again->samples().end()));
+}
 
 // Every voice starting at frame 0 is silent there (its fade-in starts at 0), so sound at the first frame can
 // only be the tail of the last bar wrapping round.

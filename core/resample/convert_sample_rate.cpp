@@ -19,15 +19,16 @@ ResampleError memory_error(std::size_t frames, std::uint64_t output_frames) {
 
 // Silence after the audio: enough for the kernel of the last output frame to end inside the chunk.
 std::size_t padding_frames(std::uint32_t source_rate, std::uint32_t target_rate) {
-    return (source_rate + target_rate - 1) / target_rate + kSincTaps + 2;
+    return static_cast<std::size_t>((std::uint64_t{source_rate} + target_rate - 1) / target_rate) + kSincTaps + 2;
 }
 
 // Each channel's frames at the start of its own zero-filled chunk.
 std::vector<std::vector<float>> padded_channels(const ResampleSource& source, std::size_t frames,
                                                 std::size_t chunk_frames) {
-    std::vector<std::vector<float>> channels(source.channels, std::vector<float>(chunk_frames, 0.0f));
+    std::vector<std::vector<float>> channels;
+    channels.reserve(source.channels);
     for (std::size_t c = 0; c < source.channels; ++c) {
-        float* chunk = channels[c].data();
+        float* chunk = channels.emplace_back(chunk_frames, 0.0f).data();
         if (source.planar) {
             std::copy_n(source.samples.data() + c * frames, frames, chunk);
         } else {

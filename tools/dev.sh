@@ -11,6 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libebur128-dev  # loudness oracle for tests and benchmarks only
+  libsoxr-dev     # resampling oracle for tests and benchmarks only
 )
 
 install_missing_packages() {

@@ -1,0 +1,208 @@
+#include "core/resample/convert_sample_rate.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace veltrane {
+namespace {
+
+using ::testing::HasSubstr;
+
+Result<ResampledAudio, ResampleError> convert(const std::vector<float>& samples, std::size_t channels,
+                                              uint32_t source_rate, uint32_t target_rate, bool planar = false) {
+    return convert_sample_rate({samples, channels, source_rate, planar}, target_rate);
+}
+
+TEST(ConvertSampleRate, OutputHoldsTheRoundedFrameCount) {
+    struct Case {
+        std::size_t frames;
+        std::size_t channels;
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t expected_frames;
+    };
+    const Case cases[] = {
+        {3, 1, 44100, 48000, 3},           // (3 × 48000 + 22050) ÷ 44100
+        {3, 2, 44100, 48000, 3},           //
+        {1, 2, 48000, 8000, 0},            // rounds to nothing
+        {44100, 2, 44100, 48000, 48000},   // one second stays one second
+        {48000, 1, 48000, 44100, 44100},   //
+        {7, 1, 8000, 384000, 336},         //
+        {100, 2, 96000, 8000, 8},          // 8.33
+        {3, 1, 96000, 32000, 1},           // exactly 1
+        {9, 1, 96000, 48000, 5},           // 4.5 rounds half up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frames << " frames " << c.source_rate << " → " << c.target_rate);
+        const std::vector<float> samples(c.frames * c.channels, 0.25f);
+        auto result = convert(samples, c.channels, c.source_rate, c.target_rate);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result->samples.size(), c.expected_frames * c.channels);
+        EXPECT_EQ(result->sample_rate, c.target_rate);
+        EXPECT_FALSE(result->planar);
+        EXPECT_EQ(output_frame_count(c.frames, c.source_rate, c.target_rate), c.expected_frames);
+    }
+}
+
+TEST(ConvertSampleRate, EqualRatesGiveAnUnfilteredCopy) {
+    // Even a layout the converter refuses, and a trailing partial frame, come back as they were.
+    const std::vector<float> samples = {0.5f, -1.0f, 0.25f, 2.0f, -0.125f, 0.0f, 0.75f};
+    for (const std::size_t channels : {1u, 2u, 3u}) {
+        for (const bool planar : {false, true}) {
+            auto result = convert(samples, channels, 44100, 44100, planar);
+            ASSERT_TRUE(result.ok());
+            EXPECT_EQ(result->samples, samples);
+            EXPECT_EQ(result->sample_rate, 44100u);
+            EXPECT_EQ(result->planar, planar);
+        }
+    }
+}
+
+TEST(ConvertSampleRate, RefusesZeroRatesAndLayoutsBeyondStereo) {
+    const std::vector<float> samples(30, 0.5f);
+    struct Case {
+        std::size_t channels;
+        uint32_t source_rate;
+        uint32_t target_rate;
+        ResampleErrorKind kind;
+    };
+    const Case cases[] = {
+        {2, 0, 48000, ResampleErrorKind::ZeroRate},     //
+        {2, 44100, 0, ResampleErrorKind::ZeroRate},     //
+        {2, 0, 0, ResampleErrorKind::ZeroRate},         // equal, but no rate at all
+        {3, 0, 48000, ResampleErrorKind::ZeroRate},     // the rate is looked at first
+        {3, 44100, 48000, ResampleErrorKind::Layout},   //
+        {0, 44100, 48000, ResampleErrorKind::Layout},   //
+        {6, 48000, 44100, ResampleErrorKind::Layout},   //
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels " << c.source_rate << " → " << c.target_rate);
+        auto result = convert(samples, c.channels, c.source_rate, c.target_rate);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().kind, c.kind);
+        if (c.kind == ResampleErrorKind::Layout) {
+            EXPECT_THAT(result.error().text, HasSubstr("only mono and stereo"));
+        }
+    }
+}
+
+// A read-only sparse mapping that stands for a source far larger than memory: it costs no memory, and any
+// attempt to copy it would show as a hang or an out-of-memory failure.
+class HugeSource : public ::testing::Test {
+protected:
+    static constexpr std::size_t kSamples = (std::size_t{1} << 32) + 2;
+
+    void SetUp() override {
+        void* mapping = mmap(nullptr, kSamples * sizeof(float), PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                             -1, 0);
+        if (mapping == MAP_FAILED) GTEST_SKIP() << "no room for a sparse mapping";
+        samples_ = static_cast<const float*>(mapping);
+    }
+    void TearDown() override {
+        if (samples_ != nullptr) munmap(const_cast<float*>(samples_), kSamples * sizeof(float));
+    }
+
+    Result<ResampledAudio, ResampleError> convert(std::size_t samples, uint32_t source_rate, uint32_t target_rate) {
+        return convert_sample_rate({{samples_, samples}, 1, source_rate, false}, target_rate);
+    }
+
+    const float* samples_ = nullptr;
+};
+
+TEST_F(HugeSource, ZeroRateIsReportedBeforeAnythingElse) {
+    auto result = convert(kSamples, 0, 48000);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, ResampleErrorKind::ZeroRate);
+}
+
+TEST_F(HugeSource, AnOutputBeyond64BitsIsRefused) {
+    // (2^32 + 2) × (2^32 − 1) frames is past 2^64.
+    auto result = convert(kSamples, 1, UINT32_MAX);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, ResampleErrorKind::Other);
+    EXPECT_EQ(result.error().text, "output frame count overflow");
+    EXPECT_EQ(output_frame_count(kSamples, 1, UINT32_MAX), std::nullopt);
+}
+
+TEST_F(HugeSource, AnOutputBeyondMemoryIsRefusedBeforeAllocating) {
+    // 2^32 × (2^32 − 1) frames fits 64 bits but no address space.
+    auto result = convert(kSamples - 2, 1, UINT32_MAX);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().kind, ResampleErrorKind::Other);
+    EXPECT_THAT(result.error().text, HasSubstr("not enough memory"));
+}
+
+std::vector<float> noise(std::size_t count, uint32_t seed) {
+    std::vector<float> out(count);
+    for (float& x : out) {
+        seed = seed * 1664525u + 1013904223u;
+        x = static_cast<float>(seed >> 8) / 8388608.0f - 1.0f;
+    }
+    return out;
+}
+
+TEST(ConvertSampleRate, StereoChannelsAreConvertedLikeTwoMonoOnes) {
+    constexpr std::size_t kFrames = 1500;
+    const std::vector<float> left = noise(kFrames, 1), right = noise(kFrames, 2);
+    std::vector<float> interleaved, planar(left);
+    planar.insert(planar.end(), right.begin(), right.end());
+    for (std::size_t i = 0; i < kFrames; ++i) interleaved.insert(interleaved.end(), {left[i], right[i]});
+    interleaved.push_back(0.9f);  // a trailing partial frame, ignored
+
+    const std::pair<uint32_t, uint32_t> rates[] = {{44100, 48000}, {48000, 8000}, {8000, 384000}};
+    for (const auto& [source_rate, target_rate] : rates) {
+        SCOPED_TRACE(testing::Message() << source_rate << " → " << target_rate);
+        auto from_interleaved = convert(interleaved, 2, source_rate, target_rate);
+        auto from_planar = convert(planar, 2, source_rate, target_rate, true);
+        auto left_only = convert(left, 1, source_rate, target_rate);
+        auto right_only = convert(right, 1, source_rate, target_rate);
+        ASSERT_TRUE(from_interleaved.ok() && from_planar.ok() && left_only.ok() && right_only.ok());
+        EXPECT_EQ(from_interleaved->samples, from_planar->samples);
+        const std::size_t frames = left_only->samples.size();
+        ASSERT_EQ(from_interleaved->samples.size(), 2 * frames);
+        for (std::size_t j = 0; j < frames; ++j) {
+            ASSERT_EQ(from_interleaved->samples[2 * j], left_only->samples[j]) << "frame " << j;
+            ASSERT_EQ(from_interleaved->samples[2 * j + 1], right_only->samples[j]) << "frame " << j;
+        }
+    }
+}
+
+// The output has no delay: an impulse lands on the output frame nearest its instant, also at the very
+// start and the very end of the audio, where a delayed converter would lose it.
+TEST(ConvertSampleRate, AnImpulseLandsAtItsOwnInstant) {
+    struct Case {
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t frames;
+    };
+    const Case cases[] = {{44100, 48000, 3000}, {48000, 44100, 3000}, {48000, 8000, 3003}, {8000, 384000, 400}};
+    for (const Case& c : cases) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{1}, c.frames / 2 + 1, c.frames - 1}) {
+            SCOPED_TRACE(testing::Message() << c.source_rate << " → " << c.target_rate << ", impulse at " << at);
+            std::vector<float> samples(c.frames, 0.0f);
+            samples[at] = 1.0f;
+            auto result = convert(samples, 1, c.source_rate, c.target_rate);
+            ASSERT_TRUE(result.ok());
+            const std::vector<float>& out = result->samples;
+            const std::size_t expected = static_cast<std::size_t>(
+                std::llround(static_cast<double>(at) * c.target_rate / c.source_rate));
+            ASSERT_LT(expected, out.size());
+            const auto peak = std::max_element(out.begin(), out.end(),
+                                               [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+            const std::size_t landed = static_cast<std::size_t>(peak - out.begin());
+            EXPECT_LE(std::max(landed, expected) - std::min(landed, expected), 1u);
+            // The whole kernel is there: the peak is as high as the filter's gain at its centre allows.
+            const double centre_gain = 0.95 * std::min(1.0, static_cast<double>(c.target_rate) / c.source_rate);
+            EXPECT_GT(*peak, 0.5 * centre_gain);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -65,6 +65,14 @@ std::string set_aside(const std::string& path) {
         aside.append(".damaged");
         if (attempt > 1) aside.append("-").append(std::to_string(attempt));
         if (file_ops().rename_no_replace(path.c_str(), aside.c_str()) == 0) return aside;
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the no-replace flag: a hard link never replaces either.
+            if (file_ops().link(path.c_str(), aside.c_str()) == 0) {
+                if (::unlink(path.c_str()) == 0) return aside;
+                ::unlink(aside.c_str());
+                break;
+            }
+        }
         if (errno != EEXIST) break;
     }
     return {};

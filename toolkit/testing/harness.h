@@ -17,6 +17,7 @@ struct FrameResult {
     RepaintDelay repaint_delay = kNoRepaint;
     AccessRecords access;
     float pixels_per_point = 1.0f;
+    Memory* memory = nullptr;  // the context's memory after the frame (owned by the harness)
 
     std::vector<std::string> discard_reasons() const;
 };
@@ -44,7 +45,9 @@ public:
         input.events = std::move(events);
         FrameOutput output = context_->run_frame(input, body);
         base_.time += kFrameStep;
-        return to_result(std::move(output));
+        FrameResult result = to_result(std::move(output));
+        result.memory = &context_->memory();
+        return result;
     }
     template <typename Body>
     FrameResult run(Body&& body) {

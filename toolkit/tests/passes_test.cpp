@@ -62,7 +62,7 @@ TEST(Passes, ADiscardRerunsTheBodyOnceWithoutEventsAndWithKeptMemory) {
     EXPECT_TRUE(views[0].primary_pressed);
     EXPECT_FALSE(views[1].primary_pressed) << "a press is an event of the discarded pass";
     EXPECT_EQ(views[1].pointer, views[0].pointer);
-    EXPECT_EQ(harness.memory().read<int>(kSeen), 2) << "the extra pass keeps what the discarded one wrote";
+    EXPECT_EQ(result.memory->read<int>(kSeen), 2) << "the extra pass keeps what the discarded one wrote";
     ASSERT_EQ(result.access.nodes.size(), 1u) << "records of the discarded pass are dropped";
     EXPECT_EQ(result.access.nodes[0].label, "pass 1");
     EXPECT_EQ(result.platform.copied_text, "copy0copy1") << "platform output of both passes is merged";

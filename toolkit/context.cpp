@@ -76,9 +76,7 @@ void Context::begin_frame(const RawInput& input) {
     VELTRANE_CHECK_MSG(!in_frame_.exchange(true), "a toolkit frame started while another one runs");
     owner_.store(std::this_thread::get_id());
     if (input.system_theme) system_theme_ = *input.system_theme;
-    const float native = input.viewport.native_pixels_per_point;
-    const float pixels_per_point = (std::isfinite(native) && native > 0.0f ? native : 1.0f) * zoom_;
-    input_ = carried_input_.next_frame(input, pixels_per_point);
+    input_ = carried_input_.next_frame(input);
     if (first_frame_) last_save_time_ = input.time;
     pass_index_ = 0;
     discards_.clear();

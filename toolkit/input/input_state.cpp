@@ -11,13 +11,12 @@ constexpr float kMaxFrameStep = 0.25f;
 
 }  // namespace
 
-InputState InputState::next_frame(const RawInput& raw, float pixels_per_point) const {
+InputState InputState::next_frame(const RawInput& raw) const {
     InputState next = for_extra_pass();
     const double step = raw.time - time_;
     next.dt_ = std::isfinite(step) && step > 0.0 ? static_cast<float>(std::min<double>(step, kMaxFrameStep)) : 0.0f;
     next.time_ = raw.time;
     next.screen_rect_ = raw.screen_rect;
-    next.pixels_per_point_ = pixels_per_point;
     next.viewport_ = raw.viewport;
     next.modifiers_ = raw.modifiers;
     // A press that ended last frame has no origin any more.

@@ -39,7 +39,7 @@ public:
     InputState() = default;
 
     // The input of a frame's first pass: this state carried over, advanced by the frame's events.
-    InputState next_frame(const RawInput& raw, float pixels_per_point) const;
+    InputState next_frame(const RawInput& raw) const;
     // The input of an extra pass: the same time, screen, modifiers, held keys and buttons and pointer
     // position, but no events and none of their per-frame effects.
     InputState for_extra_pass() const;
@@ -47,7 +47,6 @@ public:
     double time() const { return time_; }
     float unstable_dt() const { return dt_; }  // seconds since the previous frame
     const Rect& screen_rect() const { return screen_rect_; }
-    float pixels_per_point() const { return pixels_per_point_; }
     const ViewportInfo& viewport() const { return viewport_; }
     Modifiers modifiers() const { return modifiers_; }
     bool focused() const { return viewport_.focused; }
@@ -71,7 +70,6 @@ private:
     double time_ = 0.0;
     float dt_ = 0.0f;
     Rect screen_rect_;
-    float pixels_per_point_ = 1.0f;
     ViewportInfo viewport_;
     Modifiers modifiers_;
     PointerState pointer_;

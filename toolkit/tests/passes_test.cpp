@@ -40,7 +40,13 @@ TEST(Passes, ADiscardRerunsTheBodyOnceWithoutEventsAndWithKeptMemory) {
         node.role = AccessRole::Button;
         node.label = "pass " + std::to_string(ctx.pass_index());
         ctx.describe(node);
+        AccessEvent clicked;
+        clicked.id = kFlag;
+        clicked.label = node.label;
+        ctx.report(clicked);
         ctx.output().copied_text += "copy" + std::to_string(ctx.pass_index());
+        if (ctx.pass_index() == 0) ctx.send_viewport_command(viewport_command::BeginMove{});
+        else ctx.output().cursor = CursorIcon::PointingHand;
         if (ctx.pass_index() == 0) {
             ctx.request_discard("align menu row widths");
             EXPECT_TRUE(ctx.will_discard());
@@ -65,7 +71,12 @@ TEST(Passes, ADiscardRerunsTheBodyOnceWithoutEventsAndWithKeptMemory) {
     EXPECT_EQ(result.memory->read<int>(kSeen), 2) << "the extra pass keeps what the discarded one wrote";
     ASSERT_EQ(result.access.nodes.size(), 1u) << "records of the discarded pass are dropped";
     EXPECT_EQ(result.access.nodes[0].label, "pass 1");
+    ASSERT_EQ(result.access.events.size(), 1u);
+    EXPECT_EQ(result.access.events[0].label, "pass 1");
     EXPECT_EQ(result.platform.copied_text, "copy0copy1") << "platform output of both passes is merged";
+    ASSERT_EQ(result.platform.commands.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<viewport_command::BeginMove>(result.platform.commands[0]));
+    EXPECT_EQ(result.platform.cursor, CursorIcon::PointingHand);
 }
 
 TEST(Passes, ADiscardInTheLastPassIsRecordedButIgnored) {

@@ -18,8 +18,6 @@ struct Color32 {
     // From unmultiplied sRGB channels: each channel is decoded to linear light, multiplied by
     // alpha / 255 and encoded back to sRGB.
     static Color32 from_unmultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
-    // A shade of grey at the given opacity, premultiplied as from_unmultiplied.
-    static Color32 from_gray_alpha(uint8_t level, uint8_t a) { return from_unmultiplied(level, level, level, a); }
 
     friend constexpr bool operator==(Color32, Color32) = default;
 };

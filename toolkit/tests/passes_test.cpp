@@ -124,6 +124,28 @@ TEST(Passes, AClickFlipsAFlagOnceInAFrameWhoseFirstPassIsDiscarded) {
     EXPECT_EQ(harness.memory().read<bool>(kFlag), false);
 }
 
+// The application collects actions while it draws and runs them after the frame's last pass: the
+// toolkit's first-pass and will-discard signals are enough for an action pushed in a discarded pass to
+// run exactly once.
+TEST(Passes, AnActionPushedInADiscardedPassRunsOnceOnTheLastPass) {
+    Harness harness;
+    const WidgetId pending = WidgetId::from_text("pending-actions");
+    std::vector<std::string> executed;
+    const auto body = [&](Context& ctx) {
+        if (ctx.pass_index() == 0) ctx.memory().write(pending, std::vector<std::string>{});
+        auto& list = *ctx.memory().find_mut<std::vector<std::string>>(pending);
+        if (ctx.input().pointer().primary_released() && list.empty()) list.push_back("save");
+        if (ctx.pass_index() == 0) ctx.request_discard("measure");
+        if (!ctx.will_discard()) {
+            executed.insert(executed.end(), list.begin(), list.end());
+            list.clear();
+        }
+    };
+    harness.run(testing::click({1, 1}), body);
+    harness.run(body);
+    EXPECT_EQ(executed, std::vector<std::string>{"save"});
+}
+
 TEST(Passes, CountersAcrossFrames) {
     Harness harness;
     std::vector<std::pair<uint64_t, uint64_t>> seen;  // (frame, cumulative pass)

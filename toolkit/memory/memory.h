@@ -93,7 +93,8 @@ public:
     // Every persisted entry in saved form, ordered by id and tag: converted values encoded afresh,
     // unread saved forms as they came.
     std::vector<SavedEntry> saved_entries() const;
-    // Replaces the saved forms by the given entries (live values are kept).
+    // Replaces the saved forms by the given entries; meant for a fresh memory, before any persisted write
+    // (a live persisted value is not matched against the restored forms).
     void restore(std::vector<SavedEntry> entries);
     // Grows with every persisted write; the owner saves when it changed since the last save.
     uint64_t persisted_generation() const { return persisted_generation_; }

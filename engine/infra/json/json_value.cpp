@@ -7,8 +7,8 @@ namespace veltrane {
 const JsonValue* JsonValue::member(std::string_view key) const {
     const auto* object = std::get_if<JsonObject>(&data);
     if (!object) return nullptr;
-    for (const auto& [name, value] : *object)
-        if (name == key) return &value;
+    for (const JsonMember& entry : *object)
+        if (entry.key == key) return &entry.value;
     return nullptr;
 }
 
@@ -29,7 +29,7 @@ Result<JsonValue, JsonError> read_json_value(std::string_view text) {
         if (stack.empty()) {
             root = std::move(value);
         } else if (auto* object = std::get_if<JsonObject>(&stack.back().value.data)) {
-            object->emplace_back(std::move(pending_key), std::move(value));
+            object->push_back({std::move(pending_key), std::move(value)});
         } else {
             std::get<JsonArray>(stack.back().value.data).push_back(std::move(value));
         }

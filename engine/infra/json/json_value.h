@@ -4,7 +4,6 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <variant>
 #include <vector>
 
@@ -14,13 +13,14 @@
 namespace veltrane {
 
 struct JsonValue;
+struct JsonMember;
 
 struct JsonNumber {
     std::string text;  // exactly as written
     friend bool operator==(const JsonNumber&, const JsonNumber&) = default;
 };
 using JsonArray = std::vector<JsonValue>;
-using JsonObject = std::vector<std::pair<std::string, JsonValue>>;
+using JsonObject = std::vector<JsonMember>;
 
 struct JsonValue {
     std::variant<std::monostate, bool, JsonNumber, std::string, JsonArray, JsonObject> data;
@@ -30,6 +30,12 @@ struct JsonValue {
     const JsonValue* member(std::string_view key) const;
 
     friend bool operator==(const JsonValue&, const JsonValue&) = default;
+};
+
+struct JsonMember {
+    std::string key;
+    JsonValue value;
+    friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
 
 // Reads exactly one value; nesting deeper than 127 levels fails with "recursion limit exceeded".

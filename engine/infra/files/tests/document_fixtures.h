@@ -1,13 +1,13 @@
 #pragma once
-// The records behind the hand-written golden texts in tests/golden, and bit-exact comparisons.
+// The records behind the hand-written golden texts in tests/golden.
 
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
 
 #include "engine/api/program.h"
+#include "engine/infra/files/fuzz/document_round_trips.h"
 #include "engine/infra/files/preset_documents.h"
 
 namespace veltrane::testing {
@@ -65,20 +65,6 @@ inline library_entry::Document golden_library_document() {
             "Warm \"glue\" / bus \u2713", golden_preset_patch()};
 }
 
-inline bool same_bits(const Patch& a, const Patch& b) {
-    return std::memcmp(a.values.data(), b.values.data(), sizeof a.values) == 0 && a.switches == b.switches;
-}
-inline bool same_bits(const Scene& a, const Scene& b) { return same_bits(a.patch, b.patch) && a.preset == b.preset; }
-inline bool same_bits(const Program& a, const Program& b) {
-    return same_bits(a.scenes[0], b.scenes[0]) && same_bits(a.scenes[1], b.scenes[1]) && a.selected == b.selected &&
-           std::memcmp(&a.morph, &b.morph, sizeof a.morph) == 0;
-}
-inline bool same_bits(const preset_file::Document& a, const preset_file::Document& b) {
-    return a.product == b.product && a.version == b.version && same_bits(a.data, b.data);
-}
-inline bool same_bits(const library_entry::Document& a, const library_entry::Document& b) {
-    return a.product == b.product && a.schema_version == b.schema_version && a.revision == b.revision &&
-           a.name == b.name && same_bits(a.patch, b.patch);
-}
+using fuzzing::same_bits;
 
 }  // namespace veltrane::testing

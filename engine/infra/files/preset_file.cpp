@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string>
 
 #include "core/audio/wav/atomic_output_file.h"
 #include "engine/infra/files/preset_documents.h"

@@ -1,0 +1,106 @@
+#include "engine/infra/json/json_tokens.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+
+namespace veltrane {
+namespace {
+
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Receives the reader's events. The reader hands over brackets before it takes them and every other
+// token after its last byte, which fixes each token's offset.
+class TokenCollector {
+public:
+    TokenCollector(const rapidjson::MemoryStream& stream, std::string_view input, JsonTokens& out)
+        : stream_(stream), input_(input), out_(out) {}
+
+    bool Null() { return scalar(JsonTokenKind::Null, {}); }
+    bool Bool(bool value) { return scalar(value ? JsonTokenKind::True : JsonTokenKind::False, {}); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        return scalar(JsonTokenKind::Number, std::string(text, length));
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return scalar(JsonTokenKind::String, std::string(text, length));
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        return scalar(JsonTokenKind::Key, std::string(text, length));
+    }
+    bool StartObject() { return open(JsonTokenKind::BeginObject); }
+    bool StartArray() { return open(JsonTokenKind::BeginArray); }
+    bool EndObject(rapidjson::SizeType) { return close(JsonTokenKind::EndObject); }
+    bool EndArray(rapidjson::SizeType) { return close(JsonTokenKind::EndArray); }
+
+    // Numbers always arrive as text (the reader runs with kParseNumbersAsStringsFlag).
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+
+private:
+    bool scalar(JsonTokenKind kind, std::string text) {
+        out_.tokens.push_back({kind, stream_.Tell() - 1, std::move(text)});
+        return true;
+    }
+    bool open(JsonTokenKind kind) {
+        if (depth_ == kJsonMaxDepth) {
+            out_.error = json_error_at(input_, stream_.Tell(), "recursion limit exceeded");
+            return false;
+        }
+        ++depth_;
+        out_.tokens.push_back({kind, stream_.Tell(), {}});
+        return true;
+    }
+    bool close(JsonTokenKind kind) {
+        --depth_;
+        out_.tokens.push_back({kind, stream_.Tell(), {}});
+        return true;
+    }
+
+    const rapidjson::MemoryStream& stream_;
+    std::string_view input_;
+    JsonTokens& out_;
+    int depth_ = 0;
+};
+
+// The reader's own wording, except for the two faults every document reader names the same way.
+std::string syntax_message(std::string_view input, size_t offset, rapidjson::ParseErrorCode code) {
+    if (offset < input.size() && (input[offset] == ']' || input[offset] == '}')) {
+        size_t before = offset;
+        while (before > 0 && is_json_space(input[before - 1])) --before;
+        if (before > 0 && input[before - 1] == ',') return "trailing comma";
+    }
+    if (code == rapidjson::kParseErrorValueInvalid || code == rapidjson::kParseErrorDocumentEmpty)
+        return "expected value";
+    std::string text = rapidjson::GetParseError_En(code);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+JsonTokens tokenize_json(std::string_view input) {
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
+                                rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
+    JsonTokens out;
+    rapidjson::MemoryStream stream(input.data(), input.size());
+    TokenCollector collector(stream, input, out);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, collector);
+    if (out.error) return out;  // the collector stopped the reader
+    if (result.IsError()) {
+        out.error = json_error_at(input, result.Offset(), syntax_message(input, result.Offset(), result.Code()));
+        return out;
+    }
+    for (size_t at = stream.Tell(); at < input.size(); ++at) {
+        if (!is_json_space(input[at])) {
+            out.error = json_error_at(input, at, "trailing characters");
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace veltrane

@@ -20,7 +20,7 @@
 
 namespace veltrane::plugin {
 
-class ViewHostState;
+struct ViewHostState;
 
 // The most host edits that wait in the queue; a full queue loses its oldest message.
 inline constexpr std::size_t kHostEditQueueCapacity = 4096;

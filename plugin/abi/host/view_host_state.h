@@ -21,8 +21,7 @@ struct RunLoopHook {
     ComRef<vst3::ITimerHandler> timer;
 };
 
-class ViewHostState {
-public:
+struct ViewHostState {
     BreakableLock<ComRef<vst3::IPlugFrame>> frame;
     BreakableLock<std::unique_ptr<EditorSurface>> surface;
     BreakableLock<std::optional<RunLoopHook>> hook;

@@ -20,7 +20,9 @@ public:
         Guard& operator=(const Guard&) = delete;
         ~Guard() {
             if (owner_ == nullptr) return;
-            if (std::uncaught_exceptions() > exceptions_at_entry_) owner_->broken_.store(true, std::memory_order_release);
+            if (std::uncaught_exceptions() > exceptions_at_entry_) {
+                owner_->broken_.store(true, std::memory_order_release);
+            }
             owner_->mutex_.unlock();
         }
 

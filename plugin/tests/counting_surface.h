@@ -16,6 +16,8 @@ private:
     int& closes_;
 };
 
-inline std::unique_ptr<EditorSurface> counting_surface(int& closes) { return std::make_unique<CountingSurface>(closes); }
+inline std::unique_ptr<EditorSurface> counting_surface(int& closes) {
+    return std::make_unique<CountingSurface>(closes);
+}
 
 }  // namespace veltrane::plugin

@@ -10,7 +10,9 @@ using namespace vst3;
 tresult PluginComponent::setBusArrangements(SpeakerArrangement*, int32, SpeakerArrangement*, int32) noexcept {
     return kNotImplemented;
 }
-tresult PluginComponent::getBusArrangement(BusDirection, int32, SpeakerArrangement&) noexcept { return kNotImplemented; }
+tresult PluginComponent::getBusArrangement(BusDirection, int32, SpeakerArrangement&) noexcept {
+    return kNotImplemented;
+}
 tresult PluginComponent::canProcessSampleSize(int32) noexcept { return kNotImplemented; }
 // The chain's latency, the limiter's look-ahead, the same at every sample rate.
 uint32 PluginComponent::getLatencySamples() noexcept { return static_cast<uint32>(kLimiterLookahead); }

@@ -1,22 +1,13 @@
 #include "core/base/check.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace veltrane {
-namespace {
-std::atomic<CheckFailureHandler> g_handler{nullptr};
-}
 
-CheckFailureHandler set_check_failure_handler(CheckFailureHandler handler) noexcept {
-    return g_handler.exchange(handler);
-}
+CheckFailure::CheckFailure(const char* what, const char* file, int line)
+    : std::logic_error("Veltrane: internal check failed: " + std::string(what) + " (" + file + ":" +
+                       std::to_string(line) + ")") {}
 
-void check_failed(const char* what, const char* file, int line) {
-    if (CheckFailureHandler handler = g_handler.load()) handler(what, file, line);
-    std::fprintf(stderr, "Veltrane: internal check failed: %s (%s:%d)\n", what, file, line);
-    std::abort();
-}
+void check_failed(const char* what, const char* file, int line) { throw CheckFailure(what, file, line); }
 
 }  // namespace veltrane

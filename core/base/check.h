@@ -1,15 +1,18 @@
 #pragma once
-// Always-on invariant checks. A failed check is a programming error: it reports where and aborts, in
-// every build type (unlike assert, which vanishes under NDEBUG). The plug-in overrides the handler so the
-// failure becomes an exception that its per-call guard catches.
+// Always-on invariant checks. A failed check is a programming error: it throws CheckFailure in every build
+// type (unlike assert, which vanishes under NDEBUG) and never aborts. The plug-in's per-call guard catches it
+// at the interface boundary; elsewhere an uncaught failure ends the program with its text.
+
+#include <stdexcept>
 
 namespace veltrane {
 
-using CheckFailureHandler = void (*)(const char* what, const char* file, int line);
-
-// Installs a handler for failed checks; nullptr restores the default (print and abort). Returns the
-// previous handler. The handler must not return normally.
-CheckFailureHandler set_check_failure_handler(CheckFailureHandler handler) noexcept;
+// The one exception a failed check throws. what() reads
+// "Veltrane: internal check failed: <condition or message> (<file>:<line>)".
+class CheckFailure : public std::logic_error {
+public:
+    CheckFailure(const char* what, const char* file, int line);
+};
 
 // `what` is the failed condition's text or the check's message.
 [[noreturn]] void check_failed(const char* what, const char* file, int line);

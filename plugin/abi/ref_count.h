@@ -3,17 +3,19 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdlib>
+
+#include "core/base/check.h"
 
 namespace veltrane::plugin {
 
 class RefCount {
 public:
     // Adds a reference and returns the new count as the interfaces report it. A count that would overflow
-    // ends the process: it means a host broke the counting rules beyond repair.
+    // means a host broke the counting rules beyond repair: the failed check cannot leave this noexcept
+    // function, so it ends the process.
     std::uint32_t add() noexcept {
         const std::int64_t before = count_.fetch_add(1, std::memory_order_relaxed);
-        if (before == INT64_MAX) std::abort();
+        VELTRANE_CHECK_MSG(before != INT64_MAX, "reference count overflow");
         return static_cast<std::uint32_t>(before + 1);
     }
 

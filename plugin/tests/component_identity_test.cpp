@@ -80,7 +80,7 @@ TEST_F(ComponentIdentityTest, RefusedIdsLeaveNullBehind) {
 TEST_F(ComponentIdentityTest, AllTablesShareOneCount) {
     auto processor = create<IAudioProcessor>(kIAudioProcessorIid);
     ASSERT_TRUE(processor);
-    auto controller = query<IEditController>(processor.get(), kIEditControllerIid);
+    auto controller = query_interface<IEditController>(processor.get(), kIEditControllerIid);
     ASSERT_TRUE(controller);
     EXPECT_EQ(controller->addRef(), 3u);
     EXPECT_EQ(processor->release(), 2u);

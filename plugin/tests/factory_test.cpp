@@ -59,7 +59,7 @@ TEST_F(FactoryTest, OneClassDescribedByClassInfo) {
 }
 
 TEST_F(FactoryTest, ClassInfo2FillsAllNineFields) {
-    auto factory2 = query<IPluginFactory2>(factory_.get(), kIPluginFactory2Iid);
+    auto factory2 = query_interface<IPluginFactory2>(factory_.get(), kIPluginFactory2Iid);
     ASSERT_TRUE(factory2);
     auto info = filled_with<PClassInfo2>(0xA5);
     ASSERT_EQ(factory2->getClassInfo2(0, &info), kResultOk);
@@ -75,7 +75,7 @@ TEST_F(FactoryTest, ClassInfo2FillsAllNineFields) {
 }
 
 TEST_F(FactoryTest, ClassInfoRefusesOtherIndicesAndNullWithoutTouchingInfo) {
-    auto factory2 = query<IPluginFactory2>(factory_.get(), kIPluginFactory2Iid);
+    auto factory2 = query_interface<IPluginFactory2>(factory_.get(), kIPluginFactory2Iid);
     ASSERT_TRUE(factory2);
     for (const int32 index : {1, -1, 0x7FFFFFFF}) {
         SCOPED_TRACE(index);
@@ -141,7 +141,7 @@ TEST_F(FactoryTest, CreateInstanceHandsOutTheOnlyReference) {
     void* object = nullptr;
     ASSERT_EQ(factory_->createInstance(kVeltraneClassId.tuid(), kIComponentIid.tuid(), &object), kResultOk);
     auto* component = static_cast<IComponent*>(object);
-    auto again = query<IComponent>(component, kIComponentIid);
+    auto again = query_interface<IComponent>(component, kIComponentIid);
     EXPECT_EQ(again.get(), component) << "the IComponent table";
     EXPECT_EQ(again.release(), 1u);
     EXPECT_EQ(component->release(), 0u);
@@ -151,7 +151,7 @@ TEST_F(FactoryTest, InstancesOutliveTheFactory) {
     auto component = create<IComponent>(kIComponentIid);
     ASSERT_TRUE(component);
     EXPECT_EQ(factory_.release(), 0u);
-    auto processor = query<IAudioProcessor>(component.get(), kIAudioProcessorIid);
+    auto processor = query_interface<IAudioProcessor>(component.get(), kIAudioProcessorIid);
     EXPECT_TRUE(processor);
 }
 

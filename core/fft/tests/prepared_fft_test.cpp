@@ -1,4 +1,5 @@
 #include "core/fft/prepared_fft.h"
+#include "core/base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -85,13 +86,13 @@ TEST(PreparedFft, KnownTransforms) {
     }
 }
 
-TEST(PreparedFftDeathTest, RejectsBadSizesAndSlices) {
+TEST(PreparedFftCheckTest, RejectsBadSizesAndSlices) {
     for (uint64_t size : {0u, 1u, 3u, 6u, 100u})
-        EXPECT_DEATH(prepare_fft(size), "FFT size must be a power of two >= 2") << size;
-    EXPECT_DEATH(prepare_fft(uint64_t{1} << 33), "FFT size must fit the bit-reversal table");
+        EXPECT_CHECK_FAILURE(prepare_fft(size), "FFT size must be a power of two >= 2") << size;
+    EXPECT_CHECK_FAILURE(prepare_fft(uint64_t{1} << 33), "FFT size must fit the bit-reversal table");
     const PreparedFft fft = prepare_fft(8);
     std::vector<float> re(8), short_im(7);
-    EXPECT_DEATH(run_prepared_fft(fft, re, short_im), "internal check failed");
+    EXPECT_CHECK_FAILURE(run_prepared_fft(fft, re, short_im), "internal check failed");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "engine/api/engine_error.h"
+#include "core/base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -42,9 +43,9 @@ TEST(EngineError, SuccessCodeReadsAsNoError) {
     EXPECT_FALSE(engine_error_from_code(kSuccessCode));
 }
 
-TEST(EngineErrorDeathTest, UnusedCodeIsAProgrammingError) {
-    EXPECT_DEATH((void)engine_error_from_code(6), "internal check failed");
-    EXPECT_DEATH((void)engine_error_from_code(17), "internal check failed");
+TEST(EngineErrorCheckTest, UnusedCodeIsAProgrammingError) {
+    EXPECT_CHECK_FAILURE((void)engine_error_from_code(6), "internal check failed");
+    EXPECT_CHECK_FAILURE((void)engine_error_from_code(17), "internal check failed");
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
 #include "plugin/abi/component/plugin_component.h"
 
+#include "plugin/abi/call_guard.h"
+
 namespace veltrane::plugin {
 
 using namespace vst3;
 
 PluginComponent* build_plugin_component() { return new PluginComponent(); }
+
+PluginComponent::PluginComponent()
+    : session_(std::make_shared<PluginSession>()),
+      host_link_(create_host_link()),
+      processor_(PluginProcessor{session_}) {}
+
+// Members then go in reverse order: the processor first, then the handles to the host link and the session,
+// each record freed when its last holder lets it go.
+PluginComponent::~PluginComponent() {
+    guard_call([&] { terminate_plugin_component(); });
+}
 
 void* PluginComponent::interface_at(InterfacePosition position) noexcept {
     switch (position) {
@@ -19,7 +32,13 @@ void* PluginComponent::interface_at(InterfacePosition position) noexcept {
     return nullptr;
 }
 
-tresult PluginComponent::queryInterface(const TUID iid, void** obj) {
+void PluginComponent::terminate_plugin_component() {
+    active_.store(false);
+    processing_.store(false);
+    close_host_link(*host_link_);
+}
+
+tresult PluginComponent::queryInterface(const TUID iid, void** obj) noexcept {
     if (obj == nullptr) return kInvalidArgument;
     *obj = nullptr;
     if (iid == nullptr) return kInvalidArgument;
@@ -30,17 +49,27 @@ tresult PluginComponent::queryInterface(const TUID iid, void** obj) {
     return kResultOk;
 }
 
-uint32 PluginComponent::addRef() { return references_.add(); }
+uint32 PluginComponent::addRef() noexcept { return references_.add(); }
 
-uint32 PluginComponent::release() {
+uint32 PluginComponent::release() noexcept {
     const int64 remaining = references_.drop();
     if (remaining == 0) delete this;
     return static_cast<uint32>(remaining);
 }
 
-tresult PluginComponent::initialize(FUnknown*) { return kNotImplemented; }
-tresult PluginComponent::terminate() { return kNotImplemented; }
+// The host context is not kept.
+tresult PluginComponent::initialize(FUnknown*) noexcept {
+    reopen_host_link(*host_link_);
+    return kResultOk;
+}
 
-uint32 PluginComponent::getProcessContextRequirements() { return 0; }
+tresult PluginComponent::terminate() noexcept {
+    return guard_call(kResultFalse, [&] {
+        terminate_plugin_component();
+        return kResultOk;
+    });
+}
+
+uint32 PluginComponent::getProcessContextRequirements() noexcept { return 0; }
 
 }  // namespace veltrane::plugin

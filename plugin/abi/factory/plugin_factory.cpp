@@ -30,7 +30,7 @@ void fill_class_basics(Info& info) {
 
 }  // namespace
 
-tresult PluginFactory::queryInterface(const TUID iid, void** obj) {
+tresult PluginFactory::queryInterface(const TUID iid, void** obj) noexcept {
     if (obj == nullptr) return kInvalidArgument;
     *obj = nullptr;
     if (iid == nullptr) return kInvalidArgument;
@@ -42,15 +42,15 @@ tresult PluginFactory::queryInterface(const TUID iid, void** obj) {
     return kResultOk;
 }
 
-uint32 PluginFactory::addRef() { return references_.add(); }
+uint32 PluginFactory::addRef() noexcept { return references_.add(); }
 
-uint32 PluginFactory::release() {
+uint32 PluginFactory::release() noexcept {
     const int64 remaining = references_.drop();
     if (remaining == 0) delete this;
     return static_cast<uint32>(remaining);
 }
 
-tresult PluginFactory::getFactoryInfo(PFactoryInfo* info) {
+tresult PluginFactory::getFactoryInfo(PFactoryInfo* info) noexcept {
     if (info == nullptr) return kInvalidArgument;
     return guard_call(kResultFalse, [&] {
         copy_to_char8_field(kVendor, info->vendor, sizeof info->vendor);
@@ -61,9 +61,9 @@ tresult PluginFactory::getFactoryInfo(PFactoryInfo* info) {
     });
 }
 
-int32 PluginFactory::countClasses() { return 1; }
+int32 PluginFactory::countClasses() noexcept { return 1; }
 
-tresult PluginFactory::getClassInfo(int32 index, PClassInfo* info) {
+tresult PluginFactory::getClassInfo(int32 index, PClassInfo* info) noexcept {
     if (info == nullptr || index != 0) return kInvalidArgument;
     return guard_call(kResultFalse, [&] {
         fill_class_basics(*info);
@@ -71,7 +71,7 @@ tresult PluginFactory::getClassInfo(int32 index, PClassInfo* info) {
     });
 }
 
-tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
+tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) noexcept {
     if (info == nullptr || index != 0) return kInvalidArgument;
     return guard_call(kResultFalse, [&] {
         fill_class_basics(*info);
@@ -84,7 +84,7 @@ tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) {
     });
 }
 
-tresult PluginFactory::createInstance(FIDString cid, FIDString iid, void** obj) {
+tresult PluginFactory::createInstance(FIDString cid, FIDString iid, void** obj) noexcept {
     if (cid == nullptr || iid == nullptr || obj == nullptr) return kInvalidArgument;
     *obj = nullptr;
     if (!kVeltraneClassId.matches(cid)) return kNoInterface;

@@ -9,15 +9,15 @@ namespace veltrane::plugin {
 
 class PluginFactory final : public vst3::IPluginFactory2 {
 public:
-    vst3::tresult queryInterface(const vst3::TUID iid, void** obj) override;
-    vst3::uint32 addRef() override;
-    vst3::uint32 release() override;
+    vst3::tresult queryInterface(const vst3::TUID iid, void** obj) noexcept override;
+    vst3::uint32 addRef() noexcept override;
+    vst3::uint32 release() noexcept override;
 
-    vst3::tresult getFactoryInfo(vst3::PFactoryInfo* info) override;
-    vst3::int32 countClasses() override;
-    vst3::tresult getClassInfo(vst3::int32 index, vst3::PClassInfo* info) override;
-    vst3::tresult createInstance(vst3::FIDString cid, vst3::FIDString iid, void** obj) override;
-    vst3::tresult getClassInfo2(vst3::int32 index, vst3::PClassInfo2* info) override;
+    vst3::tresult getFactoryInfo(vst3::PFactoryInfo* info) noexcept override;
+    vst3::int32 countClasses() noexcept override;
+    vst3::tresult getClassInfo(vst3::int32 index, vst3::PClassInfo* info) noexcept override;
+    vst3::tresult createInstance(vst3::FIDString cid, vst3::FIDString iid, void** obj) noexcept override;
+    vst3::tresult getClassInfo2(vst3::int32 index, vst3::PClassInfo2* info) noexcept override;
 
 private:
     RefCount references_;

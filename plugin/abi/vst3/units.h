@@ -21,8 +21,10 @@ public:
                                         String128 name) = 0;
     virtual UnitID getSelectedUnit() = 0;
     virtual tresult selectUnit(UnitID unitId) = 0;
+    // The out-parameter is a pointer here (a reference in the usual notation, the same bits across the
+    // interface), because hosts may pass null and a null check on a reference would be optimised away.
     virtual tresult getUnitByBus(MediaType type, BusDirection dir, int32 busIndex, int32 channel,
-                                 UnitID& unitId) = 0;
+                                 UnitID* unitId) = 0;
     virtual tresult setUnitProgramData(int32 listOrUnitId, int32 programIndex, IBStream* data) = 0;
 
 protected:

@@ -3,6 +3,8 @@
 #include <dlfcn.h>
 #include <sys/utsname.h>
 
+#include <utility>
+
 namespace veltrane::plugin::test_host {
 namespace {
 

@@ -6,49 +6,17 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "core/base/result.h"
+#include "plugin/abi/com_ref.h"
 #include "plugin/abi/vst3/plugin_factory.h"
 
 namespace veltrane::plugin::test_host {
 
-// One reference to an interface of a plug-in object.
+// One reference to an interface of a plug-in object; query_interface asks an object for another interface.
 template <typename Interface>
-class Ref {
-public:
-    Ref() = default;
-    // Takes over a reference the caller already holds.
-    explicit Ref(Interface* adopted) : pointer_(adopted) {}
-    Ref(Ref&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-    Ref& operator=(Ref&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.pointer_, nullptr));
-        return *this;
-    }
-    ~Ref() { reset(); }
-
-    Interface* get() const { return pointer_; }
-    Interface* operator->() const { return pointer_; }
-    explicit operator bool() const { return pointer_ != nullptr; }
-
-    // Releases the reference now and returns the count the object reported.
-    vst3::uint32 release() { return std::exchange(pointer_, nullptr)->release(); }
-
-private:
-    void reset(Interface* next = nullptr) {
-        if (pointer_ != nullptr) pointer_->release();
-        pointer_ = next;
-    }
-    Interface* pointer_ = nullptr;
-};
-
-// Asks `object` for the interface `iid`; an empty Ref when it does not answer.
-template <typename Interface>
-Ref<Interface> query(vst3::FUnknown* object, const vst3::Uid& iid) {
-    void* answer = nullptr;
-    if (object->queryInterface(iid.tuid(), &answer) != vst3::kResultOk) return {};
-    return Ref<Interface>(static_cast<Interface*>(answer));
-}
+using Ref = ComRef<Interface>;
+using plugin::query_interface;
 
 // "<machine>-linux", the machine name as uname reports it.
 std::string bundle_architecture_folder();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "raster/tests/raster_test_support.h"
+#include "core/base/tests/expect_check_failure.h"
 
 namespace veltrane::raster {
 namespace {
@@ -131,13 +132,13 @@ TEST(BlendRows, ShortAndUnalignedRowsAgreeAcrossLevels) {
     }
 }
 
-TEST(BlendRowsDeathTest, RowsOfDifferentLengths) {
+TEST(BlendRowsCheckTest, RowsOfDifferentLengths) {
     const std::vector<Pixel> source(4);
     std::vector<Pixel> destination(3);
-    EXPECT_DEATH(blend_row(SimdLevel::sse2, source, destination),
-                 "assertion failed: source.size\\(\\) == destination.size\\(\\)");
-    EXPECT_DEATH(blend_tinted_row(SimdLevel::sse2, source, 0, destination),
-                 "assertion failed: source.size\\(\\) == destination.size\\(\\)");
+    EXPECT_CHECK_FAILURE(blend_row(SimdLevel::sse2, source, destination),
+                 "assertion failed: source.size() == destination.size()");
+    EXPECT_CHECK_FAILURE(blend_tinted_row(SimdLevel::sse2, source, 0, destination),
+                 "assertion failed: source.size() == destination.size()");
 }
 
 }  // namespace

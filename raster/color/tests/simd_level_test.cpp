@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/renderer/raster_renderer.h"
+#include "core/base/tests/expect_check_failure.h"
 
 namespace veltrane::raster {
 namespace {
@@ -41,7 +42,7 @@ TEST(SimdLevel, RendererStartsEmptyAtTheProcessorsLevel) {
 
 TEST(SimdLevel, RendererAtALevelTheProcessorLacksIsRefused) {
     if (detect_simd_level() == SimdLevel::avx2) GTEST_SKIP() << "this processor has every level";
-    EXPECT_DEATH(new_raster_renderer_at_level(false, SimdLevel::avx2), "assertion failed: level <= detect_simd_level");
+    EXPECT_CHECK_FAILURE(new_raster_renderer_at_level(false, SimdLevel::avx2), "assertion failed: level <= detect_simd_level");
 }
 
 }  // namespace

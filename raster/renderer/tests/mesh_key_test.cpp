@@ -1,4 +1,5 @@
 #include "raster/renderer/mesh_key.h"
+#include "core/base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -113,7 +114,7 @@ TEST(PrepareMesh, ScalesSwapsAndOrdersTriangles) {
     EXPECT_EQ(ordered.indices, (std::vector<std::uint32_t>{0, 1, 2}));
 }
 
-TEST(PrepareMeshDeathTest, IndicesOutOfRange) {
+TEST(PrepareMeshCheckTest, IndicesOutOfRange) {
     const auto prepare = [](std::vector<std::uint32_t> indices) {
         Mesh mesh = one_triangle();
         mesh.indices = std::move(indices);
@@ -121,9 +122,9 @@ TEST(PrepareMeshDeathTest, IndicesOutOfRange) {
         Vec2 box_max = empty_box_max;
         prepare_mesh(mesh, false, 1.0f, box_min, box_max);
     };
-    EXPECT_DEATH(prepare({0, 1}), "index out of range");
-    EXPECT_DEATH(prepare({0, 1, 2, 0}), "index out of range");
-    EXPECT_DEATH(prepare({0, 1, 3}), "index out of range");
+    EXPECT_CHECK_FAILURE(prepare({0, 1}), "index out of range");
+    EXPECT_CHECK_FAILURE(prepare({0, 1, 2, 0}), "index out of range");
+    EXPECT_CHECK_FAILURE(prepare({0, 1, 3}), "index out of range");
 }
 
 }  // namespace

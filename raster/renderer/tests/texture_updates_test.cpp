@@ -1,4 +1,5 @@
 #include "raster/renderer/texture_updates.h"
+#include "core/base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -105,9 +106,13 @@ TEST(FreeRasterTextures, FreedAndSetAgainGetsANewGeneration) {
     EXPECT_EQ(seen, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
-TEST(UpdateRasterTexturesDeathTest, ContractViolations) {
-    RasterRenderer renderer = new_raster_renderer(false);
-    update_raster_textures(renderer, std::vector{whole(font_atlas, image(4, 4, 0))});
+TEST(UpdateRasterTexturesCheckTest, ContractViolations) {
+    // Each case starts from its own renderer: a failed check may leave the one it ran on half-updated.
+    const auto renderer_with_atlas = [] {
+        RasterRenderer renderer = new_raster_renderer(false);
+        update_raster_textures(renderer, std::vector{whole(font_atlas, image(4, 4, 0))});
+        return renderer;
+    };
     const struct {
         const char* what;
         TextureUpdate update;
@@ -120,11 +125,13 @@ TEST(UpdateRasterTexturesDeathTest, ContractViolations) {
         {"partial at a huge position", partial(font_atlas, image(1, 1, 0), ~0ull, 0), "index out of range"},
     };
     for (const auto& c : cases) {
-        EXPECT_DEATH(update_raster_textures(renderer, std::vector{c.update}), c.message) << c.what;
+        RasterRenderer renderer = renderer_with_atlas();
+        EXPECT_CHECK_FAILURE(update_raster_textures(renderer, std::vector{c.update}), c.message) << c.what;
     }
 
+    RasterRenderer renderer = renderer_with_atlas();
     renderer.texture_generation = std::numeric_limits<std::uint64_t>::max();
-    EXPECT_DEATH(update_raster_textures(renderer, std::vector{whole(font_atlas, image(1, 1, 0))}),
+    EXPECT_CHECK_FAILURE(update_raster_textures(renderer, std::vector{whole(font_atlas, image(1, 1, 0))}),
                  "texture generations exhausted");
 }
 

@@ -6,6 +6,7 @@
 
 #include "raster/renderer/raster_renderer.h"
 #include "raster/tests/raster_test_support.h"
+#include "core/base/tests/expect_check_failure.h"
 
 namespace veltrane::raster {
 namespace {
@@ -71,12 +72,12 @@ TEST(CopyDirtyTiles, BeforeTheFirstFrameTheTargetStaysUnchanged) {
     EXPECT_EQ(target_pixels, std::vector<Pixel>(12, 0x12345678u));
 }
 
-TEST(CopyDirtyTilesDeathTest, TargetOfAnotherSize) {
+TEST(CopyDirtyTilesCheckTest, TargetOfAnotherSize) {
     PixelSource pixels(3);
     const RasterRenderer renderer = renderer_with_canvas(SimdLevel::sse2, 100, 70, {{0, 0}}, pixels);
     std::vector<Pixel> target_pixels(100 * 69);
     SurfaceBuffer target = new_surface_buffer(target_pixels, 100, 69);
-    EXPECT_DEATH(copy_dirty_tiles(renderer, target), "assertion failed: canvas.pixel_count\\(\\) == target.pixel_count\\(\\)");
+    EXPECT_CHECK_FAILURE(copy_dirty_tiles(renderer, target), "assertion failed: canvas.pixel_count() == target.pixel_count()");
 }
 
 }  // namespace

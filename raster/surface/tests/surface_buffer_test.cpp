@@ -1,4 +1,5 @@
 #include "raster/surface/surface_buffer.h"
+#include "core/base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 
@@ -53,17 +54,17 @@ TEST(SurfaceBuffer, ShortViewAccessesOnlyWhatItHas) {
     EXPECT_EQ(view.row(1, 0, 2).size(), 2u);
 }
 
-TEST(SurfaceBufferDeathTest, ZeroSidesAndOutOfRangeAccess) {
+TEST(SurfaceBufferCheckTest, ZeroSidesAndOutOfRangeAccess) {
     std::vector<Pixel> pixels(6);
-    EXPECT_DEATH(new_surface_buffer(pixels, 0, 3), "assertion failed: width > 0");
-    EXPECT_DEATH(new_surface_buffer(pixels, 3, 0), "assertion failed: height > 0");
-    EXPECT_DEATH(new_owned_surface_buffer(0, 1), "assertion failed: width > 0");
+    EXPECT_CHECK_FAILURE(new_surface_buffer(pixels, 0, 3), "assertion failed: width > 0");
+    EXPECT_CHECK_FAILURE(new_surface_buffer(pixels, 3, 0), "assertion failed: height > 0");
+    EXPECT_CHECK_FAILURE(new_owned_surface_buffer(0, 1), "assertion failed: width > 0");
 
     SurfaceBuffer view = new_surface_buffer(pixels, 4, 3);
-    EXPECT_DEATH(view.row(1, 0, 3), "index out of range");  // row 1 has only two pixels
-    EXPECT_DEATH(view.pixel(0, 3), "index out of range");
-    EXPECT_DEATH(view.row(0, 2, 5), "index out of range");  // past the row's end
-    EXPECT_DEATH(view.row(0, 3, 2), "index out of range");
+    EXPECT_CHECK_FAILURE(view.row(1, 0, 3), "index out of range");  // row 1 has only two pixels
+    EXPECT_CHECK_FAILURE(view.pixel(0, 3), "index out of range");
+    EXPECT_CHECK_FAILURE(view.row(0, 2, 5), "index out of range");  // past the row's end
+    EXPECT_CHECK_FAILURE(view.row(0, 3, 2), "index out of range");
 }
 
 }  // namespace

@@ -96,31 +96,27 @@ TEST(Contexts, TwoContextsRunFramesOnTwoThreadsAtOnce) {
     EXPECT_EQ(second, 400);
 }
 
-[[noreturn]] void throw_on_check(const char* what, const char*, int) { throw std::logic_error(what); }
-
 TEST(Contexts, ACallFromAnotherThreadFailsTheCheckExceptRepaintRequests) {
     Harness harness;
     ContextHandle shared = harness.handle();
-    const auto previous = set_check_failure_handler(throw_on_check);
     bool memory_refused = false;
     bool input_refused = false;
     bool repaint_accepted = false;
     std::thread other([&] {
         try {
             shared->memory();
-        } catch (const std::logic_error&) {
+        } catch (const CheckFailure&) {
             memory_refused = true;
         }
         try {
             shared->input();
-        } catch (const std::logic_error&) {
+        } catch (const CheckFailure&) {
             input_refused = true;
         }
         shared->request_repaint();
         repaint_accepted = true;
     });
     other.join();
-    set_check_failure_handler(previous);
     EXPECT_TRUE(memory_refused);
     EXPECT_TRUE(input_refused);
     EXPECT_TRUE(repaint_accepted);

@@ -45,7 +45,7 @@ TEST(MixbusAllocation, NothingAllocatesAfterConstruction) {
 
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(frees, 0u);
-    EXPECT_GT(sink.momentary, -120.0f);  // the work really ran
+    EXPECT_GT(sink.output_peak_left, -120.0f);  // the work really ran
     EXPECT_GT(reduction_sink, 0.0f);
 }
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <numbers>
 
 #include "core/base/check.h"
+#include "core/loudness/phase_lanes.h"
 
 namespace veltrane {
 namespace {
@@ -84,32 +84,19 @@ struct PhaseSums {
     std::array<float, kPhases> previous{}, current{}, next{};
 };
 
-// Four phases side by side in one vector register (a GCC and Clang vector extension; plain SSE on x86-64).
-// Lane-wise multiply and add keep each phase's sum in tap order, so the results equal the scalar loop's.
-using PhaseLanes = float __attribute__((vector_size(16)));
-constexpr int kLanes = 4;
-
-PhaseLanes load_lanes(const float* p) {
-    PhaseLanes v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void store_lanes(float* p, PhaseLanes v) { std::memcpy(p, &v, sizeof v); }
-
 // For taps [first, last): own parts into the `own` sums and next parts into the `next` sums, per channel.
 void accumulate_region(const ReconstructionTables& t, const GainSplitFrame* taps, int first, int last,
                        std::array<float, kPhases>& left_own, std::array<float, kPhases>& left_next,
                        std::array<float, kPhases>& right_own, std::array<float, kPhases>& right_next) {
-    static_assert(kPhases == 2 * kLanes);
-    PhaseLanes lo0 = load_lanes(&left_own[0]), lo1 = load_lanes(&left_own[kLanes]);
-    PhaseLanes ln0 = load_lanes(&left_next[0]), ln1 = load_lanes(&left_next[kLanes]);
-    PhaseLanes ro0 = load_lanes(&right_own[0]), ro1 = load_lanes(&right_own[kLanes]);
-    PhaseLanes rn0 = load_lanes(&right_next[0]), rn1 = load_lanes(&right_next[kLanes]);
+    static_assert(kPhases == 2 * kPhaseLanes);
+    PhaseLanes lo0 = load_lanes(&left_own[0]), lo1 = load_lanes(&left_own[kPhaseLanes]);
+    PhaseLanes ln0 = load_lanes(&left_next[0]), ln1 = load_lanes(&left_next[kPhaseLanes]);
+    PhaseLanes ro0 = load_lanes(&right_own[0]), ro1 = load_lanes(&right_own[kPhaseLanes]);
+    PhaseLanes rn0 = load_lanes(&right_next[0]), rn1 = load_lanes(&right_next[kPhaseLanes]);
     for (int k = first; k < last; ++k) {
         const float* h = t.kernel.data() + k * kPhases;
         const PhaseLanes h0 = load_lanes(h);
-        const PhaseLanes h1 = load_lanes(h + kLanes);
+        const PhaseLanes h1 = load_lanes(h + kPhaseLanes);
         const GainSplitFrame& f = taps[k];
         const float own_left = own(f.left, f.left_next);
         const float own_right = own(f.right, f.right_next);
@@ -123,13 +110,13 @@ void accumulate_region(const ReconstructionTables& t, const GainSplitFrame* taps
         rn1 += h1 * f.right_next;
     }
     store_lanes(&left_own[0], lo0);
-    store_lanes(&left_own[kLanes], lo1);
+    store_lanes(&left_own[kPhaseLanes], lo1);
     store_lanes(&left_next[0], ln0);
-    store_lanes(&left_next[kLanes], ln1);
+    store_lanes(&left_next[kPhaseLanes], ln1);
     store_lanes(&right_own[0], ro0);
-    store_lanes(&right_own[kLanes], ro1);
+    store_lanes(&right_own[kPhaseLanes], ro1);
     store_lanes(&right_next[0], rn0);
-    store_lanes(&right_next[kLanes], rn1);
+    store_lanes(&right_next[kPhaseLanes], rn1);
 }
 
 bool any_non_zero(const std::array<float, kPhases>& a) {

@@ -1,6 +1,5 @@
 #include "core/mixbus/mixbus_processor.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "core/base/numbers.h"
@@ -14,8 +13,6 @@ constexpr float kCeilingMargin = 0.25f;      // dB below the Ceiling the limiter
 constexpr float kLimiterSensitivity = 0.35f;
 constexpr float kLimiterShape = 0.65f;
 constexpr float kLoudnessFloor = -120.0f;
-
-uint32_t clamp_rate(uint32_t rate) { return rate < kMixbusMinRate ? kMixbusMinRate : std::min(rate, kMixbusMaxRate); }
 
 double switch_weight(const Patch& patch, ParamId id) { return patch_value(patch, id) != 0.0f ? 1.0 : 0.0; }
 
@@ -127,7 +124,7 @@ float reduction_db(float gain) { return 0.0f - level_to_db(gain); }
 
 MixbusProcessor create_mixbus_processor(uint32_t rate, const Patch& patch) {
     MixbusProcessor p;
-    p.rate = clamp_rate(rate);
+    p.rate = static_cast<uint32_t>(curve_rate(rate));  // clamped into [8000, 384000]
     p.requested = validate_patch(patch) ? patch : default_patch();
     p.glide = new_parameter_glide(p.rate, p.requested);
     p.limiter = new_true_peak_limiter(static_cast<float>(p.rate), chain_limiter_settings(p.glide.current));

@@ -30,9 +30,6 @@ namespace veltrane {
 inline constexpr int MIXBUS_LATENCY = 384;
 static_assert(MIXBUS_LATENCY == kLimiterLookahead);
 
-inline constexpr uint32_t kMixbusMinRate = 8000;
-inline constexpr uint32_t kMixbusMaxRate = 384000;
-
 // What the meter ring keeps of each frame until its output leaves, 384 frames later.
 struct MeterRingEntry {
     float compressor_gain = 1.0f;  // after the parallel mix

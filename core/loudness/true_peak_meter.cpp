@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/loudness/phase_lanes.h"
+#include "core/loudness/float_lanes.h"
 
 namespace veltrane {
 namespace {
@@ -41,8 +41,8 @@ float push_true_peak_sample(TruePeakMeter& meter, float x) {
     meter.position = meter.position + 1 == kTruePeakMeterTaps ? 0 : meter.position + 1;
 
     const float* window = meter.ring.data() + meter.position;  // oldest first, x last
-    static_assert(kTruePeakMeterPhases == kPhaseLanes);
-    PhaseLanes sums{};
+    static_assert(kTruePeakMeterPhases == kFloatLanes);
+    FloatLanes sums{};
     for (int j = 0; j < kTruePeakMeterTaps; ++j) sums += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
     std::array<float, kTruePeakMeterPhases> y;
     store_lanes(y.data(), sums);

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/base/check.h"
-#include "core/loudness/phase_lanes.h"
+#include "core/loudness/float_lanes.h"
 
 namespace veltrane {
 namespace {
@@ -88,15 +88,15 @@ struct PhaseSums {
 void accumulate_region(const ReconstructionTables& t, const GainSplitFrame* taps, int first, int last,
                        std::array<float, kPhases>& left_own, std::array<float, kPhases>& left_next,
                        std::array<float, kPhases>& right_own, std::array<float, kPhases>& right_next) {
-    static_assert(kPhases == 2 * kPhaseLanes);
-    PhaseLanes lo0 = load_lanes(&left_own[0]), lo1 = load_lanes(&left_own[kPhaseLanes]);
-    PhaseLanes ln0 = load_lanes(&left_next[0]), ln1 = load_lanes(&left_next[kPhaseLanes]);
-    PhaseLanes ro0 = load_lanes(&right_own[0]), ro1 = load_lanes(&right_own[kPhaseLanes]);
-    PhaseLanes rn0 = load_lanes(&right_next[0]), rn1 = load_lanes(&right_next[kPhaseLanes]);
+    static_assert(kPhases == 2 * kFloatLanes);
+    FloatLanes lo0 = load_lanes(&left_own[0]), lo1 = load_lanes(&left_own[kFloatLanes]);
+    FloatLanes ln0 = load_lanes(&left_next[0]), ln1 = load_lanes(&left_next[kFloatLanes]);
+    FloatLanes ro0 = load_lanes(&right_own[0]), ro1 = load_lanes(&right_own[kFloatLanes]);
+    FloatLanes rn0 = load_lanes(&right_next[0]), rn1 = load_lanes(&right_next[kFloatLanes]);
     for (int k = first; k < last; ++k) {
         const float* h = t.kernel.data() + k * kPhases;
-        const PhaseLanes h0 = load_lanes(h);
-        const PhaseLanes h1 = load_lanes(h + kPhaseLanes);
+        const FloatLanes h0 = load_lanes(h);
+        const FloatLanes h1 = load_lanes(h + kFloatLanes);
         const GainSplitFrame& f = taps[k];
         const float own_left = own(f.left, f.left_next);
         const float own_right = own(f.right, f.right_next);
@@ -110,13 +110,13 @@ void accumulate_region(const ReconstructionTables& t, const GainSplitFrame* taps
         rn1 += h1 * f.right_next;
     }
     store_lanes(&left_own[0], lo0);
-    store_lanes(&left_own[kPhaseLanes], lo1);
+    store_lanes(&left_own[kFloatLanes], lo1);
     store_lanes(&left_next[0], ln0);
-    store_lanes(&left_next[kPhaseLanes], ln1);
+    store_lanes(&left_next[kFloatLanes], ln1);
     store_lanes(&right_own[0], ro0);
-    store_lanes(&right_own[kPhaseLanes], ro1);
+    store_lanes(&right_own[kFloatLanes], ro1);
     store_lanes(&right_next[0], rn0);
-    store_lanes(&right_next[kPhaseLanes], rn1);
+    store_lanes(&right_next[kFloatLanes], rn1);
 }
 
 bool any_non_zero(const std::array<float, kPhases>& a) {
@@ -171,8 +171,13 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const float* steps = r.steps.data() + r.position;
     const ReconstructionTables& t = *r.tables;
 
+    // The step terms in four interleaved partial sums, which spares a chain of 128 dependent adds; the
+    // margin of the bound table covers the different rounding.
+    static_assert((kTaps - 1) % kFloatLanes == 0);
+    FloatLanes partial{};
+    for (int j = 0; j < kTaps - 1; j += kFloatLanes) partial += load_lanes(steps + j + 1) * load_lanes(&t.bound[j]);
     float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
-    for (int j = 0; j < kTaps - 1; ++j) bound += steps[j + 1] * t.bound[j];
+    bound += (partial[0] + partial[1]) + (partial[2] + partial[3]);
     if (ceiling > bound) return {};
 
     // Taps before the split belong to the previous block, the rest to the current one; each region adds

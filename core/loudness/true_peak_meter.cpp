@@ -43,7 +43,9 @@ float push_true_peak_sample(TruePeakMeter& meter, float x) {
     const float* window = meter.ring.data() + meter.position;  // oldest first, x last
     static_assert(kTruePeakMeterPhases == kFloatLanes);
     FloatLanes sums{};
-    for (int j = 0; j < kTruePeakMeterTaps; ++j) sums += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
+    for (int j = 0; j < kTruePeakMeterTaps; ++j) {
+        sums += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
+    }
     std::array<float, kTruePeakMeterPhases> y;
     store_lanes(y.data(), sums);
     float peak = 0.0f;

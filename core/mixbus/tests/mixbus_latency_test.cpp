@@ -95,7 +95,9 @@ TEST(MixbusLatency, NeutralChainIsAPureDelayBitForBit) {
         int wrong = 0;
         for (int n = 0; n < static_cast<int>(out.size()) && wrong < 5; ++n) {
             const StereoFrame x = delayed(input, n);
-            const auto sanitised = [](float s) { return std::isfinite(s) ? std::fmin(std::fmax(s, -128.0f), 128.0f) : 0.0f; };
+            const auto sanitised = [](float s) {
+                return std::isfinite(s) ? std::fmin(std::fmax(s, -128.0f), 128.0f) : 0.0f;
+            };
             const StereoFrame expected{sanitised(x.left), sanitised(x.right)};
             if (!(out[n] == expected)) {
                 ADD_FAILURE() << "frame " << n << ": " << out[n].left << ", " << out[n].right;

@@ -124,7 +124,8 @@ TEST(MixbusMeters, CorrelationFollowsThePhaseOfTheChannels) {
         float right_factor;
         float expected;
     };
-    for (const Case& c : {Case{"in phase", 1.0f, 1.0f}, Case{"inverted", -1.0f, -1.0f}, Case{"left only", 0.0f, 0.0f}}) {
+    const Case cases[] = {{"in phase", 1.0f, 1.0f}, {"inverted", -1.0f, -1.0f}, {"left only", 0.0f, 0.0f}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MixbusProcessor processor = create_mixbus_processor(kRate, default_patch());
         run_chain(processor, sine(2 * kRate, kRate, 440.0, 0.25f, c.right_factor), true);
@@ -137,9 +138,8 @@ TEST(MixbusMeters, CorrelationFollowsThePhaseOfTheChannels) {
 TEST(MixbusMeters, CompressorAndContourMetersFollowTheOutputNotTheInput) {
     constexpr int kBurst = 3000;
     Frames input = noise_at(kBurst, 47, -60);
-    const Frames loud = noise_at(8000, 48, -6);
-    const Frames low = sine(8000, kRate, 90.0, 0.5f);
-    for (size_t n = 0; n < loud.size(); ++n) input.push_back({loud[n].left + low[n].left, loud[n].right + low[n].right});
+    const Frames burst = mixed(noise_at(8000, 48, -6), sine(8000, kRate, 90.0, 0.5f));
+    input.insert(input.end(), burst.begin(), burst.end());
 
     MixbusProcessor processor = create_mixbus_processor(kRate, dynamic_patch());
     std::vector<MeterRingEntry> stage_values;  // what the stages held after each frame

@@ -42,11 +42,15 @@ TEST(MixbusMonitoring, EachModePlaysWhatItShouldOnceItsFadeSettles) {
         {"side", false, ListenMode::Side,
          [](StereoFrame y, StereoFrame, float) { return Expected{(y.left - y.right) / 2, (y.right - y.left) / 2}; }},
         {"delta", false, ListenMode::Delta,
-         [](StereoFrame y, StereoFrame dry, float g) { return Expected{g * y.left - dry.left, g * y.right - dry.right}; }},
+         [](StereoFrame y, StereoFrame dry, float g) {
+             return Expected{g * y.left - dry.left, g * y.right - dry.right};
+         }},
         {"compare", true, ListenMode::Stereo,
          [](StereoFrame y, StereoFrame, float g) { return Expected{g * y.left, g * y.right}; }},
         {"compare with mono", true, ListenMode::Mono,
-         [](StereoFrame y, StereoFrame, float g) { return Expected{g * (y.left + y.right) / 2, g * (y.left + y.right) / 2}; }},
+         [](StereoFrame y, StereoFrame, float g) {
+             return Expected{g * (y.left + y.right) / 2, g * (y.left + y.right) / 2};
+         }},
     };
     const Frames input = noise_at(kRate * 2, 31, -14);
     const int switch_at = kRate / 2;
@@ -95,9 +99,8 @@ TEST(MixbusMonitoring, CompareMatchesTheDryLoudness) {
         MixbusProcessor processor = create_mixbus_processor(rate, louder);
         set_monitoring(processor, true, ListenMode::Stereo);
         // A low-level mix: noise with a low tone under it, around −30 dBFS.
-        Frames input = noise_at(static_cast<int>(rate) * 4, 33, -32);
-        const Frames tone = sine(static_cast<int>(input.size()), rate, 110.0, 0.03f, 0.8f);
-        for (size_t n = 0; n < input.size(); ++n) input[n] = {input[n].left + tone[n].left, input[n].right + tone[n].right};
+        const int frames = static_cast<int>(rate) * 4;
+        const Frames input = mixed(noise_at(frames, 33, -32), sine(frames, rate, 110.0, 0.03f, 0.8f));
         const Frames out = run_monitored(processor, input);
 
         std::vector<float> dry, monitored;

@@ -70,6 +70,13 @@ inline Frames sine(int frames, uint32_t rate, double frequency, float amplitude,
     return out;
 }
 
+// The frame-wise sum of two signals of the same length.
+inline Frames mixed(const Frames& a, const Frames& b) {
+    Frames out(a.size());
+    for (size_t n = 0; n < a.size(); ++n) out[n] = {a[n].left + b[n].left, a[n].right + b[n].right};
+    return out;
+}
+
 inline StereoFrame delayed(const Frames& input, int n) {
     return n >= MIXBUS_LATENCY ? input[n - MIXBUS_LATENCY] : StereoFrame{};
 }

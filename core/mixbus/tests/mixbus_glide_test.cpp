@@ -63,6 +63,10 @@ TEST(MixbusGlide, InputGainGlidesInStepsOf8FramesAndLandsExactly) {
         EXPECT_GT(changes, static_cast<int>(steps) * 9 / 10);
         EXPECT_EQ(landed, 1008 + 8 * (static_cast<int>(steps) - 1));
         EXPECT_EQ(gain.back(), target);
+        // The first step covers 1 − exp(−1000/((rate/8)·9)) of the way: a 9 ms time constant.
+        const double c = 1.0 - std::exp(-1000.0 / (rate / 8.0 * 9.0));
+        EXPECT_NEAR(gain[1008], std::pow(10.0, -6.0 * c / 20.0), 1e-6);
+        EXPECT_EQ(gain[1007], 1.0f);
         EXPECT_EQ(processor.glide.steps_left, 0u);
     }
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/loudness/float_lanes.h"
+
 namespace veltrane {
 namespace {
 
@@ -39,10 +41,13 @@ float push_true_peak_sample(TruePeakMeter& meter, float x) {
     meter.position = meter.position + 1 == kTruePeakMeterTaps ? 0 : meter.position + 1;
 
     const float* window = meter.ring.data() + meter.position;  // oldest first, x last
-    std::array<float, kTruePeakMeterPhases> y{};
+    static_assert(kTruePeakMeterPhases == kFloatLanes);
+    FloatLanes sums{};
     for (int j = 0; j < kTruePeakMeterTaps; ++j) {
-        for (int p = 0; p < kTruePeakMeterPhases; ++p) y[p] += meter.kernel[j * kTruePeakMeterPhases + p] * window[j];
+        sums += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
     }
+    std::array<float, kTruePeakMeterPhases> y;
+    store_lanes(y.data(), sums);
     float peak = 0.0f;
     for (float v : y) peak = std::max(peak, std::fabs(v));
     return peak;

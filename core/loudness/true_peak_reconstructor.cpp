@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/base/check.h"
+#include "core/loudness/float_lanes.h"
 
 namespace veltrane {
 namespace {
@@ -83,6 +84,41 @@ struct PhaseSums {
     std::array<float, kPhases> previous{}, current{}, next{};
 };
 
+// For taps [first, last): own parts into the `own` sums and next parts into the `next` sums, per channel.
+void accumulate_region(const ReconstructionTables& t, const GainSplitFrame* taps, int first, int last,
+                       std::array<float, kPhases>& left_own, std::array<float, kPhases>& left_next,
+                       std::array<float, kPhases>& right_own, std::array<float, kPhases>& right_next) {
+    static_assert(kPhases == 2 * kFloatLanes);
+    FloatLanes lo0 = load_lanes(&left_own[0]), lo1 = load_lanes(&left_own[kFloatLanes]);
+    FloatLanes ln0 = load_lanes(&left_next[0]), ln1 = load_lanes(&left_next[kFloatLanes]);
+    FloatLanes ro0 = load_lanes(&right_own[0]), ro1 = load_lanes(&right_own[kFloatLanes]);
+    FloatLanes rn0 = load_lanes(&right_next[0]), rn1 = load_lanes(&right_next[kFloatLanes]);
+    for (int k = first; k < last; ++k) {
+        const float* h = t.kernel.data() + k * kPhases;
+        const FloatLanes h0 = load_lanes(h);
+        const FloatLanes h1 = load_lanes(h + kFloatLanes);
+        const GainSplitFrame& f = taps[k];
+        const float own_left = own(f.left, f.left_next);
+        const float own_right = own(f.right, f.right_next);
+        lo0 += h0 * own_left;
+        lo1 += h1 * own_left;
+        ln0 += h0 * f.left_next;
+        ln1 += h1 * f.left_next;
+        ro0 += h0 * own_right;
+        ro1 += h1 * own_right;
+        rn0 += h0 * f.right_next;
+        rn1 += h1 * f.right_next;
+    }
+    store_lanes(&left_own[0], lo0);
+    store_lanes(&left_own[kFloatLanes], lo1);
+    store_lanes(&left_next[0], ln0);
+    store_lanes(&left_next[kFloatLanes], ln1);
+    store_lanes(&right_own[0], ro0);
+    store_lanes(&right_own[kFloatLanes], ro1);
+    store_lanes(&right_next[0], rn0);
+    store_lanes(&right_next[kFloatLanes], rn1);
+}
+
 bool any_non_zero(const std::array<float, kPhases>& a) {
     return std::any_of(a.begin(), a.end(), [](float v) { return v != 0.0f; });
 }
@@ -135,34 +171,21 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const float* steps = r.steps.data() + r.position;
     const ReconstructionTables& t = *r.tables;
 
+    // The step terms in four interleaved partial sums, which spares a chain of 128 dependent adds; the
+    // margin of the bound table covers the different rounding.
+    static_assert((kTaps - 1) % kFloatLanes == 0);
+    FloatLanes partial{};
+    for (int j = 0; j < kTaps - 1; j += kFloatLanes) partial += load_lanes(steps + j + 1) * load_lanes(&t.bound[j]);
     float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
-    for (int j = 0; j < kTaps - 1; ++j) bound += steps[j + 1] * t.bound[j];
+    bound += (partial[0] + partial[1]) + (partial[2] + partial[3]);
     if (ceiling > bound) return {};
 
-    // Taps before the split belong to the previous block, the rest to the current one.
+    // Taps before the split belong to the previous block, the rest to the current one; each region adds
+    // to two of a channel's three sums.
     const int split = frames_left;
     PhaseSums left, right;
-    for (int k = 0; k < kTaps; ++k) {
-        const float* h = t.kernel.data() + k * kPhases;
-        const GainSplitFrame& f = taps[k];
-        const float own_left = own(f.left, f.left_next);
-        const float own_right = own(f.right, f.right_next);
-        if (k < split) {
-            for (int i = 0; i < kPhases; ++i) {
-                left.previous[i] += h[i] * own_left;
-                left.current[i] += h[i] * f.left_next;
-                right.previous[i] += h[i] * own_right;
-                right.current[i] += h[i] * f.right_next;
-            }
-        } else {
-            for (int i = 0; i < kPhases; ++i) {
-                left.current[i] += h[i] * own_left;
-                left.next[i] += h[i] * f.left_next;
-                right.current[i] += h[i] * own_right;
-                right.next[i] += h[i] * f.right_next;
-            }
-        }
-    }
+    accumulate_region(t, taps, 0, split, left.previous, left.current, right.previous, right.current);
+    accumulate_region(t, taps, split, kTaps, left.current, left.next, right.current, right.next);
 
     ReconstructedPeak peak;
     peak.left = largest_peak(left);

@@ -1,0 +1,275 @@
+#include "core/mixbus/mixbus_processor.h"
+
+#include <cmath>
+
+#include "core/base/numbers.h"
+#include "core/mixbus/stage_support.h"
+
+namespace veltrane {
+namespace {
+
+constexpr float kSampleLimit = 128.0f;
+constexpr float kCeilingMargin = 0.25f;      // dB below the Ceiling the limiter aims for
+constexpr float kLimiterSensitivity = 0.35f;
+constexpr float kLimiterShape = 0.65f;
+constexpr float kLoudnessFloor = -120.0f;
+
+double switch_weight(const Patch& patch, ParamId id) { return patch_value(patch, id) != 0.0f ? 1.0 : 0.0; }
+
+// Moves a fade weight toward its target by at most one step. A remainder within rounding of one step
+// finishes the fade, so a fade of n steps never takes an extra frame.
+void move_toward(double& weight, double target, double step) {
+    const double distance = target - weight;
+    if (std::fabs(distance) <= step * (1.0 + 1e-9)) {
+        weight = target;
+    } else {
+        weight += distance > 0.0 ? step : -step;
+    }
+}
+
+bool is_silent(float x) { return x == 0.0f || !std::isfinite(x); }
+
+float sanitize_sample(float x) { return std::isfinite(x) ? clampf(x, -kSampleLimit, kSampleLimit) : 0.0f; }
+
+LimiterSettings chain_limiter_settings(const GlidedValues& values) {
+    const float link = stage_value(values, ParamId::StereoLink) / 100.0f;
+    LimiterSettings settings;
+    settings.gain_db = stage_value(values, ParamId::Gain) * stage_value(values, ParamId::Amount) / 100.0f;
+    settings.ceiling_db = stage_value(values, ParamId::Ceiling) - kCeilingMargin;
+    settings.release_ms = stage_value(values, ParamId::LimiterRelease);
+    settings.hold_ms = stage_value(values, ParamId::Hold);
+    settings.release_sensitivity = kLimiterSensitivity;
+    settings.gain_link = link;
+    settings.release_link = link;
+    settings.shape = kLimiterShape;
+    return settings;
+}
+
+// Sets every stage from the glided values.
+void apply_parameters(MixbusProcessor& p) {
+    const GlidedValues& v = p.glide.current;
+    p.input_gain = db_to_gain(stage_value(v, ParamId::Input));
+    set_tone_stage(p.tone, v, stage_amount(v, ParamId::ToneEnabled));
+    set_contour_depths(p.contour, contour_depths(v));
+    set_dynamics_stage(p.dynamics, v, stage_amount(v, ParamId::DynamicsEnabled));
+    set_colour_stage(p.colour, colour_settings(v));
+    set_stereo_stage(p.stereo, v, stage_amount(v, ParamId::StereoEnabled));
+    set_true_peak_limiter(p.limiter, chain_limiter_settings(v));
+}
+
+void jump_switch_weights(MixbusProcessor& p) {
+    p.bypass_weight = switch_weight(p.requested, ParamId::Bypass);
+    p.limiter_weight = switch_weight(p.requested, ParamId::LimiterEnabled);
+}
+
+MonitorWeights monitor_targets(const MixbusProcessor& p) {
+    return {p.loudness_match ? 1.0 : 0.0, p.listen == ListenMode::Mono ? 1.0 : 0.0,
+            p.listen == ListenMode::Side ? 1.0 : 0.0, p.listen == ListenMode::Delta ? 1.0 : 0.0};
+}
+
+void rebuild_stages(MixbusProcessor& p) {
+    const float rate = static_cast<float>(p.rate);
+    p.tone = new_tone_stage(rate);
+    p.contour = new_contour_stage(rate);
+    p.dynamics = new_dynamics_stage(rate);
+    p.colour = new_colour_stage(rate);
+    p.stereo = new_stereo_stage(rate);
+}
+
+void clear_rings(MixbusProcessor& p) {
+    p.dry_ring = {};
+    p.pre_limiter_ring = {};
+    p.meter_ring.fill(MeterRingEntry{});
+    p.write_position = 0;
+    p.delayed_dry = {};
+    p.delayed_meter = {};
+    p.last_output = {};
+}
+
+void update_meters(MixbusProcessor& p, StereoFrame output) {
+    update_output_meters(p.meters, p.delayed_dry, output);
+    update_loudness_match(p.match, p.delayed_dry, output);
+}
+
+// The first frame that is not silent: a pending glide is finished, the limiter starts afresh and the
+// crossfades jump to the requested switches.
+void start(MixbusProcessor& p) {
+    if (p.glide.steps_left > 0) {
+        rest_glide_at(p.glide, p.requested);
+        apply_parameters(p);
+    }
+    reset_true_peak_limiter(p.limiter);
+    jump_switch_weights(p);
+    p.started = true;
+}
+
+StereoFrame mix_output(const MixbusProcessor& p, StereoFrame limited, StereoFrame pre) {
+    if (p.bypass_weight == 1.0) return p.delayed_dry;
+    StereoFrame y = limited;
+    if (p.limiter_weight != 1.0) {
+        const float w = static_cast<float>(p.limiter_weight);
+        y = {pre.left + (y.left - pre.left) * w, pre.right + (y.right - pre.right) * w};
+    }
+    const float b = static_cast<float>(p.bypass_weight);
+    const StereoFrame dry = p.delayed_dry;
+    return {y.left + (dry.left - y.left) * b, y.right + (dry.right - y.right) * b};
+}
+
+float loudness_value(float lufs) { return lufs > kLoudnessFloor ? lufs : kLoudnessFloor; }
+
+// −20·log10 of a gain, as a positive number of dB (+0 at unity).
+float reduction_db(float gain) { return 0.0f - level_to_db(gain); }
+
+}  // namespace
+
+MixbusProcessor create_mixbus_processor(uint32_t rate, const Patch& patch) {
+    MixbusProcessor p;
+    p.rate = static_cast<uint32_t>(curve_rate(rate));  // clamped into [8000, 384000]
+    p.requested = validate_patch(patch) ? patch : default_patch();
+    p.glide = new_parameter_glide(p.rate, p.requested);
+    p.limiter = new_true_peak_limiter(static_cast<float>(p.rate), chain_limiter_settings(p.glide.current));
+    p.crossfade_step = 500.0 / (3.0 * p.rate);  // 1/(0.006·rate)
+    p.meters = create_output_meters(p.rate);
+    p.match = new_loudness_match(p.rate);
+    prepare_mixbus_processor(p);
+    return p;
+}
+
+void prepare_mixbus_processor(MixbusProcessor& p) {
+    rest_glide_at(p.glide, p.requested);
+    rebuild_stages(p);
+    apply_parameters(p);
+    reset_true_peak_limiter(p.limiter);
+    clear_output_meters(p.meters);
+    clear_loudness_match(p.match);
+    clear_rings(p);
+    p.started = false;
+    jump_switch_weights(p);
+    p.monitor = monitor_targets(p);
+}
+
+void reset_meters(MixbusProcessor& p) { clear_output_meters(p.meters); }
+
+void set_target_patch(MixbusProcessor& p, const Patch& patch) {
+    if (patch == p.requested || !validate_patch(patch)) return;
+    p.requested = patch;
+    if (!(patch == p.glide.target)) start_glide(p.glide, patch);
+}
+
+void set_monitoring(MixbusProcessor& p, bool loudness_match, ListenMode listen) {
+    p.loudness_match = loudness_match;
+    p.listen = listen;
+    if (!p.started) p.monitor = monitor_targets(p);
+}
+
+StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool meter) {
+    if (!p.started) {
+        if (is_silent(frame.left) && is_silent(frame.right)) {
+            if (meter) update_meters(p, {});
+            return {};
+        }
+        start(p);
+    }
+
+    if (p.glide.steps_left > 0 && p.write_position % kGlideStepFrames == 0) {
+        step_glide(p.glide);
+        apply_parameters(p);
+    }
+
+    const StereoFrame x{sanitize_sample(frame.left), sanitize_sample(frame.right)};
+    const int w = p.write_position;
+    p.delayed_dry = p.dry_ring[w];
+    p.dry_ring[w] = x;
+
+    StereoFrame y{process_tone_channel(p.tone, 0, x.left * p.input_gain),
+                  process_tone_channel(p.tone, 1, x.right * p.input_gain)};
+    y = process_contour_frame(p.contour, y);
+    y = process_dynamics_frame(p.dynamics, y);
+
+    p.delayed_meter = p.meter_ring[w];
+    p.meter_ring[w] = {p.dynamics.mixed_gain, p.dynamics.detector, contour_cuts(p.contour),
+                       max_magnitude(y.left, y.right)};
+
+    y = process_colour_frame(p.colour, y);
+    y = process_stereo_frame(p.stereo, y);
+
+    const StereoFrame pre = p.pre_limiter_ring[w];
+    p.pre_limiter_ring[w] = y;
+    const StereoFrame limited = process_true_peak_limiter(p.limiter, y);
+
+    p.write_position = (w + 1) % MIXBUS_LATENCY;
+    move_toward(p.limiter_weight, switch_weight(p.requested, ParamId::LimiterEnabled), p.crossfade_step);
+    move_toward(p.bypass_weight, switch_weight(p.requested, ParamId::Bypass), p.crossfade_step);
+
+    const StereoFrame out = mix_output(p, limited, pre);
+    p.last_output = out;
+    if (meter) update_meters(p, out);
+    return out;
+}
+
+StereoFrame process_monitored_frame(MixbusProcessor& p, StereoFrame frame) {
+    const StereoFrame y = process_mixbus_frame(p, frame, true);
+
+    const MonitorWeights target = monitor_targets(p);
+    MonitorWeights& m = p.monitor;
+    move_toward(m.compare, target.compare, p.crossfade_step);
+    move_toward(m.mono, target.mono, p.crossfade_step);
+    move_toward(m.side, target.side, p.crossfade_step);
+    move_toward(m.delta, target.delta, p.crossfade_step);
+
+    const bool idle = m.compare == 0.0 && m.mono == 0.0 && m.side == 0.0 && m.delta == 0.0;
+    if (idle || p.bypass_weight == 1.0) return y;
+
+    const float active = static_cast<float>(1.0 - p.bypass_weight);
+    const float match = p.match.gain;
+    const float g = 1.0f + (match - 1.0f) * static_cast<float>(m.compare) * active;
+    const float mid = (y.left + y.right) / 2.0f;
+    const float mono = static_cast<float>(m.mono);
+    const float side = static_cast<float>(m.side);
+    const float delta = static_cast<float>(m.delta);
+    const auto channel = [&](float yc, float dry) {
+        const float s = (yc + (mid - yc) * mono - mid * side) * g;
+        return yc + ((match * yc - dry - s) * delta + s - yc) * active;
+    };
+    return {channel(y.left, p.delayed_dry.left), channel(y.right, p.delayed_dry.right)};
+}
+
+MeterSnapshot meter_snapshot(const MixbusProcessor& p) {
+    const OutputMeters& m = p.meters;
+    const GainReduction reduction = current_gain_reduction(p);
+    const float active = static_cast<float>(1.0 - p.bypass_weight);
+    const auto cut_db = [&](int band) { return reduction_db(1.0f - p.delayed_meter.contour_cuts[band] * active); };
+
+    MeterSnapshot s;
+    s.input_peak_left = level_to_db(m.dry_peak[0]);
+    s.input_peak_right = level_to_db(m.dry_peak[1]);
+    s.output_peak_left = level_to_db(m.output_peak[0]);
+    s.output_peak_right = level_to_db(m.output_peak[1]);
+    s.true_peak = level_to_db(m.held_true_peak);
+    s.momentary = loudness_value(m.loudness.momentary);
+    s.short_term = loudness_value(m.loudness.short_term);
+    s.integrated = loudness_value(m.loudness.integrated);
+    s.correlation = output_correlation(m);
+    s.match_gain = level_to_db(p.match.gain);
+    s.compressor_reduction = reduction_db(reduction.compressor);
+    s.compressor_detector = level_to_db(std::sqrt(p.delayed_meter.detector_mean_square));
+    s.limiter_reduction = reduction_db(reduction.limiter);
+    s.contour_cut_low = cut_db(0);
+    s.contour_cut_mid = cut_db(1);
+    s.contour_cut_high = cut_db(2);
+    return s;
+}
+
+MeterSnapshot finish_and_measure(MixbusProcessor& p) {
+    flush_true_peak(p.meters);
+    return meter_snapshot(p);
+}
+
+GainReduction current_gain_reduction(const MixbusProcessor& p) {
+    const float active = static_cast<float>(1.0 - p.bypass_weight);
+    const float limiter_gain = leaving_frame_gain(p.limiter);
+    return {1.0f + (p.delayed_meter.compressor_gain - 1.0f) * active,
+            1.0f + static_cast<float>(p.limiter_weight) * active * (limiter_gain - 1.0f)};
+}
+
+}  // namespace veltrane

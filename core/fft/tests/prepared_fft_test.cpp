@@ -1,12 +1,16 @@
 #include "core/fft/prepared_fft.h"
 
+#include "core/base/check.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace veltrane {
@@ -91,7 +95,40 @@ TEST(PreparedFftDeathTest, RejectsBadSizesAndSlices) {
     EXPECT_DEATH(prepare_fft(uint64_t{1} << 33), "FFT size must fit the bit-reversal table");
     const PreparedFft fft = prepare_fft(8);
     std::vector<float> re(8), short_im(7);
-    EXPECT_DEATH(run_prepared_fft(fft, re, short_im), "internal check failed");
+    EXPECT_DEATH(run_prepared_fft(fft, re, short_im), "FFT slices must hold exactly the prepared size");
+}
+
+// Turns failed checks into exceptions for the life of the guard, so a test can look at the data after one.
+struct CheckFailure {
+    std::string what;
+};
+[[noreturn]] void throw_check_failure(const char* what, const char*, int) { throw CheckFailure{what}; }
+
+class ThrowingChecks {
+public:
+    ThrowingChecks() : previous_(set_check_failure_handler(throw_check_failure)) {}
+    ~ThrowingChecks() { set_check_failure_handler(previous_); }
+
+private:
+    CheckFailureHandler previous_;
+};
+
+TEST(PreparedFft, RejectsSlicesOfTheWrongLengthBeforeChangingAnyValue) {
+    const ThrowingChecks throwing;
+    const PreparedFft fft = prepare_fft(8);
+    struct Lengths {
+        size_t re, im;
+    };
+    for (const Lengths lengths : {Lengths{8, 7}, Lengths{7, 8}, Lengths{16, 16}, Lengths{4, 4}, Lengths{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << lengths.re << " and " << lengths.im << " values");
+        std::vector<float> re(lengths.re), im(lengths.im);
+        std::iota(re.begin(), re.end(), 1.0f);
+        std::iota(im.begin(), im.end(), -5.0f);
+        const std::vector<float> re_before = re, im_before = im;
+        EXPECT_THROW(run_prepared_fft(fft, re, im), CheckFailure);
+        EXPECT_EQ(re, re_before);
+        EXPECT_EQ(im, im_before);
+    }
 }
 
 }  // namespace

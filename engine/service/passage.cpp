@@ -23,4 +23,6 @@ FrameRange passage_frame_index(const Passage& passage, uint64_t frames) {
     return {first, end};
 }
 
+bool passages_equal(const std::optional<Passage>& a, const std::optional<Passage>& b) { return a == b; }
+
 }  // namespace veltrane

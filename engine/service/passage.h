@@ -27,6 +27,6 @@ struct FrameRange {
 FrameRange passage_frame_index(const Passage& passage, uint64_t frames);
 
 // Absent passages (the whole track) equal each other; present ones compare field by field.
-inline bool passages_equal(const std::optional<Passage>& a, const std::optional<Passage>& b) { return a == b; }
+bool passages_equal(const std::optional<Passage>& a, const std::optional<Passage>& b);
 
 }  // namespace veltrane

@@ -107,9 +107,11 @@ SpectrumFrame spectrum_frame_of_loaded_block(SpectrumAnalyser& analyser, uint32_
     return frame;
 }
 
-SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const float> interleaved,
-                                     uint64_t start) {
-    VELTRANE_CHECK_MSG(interleaved.size() % 2 == 0, "interleaved stereo samples must come in pairs");
+namespace {
+
+// Loads frames start.. of interleaved stereo samples, padding with silence past their end.
+SpectrumFrame spectrum_frame_of_interleaved(SpectrumAnalyser& analyser, uint32_t rate,
+                                            std::span<const float> interleaved, uint64_t start) {
     const uint64_t frames = interleaved.size() / 2;
     const uint64_t available = start < frames ? std::min(frames - start, kN) : 0;
     SpectrumBlockSums sums;
@@ -121,9 +123,15 @@ SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, 
     return spectrum_frame_of_loaded_block(analyser, rate, sums);
 }
 
+}  // namespace
+
+SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, const Track& track, uint64_t start) {
+    return spectrum_frame_of_interleaved(analyser, rate, track.samples(), start);
+}
+
 SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const float> block) {
     VELTRANE_CHECK_MSG(block.size() == 2 * kN, "a spectrum block holds exactly 8,192 stereo frames");
-    return compute_spectrum_frame(analyser, rate, block, 0);
+    return spectrum_frame_of_interleaved(analyser, rate, block, 0);
 }
 
 }  // namespace veltrane

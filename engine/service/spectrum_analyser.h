@@ -12,6 +12,7 @@
 
 #include "core/fft/prepared_fft.h"
 #include "engine/service/spectrum_frame.h"
+#include "engine/service/track.h"
 
 namespace veltrane {
 
@@ -52,10 +53,8 @@ inline void load_spectrum_sample(SpectrumAnalyser& analyser, uint64_t n, float l
 SpectrumFrame spectrum_frame_of_loaded_block(SpectrumAnalyser& analyser, uint32_t rate,
                                              const SpectrumBlockSums& sums);
 
-// Track form: frame n of the block is frame start + n of `interleaved` (left, right, left, ...), silence
-// at and beyond its end. The sample count must be even.
-SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const float> interleaved,
-                                     uint64_t start);
+// Track form: frame n of the block is frame start + n of the track, silence at and beyond its end.
+SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, const Track& track, uint64_t start);
 
 // Frame form: exactly 8,192 interleaved stereo frames.
 SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const float> block);

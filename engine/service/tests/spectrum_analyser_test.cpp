@@ -197,23 +197,23 @@ TEST_F(SpectrumAnalyserTest, BinsExactlyOnAnEdgeGoToTheBandAboveIt) {
 TEST_F(SpectrumAnalyserTest, TrackFormPadsWithSilencePastTheEnd) {
     const uint32_t rate = 44100;
     const uint64_t frames = 10000;
-    const std::vector<float> track = noise_block(frames, 3);
+    const std::vector<float> samples = noise_block(frames, 3);
+    const SharedTrack track = track_from_interleaved(rate, samples).value();
     const auto frame_form_of = [&](uint64_t start) {
         std::vector<float> block(2 * kN, 0.0f);
         const uint64_t available = std::min(frames - start, kN);
-        std::copy_n(track.begin() + static_cast<ptrdiff_t>(2 * start), 2 * available, block.begin());
+        std::copy_n(samples.begin() + static_cast<ptrdiff_t>(2 * start), 2 * available, block.begin());
         return compute_spectrum_frame(analyser, rate, block);
     };
     for (const uint64_t start : {uint64_t{0}, uint64_t{1000}, frames - kN, uint64_t{5000}, frames - 1}) {
         SCOPED_TRACE(start);
-        EXPECT_EQ(compute_spectrum_frame(analyser, rate, track, start), frame_form_of(start));
+        EXPECT_EQ(compute_spectrum_frame(analyser, rate, *track, start), frame_form_of(start));
     }
     const SpectrumFrame silent_here = compute_spectrum_frame(analyser, rate, std::vector<float>(2 * kN, 0.0f));
     for (const uint64_t start : {frames, frames + 1, std::numeric_limits<uint64_t>::max()}) {
         SCOPED_TRACE(start);
-        EXPECT_EQ(compute_spectrum_frame(analyser, rate, track, start), silent_here);
+        EXPECT_EQ(compute_spectrum_frame(analyser, rate, *track, start), silent_here);
     }
-    EXPECT_EQ(compute_spectrum_frame(analyser, rate, std::span<const float>(), 0), silent_here);
 }
 
 TEST_F(SpectrumAnalyserTest, SamplesThatAreNotFiniteCountAsSilence) {
@@ -236,8 +236,6 @@ TEST(SpectrumAnalyserDeathTest, RejectsBlocksOfTheWrongShape) {
                  "a spectrum block holds exactly 8,192 stereo frames");
     EXPECT_DEATH(compute_spectrum_frame(analyser, 48000, std::vector<float>(2 * kN + 2)),
                  "a spectrum block holds exactly 8,192 stereo frames");
-    EXPECT_DEATH(compute_spectrum_frame(analyser, 48000, std::vector<float>(5), 0),
-                 "interleaved stereo samples must come in pairs");
 }
 
 }  // namespace

@@ -17,7 +17,8 @@ TEST(SpectrumAnalyser, ComputingAFrameAllocatesNothing) {
     SpectrumAnalyser analyser = create_spectrum_analyser();
     ASSERT_GT(testing::allocation_count().allocations, at_start.allocations) << "the counting hook is not in place";
     std::vector<float> samples(2 * 20000);
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(std::sin(0.01 * static_cast<double>(i)));
     const std::vector<float> block(samples.begin(), samples.begin() + 2 * kSpectrumBlockFrames);
     const SharedTrack track = track_from_interleaved(48000, std::move(samples)).value();
 

@@ -89,7 +89,8 @@ TEST_F(SpectrumAnalyserTest, WhiteNoiseMeetsItsExpectedPowerPerBin) {
     double left = 0.0, right = 0.0, cross = 0.0;
     for (int block = 0; block < blocks; ++block) {
         const SpectrumFrame frame = compute_spectrum_frame(analyser, rate, noise_block(kN, 100 + block));
-        for (int i = 0; i < kSpectrumPoints; ++i) spectrum_power[i] += std::pow(10.0, frame.spectrum[i] / 10.0) / blocks;
+        for (int i = 0; i < kSpectrumPoints; ++i)
+            spectrum_power[i] += std::pow(10.0, frame.spectrum[i] / 10.0) / blocks;
         for (int t = 0; t < kToneBands; ++t) tone_power[t] += std::pow(10.0, frame.tone_levels[t] / 10.0) / blocks;
         left += band_sum(frame, &BandEnergy::left) / blocks;
         right += band_sum(frame, &BandEnergy::right) / blocks;

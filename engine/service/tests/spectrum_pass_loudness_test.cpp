@@ -76,7 +76,8 @@ TrackAnalysis analyse(const Track& track) {
 }
 
 TEST(SpectrumPassLoudness, AgreesWithLibebur128) {
-    const std::vector<Stretch> steps = {{3.0, -30.0}, {2.5, -14.0}, {4.0, -22.0}, {2.0, -45.0}, {3.5, -9.0}, {3.0, -26.0}};
+    const std::vector<Stretch> steps = {{3.0, -30.0}, {2.5, -14.0}, {4.0, -22.0},
+                                        {2.0, -45.0}, {3.5, -9.0},  {3.0, -26.0}};
     for (const uint32_t rate : {44100u, 48000u}) {
         SCOPED_TRACE(rate);
         std::vector<float> samples = band_limited_noise(rate, steps, rate);
@@ -94,7 +95,8 @@ TEST(SpectrumPassLoudness, SuggestsTheTwoLoudStretches) {
     const uint32_t rate = 48000;
     const std::vector<Stretch> stretches = {
         {10.0, -45.0}, {10.0, -25.0}, {15.0, -45.0}, {10.0, -22.0}, {15.0, -45.0}};
-    const TrackAnalysis analysis = analyse(*track_from_interleaved(rate, band_limited_noise(rate, stretches, 9)).value());
+    const SharedTrack track = track_from_interleaved(rate, band_limited_noise(rate, stretches, 9)).value();
+    const TrackAnalysis analysis = analyse(*track);
     ASSERT_TRUE(analysis.loudest_passage && analysis.second_passage);
     // A momentary value is loud as soon as its 400 ms reach into a loud stretch.
     const auto expect_within = [](const Passage& passage, double from_s, double to_s) {

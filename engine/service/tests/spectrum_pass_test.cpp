@@ -103,7 +103,8 @@ TEST(SpectrumPass, OverviewSlotsHoldTheirShareOfFrames) {
         SCOPED_TRACE(frames);
         const auto left_at = [&](uint64_t i) { return static_cast<float>(i + 1) / static_cast<float>(frames); };
         const auto right_at = [&](uint64_t i) { return -static_cast<float>(frames - i) / static_cast<float>(frames); };
-        const SharedTrack track = make_track(44100, frames, [&](uint64_t i) { return std::pair{left_at(i), right_at(i)}; });
+        const SharedTrack track =
+            make_track(44100, frames, [&](uint64_t i) { return std::pair{left_at(i), right_at(i)}; });
         const TrackAnalysis analysis = analyse(*track);
         ASSERT_EQ(analysis.slot_peaks.size(), 768u);
         for (uint64_t a = 0; a < 768; ++a) {
@@ -161,7 +162,8 @@ TEST(SpectrumPass, StereoPointsComeFromTheFixedSeedGenerator) {
 }
 
 TEST(SpectrumPass, DigitalSilence) {
-    const TrackAnalysis analysis = analyse(*make_track(48000, 3 * 48000, [](uint64_t) { return std::pair{0.0f, 0.0f}; }));
+    const SharedTrack silence = make_track(48000, 3 * 48000, [](uint64_t) { return std::pair{0.0f, 0.0f}; });
+    const TrackAnalysis analysis = analyse(*silence);
     for (uint64_t a = 0; a < 768; ++a) {
         ASSERT_EQ(analysis.slot_peaks[a], SlotPeak{});
         ASSERT_EQ(analysis.slot_max[a], 0.0f);

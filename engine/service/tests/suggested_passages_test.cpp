@@ -15,10 +15,10 @@ constexpr double kIntegrated = -20.0;
 constexpr float kQuiet = -60.0f;
 constexpr float kLoud = -10.0f;
 
-std::vector<float> quiet_with_plateaus(std::initializer_list<std::pair<size_t, size_t>> plateaus, float level = kLoud) {
+std::vector<float> quiet_with_plateaus(std::initializer_list<std::pair<size_t, size_t>> plateaus) {
     std::vector<float> v(50, kQuiet);
     for (const auto& [first, end] : plateaus)
-        for (size_t i = first; i < end; ++i) v[i] = level;
+        for (size_t i = first; i < end; ++i) v[i] = kLoud;
     return v;
 }
 
@@ -41,7 +41,8 @@ TEST(SuggestedPassages, EqualWindowsGoToTheLaterOneAndTheOtherIsSecond) {
 TEST(SuggestedPassages, WindowsStartingAtZeroOrTwoAreNeverCandidates) {
     for (const size_t start : {size_t{0}, size_t{2}}) {
         SCOPED_TRACE(start);
-        const SuggestedPassages passages = suggest_passages(quiet_with_plateaus({{start, start + 20}}), kSeconds, kIntegrated);
+        const std::vector<float> v = quiet_with_plateaus({{start, start + 20}});
+        const SuggestedPassages passages = suggest_passages(v, kSeconds, kIntegrated);
         EXPECT_FALSE(passages.loudest);
         EXPECT_FALSE(passages.second);
     }
@@ -77,7 +78,8 @@ TEST(SuggestedPassages, AWindowQualifiesWithLoudEndsAndAtMostATenthQuiet) {
 
 TEST(SuggestedPassages, NoneForShortTracksOrAnUnmeasuredLoudness) {
     const std::vector<float> v = quiet_with_plateaus({{4, 24}, {28, 48}});
-    for (const double integrated : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+    for (const double integrated :
+         {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
         const SuggestedPassages passages = suggest_passages(v, kSeconds, integrated);
         EXPECT_FALSE(passages.loudest || passages.second);
     }

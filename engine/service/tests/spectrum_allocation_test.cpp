@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/service/spectrum_analyser.h"
+#include "engine/service/track_analysis.h"
 #include "engine/service/tests/allocation_count.h"
 
 namespace veltrane {
@@ -31,6 +32,25 @@ TEST(SpectrumAnalyser, ComputingAFrameAllocatesNothing) {
     }
     EXPECT_EQ(testing::allocation_count(), before);
     EXPECT_TRUE(std::isfinite(sink));
+}
+
+// Every buffer of the analysis pass is allocated before its loop: a ten times longer track costs the pass
+// no more allocations.
+TEST(SpectrumPass, AllocatesNothingInsideItsLoop) {
+    const auto allocations_of_pass = [](uint64_t frames) {
+        std::vector<float> samples(2 * frames);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<float>(0.5 * std::sin(0.003 * static_cast<double>(i)));
+        const SharedTrack track = track_from_interleaved(48000, std::move(samples)).value();
+        JobProgress record{WakeHandle{}};
+        ProgressReporter reporter(record);
+        const testing::AllocationCount before = testing::allocation_count();
+        const bool ok = run_spectrum_pass(*track, reporter, kReferencePassProgress).ok();
+        EXPECT_TRUE(ok);
+        return testing::allocation_count().allocations - before.allocations;
+    };
+    // Both tracks fill 16 spectrum columns and 2,048 stereo points.
+    EXPECT_EQ(allocations_of_pass(5 * 48000), allocations_of_pass(50 * 48000));
 }
 
 }  // namespace

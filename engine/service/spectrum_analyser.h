@@ -5,6 +5,7 @@
 // Every source form loads the block the same way, through `load_spectrum_sample`, and then computes the
 // frame from the loaded block with `spectrum_frame_of_loaded_block`; a new source form is a loading loop.
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>

@@ -49,7 +49,7 @@ PreparedFft prepare_fft(uint64_t size) {
 
 void run_prepared_fft(const PreparedFft& fft, std::span<float> re, std::span<float> im) {
     const uint64_t n = fft.size;
-    VELTRANE_CHECK(re.size() == n && im.size() == n);
+    VELTRANE_CHECK_MSG(re.size() == n && im.size() == n, "FFT slices must hold exactly the prepared size");
     for (const auto& [i, j] : fft.swaps) {
         std::swap(re[i], re[j]);
         std::swap(im[i], im[j]);

@@ -1,4 +1,5 @@
 #include "core/fft/prepared_fft.h"
+
 #include "core/base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <numeric>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace veltrane {
@@ -92,7 +95,24 @@ TEST(PreparedFftCheckTest, RejectsBadSizesAndSlices) {
     EXPECT_CHECK_FAILURE(prepare_fft(uint64_t{1} << 33), "FFT size must fit the bit-reversal table");
     const PreparedFft fft = prepare_fft(8);
     std::vector<float> re(8), short_im(7);
-    EXPECT_CHECK_FAILURE(run_prepared_fft(fft, re, short_im), "internal check failed");
+    EXPECT_CHECK_FAILURE(run_prepared_fft(fft, re, short_im), "FFT slices must hold exactly the prepared size");
+}
+
+TEST(PreparedFft, RejectsSlicesOfTheWrongLengthBeforeChangingAnyValue) {
+    const PreparedFft fft = prepare_fft(8);
+    struct Lengths {
+        size_t re, im;
+    };
+    for (const Lengths lengths : {Lengths{8, 7}, Lengths{7, 8}, Lengths{16, 16}, Lengths{4, 4}, Lengths{0, 0}}) {
+        SCOPED_TRACE(testing::Message() << lengths.re << " and " << lengths.im << " values");
+        std::vector<float> re(lengths.re), im(lengths.im);
+        std::iota(re.begin(), re.end(), 1.0f);
+        std::iota(im.begin(), im.end(), -5.0f);
+        const std::vector<float> re_before = re, im_before = im;
+        EXPECT_THROW(run_prepared_fft(fft, re, im), CheckFailure);
+        EXPECT_EQ(re, re_before);
+        EXPECT_EQ(im, im_before);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libebur128-dev  # loudness oracle for tests and benchmarks only
+  libpng-dev  # pictures written by the rasteriser tests
 )
 
 install_missing_packages() {

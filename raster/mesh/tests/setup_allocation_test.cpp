@@ -1,12 +1,16 @@
-// Set-up, row walk and sampler run once per triangle, row or pixel of every frame: none may allocate.
+// Set-up, row walk, sampler and the mesh rasteriser run once per triangle, row or pixel of every frame:
+// none may allocate.
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "raster/mesh/rasterize_mesh.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/triangle_setup.h"
 #include "raster/tests/allocation_counter.h"
+#include "raster/tests/interface_shapes.h"
+#include "raster/tests/raster_test_support.h"
 #include "raster/texture/sample_texture.h"
 
 namespace veltrane::raster {
@@ -42,6 +46,30 @@ TEST(TriangleSetupAndSampler, DoNotAllocate) {
     }
     EXPECT_EQ(testing::allocation_count(), before);
     EXPECT_NE(sum, 0u);
+}
+
+TEST(RasterizeMesh, DoesNotAllocate) {
+    TextureCache textures = testing::white_cache();
+    textures.insert(testing::image_id, testing::glyph_atlas(8));
+    testing::MeshBuilder shapes;
+    testing::rounded_rect(shapes, 2.3f, 3.0f, 60.0f, 30.5f, 6.0f, {40, 90, 200, 230});
+    testing::gradient(shapes, 0.0f, 32.0f, 64.0f, 64.0f);
+    shapes.rect(4, 4, 20, 20, {255, 255, 255, 255});
+    testing::MeshBuilder glyphs(testing::image_id);
+    glyphs.rect(4, 40, 12, 48, {20, 20, 20, 255}, true, 0, 0, 1.0f / 3, 1).rect(20, 40, 30, 52, {20, 20, 20, 255}, false, 0, 0, 1, 1);
+    std::vector<Pixel> pixels(64 * 64, 0xff808080u);
+    SurfaceBuffer target = new_surface_buffer(pixels, 64, 64);
+    const ClipRect clip{{0.5f, 0.5f}, {63.5f, 63.5f}};
+
+    const std::vector<SimdLevel> levels = testing::levels_under_test("RasterizeMesh.DoesNotAllocate");
+    const long before = testing::allocation_count();
+    for (SimdLevel level : levels) {
+        for (EdgePrecision precision : {EdgePrecision::Fine, EdgePrecision::Coarse}) {
+            rasterize_mesh(precision, level, textures, target, clip, shapes.mesh, 0.25f, 0.0f);
+            rasterize_mesh(precision, level, textures, target, clip, glyphs.mesh, 0.0f, 0.0f);
+        }
+    }
+    EXPECT_EQ(testing::allocation_count(), before);
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ Scene scene(Shape shape) {
         case panel:
         case translucent_panel:
             s.width = 1180, s.height = 120;
-            mesh.rect(0, 0, 1180, 120, shape == panel ? Rgba8{30, 30, 34, 255} : testing::premultiplied(30, 30, 34, 200));
+            mesh.rect(0, 0, 1180, 120,
+                      shape == panel ? Rgba8{30, 30, 34, 255} : testing::premultiplied(30, 30, 34, 200));
             break;
         case glyphs: {
             s.width = 1180, s.height = 16;
@@ -52,7 +53,8 @@ Scene scene(Shape shape) {
         case image: {
             s.width = 256, s.height = 128;
             std::vector<Pixel> texels(256 * 128);
-            for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = 0xff000000u | static_cast<Pixel>(i * 2654435761u >> 8);
+            for (std::size_t i = 0; i < texels.size(); ++i)
+                texels[i] = 0xff000000u | static_cast<Pixel>(i * 2654435761u >> 8);
             s.textures.insert(testing::image_id, testing::texture_of(256, 128, texels, {1, 1, 0, 0}));
             mesh = testing::MeshBuilder(testing::image_id);
             mesh.rect(0, 0, 256, 128, {255, 255, 255, 255}, true, 0, 0, 1, 1);

@@ -26,8 +26,8 @@ PixelRect clip_pixels(const ClipRect& clip, const SurfaceBuffer& target) {
         const auto i = saturating_cast<std::int64_t>(v);
         return i < 0 ? 0 : std::min(static_cast<std::uint64_t>(i), size);
     };
-    return {cut(clip.min.x, target.width()), cut(clip.min.y, target.height()), cut(std::ceil(clip.max.x), target.width()),
-            cut(std::ceil(clip.max.y), target.height())};
+    return {cut(clip.min.x, target.width()), cut(clip.min.y, target.height()),
+            cut(std::ceil(clip.max.x), target.width()), cut(std::ceil(clip.max.y), target.height())};
 }
 
 std::array<RectVertex, 3> triangle_vertices(const PreparedMesh& mesh, std::size_t first, Offset offset) {
@@ -86,8 +86,8 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
         if (!one_colour) {
             if (!uniform) {
                 fill_textured_gouraud<precision, Ops>(target, record, texture);
-            } else if (record.texel >> 24 == 255 && vertices[0].colour >> 24 == 255 && vertices[1].colour >> 24 == 255 &&
-                       vertices[2].colour >> 24 == 255) {
+            } else if (record.texel >> 24 == 255 && vertices[0].colour >> 24 == 255 &&
+                       vertices[1].colour >> 24 == 255 && vertices[2].colour >> 24 == 255) {
                 fill_texel_gouraud_opaque<precision, Ops>(target, record);
             } else {
                 fill_texel_gouraud_blended<precision, Ops>(target, record);

@@ -27,7 +27,8 @@ void fill_runs(SurfaceBuffer& target, const TriangleRecord& record,
     const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
     if (!setup) return;
     std::array<AttributePlane, plane_count> planes;
-    for (std::size_t p = 0; p < plane_count; ++p) planes[p] = setup_planes(setup->edges.functions, *attributes[p], setup->r);
+    for (std::size_t p = 0; p < plane_count; ++p)
+        planes[p] = setup_planes(setup->edges.functions, *attributes[p], setup->r);
     walk_rows(*setup, planes, [&](std::int64_t y, std::int64_t x_begin, std::int64_t x_end, const auto& starts) {
         const std::span<Pixel> pixels = target.row(static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(x_begin),
                                                    static_cast<std::uint64_t>(x_end));
@@ -54,8 +55,8 @@ template <EdgePrecision precision, typename Ops>
 void fill_texel_gouraud(SurfaceBuffer& target, const TriangleRecord& record, bool store) {
     detail::fill_runs<precision, 1>(target, record, {&record.vertex_colours_f},
                                     [&](std::span<Pixel> pixels, const auto& starts, const auto& planes) {
-                                        Ops::shade_texel_run(pixels.data(), pixels.size(), starts[0],
-                                                             planes[0].x_step, record.texel, store);
+                                        Ops::shade_texel_run(pixels.data(), pixels.size(), starts[0], planes[0].x_step,
+                                                             record.texel, store);
                                     });
 }
 

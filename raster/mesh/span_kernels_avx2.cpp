@@ -31,8 +31,9 @@ VELTRANE_TARGET_AVX2 void blend_run_avx2(Pixel* pixels, std::size_t count, Pixel
             __m256i* address = reinterpret_cast<__m256i*>(pixels + i);
             const __m256i d = _mm256_loadu_si256(address);
             // Unpacking and packing both work within 128-bit lanes, so the pixel order comes back unchanged.
-            _mm256_storeu_si256(address, _mm256_packus_epi16(over_words_avx2(source, _mm256_unpacklo_epi8(d, zero), inverse),
-                                                             over_words_avx2(source, _mm256_unpackhi_epi8(d, zero), inverse)));
+            _mm256_storeu_si256(address,
+                                _mm256_packus_epi16(over_words_avx2(source, _mm256_unpacklo_epi8(d, zero), inverse),
+                                                    over_words_avx2(source, _mm256_unpackhi_epi8(d, zero), inverse)));
         }
     }
     for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
@@ -58,7 +59,8 @@ VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count,
         __m128i* address = reinterpret_cast<__m128i*>(pixels + j);
         const __m256i result =
             store ? source : over_words_by_alpha_avx2(source, _mm256_cvtepu8_epi16(_mm_loadu_si128(address)));
-        _mm_storeu_si128(address, _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
+        _mm_storeu_si128(address,
+                         _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
     }
     _mm_storeu_ps(colour.data(), c);
     shade_texel_run_sse2(pixels + j, count - j, colour, step, texel, store);

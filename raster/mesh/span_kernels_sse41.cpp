@@ -41,9 +41,11 @@ VELTRANE_TARGET_SSE41 void shade_texel_run_sse41(Pixel* pixels, std::size_t coun
         const __m128 c0 = c;
         const __m128 c1 = _mm_add_ps(c0, step_v);
         c = _mm_add_ps(c1, step_v);
-        const __m128i source = shaded_words_sse41(_mm_packs_epi32(unit_bytes_sse41(c0), unit_bytes_sse41(c1)), texel_words);
+        const __m128i source =
+            shaded_words_sse41(_mm_packs_epi32(unit_bytes_sse41(c0), unit_bytes_sse41(c1)), texel_words);
         __m128i* address = reinterpret_cast<__m128i*>(pixels + j);
-        const __m128i result = store ? source : over_words_by_alpha_sse41(source, _mm_cvtepu8_epi16(_mm_loadl_epi64(address)));
+        const __m128i result =
+            store ? source : over_words_by_alpha_sse41(source, _mm_cvtepu8_epi16(_mm_loadl_epi64(address)));
         _mm_storel_epi64(address, _mm_packus_epi16(result, result));
     }
     _mm_storeu_ps(colour.data(), c);

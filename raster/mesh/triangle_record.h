@@ -17,11 +17,11 @@ struct Bounds {
 };
 
 struct TriangleRecord {
-    PixelRect clip_px;                       // the whole pixels of the clip
+    PixelRect clip_px;                        // the whole pixels of the clip
     std::array<Lanes, 3> vertex_colours_f{};  // byte / 255, in byte order
-    Lanes texel_f{};                         // set when one texel serves the whole triangle
-    Lanes flat_colour_f{};                   // set when the three colours are equal
-    std::array<Vec2, 3> positions;           // offset applied
+    Lanes texel_f{};                          // set when one texel serves the whole triangle
+    Lanes flat_colour_f{};                    // set when the three colours are equal
+    std::array<Vec2, 3> positions;            // offset applied
     std::array<Vec2, 3> uvs;
     Bounds bounds;
     Pixel texel = 0;

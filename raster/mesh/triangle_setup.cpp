@@ -91,9 +91,8 @@ Wide twice_area(const std::array<FixedPoint, 3>& v) {
 
 }  // namespace
 
-std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px,
-                                         std::int64_t py, std::int64_t pixel_size, std::int64_t width,
-                                         std::int64_t height) {
+std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
+                                         std::int64_t pixel_size, std::int64_t width, std::int64_t height) {
     TriangleEdges edges;
     for (int k = 0; k < 3; ++k) {
         const FixedPoint a = vertices[(k + 1) % 3];
@@ -152,8 +151,7 @@ std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, co
 }
 
 template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&, const PixelRect&);
-template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&,
-                                                                       const PixelRect&);
+template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&, const PixelRect&);
 
 AttributePlane setup_planes(const std::array<EdgeFunction, 3>& edges, const std::array<Lanes, 3>& at_vertices,
                             float r) {

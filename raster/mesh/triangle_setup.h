@@ -75,20 +75,18 @@ template <EdgePrecision precision>
 std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, const PixelRect& clip);
 
 extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&,
-                                                                            const PixelRect&);
+                                                                             const PixelRect&);
 extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&,
-                                                                              const PixelRect&);
+                                                                               const PixelRect&);
 
 // The edges of the fixed-point triangle, with values at the fixed-point centre (px, py) of the box's first
 // pixel, for a box of width × height pixels of pixel_size units each. Absent when a step, the value, or the
 // extreme the edge reaches over the box and one step beyond it (less one for the bias) leaves the signed
 // 64-bit range.
-std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px,
-                                         std::int64_t py, std::int64_t pixel_size, std::int64_t width,
-                                         std::int64_t height);
+std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
+                                         std::int64_t pixel_size, std::int64_t width, std::int64_t height);
 
 // The plane of an attribute with the given values at vertices 0, 1 and 2, from barycentric weights in f32.
-AttributePlane setup_planes(const std::array<EdgeFunction, 3>& edges, const std::array<Lanes, 3>& at_vertices,
-                            float r);
+AttributePlane setup_planes(const std::array<EdgeFunction, 3>& edges, const std::array<Lanes, 3>& at_vertices, float r);
 
 }  // namespace veltrane::raster

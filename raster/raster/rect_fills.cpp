@@ -21,11 +21,13 @@ std::uint64_t cut(std::int64_t v, std::uint64_t lo, std::uint64_t hi) {
 }  // namespace
 
 std::optional<PixelRect> covered_pixels(const Bounds& box, const PixelRect& clip) {
-    if (!std::isfinite(box.min_x) || !std::isfinite(box.min_y) || !std::isfinite(box.max_x) || !std::isfinite(box.max_y)) {
+    if (!std::isfinite(box.min_x) || !std::isfinite(box.min_y) || !std::isfinite(box.max_x) ||
+        !std::isfinite(box.max_y)) {
         return std::nullopt;
     }
-    const PixelRect covered{cut(first_centre_after(box.min_x), clip.x0, clip.x1), cut(first_centre_after(box.min_y), clip.y0, clip.y1),
-                            cut(first_centre_after(box.max_x), clip.x0, clip.x1), cut(first_centre_after(box.max_y), clip.y0, clip.y1)};
+    const PixelRect covered{
+        cut(first_centre_after(box.min_x), clip.x0, clip.x1), cut(first_centre_after(box.min_y), clip.y0, clip.y1),
+        cut(first_centre_after(box.max_x), clip.x0, clip.x1), cut(first_centre_after(box.max_y), clip.y0, clip.y1)};
     if (covered.x1 <= covered.x0 || covered.y1 <= covered.y0) return std::nullopt;
     return covered;
 }
@@ -63,7 +65,8 @@ std::optional<TexelRows> one_to_one_rows(const RectMapping& mapping, const Trian
     }
     const float kx = mapping.du * texture.width_f;  // texels per pixel
     const float ky = mapping.dv * texture.height_f;
-    if (!std::isfinite(kx) || !std::isfinite(ky) || !(std::fabs(kx - 1.0f) < 0.01f) || !(std::fabs(ky - 1.0f) < 0.01f)) {
+    if (!std::isfinite(kx) || !std::isfinite(ky) || !(std::fabs(kx - 1.0f) < 0.01f) ||
+        !(std::fabs(ky - 1.0f) < 0.01f)) {
         return std::nullopt;
     }
     const std::uint64_t width = covered.x1 - covered.x0;
@@ -75,7 +78,8 @@ std::optional<TexelRows> one_to_one_rows(const RectMapping& mapping, const Trian
     if (!(std::fabs(sy - std::floor(sy) - 0.5f) + static_cast<float>(height - 1) * std::fabs(ky - 1.0f) < 0.01f)) {
         return std::nullopt;
     }
-    const TexelRows rows{saturating_cast<std::uint64_t>(std::floor(sx)), saturating_cast<std::uint64_t>(std::floor(sy))};
+    const TexelRows rows{saturating_cast<std::uint64_t>(std::floor(sx)),
+                         saturating_cast<std::uint64_t>(std::floor(sy))};
     std::uint64_t x_end = 0;
     std::uint64_t y_end = 0;
     std::uint64_t texels = 0;

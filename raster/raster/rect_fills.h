@@ -53,9 +53,8 @@ template <typename Ops>
 void fill_rect_opaque(SurfaceBuffer& target, const TriangleRecord& record) {
     const std::optional<PixelRect> covered = covered_pixels(record.bounds, record.clip_px);
     if (!covered) return;
-    detail::for_each_covered_row(target, *covered, [&](std::span<Pixel> row) {
-        Ops::store_run(row.data(), row.size(), record.product_colour);
-    });
+    detail::for_each_covered_row(
+        target, *covered, [&](std::span<Pixel> row) { Ops::store_run(row.data(), row.size(), record.product_colour); });
 }
 
 // The product colour over every covered pixel.
@@ -63,9 +62,8 @@ template <typename Ops>
 void fill_rect_blended(SurfaceBuffer& target, const TriangleRecord& record) {
     const std::optional<PixelRect> covered = covered_pixels(record.bounds, record.clip_px);
     if (!covered) return;
-    detail::for_each_covered_row(target, *covered, [&](std::span<Pixel> row) {
-        Ops::blend_run(row.data(), row.size(), record.product_colour);
-    });
+    detail::for_each_covered_row(
+        target, *covered, [&](std::span<Pixel> row) { Ops::blend_run(row.data(), row.size(), record.product_colour); });
 }
 
 // The texture mapped along the axes, tinted by the flat colour and blended: texel rows when the mapping is
@@ -78,9 +76,10 @@ void fill_axis_aligned_rect(SurfaceBuffer& target, const CachedTexture& texture,
     const std::uint64_t width = covered->x1 - covered->x0;
     if (const std::optional<TexelRows> rows = one_to_one_rows(mapping, record, *covered, texture)) {
         for (std::uint64_t r = 0; r < covered->y1 - covered->y0; ++r) {
-            const std::span<const Pixel> texels =
-                checked_row(std::span<const Pixel>(texture.pixels), texture.width, rows->ty + r, rows->tx, rows->tx + width);
-            blend_tinted_row(Ops::level, texels, record.flat_colour, target.row(covered->y0 + r, covered->x0, covered->x1));
+            const std::span<const Pixel> texels = checked_row(std::span<const Pixel>(texture.pixels), texture.width,
+                                                              rows->ty + r, rows->tx, rows->tx + width);
+            blend_tinted_row(Ops::level, texels, record.flat_colour,
+                             target.row(covered->y0 + r, covered->x0, covered->x1));
         }
         return;
     }

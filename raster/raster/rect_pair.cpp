@@ -50,7 +50,8 @@ bool is_rect_pair(const Bounds& box, const std::array<RectVertex, 3>& first, con
     const std::optional<unsigned> b = corner_mask(second, box, mapping, colour);
     if (!b) return false;
     const unsigned shared = *a & *b;
-    return std::popcount(*a) == 3 && std::popcount(*b) == 3 && (*a | *b) == 0xfu && (shared == 0b1001u || shared == 0b0110u);
+    return std::popcount(*a) == 3 && std::popcount(*b) == 3 && (*a | *b) == 0xfu &&
+           (shared == 0b1001u || shared == 0b0110u);
 }
 
 }  // namespace veltrane::raster

@@ -19,10 +19,12 @@ inline Rgba8 premultiplied(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::
 // A filled rounded rectangle whose outline fades to transparent over one pixel, as the toolkit feathers it.
 inline void rounded_rect(MeshBuilder& mesh, float x0, float y0, float x1, float y1, float radius, Rgba8 colour) {
     std::vector<Vec2> outline;
-    const Vec2 centres[4] = {{x1 - radius, y0 + radius}, {x1 - radius, y1 - radius}, {x0 + radius, y1 - radius}, {x0 + radius, y0 + radius}};
+    const Vec2 centres[4] = {
+        {x1 - radius, y0 + radius}, {x1 - radius, y1 - radius}, {x0 + radius, y1 - radius}, {x0 + radius, y0 + radius}};
     for (int corner = 0; corner < 4; ++corner) {
         for (int step = 0; step <= 6; ++step) {
-            const float a = (static_cast<float>(corner) - 1.0f + static_cast<float>(step) / 6.0f) * std::numbers::pi_v<float> / 2;
+            const float a =
+                (static_cast<float>(corner) - 1.0f + static_cast<float>(step) / 6.0f) * std::numbers::pi_v<float> / 2;
             outline.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a)});
         }
     }
@@ -32,7 +34,7 @@ inline void rounded_rect(MeshBuilder& mesh, float x0, float y0, float x1, float 
     for (const Vec2& p : outline) {
         const float dx = p.x - middle.x, dy = p.y - middle.y;
         const float length = std::hypot(dx, dy);
-        mesh.vertex(p.x - 0.5f * dx / length, p.y - 0.5f * dy / length, 0, 0, colour);    // inner
+        mesh.vertex(p.x - 0.5f * dx / length, p.y - 0.5f * dy / length, 0, 0, colour);        // inner
         mesh.vertex(p.x + 0.5f * dx / length, p.y + 0.5f * dy / length, 0, 0, {0, 0, 0, 0});  // outer
     }
     for (std::uint32_t k = 1; k + 1 < n; ++k) mesh.triangle(first, first + 2 * k, first + 2 * (k + 1));
@@ -70,7 +72,8 @@ inline CachedTexture glyph_atlas(int size) {
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(static_cast<float>(x) - middle, static_cast<float>(y) - middle);
-            const auto ring = static_cast<std::uint8_t>(std::clamp(255.0f * (1.5f - std::fabs(d - middle * 0.7f)), 0.0f, 255.0f));
+            const auto ring =
+                static_cast<std::uint8_t>(std::clamp(255.0f * (1.5f - std::fabs(d - middle * 0.7f)), 0.0f, 255.0f));
             const std::uint8_t bar = std::fabs(static_cast<float>(x) - middle) < 1.0f ? 255 : 0;
             const std::uint8_t cross = (x == y || x == size - 1 - y) ? 255 : 0;
             texels[y * w + x] = pixel_from_bytes(ring, ring, ring, ring);

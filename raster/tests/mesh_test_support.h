@@ -64,8 +64,8 @@ struct MeshBuilder {
 // Draws the mesh onto a copy of the pixels at the level and precision, with the clip given or the whole target.
 inline std::vector<Pixel> drawn(const PreparedMesh& mesh, const TextureCache& textures, std::vector<Pixel> pixels,
                                 std::uint64_t width, std::uint64_t height, SimdLevel level,
-                                EdgePrecision precision = EdgePrecision::Fine, std::optional<ClipRect> clip = std::nullopt,
-                                Vec2 offset = {}) {
+                                EdgePrecision precision = EdgePrecision::Fine,
+                                std::optional<ClipRect> clip = std::nullopt, Vec2 offset = {}) {
     SurfaceBuffer target = new_surface_buffer(pixels, width, height);
     const ClipRect whole{{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
     rasterize_mesh(precision, level, textures, target, clip.value_or(whole), mesh, offset.x, offset.y);

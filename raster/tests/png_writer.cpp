@@ -8,7 +8,8 @@
 
 namespace veltrane::raster::testing {
 
-std::string write_png(const std::string& name, std::span<const Pixel> pixels, std::uint64_t width, std::uint64_t height) {
+std::string write_png(const std::string& name, std::span<const Pixel> pixels, std::uint64_t width,
+                      std::uint64_t height) {
     if (pixels.size() != width * height) return {};
     const std::filesystem::path folder = std::filesystem::path(VELTRANE_BINARY_DIR) / "raster";
     std::error_code error;

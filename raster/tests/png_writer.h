@@ -11,6 +11,7 @@
 namespace veltrane::raster::testing {
 
 // pixels hold width × height 4-byte pixels in R, G, B, A order; name is a file name without folder.
-std::string write_png(const std::string& name, std::span<const Pixel> pixels, std::uint64_t width, std::uint64_t height);
+std::string write_png(const std::string& name, std::span<const Pixel> pixels, std::uint64_t width,
+                      std::uint64_t height);
 
 }  // namespace veltrane::raster::testing

@@ -37,7 +37,9 @@ struct MeshTarget {
     std::uint64_t width;
     std::uint64_t height;
 
-    Pixel& at(std::int64_t x, std::int64_t y) { return pixels.at(static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x)); }
+    Pixel& at(std::int64_t x, std::int64_t y) {
+        return pixels.at(static_cast<std::uint64_t>(y) * width + static_cast<std::uint64_t>(x));
+    }
     void blend(std::int64_t x, std::int64_t y, Pixel source) { at(x, y) = testing::reference_over(source, at(x, y)); }
 };
 
@@ -70,8 +72,8 @@ inline bool rect_pair(const std::array<RefVertex, 6>& v, float min_x, float min_
 }
 
 // Draws one prepared mesh as the rasteriser does, into pixels of width × height.
-inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures, MeshTarget target, const ClipRect& clip,
-                           const PreparedMesh& mesh, float offset_x, float offset_y) {
+inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures, MeshTarget target,
+                           const ClipRect& clip, const PreparedMesh& mesh, float offset_x, float offset_y) {
     if (mesh.vertices.empty() || mesh.indices.empty() || textures.size() == 0) return;
     const CachedTexture* texture = textures.find(mesh.texture_id);
     if (!texture) return;
@@ -100,7 +102,8 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
             i += 3;
             continue;
         }
-        const bool uniform = t[1].uv.x == t[0].uv.x && t[1].uv.y == t[0].uv.y && t[2].uv.x == t[0].uv.x && t[2].uv.y == t[0].uv.y;
+        const bool uniform =
+            t[1].uv.x == t[0].uv.x && t[1].uv.y == t[0].uv.y && t[2].uv.x == t[0].uv.x && t[2].uv.y == t[0].uv.y;
         const bool one_colour = t[1].colour == t[0].colour && t[2].colour == t[0].colour;
         const Pixel texel = uniform ? sample_texture(*texture, t[0].uv.x, t[0].uv.y) : 0;
         const std::array<Vec2, 3> positions{t[0].pos, t[1].pos, t[2].pos};
@@ -115,7 +118,8 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
             std::vector<ReferencePixel> colour_pixels = rasterize_triangle(positions, clip_px, precision, colours);
             const std::vector<ReferencePixel> uv_pixels = rasterize_triangle(positions, clip_px, precision, uvs);
             std::vector<std::pair<ReferencePixel, Lanes>> out;
-            for (std::size_t p = 0; p < colour_pixels.size(); ++p) out.push_back({colour_pixels[p], uv_pixels[p].attribute});
+            for (std::size_t p = 0; p < colour_pixels.size(); ++p)
+                out.push_back({colour_pixels[p], uv_pixels[p].attribute});
             return out;
         };
         const auto shaded = [](const Lanes& c, Pixel tex) {
@@ -125,7 +129,8 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
         };
         const auto tinted = [](Pixel colour, Pixel tex) {
             std::array<std::uint32_t, 4> b;
-            for (int k = 0; k < 4; ++k) b[k] = testing::rounded_div255(std::uint32_t{pixel_byte(colour, k)} * pixel_byte(tex, k));
+            for (int k = 0; k < 4; ++k)
+                b[k] = testing::rounded_div255(std::uint32_t{pixel_byte(colour, k)} * pixel_byte(tex, k));
             return from_bytes(b);
         };
 
@@ -148,8 +153,9 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
         std::array<std::uint32_t, 4> product{};
         for (int k = 0; k < 4; ++k) product[k] = unit_byte(unit(pixel_byte(texel, k)) * unit(pixel_byte(colour, k)));
         const Pixel solid = from_bytes(product);
-        const bool pair = i + 6 <= mesh.indices.size() &&
-                          rect_pair({t[0], t[1], t[2], vertex(i + 3), vertex(i + 4), vertex(i + 5)}, min_x, min_y, max_x, max_y);
+        const bool pair =
+            i + 6 <= mesh.indices.size() &&
+            rect_pair({t[0], t[1], t[2], vertex(i + 3), vertex(i + 4), vertex(i + 5)}, min_x, min_y, max_x, max_y);
         if (!pair) {
             for (const auto& [p, uv] : covered()) {
                 if (!uniform) {
@@ -192,8 +198,10 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
             }
             continue;
         }
-        const float u_lo = std::min({t[0].uv.x, t[1].uv.x, t[2].uv.x}), u_hi = std::max({t[0].uv.x, t[1].uv.x, t[2].uv.x});
-        const float v_lo = std::min({t[0].uv.y, t[1].uv.y, t[2].uv.y}), v_hi = std::max({t[0].uv.y, t[1].uv.y, t[2].uv.y});
+        const float u_lo = std::min({t[0].uv.x, t[1].uv.x, t[2].uv.x}),
+                    u_hi = std::max({t[0].uv.x, t[1].uv.x, t[2].uv.x});
+        const float v_lo = std::min({t[0].uv.y, t[1].uv.y, t[2].uv.y}),
+                    v_hi = std::max({t[0].uv.y, t[1].uv.y, t[2].uv.y});
         const float du = (u_hi - u_lo) / (max_x - min_x);
         const float dv = (v_hi - v_lo) / (max_y - min_y);
         float ox = static_cast<float>(x0) - min_x;
@@ -206,10 +214,11 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
         const std::int64_t w = x1 - x0, h = y1 - y0;
         const float sx = u_start * tw, sy = v_start * th, kx = du * tw, ky = dv * th;
         const auto non_negative = [](float f) { return std::isfinite(f) && f >= 0.0f; };
-        bool one_to_one = non_negative(sx) && non_negative(sy) && non_negative(u_hi * tw) && non_negative(v_hi * th) &&
-                          std::isfinite(kx) && std::isfinite(ky) && std::fabs(kx - 1) < 0.01f && std::fabs(ky - 1) < 0.01f &&
-                          static_cast<float>(w - 1) * std::fabs(kx - 1) + std::fabs(sx - std::floor(sx) - 0.5f) < 0.01f &&
-                          std::fabs(sy - std::floor(sy) - 0.5f) + static_cast<float>(h - 1) * std::fabs(ky - 1) < 0.01f;
+        bool one_to_one =
+            non_negative(sx) && non_negative(sy) && non_negative(u_hi * tw) && non_negative(v_hi * th) &&
+            std::isfinite(kx) && std::isfinite(ky) && std::fabs(kx - 1) < 0.01f && std::fabs(ky - 1) < 0.01f &&
+            static_cast<float>(w - 1) * std::fabs(kx - 1) + std::fabs(sx - std::floor(sx) - 0.5f) < 0.01f &&
+            std::fabs(sy - std::floor(sy) - 0.5f) + static_cast<float>(h - 1) * std::fabs(ky - 1) < 0.01f;
         const double tx = one_to_one ? std::floor(sx) : 0, ty = one_to_one ? std::floor(sy) : 0;
         one_to_one = one_to_one && tx + static_cast<double>(w) <= static_cast<double>(texture->width) &&
                      ty + static_cast<double>(h) <= static_cast<double>(texture->height);
@@ -217,9 +226,10 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
         for (std::int64_t y = y0; y < y1; ++y) {
             float u = u_start;
             for (std::int64_t x = x0; x < x1; ++x) {
-                const Pixel tex = one_to_one ? texture->pixels.at((static_cast<std::uint64_t>(ty) + (y - y0)) * texture->width +
-                                                                  static_cast<std::uint64_t>(tx) + (x - x0))
-                                             : sample_texture(*texture, u, v);
+                const Pixel tex =
+                    one_to_one ? texture->pixels.at((static_cast<std::uint64_t>(ty) + (y - y0)) * texture->width +
+                                                    static_cast<std::uint64_t>(tx) + (x - x0))
+                               : sample_texture(*texture, u, v);
                 target.blend(x, y, tinted(colour, tex));
                 u += du;
             }

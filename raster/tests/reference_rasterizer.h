@@ -32,7 +32,7 @@ inline std::optional<Wide> fixed_coordinate(float x, EdgePrecision precision) {
 }
 
 inline std::optional<std::array<FixedVertex, 3>> fixed_triangle(const std::array<Vec2, 3>& positions,
-                                                               EdgePrecision precision) {
+                                                                EdgePrecision precision) {
     std::array<FixedVertex, 3> out;
     for (int k = 0; k < 3; ++k) {
         const auto x = fixed_coordinate(positions[k].x, precision);
@@ -49,9 +49,7 @@ inline Wide edge_value(FixedVertex a, FixedVertex b, Wide px, Wide py) {
 }
 
 // A centre on the edge counts when the edge runs down, or runs left along a row (y grows downwards).
-inline Wide edge_bias(FixedVertex a, FixedVertex b) {
-    return (b.y > a.y || (b.y == a.y && b.x < a.x)) ? 0 : -1;
-}
+inline Wide edge_bias(FixedVertex a, FixedVertex b) { return (b.y > a.y || (b.y == a.y && b.x < a.x)) ? 0 : -1; }
 
 inline Wide pixel_centre(std::int64_t i, EdgePrecision precision) {
     return Wide{i} * units_per_pixel(precision) + units_per_pixel(precision) / 2;

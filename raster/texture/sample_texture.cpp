@@ -17,9 +17,12 @@ enum class Wrap { clamp_to_edge, repeat, mirrored_repeat };
 // Unknown wrap bytes sample like clamp to edge, which never reads outside the texture.
 Wrap wrap_mode(const TextureOptions& options) {
     switch (options.wrap_mode) {
-        case 1: return Wrap::repeat;
-        case 2: return Wrap::mirrored_repeat;
-        default: return Wrap::clamp_to_edge;
+        case 1:
+            return Wrap::repeat;
+        case 2:
+            return Wrap::mirrored_repeat;
+        default:
+            return Wrap::clamp_to_edge;
     }
 }
 
@@ -83,9 +86,7 @@ Pixel sample_nearest(const CachedTexture& texture, float x, float y) {
 }
 
 // x1 = x0 + 1, wrapping like the 32-bit integer it is.
-std::int32_t next_index(std::int32_t i) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(i) + 1u);
-}
+std::int32_t next_index(std::int32_t i) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(i) + 1u); }
 
 Pixel sample_linear(const CachedTexture& texture, float x, float y, Wrap wrap) {
     x = x - 0.5f;  // texel centres lie at whole numbers plus one half

@@ -30,8 +30,9 @@ const char* name(EdgePrecision precision) { return precision == EdgePrecision::F
 
 std::string describe(const std::array<Vec2, 3>& t, const PixelRect& clip) {
     char text[400];
-    std::snprintf(text, sizeof text, "triangle (%a, %a) (%a, %a) (%a, %a), clip %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64,
-                  t[0].x, t[0].y, t[1].x, t[1].y, t[2].x, t[2].y, clip.x0, clip.y0, clip.x1, clip.y1);
+    std::snprintf(text, sizeof text,
+                  "triangle (%a, %a) (%a, %a) (%a, %a), clip %" PRIu64 " %" PRIu64 " %" PRIu64 " %" PRIu64, t[0].x,
+                  t[0].y, t[1].x, t[1].y, t[2].x, t[2].y, clip.x0, clip.y0, clip.x1, clip.y1);
     return text;
 }
 
@@ -203,10 +204,9 @@ TEST(CoverageProperty, TriangulatedPolygonsAreWatertight) {
                     for (const auto& p : walk_pixels(precision, t, clip)) ++counts[p.y * 64 + p.x];
                 }
                 for (std::size_t p = 0; p < counts.size(); ++p) {
-                    ASSERT_EQ(counts[p], expected[p])
-                        << name(precision) << ", seed " << seed << ", polygon " << i << " of " << n
-                        << " vertices, fan from " << apex << ", pixel (" << p % 64 << ", " << p / 64 << ")"
-                        << describe(*polygon);
+                    ASSERT_EQ(counts[p], expected[p]) << name(precision) << ", seed " << seed << ", polygon " << i
+                                                      << " of " << n << " vertices, fan from " << apex << ", pixel ("
+                                                      << p % 64 << ", " << p / 64 << ")" << describe(*polygon);
                 }
             }
         }
@@ -225,8 +225,9 @@ bool well_shaped(const std::array<Vec2, 3>& t) {
         longest = std::max(longest, std::hypot(static_cast<double>(t[(k + 1) % 3].x) - t[k].x,
                                                static_cast<double>(t[(k + 1) % 3].y) - t[k].y));
     }
-    const double twice_area = std::fabs((static_cast<double>(t[1].x) - t[0].x) * (static_cast<double>(t[2].y) - t[0].y) -
-                                        (static_cast<double>(t[1].y) - t[0].y) * (static_cast<double>(t[2].x) - t[0].x));
+    const double twice_area =
+        std::fabs((static_cast<double>(t[1].x) - t[0].x) * (static_cast<double>(t[2].y) - t[0].y) -
+                  (static_cast<double>(t[1].y) - t[0].y) * (static_cast<double>(t[2].x) - t[0].x));
     return twice_area >= longest * longest / 8.0;
 }
 
@@ -261,7 +262,8 @@ TEST(CoverageProperty, InterpolationFollowsBarycentricWeights) {
                     const auto& a = v[(k + 1) % 3];
                     const auto& b = v[(k + 2) % 3];
                     w[k] = ((px - static_cast<double>(a.x)) * static_cast<double>(a.y - b.y) +
-                            (py - static_cast<double>(a.y)) * static_cast<double>(b.x - a.x)) / area;
+                            (py - static_cast<double>(a.y)) * static_cast<double>(b.x - a.x)) /
+                           area;
                 }
                 for (int l = 0; l < 4; ++l) {
                     const double exact = w[0] * attribute[0][l] + w[1] * attribute[1][l] + w[2] * attribute[2][l];

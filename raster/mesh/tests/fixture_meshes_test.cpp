@@ -30,7 +30,8 @@ CachedTexture image(TextureOptions options) {
     for (int y = 0; y < 12; ++y) {
         for (int x = 0; x < 16; ++x) {
             const bool check = ((x / 4) + (y / 4)) % 2 == 0;
-            texels.push_back(pixel_from_bytes(static_cast<std::uint8_t>(x * 16), check ? 200 : 40, static_cast<std::uint8_t>(y * 20), 255));
+            texels.push_back(pixel_from_bytes(static_cast<std::uint8_t>(x * 16), check ? 200 : 40,
+                                              static_cast<std::uint8_t>(y * 20), 255));
         }
     }
     return testing::texture_of(16, 12, texels, options);
@@ -41,8 +42,11 @@ void draw_fixture(const std::string& name, const std::vector<std::pair<PreparedM
     std::vector<Pixel> first;
     for (SimdLevel level : levels) {
         std::vector<Pixel> pixels(width * height, backdrop);
-        for (const auto& [mesh, textures] : meshes) pixels = testing::drawn(mesh, textures, pixels, width, height, level);
-        EXPECT_FALSE(testing::write_png("fixture_" + name + "_" + std::string(simd_level_name(level)) + ".png", pixels, width, height).empty());
+        for (const auto& [mesh, textures] : meshes)
+            pixels = testing::drawn(mesh, textures, pixels, width, height, level);
+        EXPECT_FALSE(testing::write_png("fixture_" + name + "_" + std::string(simd_level_name(level)) + ".png", pixels,
+                                        width, height)
+                         .empty());
         if (first.empty()) {
             first = pixels;
         } else {
@@ -74,9 +78,9 @@ TEST(FixtureMeshes, GlyphQuadsFromAnAtlas) {
         const int glyph = i % 3;
         const float x = 10.0f + 11.0f * static_cast<float>(i);
         const float u0 = static_cast<float>(glyph * 8) / 24.0f, u1 = static_cast<float>(glyph * 8 + 8) / 24.0f;
-        mesh.rect(x, 20.0f, x + 8.0f, 28.0f, ink, true, u0, 0.0f, u1, 1.0f);                 // 1:1
-        mesh.rect(x + 0.4f, 40.0f, x + 8.4f, 48.0f, ink, false, u0, 0.0f, u1, 1.0f);         // fractional offset
-        mesh.rect(x, 60.0f, x + 10.0f, 80.0f, ink, true, u0, 0.0f, u1, 1.0f);                // scaled
+        mesh.rect(x, 20.0f, x + 8.0f, 28.0f, ink, true, u0, 0.0f, u1, 1.0f);          // 1:1
+        mesh.rect(x + 0.4f, 40.0f, x + 8.4f, 48.0f, ink, false, u0, 0.0f, u1, 1.0f);  // fractional offset
+        mesh.rect(x, 60.0f, x + 10.0f, 80.0f, ink, true, u0, 0.0f, u1, 1.0f);         // scaled
     }
     draw_fixture("glyphs", {{mesh.mesh, textures}});
 }
@@ -90,8 +94,9 @@ TEST(FixtureMeshes, ImagesAtOneToOneAndScaledInEachWrapMode) {
             const float x = 6.0f + 62.0f * static_cast<float>(wrap);
             const float y = 4.0f + 62.0f * static_cast<float>(filter);
             MeshBuilder mesh(testing::image_id);
-            mesh.rect(x, y, x + 16.0f, y + 12.0f, {255, 255, 255, 255}, true, 0, 0, 1, 1);             // 1:1
-            mesh.rect(x, y + 16.0f, x + 56.0f, y + 58.0f, {255, 255, 255, 255}, true, -0.75f, -0.5f, 1.75f, 1.5f);  // scaled
+            mesh.rect(x, y, x + 16.0f, y + 12.0f, {255, 255, 255, 255}, true, 0, 0, 1, 1);  // 1:1
+            mesh.rect(x, y + 16.0f, x + 56.0f, y + 58.0f, {255, 255, 255, 255}, true, -0.75f, -0.5f, 1.75f,
+                      1.5f);  // scaled
             meshes.push_back({mesh.mesh, std::move(textures)});
         }
     }

@@ -41,7 +41,8 @@ class MeshGenerator {
         const std::uint64_t tw = 1 + 2 * below(5);  // odd sizes
         const std::uint64_t th = 1 + 2 * below(4);
         std::vector<Pixel> texels(tw * th);
-        for (Pixel& p : texels) p = below(4) == 0 ? pixel_from_bytes(byte(), byte(), byte(), 255) : pixels_.premultiplied(byte());
+        for (Pixel& p : texels)
+            p = below(4) == 0 ? pixel_from_bytes(byte(), byte(), byte(), 255) : pixels_.premultiplied(byte());
         const TextureOptions options{static_cast<std::uint8_t>(below(2)), static_cast<std::uint8_t>(below(2)),
                                      static_cast<std::uint8_t>(below(3)), 0};
         c.textures.insert(testing::image_id, testing::texture_of(tw, th, texels, options));
@@ -70,23 +71,31 @@ class MeshGenerator {
 
     float coordinate(float size) {
         switch (below(12)) {
-            case 0: return std::round(uniform(-4, size + 4));
-            case 1: return std::round(uniform(-4, size + 4)) + 0.5f;
-            case 2: return std::round(uniform(-4, size + 4) * 256) / 256;
-            case 3: return below(2) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
-            default: return uniform(-4, size + 4);
+            case 0:
+                return std::round(uniform(-4, size + 4));
+            case 1:
+                return std::round(uniform(-4, size + 4)) + 0.5f;
+            case 2:
+                return std::round(uniform(-4, size + 4) * 256) / 256;
+            case 3:
+                return below(2) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+            default:
+                return uniform(-4, size + 4);
         }
     }
 
     Rgba8 colour() {
         switch (below(5)) {
-            case 0: return {byte(), byte(), byte(), 0};  // colour with alpha 0
-            case 1: return {0, 0, 0, 0};
+            case 0:
+                return {byte(), byte(), byte(), 0};  // colour with alpha 0
+            case 1:
+                return {0, 0, 0, 0};
             case 2: {
                 const Pixel p = pixels_.premultiplied(255);
                 return pixel_bytes(p);
             }
-            default: return pixel_bytes(pixels_.premultiplied(static_cast<std::uint8_t>(1 + below(254))));
+            default:
+                return pixel_bytes(pixels_.premultiplied(static_cast<std::uint8_t>(1 + below(254))));
         }
     }
 
@@ -103,7 +112,8 @@ class MeshGenerator {
         const auto pick_uv = [&] { return uniform_uv ? shared_uv : uv(); };
         switch (below(4)) {
             case 0: {  // a triangle
-                for (int k = 0; k < 3; ++k) add({coordinate(extent_.x), coordinate(extent_.y)}, pick_uv(), pick_colour());
+                for (int k = 0; k < 3; ++k)
+                    add({coordinate(extent_.x), coordinate(extent_.y)}, pick_uv(), pick_colour());
                 mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2});
                 break;
             }
@@ -122,7 +132,8 @@ class MeshGenerator {
                 break;
             }
             default: {  // a rectangle pair, an image at 1:1, or a near-rectangle
-                float x0 = coordinate(extent_.x), x1 = coordinate(extent_.x), y0 = coordinate(extent_.y), y1 = coordinate(extent_.y);
+                float x0 = coordinate(extent_.x), x1 = coordinate(extent_.x), y0 = coordinate(extent_.y),
+                      y1 = coordinate(extent_.y);
                 if (x0 > x1) std::swap(x0, x1);
                 if (y0 > y1) std::swap(y0, y1);
                 float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -141,10 +152,18 @@ class MeshGenerator {
                 std::array<Vertex, 4> corners{Vertex{{x0, y0}, {u0, v0}, shared}, Vertex{{x1, y0}, {u1, v0}, shared},
                                               Vertex{{x0, y1}, {u0, v1}, shared}, Vertex{{x1, y1}, {u1, v1}, shared}};
                 switch (below(6)) {  // near-rectangles
-                    case 0: corners[below(4)].pos.x += 1.0f / 256; break;
-                    case 1: corners[below(4)].color = colour(); break;
-                    case 2: std::swap(corners[0].uv.x, corners[1].uv.x), std::swap(corners[2].uv.x, corners[3].uv.x); break;
-                    default: break;
+                    case 0:
+                        corners[below(4)].pos.x += 1.0f / 256;
+                        break;
+                    case 1:
+                        corners[below(4)].color = colour();
+                        break;
+                    case 2:  // u decreasing from left to right
+                        std::swap(corners[0].uv.x, corners[1].uv.x);
+                        std::swap(corners[2].uv.x, corners[3].uv.x);
+                        break;
+                    default:
+                        break;
                 }
                 for (const Vertex& v : corners) mesh.vertices.push_back(v);
                 std::array<std::uint32_t, 6> idx = below(2) ? std::array<std::uint32_t, 6>{0, 1, 3, 0, 3, 2}
@@ -170,7 +189,8 @@ std::string first_difference(const std::vector<Pixel>& got, const std::vector<Pi
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (got[i] != expected[i]) {
             char text[120];
-            std::snprintf(text, sizeof text, "pixel (%zu, %zu): 0x%08x, reference 0x%08x", i % width, i / width, got[i], expected[i]);
+            std::snprintf(text, sizeof text, "pixel (%zu, %zu): 0x%08x, reference 0x%08x", i % width, i / width, got[i],
+                          expected[i]);
             return text;
         }
     }
@@ -187,7 +207,8 @@ TEST(MeshProperty, EveryLevelEqualsTheReference) {
         const MeshGenerator::Case c = generator.next();
         for (EdgePrecision precision : {EdgePrecision::Fine, EdgePrecision::Coarse}) {
             std::vector<Pixel> expected = c.before;
-            reference::rasterize_mesh(precision, c.textures, {expected, c.width, c.height}, c.clip, c.mesh, c.offset.x, c.offset.y);
+            reference::rasterize_mesh(precision, c.textures, {expected, c.width, c.height}, c.clip, c.mesh, c.offset.x,
+                                      c.offset.y);
             for (SimdLevel level : levels) {
                 const std::vector<Pixel> got =
                     testing::drawn(c.mesh, c.textures, c.before, c.width, c.height, level, precision, c.clip, c.offset);

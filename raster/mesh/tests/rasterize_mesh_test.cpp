@@ -24,7 +24,8 @@ constexpr float inf = std::numeric_limits<float>::infinity();
 
 // Draws at every level the processor has; every level must give the same bytes, and so must the reference.
 std::vector<Pixel> draw_everywhere(const PreparedMesh& mesh, const TextureCache& textures, std::uint64_t width,
-                                   std::uint64_t height, Pixel fill = backdrop, std::optional<ClipRect> clip = std::nullopt,
+                                   std::uint64_t height, Pixel fill = backdrop,
+                                   std::optional<ClipRect> clip = std::nullopt,
                                    EdgePrecision precision = EdgePrecision::Fine) {
     static const std::vector<SimdLevel> levels = testing::levels_under_test("RasterizeMesh");
     const std::vector<Pixel> before(width * height, fill);
@@ -80,12 +81,14 @@ TEST(RasterizeMesh, RectanglesCoverWholePixelsOnEitherPath) {
             for (EdgePrecision precision : {EdgePrecision::Fine, EdgePrecision::Coarse}) {
                 MeshBuilder fast;
                 fast.rect(c.x0, c.y0, c.x1, c.y1, red, main_diagonal);
-                EXPECT_EQ(changed(draw_everywhere(fast.mesh, textures, 48, 48, backdrop, std::nullopt, precision), 48), c.expected)
+                EXPECT_EQ(changed(draw_everywhere(fast.mesh, textures, 48, 48, backdrop, std::nullopt, precision), 48),
+                          c.expected)
                     << c.what << ", fast path";
                 // A different u at one corner keeps the pair from the fast path: two triangles.
                 MeshBuilder slow = fast;
                 slow.mesh.vertices[3].uv.x = 0.5f;
-                EXPECT_EQ(changed(draw_everywhere(slow.mesh, textures, 48, 48, backdrop, std::nullopt, precision), 48), c.expected)
+                EXPECT_EQ(changed(draw_everywhere(slow.mesh, textures, 48, 48, backdrop, std::nullopt, precision), 48),
+                          c.expected)
                     << c.what << ", as triangles";
             }
         }
@@ -136,7 +139,8 @@ TEST(RasterizeMesh, SkipsTrianglesWithNonFiniteCoordinates) {
 
 TEST(RasterizeMesh, StoresAndBlends) {
     TextureCache textures = testing::white_cache();
-    textures.insert(testing::image_id, testing::texture_of(2, 1, {pixel_from_bytes(200, 0, 0, 0), pixel_from_bytes(0, 0, 200, 0)}));
+    textures.insert(testing::image_id,
+                    testing::texture_of(2, 1, {pixel_from_bytes(200, 0, 0, 0), pixel_from_bytes(0, 0, 200, 0)}));
     const Pixel over = pixel_from_bytes(100, 50, 0, 255);
     const struct {
         const char* what;
@@ -146,12 +150,21 @@ TEST(RasterizeMesh, StoresAndBlends) {
         Pixel expected;
     } cases[] = {
         {"opaque Gouraud on an opaque texel replaces", testing::white_id, {red, red, green}, 0, 0},
-        {"alpha 0 with colour adds, saturating", testing::white_id, {{200, 10, 0, 0}, {200, 10, 0, 0}, {200, 10, 0, 0}}, 0,
+        {"alpha 0 with colour adds, saturating",
+         testing::white_id,
+         {{200, 10, 0, 0}, {200, 10, 0, 0}, {200, 10, 0, 0}},
+         0,
          pixel_from_bytes(255, 60, 0, 255)},
-        {"flat, texel × colour opaque: stored", testing::white_id, {{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}}, 0,
+        {"flat, texel × colour opaque: stored",
+         testing::white_id,
+         {{0, 0, 255, 255}, {0, 0, 255, 255}, {0, 0, 255, 255}},
+         0,
          pixel_from_bytes(0, 0, 255, 255)},
-        {"varying coordinates always blend", testing::image_id, {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
-         1e-6f, pixel_from_bytes(255, 50, 0, 255)},
+        {"varying coordinates always blend",
+         testing::image_id,
+         {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
+         1e-6f,
+         pixel_from_bytes(255, 50, 0, 255)},
     };
     for (const auto& c : cases) {
         MeshBuilder mesh(c.texture);
@@ -163,7 +176,9 @@ TEST(RasterizeMesh, StoresAndBlends) {
         } else {  // one pixel's shade, exactly the source: every byte away from the backdrop
             EXPECT_EQ(pixels[0] >> 24, 255u) << c.what;
             EXPECT_EQ(pixel_byte(pixels[0], 2), 0u) << c.what;
-            EXPECT_EQ(pixels[7 * 8], pixel_from_bytes(pixel_byte(pixels[7 * 8], 0), pixel_byte(pixels[7 * 8], 1), 0, 255)) << c.what;
+            EXPECT_EQ(pixels[7 * 8],
+                      pixel_from_bytes(pixel_byte(pixels[7 * 8], 0), pixel_byte(pixels[7 * 8], 1), 0, 255))
+                << c.what;
         }
     }
     // A product colour with alpha 0 and colour adds through the blended rectangle fill.
@@ -177,7 +192,8 @@ TEST(RasterizeMesh, StoresAndBlends) {
 TEST(RasterizeMesh, MissingTextureDrawsNothing) {
     const TextureCache textures = testing::white_cache();
     MeshBuilder mesh(testing::image_id);
-    mesh.rect(0, 0, 8, 8, red).triangle(mesh.vertex(0, 0, 0, 0, red), mesh.vertex(8, 0, 0, 0, red), mesh.vertex(8, 8, 0, 0, green));
+    mesh.rect(0, 0, 8, 8, red)
+        .triangle(mesh.vertex(0, 0, 0, 0, red), mesh.vertex(8, 0, 0, 0, red), mesh.vertex(8, 8, 0, 0, green));
     EXPECT_EQ(changed(draw_everywhere(mesh.mesh, textures, 8, 8), 8), Changed{});
     mesh.mesh.texture_id = testing::white_id;
     EXPECT_EQ(changed(draw_everywhere(mesh.mesh, TextureCache{}, 8, 8), 8), Changed{});
@@ -189,7 +205,8 @@ TEST(RasterizeMesh, MissingTextureDrawsNothing) {
 TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
     TextureCache textures = testing::white_cache();
     std::vector<Pixel> texels(5 * 3);
-    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = pixel_from_bytes(static_cast<std::uint8_t>(i * 17), 90, 3, 255);
+    for (std::size_t i = 0; i < texels.size(); ++i)
+        texels[i] = pixel_from_bytes(static_cast<std::uint8_t>(i * 17), 90, 3, 255);
     textures.insert(testing::image_id, testing::texture_of(5, 3, texels, {1, 0, 1, 0}));
     std::mt19937 random(0x5eed0120u);
     std::uniform_real_distribution<float> coordinate(-3.0f, 35.0f);
@@ -198,7 +215,8 @@ TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
         const bool textured = i % 2 == 1;
-        const Rgba8 colour{static_cast<std::uint8_t>(random() % 256), 40, 200, static_cast<std::uint8_t>(i % 3 ? 255 : random() % 256)};
+        const Rgba8 colour{static_cast<std::uint8_t>(random() % 256), 40, 200,
+                           static_cast<std::uint8_t>(i % 3 ? 255 : random() % 256)};
         MeshBuilder pair(textured ? testing::image_id : testing::white_id);
         pair.rect(x0, y0, x1, y1, colour, i % 4 < 2, 0, 0, textured ? 1.0f : 0, textured ? 1.0f : 0);
         MeshBuilder first = pair;
@@ -214,8 +232,8 @@ TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
             ASSERT_EQ(whole, halves) << "rectangle " << x0 << ", " << y0 << " to " << x1 << ", " << y1;
         } else {
             for (std::size_t p = 0; p < whole.size(); ++p) {
-                ASSERT_EQ(whole[p] != 0, halves[p] != 0) << "rectangle " << x0 << ", " << y0 << " to " << x1 << ", " << y1
-                                                         << ", pixel " << p % 32 << ", " << p / 32;
+                ASSERT_EQ(whole[p] != 0, halves[p] != 0) << "rectangle " << x0 << ", " << y0 << " to " << x1 << ", "
+                                                         << y1 << ", pixel " << p % 32 << ", " << p / 32;
             }
         }
     }

@@ -56,7 +56,8 @@ TEST(RasterizeMesh, DoesNotAllocate) {
     testing::gradient(shapes, 0.0f, 32.0f, 64.0f, 64.0f);
     shapes.rect(4, 4, 20, 20, {255, 255, 255, 255});
     testing::MeshBuilder glyphs(testing::image_id);
-    glyphs.rect(4, 40, 12, 48, {20, 20, 20, 255}, true, 0, 0, 1.0f / 3, 1).rect(20, 40, 30, 52, {20, 20, 20, 255}, false, 0, 0, 1, 1);
+    glyphs.rect(4, 40, 12, 48, {20, 20, 20, 255}, true, 0, 0, 1.0f / 3, 1)
+        .rect(20, 40, 30, 52, {20, 20, 20, 255}, false, 0, 0, 1, 1);
     std::vector<Pixel> pixels(64 * 64, 0xff808080u);
     SurfaceBuffer target = new_surface_buffer(pixels, 64, 64);
     const ClipRect clip{{0.5f, 0.5f}, {63.5f, 63.5f}};

@@ -25,7 +25,8 @@ inline constexpr int heavy_test_divisor = 1;
 
 // The seed of a random test: VELTRANE_TEST_SEED when set, else a fixed one, so a failure can be replayed.
 inline std::uint32_t test_seed(std::uint32_t fixed) {
-    if (const char* text = std::getenv("VELTRANE_TEST_SEED")) return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 0));
+    if (const char* text = std::getenv("VELTRANE_TEST_SEED"))
+        return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 0));
     return fixed;
 }
 
@@ -59,7 +60,8 @@ class TriangleGenerator {
         } else {
             const float w = static_cast<float>(c.width);
             const float h = static_cast<float>(c.height);
-            c.clip = pixel_clip(uniform(-4, w), uniform(-4, h), uniform(0, w + 4), uniform(0, h + 4), c.width, c.height);
+            c.clip =
+                pixel_clip(uniform(-4, w), uniform(-4, h), uniform(0, w + 4), uniform(0, h + 4), c.width, c.height);
         }
         grid_ = precision == EdgePrecision::Fine ? 256.0f : 4.0f;
         extent_ = static_cast<float>(std::max(c.width, c.height));
@@ -72,9 +74,12 @@ class TriangleGenerator {
   private:
     std::array<Vec2, 3> triangle() {
         switch (below(9)) {
-            case 0: return {point(), point(), point()};
-            case 1: return {grid_point(), grid_point(), grid_point()};
-            case 2: return {centre(), centre(), centre()};
+            case 0:
+                return {point(), point(), point()};
+            case 1:
+                return {grid_point(), grid_point(), grid_point()};
+            case 2:
+                return {centre(), centre(), centre()};
             case 3: {  // an edge through pixel centres, at a whole-pixel slope
                 const Vec2 a = centre();
                 const float k = static_cast<float>(1 + below(4));
@@ -100,8 +105,10 @@ class TriangleGenerator {
                 return {a, Vec2{a.x + uniform(-size, size), a.y + uniform(-size, size)},
                         Vec2{a.x + uniform(-size, size), a.y + uniform(-size, size)}};
             }
-            case 7: return {far_point(), point(), below(2) ? far_point() : centre()};
-            default: return {far_point(), far_point(), far_point()};
+            case 7:
+                return {far_point(), point(), below(2) ? far_point() : centre()};
+            default:
+                return {far_point(), far_point(), far_point()};
         }
     }
 
@@ -119,7 +126,9 @@ class TriangleGenerator {
         return {snap(p.x), snap(p.y)};
     }
     Vec2 centre() {
-        const auto c = [&] { return static_cast<float>(static_cast<int>(below(static_cast<std::uint32_t>(extent_) + 4)) - 2) + 0.5f; };
+        const auto c = [&] {
+            return static_cast<float>(static_cast<int>(below(static_cast<std::uint32_t>(extent_) + 4)) - 2) + 0.5f;
+        };
         return {c(), c()};
     }
     // Up to 2^20 pixels away, in any direction.

@@ -110,7 +110,9 @@ TEST(SetupTriangle, AbsentWhenTheTriangleDrawsNothing) {
         {"NaN coordinate", EdgePrecision::Fine, {{{0, 0}, {10, nan}, {0, 10}}}, false},
         {"infinite coordinate", EdgePrecision::Coarse, {{{0, 0}, {inf, 0}, {0, 10}}}, false},
         {"edge values beyond 64 bits", EdgePrecision::Fine, {{{-huge, -huge}, {huge, -huge}, {0, huge}}}, false},
-        {"edge values beyond 64 bits, coarse", EdgePrecision::Coarse, {{{-huge, -huge}, {huge, -huge}, {0, huge}}},
+        {"edge values beyond 64 bits, coarse",
+         EdgePrecision::Coarse,
+         {{{-huge, -huge}, {huge, -huge}, {0, huge}}},
          false},
         {"entirely left of the clip", EdgePrecision::Fine, {{{-20, 0}, {-10, 0}, {-10, 10}}}, false},
         {"between two pixel centres", EdgePrecision::Fine, {{{0.6f, 0}, {0.9f, 0}, {0.9f, 5}}}, true},
@@ -164,7 +166,10 @@ TEST(RowSpan, IntersectsTheRangesOfTheThreeEdges) {
         {"start beyond the row", {-100, 0, 0}, {7, 0, 0}, 10, std::nullopt},
         {"largest values", {min, max, 0}, {1, -1, 0}, max, std::nullopt},
         {"largest end", {max, 0, 0}, {-1, 0, 0}, max, Span{0, max}},
-        {"divisor 3 by reciprocal", {-(std::int64_t{3} << 40) - 1, 0, 0}, {3, 0, 0}, max,
+        {"divisor 3 by reciprocal",
+         {-(std::int64_t{3} << 40) - 1, 0, 0},
+         {3, 0, 0},
+         max,
          Span{(std::int64_t{1} << 40) + 1, max}},
     };
     for (const auto& c : cases) {
@@ -183,10 +188,10 @@ TEST(RowSpan, IntersectsTheRangesOfTheThreeEdges) {
 
 TEST(ExactDivisor, MatchesIntegerDivision) {
     const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t divisors[] = {1,       2,           3,          7,         255,
-                                      256,     655360,      6553600,    1u << 31,  (1ull << 40) + 1,
-                                      top / 2, top / 2 + 1, top / 3 * 2};
-    const std::uint64_t numerators[] = {0, 1, 2, 254, 255, 256, 655359, 655360, 655361, top / 2, top / 2 + 1, top - 1, top};
+    const std::uint64_t divisors[] = {
+        1, 2, 3, 7, 255, 256, 655360, 6553600, 1u << 31, (1ull << 40) + 1, top / 2, top / 2 + 1, top / 3 * 2};
+    const std::uint64_t numerators[] = {0,      1,      2,       254,         255,     256, 655359,
+                                        655360, 655361, top / 2, top / 2 + 1, top - 1, top};
     for (std::uint64_t d : divisors) {
         const ExactDivisor divisor(d);
         for (std::uint64_t n : numerators) {

@@ -34,8 +34,7 @@ inline std::vector<reference::ReferencePixel> walk_pixels(const EdgeSetup& setup
     return pixels;
 }
 
-inline std::vector<reference::ReferencePixel> walk_pixels(EdgePrecision precision,
-                                                          const std::array<Vec2, 3>& positions,
+inline std::vector<reference::ReferencePixel> walk_pixels(EdgePrecision precision, const std::array<Vec2, 3>& positions,
                                                           const PixelRect& clip,
                                                           const std::array<Lanes, 3>& attribute = {}) {
     const std::optional<EdgeSetup> setup = setup_at(precision, positions, clip);

@@ -46,9 +46,7 @@ CachedTexture labelled(std::uint8_t filter, std::uint8_t wrap) {
     return make_texture(4, 4, pixels, {filter, 0, wrap, 0});
 }
 
-Pixel label(int column, int row) {
-    return pixel_from_bytes(column * 16 + row * 64 + 3, column, row, 255 - column);
-}
+Pixel label(int column, int row) { return pixel_from_bytes(column * 16 + row * 64 + 3, column, row, 255 - column); }
 
 TEST(SampleTexture, EdgeCases) {
     const struct {
@@ -104,19 +102,18 @@ TEST(SampleTexture, LinearRepeatAtOriginBlendsTheFourCorners) {
     const Pixel corners[] = {pixel_from_bytes(4, 0, 200, 255), pixel_from_bytes(40, 0, 0, 255),
                              pixel_from_bytes(20, 12, 0, 255), pixel_from_bytes(40, 0, 0, 255)};
     const Pixel middle = pixel_from_bytes(255, 255, 255, 255);
-    const CachedTexture texture = make_texture(3, 2, {corners[0], middle, corners[1], corners[2], middle, corners[3]},
-                                               {linear, 0, repeat, 0});
+    const CachedTexture texture =
+        make_texture(3, 2, {corners[0], middle, corners[1], corners[2], middle, corners[3]}, {linear, 0, repeat, 0});
     EXPECT_EQ(sample_texture(texture, 0.0f, 0.0f), pixel_from_bytes(26, 3, 50, 255));
     EXPECT_EQ(sample_texture(texture, -0.0f, 1.0f), pixel_from_bytes(26, 3, 50, 255));
 }
 
 TEST(SampleTexture, EachTexelGetsItsOwnWeight) {
     // Channel k is 255 in one texel only: channel 0 in (1, 0), 1 in (0, 1), 2 in (1, 1), 3 in (0, 0).
-    const CachedTexture texture = make_texture(
-        2, 2,
-        {pixel_from_bytes(0, 0, 0, 255), pixel_from_bytes(255, 0, 0, 0), pixel_from_bytes(0, 255, 0, 0),
-         pixel_from_bytes(0, 0, 255, 0)},
-        {linear, 0, clamp, 0});
+    const CachedTexture texture = make_texture(2, 2,
+                                               {pixel_from_bytes(0, 0, 0, 255), pixel_from_bytes(255, 0, 0, 0),
+                                                pixel_from_bytes(0, 255, 0, 0), pixel_from_bytes(0, 0, 255, 0)},
+                                               {linear, 0, clamp, 0});
     // fx = 0.25, fy = 0.5: weights 0.375 for (0, 0), 0.125 for (1, 0), 0.375 for (0, 1), 0.125 for (1, 1).
     EXPECT_EQ(sample_texture(texture, 0.375f, 0.5f), pixel_from_bytes(32, 96, 32, 96));
 }
@@ -130,8 +127,8 @@ TEST(SampleTexture, RoundsChannelSumsHalfUp) {
     const struct {
         float s;
         std::uint8_t byte;
-    } cases[] = {{0.5f, 128},   {127.4f / 255, 127}, {-0.1f, 0},   {-inf, 0}, {1.1f, 255}, {inf, 255},
-                 {nan, 0},      {0.0f, 0},           {1.0f, 255},  {-0.0f, 0}, {1.0f / 255, 1}, {254.5f / 255, 255}};
+    } cases[] = {{0.5f, 128}, {127.4f / 255, 127}, {-0.1f, 0},  {-inf, 0},  {1.1f, 255},     {inf, 255},
+                 {nan, 0},    {0.0f, 0},           {1.0f, 255}, {-0.0f, 0}, {1.0f / 255, 1}, {254.5f / 255, 255}};
     for (const auto& c : cases) EXPECT_EQ(unit_to_byte(c.s), c.byte) << c.s;
 }
 
@@ -144,9 +141,9 @@ TEST(SampleTexture, OnlyMagnificationAndWrapCount) {
             const float u = coordinate(random);
             const float v = coordinate(random);
             const Pixel expected = sample_texture(plain, u, v);
-            for (TextureOptions options : {TextureOptions{2, 0, wrap, 0}, TextureOptions{255, 0, wrap, 0},
-                                           TextureOptions{1, 0, wrap, 1}, TextureOptions{1, 1, wrap, 0},
-                                           TextureOptions{1, 7, wrap, 9}}) {
+            for (TextureOptions options :
+                 {TextureOptions{2, 0, wrap, 0}, TextureOptions{255, 0, wrap, 0}, TextureOptions{1, 0, wrap, 1},
+                  TextureOptions{1, 1, wrap, 0}, TextureOptions{1, 7, wrap, 9}}) {
                 CachedTexture texture = plain;
                 texture.options = options;
                 ASSERT_EQ(sample_texture(texture, u, v), expected) << int{options.magnification};
@@ -163,22 +160,26 @@ TEST(SampleTexture, OnlyMagnificationAndWrapCount) {
 std::array<Pixel, 4> texels_read(const CachedTexture& t, float u, float v) {
     const auto wrapped = [&](float c) {
         switch (t.options.wrap_mode) {
-            case repeat: return c - std::floor(c);
+            case repeat:
+                return c - std::floor(c);
             case mirror: {
                 const float m = c - 2.0f * std::floor(c / 2.0f);
                 return m > 1.0f ? 2.0f - m : m;
             }
-            default: return std::fmin(std::fmax(c, 0.0f), 1.0f);
+            default:
+                return std::fmin(std::fmax(c, 0.0f), 1.0f);
         }
     };
     const auto index = [&](long long i, long long n) {
         switch (t.options.wrap_mode) {
-            case repeat: return ((i % n) + n) % n;
+            case repeat:
+                return ((i % n) + n) % n;
             case mirror: {
                 const long long r = ((i % (2 * n)) + 2 * n) % (2 * n);
                 return std::min(r, 2 * n - 1 - r);
             }
-            default: return std::clamp(i, 0LL, n - 1);
+            default:
+                return std::clamp(i, 0LL, n - 1);
         }
     };
     const auto x0 = static_cast<long long>(std::floor(wrapped(u) * t.width_f - 0.5f));
@@ -211,8 +212,10 @@ TEST(SampleTexture, LinearSamplesStayWithinTheTexelsRead) {
                     lo = std::min(lo, pixel_byte(p, channel));
                     hi = std::max(hi, pixel_byte(p, channel));
                 }
-                ASSERT_GE(pixel_byte(sample, channel), lo) << width << " × " << height << " wrap " << t % 3 << " at " << u << ", " << v;
-                ASSERT_LE(pixel_byte(sample, channel), hi) << width << " × " << height << " wrap " << t % 3 << " at " << u << ", " << v;
+                ASSERT_GE(pixel_byte(sample, channel), lo)
+                    << width << " × " << height << " wrap " << t % 3 << " at " << u << ", " << v;
+                ASSERT_LE(pixel_byte(sample, channel), hi)
+                    << width << " × " << height << " wrap " << t % 3 << " at " << u << ", " << v;
             }
         }
     }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "raster/tests/raster_test_support.h"
@@ -107,11 +107,11 @@ TEST(BlendRows, ShortAndUnalignedRowsAgreeAcrossLevels) {
             const std::vector<Pixel> destination_row = pixels.row(length);
             alignas(32) Pixel source[32];
             alignas(32) Pixel destination[32];
-            std::memcpy(source + offset, source_row.data(), length * sizeof(Pixel));
+            std::copy(source_row.begin(), source_row.end(), source + offset);
             for (bool tinted : {false, true}) {
                 for (SimdLevel level : levels) {
                     std::fill(std::begin(destination), std::end(destination), guard);
-                    std::memcpy(destination + offset, destination_row.data(), length * sizeof(Pixel));
+                    std::copy(destination_row.begin(), destination_row.end(), destination + offset);
                     const std::span<const Pixel> s(source + offset, length);
                     const std::span<Pixel> d(destination + offset, length);
                     tinted ? blend_tinted_row(level, s, colour, d) : blend_row(level, s, d);

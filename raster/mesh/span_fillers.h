@@ -27,8 +27,9 @@ void fill_runs(SurfaceBuffer& target, const TriangleRecord& record,
     const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
     if (!setup) return;
     std::array<AttributePlane, plane_count> planes;
-    for (std::size_t p = 0; p < plane_count; ++p)
+    for (std::size_t p = 0; p < plane_count; ++p) {
         planes[p] = setup_planes(setup->edges.functions, *attributes[p], setup->r);
+    }
     walk_rows(*setup, planes, [&](std::int64_t y, std::int64_t x_begin, std::int64_t x_end, const auto& starts) {
         const std::span<Pixel> pixels = target.row(static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(x_begin),
                                                    static_cast<std::uint64_t>(x_end));

@@ -42,8 +42,9 @@ void draw_fixture(const std::string& name, const std::vector<std::pair<PreparedM
     std::vector<Pixel> first;
     for (SimdLevel level : levels) {
         std::vector<Pixel> pixels(width * height, backdrop);
-        for (const auto& [mesh, textures] : meshes)
+        for (const auto& [mesh, textures] : meshes) {
             pixels = testing::drawn(mesh, textures, pixels, width, height, level);
+        }
         EXPECT_FALSE(testing::write_png("fixture_" + name + "_" + std::string(simd_level_name(level)) + ".png", pixels,
                                         width, height)
                          .empty());

@@ -41,8 +41,9 @@ class MeshGenerator {
         const std::uint64_t tw = 1 + 2 * below(5);  // odd sizes
         const std::uint64_t th = 1 + 2 * below(4);
         std::vector<Pixel> texels(tw * th);
-        for (Pixel& p : texels)
+        for (Pixel& p : texels) {
             p = below(4) == 0 ? pixel_from_bytes(byte(), byte(), byte(), 255) : pixels_.premultiplied(byte());
+        }
         const TextureOptions options{static_cast<std::uint8_t>(below(2)), static_cast<std::uint8_t>(below(2)),
                                      static_cast<std::uint8_t>(below(3)), 0};
         c.textures.insert(testing::image_id, testing::texture_of(tw, th, texels, options));

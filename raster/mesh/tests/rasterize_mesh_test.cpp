@@ -173,12 +173,14 @@ TEST(RasterizeMesh, StoresAndBlends) {
         const std::vector<Pixel> pixels = draw_everywhere(mesh.mesh, textures, 8, 8, over);
         if (c.expected != 0) {
             EXPECT_EQ(pixels[0], c.expected) << c.what;
-        } else {  // one pixel's shade, exactly the source: every byte away from the backdrop
-            EXPECT_EQ(pixels[0] >> 24, 255u) << c.what;
-            EXPECT_EQ(pixel_byte(pixels[0], 2), 0u) << c.what;
-            EXPECT_EQ(pixels[7 * 8],
-                      pixel_from_bytes(pixel_byte(pixels[7 * 8], 0), pixel_byte(pixels[7 * 8], 1), 0, 255))
-                << c.what;
+            continue;
+        }
+        // Replacing: what lies below makes no difference, and every covered pixel is opaque.
+        const std::vector<Pixel> on_clear = draw_everywhere(mesh.mesh, textures, 8, 8, 0);
+        for (std::size_t p = 0; p < pixels.size(); ++p) {
+            if (pixels[p] == over) continue;
+            EXPECT_EQ(pixels[p], on_clear[p]) << c.what << ", pixel " << p;
+            EXPECT_EQ(pixels[p] >> 24, 255u) << c.what << ", pixel " << p;
         }
     }
     // A product colour with alpha 0 and colour adds through the blended rectangle fill.
@@ -205,8 +207,9 @@ TEST(RasterizeMesh, MissingTextureDrawsNothing) {
 TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
     TextureCache textures = testing::white_cache();
     std::vector<Pixel> texels(5 * 3);
-    for (std::size_t i = 0; i < texels.size(); ++i)
+    for (std::size_t i = 0; i < texels.size(); ++i) {
         texels[i] = pixel_from_bytes(static_cast<std::uint8_t>(i * 17), 90, 3, 255);
+    }
     textures.insert(testing::image_id, testing::texture_of(5, 3, texels, {1, 0, 1, 0}));
     std::mt19937 random(0x5eed0120u);
     std::uniform_real_distribution<float> coordinate(-3.0f, 35.0f);

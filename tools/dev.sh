@@ -13,6 +13,7 @@ packages=(
   rapidjson-dev uuid-dev
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
+  libpng-dev      # pictures written by the rasteriser tests
 )
 
 install_missing_packages() {

@@ -1,0 +1,156 @@
+#include "raster/mesh/rasterize_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/base/numbers.h"
+#include "raster/base/raster_assert.h"
+#include "raster/mesh/span_fillers.h"
+#include "raster/mesh/span_pixels.h"
+#include "raster/raster/rect_fills.h"
+#include "raster/raster/rect_pair.h"
+#include "raster/texture/sample_texture.h"
+
+namespace veltrane::raster {
+namespace {
+
+struct Offset {
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// Whole pixels of the clip: trunc(min) and ceil(max), cut to the target.
+PixelRect clip_pixels(const ClipRect& clip, const SurfaceBuffer& target) {
+    const auto cut = [](float v, std::uint64_t size) {
+        const auto i = saturating_cast<std::int64_t>(v);
+        return i < 0 ? 0 : std::min(static_cast<std::uint64_t>(i), size);
+    };
+    return {cut(clip.min.x, target.width()), cut(clip.min.y, target.height()),
+            cut(std::ceil(clip.max.x), target.width()), cut(std::ceil(clip.max.y), target.height())};
+}
+
+std::array<RectVertex, 3> triangle_vertices(const PreparedMesh& mesh, std::size_t first, Offset offset) {
+    std::array<RectVertex, 3> out;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::uint32_t index = mesh.indices[first + k];
+        VELTRANE_RASTER_INDEX_CHECK(index < mesh.vertices.size());
+        const Vertex& v = mesh.vertices[index];
+        out[k] = {{v.pos.x + offset.x, v.pos.y + offset.y}, v.uv, pixel_from_rgba(v.color)};
+    }
+    return out;
+}
+
+// The record of a triangle the driver draws: none when a coordinate is not finite or the box is empty.
+std::optional<TriangleRecord> triangle_record(const std::array<RectVertex, 3>& vertices, const PixelRect& clip) {
+    TriangleRecord record;
+    record.clip_px = clip;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Vec2 p = vertices[k].pos;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
+        record.positions[k] = p;
+        record.uvs[k] = vertices[k].uv;
+        record.vertex_colours_f[k] = unit_lanes(vertices[k].colour);
+    }
+    const auto& p = record.positions;
+    record.bounds = {std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+                     std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})};
+    if (record.bounds.max_x <= record.bounds.min_x || record.bounds.max_y <= record.bounds.min_y) return std::nullopt;
+    return record;
+}
+
+bool uniform_coordinates(const std::array<Vec2, 3>& uv) {
+    return uv[1].x == uv[0].x && uv[1].y == uv[0].y && uv[2].x == uv[0].x && uv[2].y == uv[0].y;
+}
+
+template <EdgePrecision precision, typename Ops>
+void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, const PixelRect& clip,
+                       const PreparedMesh& mesh, Offset offset) {
+    const std::size_t count = mesh.indices.size();
+    VELTRANE_RASTER_INDEX_CHECK(count % 3 == 0);
+    std::size_t i = 0;
+    while (i < count) {
+        const std::array<RectVertex, 3> vertices = triangle_vertices(mesh, i, offset);
+        std::optional<TriangleRecord> found = triangle_record(vertices, clip);
+        if (!found) {
+            i += 3;
+            continue;
+        }
+        TriangleRecord& record = *found;
+        const bool uniform = uniform_coordinates(record.uvs);
+        const bool one_colour = vertices[1].colour == vertices[0].colour && vertices[2].colour == vertices[0].colour;
+        if (uniform) {
+            record.texel = sample_texture(texture, record.uvs[0].x, record.uvs[0].y);
+            record.texel_f = unit_lanes(record.texel);
+        }
+        if (!one_colour) {
+            if (!uniform) {
+                fill_textured_gouraud<precision, Ops>(target, record, texture);
+            } else if (record.texel >> 24 == 255 && vertices[0].colour >> 24 == 255 &&
+                       vertices[1].colour >> 24 == 255 && vertices[2].colour >> 24 == 255) {
+                fill_texel_gouraud_opaque<precision, Ops>(target, record);
+            } else {
+                fill_texel_gouraud_blended<precision, Ops>(target, record);
+            }
+            i += 3;
+            continue;
+        }
+
+        record.flat_colour = vertices[0].colour;
+        record.flat_colour_f = record.vertex_colours_f[0];
+        if (uniform) record.product_colour = product_colour(record.texel_f, record.flat_colour_f);
+        const bool opaque = record.product_colour >> 24 == 255;
+        if (i + 6 <= count && is_rect_pair(record.bounds, vertices, triangle_vertices(mesh, i + 3, offset))) {
+            if (!uniform) {
+                fill_axis_aligned_rect<Ops>(target, texture, record);
+            } else if (opaque) {
+                fill_rect_opaque<Ops>(target, record);
+            } else {
+                fill_rect_blended<Ops>(target, record);
+            }
+            i += 6;
+            continue;
+        }
+        if (!uniform) {
+            fill_textured_flat<precision, Ops>(target, record, texture);
+        } else if (opaque) {
+            fill_flat_opaque<precision, Ops>(target, record);
+        } else {
+            fill_flat_blended<precision, Ops>(target, record);
+        }
+        i += 3;
+    }
+}
+
+template <EdgePrecision precision>
+void rasterize_mesh_at_level(SimdLevel level, const CachedTexture& texture, SurfaceBuffer& target,
+                             const PixelRect& clip, const PreparedMesh& mesh, Offset offset) {
+    switch (level) {
+        case SimdLevel::avx2:
+            return rasterize_mesh_at<precision, SpanOps<SimdLevel::avx2>>(texture, target, clip, mesh, offset);
+        case SimdLevel::sse41:
+            return rasterize_mesh_at<precision, SpanOps<SimdLevel::sse41>>(texture, target, clip, mesh, offset);
+        case SimdLevel::sse2:
+            break;
+    }
+    rasterize_mesh_at<precision, SpanOps<SimdLevel::sse2>>(texture, target, clip, mesh, offset);
+}
+
+}  // namespace
+
+void rasterize_mesh(EdgePrecision precision, SimdLevel level, const TextureCache& textures, SurfaceBuffer& target,
+                    const ClipRect& clip, const PreparedMesh& mesh, float offset_x, float offset_y) {
+    if (mesh.vertices.empty() || mesh.indices.empty() || textures.size() == 0) return;
+    const CachedTexture* texture = textures.find(mesh.texture_id);
+    if (texture == nullptr) return;
+    const PixelRect clip_px = clip_pixels(clip, target);
+    if (clip_px.x1 <= clip_px.x0 || clip_px.y1 <= clip_px.y0) return;
+    const Offset offset{offset_x, offset_y};
+    if (precision == EdgePrecision::Coarse) {
+        rasterize_mesh_at_level<EdgePrecision::Coarse>(level, *texture, target, clip_px, mesh, offset);
+    } else {
+        rasterize_mesh_at_level<EdgePrecision::Fine>(level, *texture, target, clip_px, mesh, offset);
+    }
+}
+
+}  // namespace veltrane::raster

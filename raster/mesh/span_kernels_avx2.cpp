@@ -1,0 +1,80 @@
+// AVX2 span routines: solid runs eight pixels per 256-bit step, shaded runs four pixels per step, sampled
+// runs one pixel at a time.
+
+#include "raster/color/blend_kernels.h"
+#include "raster/mesh/sampled_runs.h"
+#include "raster/mesh/span_kernels.h"
+#include "raster/mesh/span_vectors.h"
+
+namespace veltrane::raster::detail {
+
+VELTRANE_TARGET_AVX2 void store_run_avx2(Pixel* pixels, std::size_t count, Pixel colour) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) _mm256_storeu_si256(reinterpret_cast<__m256i*>(pixels + i), c);
+    for (; i < count; ++i) pixels[i] = colour;
+}
+
+VELTRANE_TARGET_AVX2 void blend_run_avx2(Pixel* pixels, std::size_t count, Pixel colour) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    std::size_t i = 0;
+    if (colour >> 24 == 0) {  // the blend is a saturating sum
+        for (; i + 8 <= count; i += 8) {
+            __m256i* address = reinterpret_cast<__m256i*>(pixels + i);
+            _mm256_storeu_si256(address, _mm256_adds_epu8(_mm256_loadu_si256(address), c));
+        }
+    } else {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i source = _mm256_unpacklo_epi8(c, zero);
+        const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - (colour >> 24)));
+        for (; i + 8 <= count; i += 8) {
+            __m256i* address = reinterpret_cast<__m256i*>(pixels + i);
+            const __m256i d = _mm256_loadu_si256(address);
+            // Unpacking and packing both work within 128-bit lanes, so the pixel order comes back unchanged.
+            _mm256_storeu_si256(address,
+                                _mm256_packus_epi16(over_words_avx2(source, _mm256_unpacklo_epi8(d, zero), inverse),
+                                                    over_words_avx2(source, _mm256_unpackhi_epi8(d, zero), inverse)));
+        }
+    }
+    for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
+}
+
+VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step,
+                                               Pixel texel, bool store) {
+    const __m256i texel_words = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
+    const __m128 step_v = _mm_loadu_ps(step.data());
+    __m128 c = _mm_loadu_ps(colour.data());
+    std::size_t j = 0;
+    for (; j + 4 <= count; j += 4) {
+        const __m128 c0 = c;
+        const __m128 c1 = _mm_add_ps(c0, step_v);
+        const __m128 c2 = _mm_add_ps(c1, step_v);
+        const __m128 c3 = _mm_add_ps(c2, step_v);
+        c = _mm_add_ps(c3, step_v);
+        const __m256i low = unit_bytes_avx2(_mm256_set_m128(c1, c0));
+        const __m256i high = unit_bytes_avx2(_mm256_set_m128(c3, c2));
+        // The pack interleaves the 128-bit lanes (pixels 0, 2 | 1, 3); the permutation restores 0, 1, 2, 3.
+        const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xd8);
+        const __m256i source = div255_words_avx2(_mm256_mullo_epi16(words, texel_words));
+        __m128i* address = reinterpret_cast<__m128i*>(pixels + j);
+        const __m256i result =
+            store ? source : over_words_by_alpha_avx2(source, _mm256_cvtepu8_epi16(_mm_loadu_si128(address)));
+        _mm_storeu_si128(address,
+                         _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
+    }
+    _mm_storeu_ps(colour.data(), c);
+    shade_texel_run_sse2(pixels + j, count - j, colour, step, texel, store);
+}
+
+VELTRANE_TARGET_AVX2 void textured_gouraud_run_avx2(Pixel* pixels, std::size_t count, Lanes colour,
+                                                    const Lanes& colour_step, Lanes uv, const Lanes& uv_step,
+                                                    const CachedTexture& texture) {
+    textured_gouraud_run(pixels, count, colour, colour_step, uv, uv_step, texture);
+}
+
+VELTRANE_TARGET_AVX2 void textured_flat_run_avx2(Pixel* pixels, std::size_t count, Pixel colour, Lanes uv,
+                                                 const Lanes& uv_step, const CachedTexture& texture) {
+    textured_flat_run(pixels, count, colour, uv, uv_step, texture);
+}
+
+}  // namespace veltrane::raster::detail

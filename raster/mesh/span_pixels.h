@@ -1,0 +1,38 @@
+#pragma once
+// The pixel formulas of the span fillers, one pixel at a time. The vector steps of every instruction level
+// reproduce them exactly; the single-pixel tails call them directly.
+
+#include <cstdint>
+
+#include "raster/base/pixel.h"
+#include "raster/color/div255.h"
+#include "raster/color/unit_to_byte.h"
+#include "raster/mesh/triangle_setup.h"
+
+namespace veltrane::raster {
+
+// Per byte: div255(unit_to_byte(colour_k) × texel_k), for an interpolated colour in [0, 1].
+inline Pixel shade_texel(const Lanes& colour, Pixel texel) {
+    Pixel out = 0;
+    for (int k = 0; k < 4; ++k) {
+        out |= div255(std::uint32_t{unit_to_byte(colour[k])} * pixel_byte(texel, k)) << (8 * k);
+    }
+    return out;
+}
+
+// Per byte: unit_to_byte(texel_k × colour_k), both as byte / 255 in f32: the one colour of a flat triangle
+// with uniform texture coordinates.
+inline Pixel product_colour(const Lanes& texel, const Lanes& colour) {
+    Pixel out = 0;
+    for (int k = 0; k < 4; ++k) out |= Pixel{unit_to_byte(texel[k] * colour[k])} << (8 * k);
+    return out;
+}
+
+// The four bytes as f32, each divided by 255.
+inline Lanes unit_lanes(Pixel pixel) {
+    Lanes out;
+    for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(pixel_byte(pixel, k)) / 255.0f;
+    return out;
+}
+
+}  // namespace veltrane::raster

@@ -1,0 +1,182 @@
+#include "raster/mesh/triangle_setup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/base/numbers.h"
+
+namespace veltrane::raster {
+namespace {
+
+using Wide = __int128;
+
+constexpr double max_fixed_magnitude = 4503599627370496.0;  // 2^52
+
+std::optional<std::int64_t> to_fixed(float coordinate, std::int64_t pixel_size) {
+    if (!std::isfinite(coordinate)) return std::nullopt;
+    const double scaled = static_cast<double>(coordinate) * static_cast<double>(pixel_size);
+    if (!(std::fabs(scaled) <= max_fixed_magnitude)) return std::nullopt;
+    return saturating_cast<std::int64_t>(scaled);
+}
+
+bool fits_i64(Wide v) {
+    return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
+}
+
+// a × b + c × d, or nothing on overflow.
+std::optional<Wide> cross_sum(Wide a, Wide b, Wide c, Wide d) {
+    Wide ab = 0;
+    Wide cd = 0;
+    Wide sum = 0;
+    if (__builtin_mul_overflow(a, b, &ab) || __builtin_mul_overflow(c, d, &cd) ||
+        __builtin_add_overflow(ab, cd, &sum)) {
+        return std::nullopt;
+    }
+    return sum;
+}
+
+// The edge from a to b, and whether every value it takes over the box stays in range.
+std::optional<EdgeFunction> setup_edge(FixedPoint a, FixedPoint b, std::int64_t px, std::int64_t py,
+                                       std::int64_t pixel_size, std::int64_t width, std::int64_t height) {
+    const Wide dy = Wide{a.y} - b.y;  // a.y - b.y
+    const Wide dx = Wide{b.x} - a.x;  // b.x - a.x
+    Wide x_step = 0;
+    Wide y_step = 0;
+    if (__builtin_mul_overflow(Wide{pixel_size}, dy, &x_step) ||
+        __builtin_mul_overflow(Wide{pixel_size}, dx, &y_step)) {
+        return std::nullopt;
+    }
+    const std::optional<Wide> value = cross_sum(Wide{px} - a.x, dy, Wide{py} - a.y, dx);
+    if (!value) return std::nullopt;
+
+    Wide across = 0;
+    Wide down = 0;
+    if (__builtin_mul_overflow(x_step, Wide{width}, &across) || __builtin_mul_overflow(y_step, Wide{height}, &down)) {
+        return std::nullopt;
+    }
+    Wide lowest = 0;
+    Wide highest = 0;
+    if (__builtin_add_overflow(*value, std::min<Wide>(0, across), &lowest) ||
+        __builtin_add_overflow(lowest, std::min<Wide>(0, down), &lowest) ||
+        __builtin_sub_overflow(lowest, Wide{1}, &lowest) ||
+        __builtin_add_overflow(*value, std::max<Wide>(0, across), &highest) ||
+        __builtin_add_overflow(highest, std::max<Wide>(0, down), &highest)) {
+        return std::nullopt;
+    }
+    if (!fits_i64(x_step) || !fits_i64(y_step) || !fits_i64(*value) || !fits_i64(lowest) || !fits_i64(highest)) {
+        return std::nullopt;
+    }
+    return EdgeFunction{static_cast<std::int64_t>(x_step), static_cast<std::int64_t>(y_step),
+                        static_cast<std::int64_t>(*value)};
+}
+
+// y grows downwards: an edge running down, or running left along a row, includes the centres on it.
+std::int8_t fill_rule_bias(FixedPoint a, FixedPoint b) {
+    const bool inclusive = b.y > a.y || (b.y == a.y && b.x < a.x);
+    return inclusive ? 0 : -1;
+}
+
+std::int64_t clamp_to(std::int64_t v, std::uint64_t lo, std::uint64_t hi) {
+    const auto to_signed = [](std::uint64_t u) {
+        return static_cast<std::int64_t>(std::min<std::uint64_t>(u, std::numeric_limits<std::int64_t>::max()));
+    };
+    return std::min(std::max(v, to_signed(lo)), to_signed(hi));
+}
+
+// Twice the signed area: positive for the accepted orientation.
+Wide twice_area(const std::array<FixedPoint, 3>& v) {
+    return (Wide{v[1].x} - v[0].x) * (Wide{v[2].y} - v[0].y) - (Wide{v[1].y} - v[0].y) * (Wide{v[2].x} - v[0].x);
+}
+
+}  // namespace
+
+std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
+                                         std::int64_t pixel_size, std::int64_t width, std::int64_t height) {
+    TriangleEdges edges;
+    for (int k = 0; k < 3; ++k) {
+        const FixedPoint a = vertices[(k + 1) % 3];
+        const FixedPoint b = vertices[(k + 2) % 3];
+        const std::optional<EdgeFunction> edge = setup_edge(a, b, px, py, pixel_size, width, height);
+        if (!edge) return std::nullopt;
+        edges.functions[k] = *edge;
+        edges.biases[k] = fill_rule_bias(a, b);
+    }
+    return edges;
+}
+
+template <EdgePrecision precision>
+std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, const PixelRect& clip) {
+    constexpr int shift = subpixel_bits(precision);
+    constexpr std::int64_t pixel_size = std::int64_t{1} << shift;
+    constexpr std::int64_t half_pixel = pixel_size / 2;
+
+    std::array<FixedPoint, 3> vertices;
+    for (int k = 0; k < 3; ++k) {
+        const std::optional<std::int64_t> x = to_fixed(positions[k].x, pixel_size);
+        const std::optional<std::int64_t> y = to_fixed(positions[k].y, pixel_size);
+        if (!x || !y) return std::nullopt;
+        vertices[k] = {*x, *y};
+    }
+
+    // Each coordinate is at most 2^52, so the area's products stay far inside 128 bits.
+    const Wide area = twice_area(vertices);
+    if (area < 1) return std::nullopt;
+
+    const auto [min_x, max_x] = std::minmax({vertices[0].x, vertices[1].x, vertices[2].x});
+    const auto [min_y, max_y] = std::minmax({vertices[0].y, vertices[1].y, vertices[2].y});
+    EdgeSetup setup;
+    setup.xs = clamp_to((min_x - half_pixel) >> shift, clip.x0, clip.x1);
+    setup.xe = clamp_to((max_x + half_pixel) >> shift, clip.x0, clip.x1);
+    setup.ys = clamp_to((min_y - half_pixel) >> shift, clip.y0, clip.y1);
+    setup.ye = clamp_to((max_y + half_pixel) >> shift, clip.y0, clip.y1);
+    if (setup.xe - setup.xs <= 0 || setup.ye - setup.ys <= 0) return std::nullopt;
+
+    setup.r = 1.0f / static_cast<float>(area);
+    if (std::isinf(setup.r) || setup.r == 0.0f) return std::nullopt;
+
+    // The box ends at most one pixel past a coordinate of at most 2^52 units, so these products fit.
+    const std::optional<TriangleEdges> edges =
+        setup_edges(vertices, setup.xs * pixel_size + half_pixel, setup.ys * pixel_size + half_pixel, pixel_size,
+                    setup.xe - setup.xs, setup.ye - setup.ys);
+    if (!edges) return std::nullopt;
+    setup.edges = *edges;
+    for (int k = 0; k < 3; ++k) {
+        const std::int64_t step = setup.edges.functions[k].x_step;
+        const std::uint64_t magnitude =
+            step < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(step) : static_cast<std::uint64_t>(step);
+        setup.divisors[k] = ExactDivisor(magnitude == 0 ? 1 : magnitude);
+    }
+    return setup;
+}
+
+template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&, const PixelRect&);
+template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&, const PixelRect&);
+
+AttributePlane setup_planes(const std::array<EdgeFunction, 3>& edges, const std::array<Lanes, 3>& at_vertices,
+                            float r) {
+    const auto interpolate = [&](std::int64_t e0, std::int64_t e1) {
+        const float w0 = static_cast<float>(e0) * r;
+        const float w1 = static_cast<float>(e1) * r;
+        const float w2 = (1.0f - w0) - w1;
+        Lanes out;
+        for (int lane = 0; lane < 4; ++lane) {
+            out[lane] = (w0 * at_vertices[0][lane] + w1 * at_vertices[1][lane]) + w2 * at_vertices[2][lane];
+        }
+        return out;
+    };
+    // The set-up keeps value + step inside the signed 64-bit range, for x and for y.
+    const EdgeFunction& e0 = edges[0];
+    const EdgeFunction& e1 = edges[1];
+    AttributePlane plane;
+    plane.value = interpolate(e0.value, e1.value);
+    const Lanes next_x = interpolate(e0.value + e0.x_step, e1.value + e1.x_step);
+    const Lanes next_y = interpolate(e0.value + e0.y_step, e1.value + e1.y_step);
+    for (int lane = 0; lane < 4; ++lane) {
+        plane.x_step[lane] = next_x[lane] - plane.value[lane];
+        plane.y_step[lane] = next_y[lane] - plane.value[lane];
+    }
+    return plane;
+}
+
+}  // namespace veltrane::raster

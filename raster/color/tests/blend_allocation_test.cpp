@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "raster/color/blend_row.h"
-#include "raster/tests/allocation_counter.h"
+#include "core/base/test_support/allocation_counter.h"
 #include "raster/tests/raster_test_support.h"
 
 namespace veltrane::raster {
@@ -16,12 +16,12 @@ TEST(BlendRows, DoNotAllocate) {
     testing::PixelSource pixels(5);
     const std::vector<Pixel> source = pixels.row(1180);
     std::vector<Pixel> destination = pixels.row(1180);
-    const long before = testing::allocation_count();
+    const test_support::AllocationCounter counter;
     for (SimdLevel level : levels) {
         blend_row(level, source, destination);
         blend_tinted_row(level, source, 0x80808080u, destination);
     }
-    EXPECT_EQ(testing::allocation_count(), before);
+    EXPECT_EQ(counter.allocations(), 0u);
 }
 
 }  // namespace

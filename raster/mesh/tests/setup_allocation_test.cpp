@@ -8,7 +8,7 @@
 #include "raster/mesh/rasterize_mesh.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/triangle_setup.h"
-#include "raster/tests/allocation_counter.h"
+#include "core/base/test_support/allocation_counter.h"
 #include "raster/tests/interface_shapes.h"
 #include "raster/tests/raster_test_support.h"
 #include "raster/texture/sample_texture.h"
@@ -29,7 +29,7 @@ TEST(TriangleSetupAndSampler, DoNotAllocate) {
     const std::array<Vec2, 3> positions{{{0.3f, 0.1f}, {40.7f, 3.0f}, {12.0f, 30.5f}}};
     const std::array<Lanes, 3> uvs{{{0, 0, 0, 0}, {1.5f, 0, 0, 0}, {0, 1.5f, 0, 0}}};
 
-    const long before = testing::allocation_count();
+    const test_support::AllocationCounter counter;
     Pixel sum = 0;
     for (const auto& setup : {setup_triangle<EdgePrecision::Fine>(positions, {0, 0, 64, 64}),
                               setup_triangle<EdgePrecision::Coarse>(positions, {0, 0, 64, 64})}) {
@@ -44,7 +44,7 @@ TEST(TriangleSetupAndSampler, DoNotAllocate) {
             }
         });
     }
-    EXPECT_EQ(testing::allocation_count(), before);
+    EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_NE(sum, 0u);
 }
 
@@ -63,14 +63,14 @@ TEST(RasterizeMesh, DoesNotAllocate) {
     const ClipRect clip{{0.5f, 0.5f}, {63.5f, 63.5f}};
 
     const std::vector<SimdLevel> levels = testing::levels_under_test("RasterizeMesh.DoesNotAllocate");
-    const long before = testing::allocation_count();
+    const test_support::AllocationCounter counter;
     for (SimdLevel level : levels) {
         for (EdgePrecision precision : {EdgePrecision::Fine, EdgePrecision::Coarse}) {
             rasterize_mesh(precision, level, textures, target, clip, shapes.mesh, 0.25f, 0.0f);
             rasterize_mesh(precision, level, textures, target, clip, glyphs.mesh, 0.0f, 0.0f);
         }
     }
-    EXPECT_EQ(testing::allocation_count(), before);
+    EXPECT_EQ(counter.allocations(), 0u);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libavformat-dev libavcodec-dev libavutil-dev  # audio file decoding
   libebur128-dev  # loudness oracle for tests and benchmarks only
+  ffmpeg sox python3  # audio fixtures, hostile test files and the decoding benchmark's peer
+  clang libclang-rt-14-dev  # fuzz builds only (-DVELTRANE_FUZZ=ON)
 )
 
 install_missing_packages() {

@@ -184,7 +184,9 @@ private:
         decoder_->pkt_timebase = stream.time_base;
         decoder_->thread_count = 1;
         decoder_->flags2 |= AV_CODEC_FLAG2_SKIP_MANUAL;  // keep encoder delay and padding: no gapless trimming
-        if (const int opened = avcodec_open2(decoder_.get(), codec, nullptr); opened < 0) return decoder_failure(opened);
+        if (const int opened = avcodec_open2(decoder_.get(), codec, nullptr); opened < 0) {
+            return decoder_failure(opened);
+        }
         packet_.reset(av_packet_alloc());
         frame_.reset(av_frame_alloc());
         if (!packet_ || !frame_) return decoder_failure(AVERROR(ENOMEM));

@@ -90,6 +90,8 @@ Result<uint64_t, IoError> SnapshotSource::seek(int64_t offset, SeekOrigin origin
     return position_;
 }
 
-void SnapshotSource::set_size_patch(uint64_t offset, std::array<uint8_t, 4> bytes) { patch_ = SizePatch{offset, bytes}; }
+void SnapshotSource::set_size_patch(uint64_t offset, std::array<uint8_t, 4> bytes) {
+    patch_ = SizePatch{offset, bytes};
+}
 
 }  // namespace veltrane

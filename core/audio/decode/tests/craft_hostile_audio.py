@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes one hostile or edge-case audio file for the decoder tests: craft_hostile_audio.py <kind> <path>.
+"""Writes hostile and edge-case audio files for the decoder tests: craft_hostile_audio.py (<kind> <path>)...
 
 Large files are sparse (ftruncate), so they cost no disk space and no time to make.
 """
@@ -72,6 +72,8 @@ KINDS = {
 }
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in KINDS:
-        sys.exit("usage: craft_hostile_audio.py <%s> <path>" % "|".join(KINDS))
-    KINDS[sys.argv[1]](sys.argv[2])
+    pairs = list(zip(sys.argv[1::2], sys.argv[2::2]))
+    if len(sys.argv) < 3 or len(sys.argv) % 2 == 0 or any(kind not in KINDS for kind, _ in pairs):
+        sys.exit("usage: craft_hostile_audio.py (<%s> <path>)..." % "|".join(KINDS))
+    for kind, path in pairs:
+        KINDS[kind](path)

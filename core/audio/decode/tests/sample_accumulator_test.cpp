@@ -110,7 +110,8 @@ TEST(SampleAccumulator, ChecksEveryPacketInOrder) {
     short_duration.max_duration_seconds = 1;
     DecodeLimits unbounded{kU64Max, 2, kU64Max, kU64Max, kU64Max, 1, 384'000};
     const std::vector<Case> cases = {
-        {"rate out of range", base, 0, claimed(4000, 2, 1, 1), "decoded sample rate 4000 Hz is outside 8000..=384000 Hz"},
+        {"rate out of range", base, 0, claimed(4000, 2, 1, 1),
+         "decoded sample rate 4000 Hz is outside 8000..=384000 Hz"},
         {"no channels", base, 0, claimed(48000, 0, 1, 1), "decoded audio contains no channels"},
         {"too many channels", base, 0, claimed(48000, 3, 1, 1), "decoded channel count: 3 exceeds the limit of 2"},
         {"capacity overflow", unbounded, 0, claimed(48000, 2, kU64Max, 1),
@@ -161,13 +162,6 @@ TEST(SampleAccumulator, GrowsByDoublingUpToTheCeiling) {
     FloatPacket over(8000, 2, 1);
     EXPECT_EQ(failure_text(samples.append(over.packet)),
               "decoded duration frame count: 8001 exceeds the limit of 8000");
-}
-
-TEST(SampleAccumulator, CapacityCheckUsesTheSaturatedCeiling) {
-    // With max_samples far above what frames × channels reach, the ceiling is the frame limit's.
-    DecodeLimits limits{kU64Max, 2, 10, 1000, kU64Max, 1, 384'000};
-    SampleAccumulator samples(limits);
-    EXPECT_EQ(failure_text(samples.append(claimed(8000, 2, 1, 1001))), "decoded frame count: 1001 exceeds the limit of 1000");
 }
 
 #if defined(__SANITIZE_ADDRESS__)

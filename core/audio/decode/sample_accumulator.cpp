@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "core/audio/decode/decode_checks.h"
+#include "platform/memory/huge_pages.h"
 
 namespace veltrane {
 namespace {
@@ -91,7 +92,12 @@ Result<void, DecodeError> SampleAccumulator::grow_to(uint64_t needed, uint32_t r
     if (needed <= samples_.capacity()) return {};
     const uint64_t capacity = std::min(std::max(saturating_mul(samples_.capacity(), 2), needed), ceiling);
     try {
-        samples_.reserve(static_cast<size_t>(capacity));
+        // The new array is advised before anything is copied into it, while its pages are still untouched.
+        std::vector<float> grown;
+        grown.reserve(static_cast<size_t>(capacity));
+        advise_huge_pages(grown.data(), grown.capacity() * sizeof(float));
+        grown.assign(samples_.begin(), samples_.end());
+        samples_.swap(grown);
     } catch (const std::bad_alloc&) {
         return fail(DecodeError::allocation_failed("decoded audio samples", u128{capacity} * sizeof(float)));
     } catch (const std::length_error&) {

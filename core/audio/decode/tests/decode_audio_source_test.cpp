@@ -1,9 +1,7 @@
 #include "core/audio/decode/decode_audio_source.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,7 +13,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "core/audio/tests/run_program.h"
 
 namespace veltrane {
 namespace {
@@ -115,18 +113,6 @@ TEST(DecodeAudioSource, LossyFilesKeepRateChannelsAndLevel) {
     }
 }
 
-// Runs a program with its arguments (no shell) and returns its exit status.
-int run_program(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class DecodeCraftedFiles : public testing::Test {
 protected:
     void SetUp() override {
@@ -136,17 +122,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Files written by the crafting script, one (kind, file name) pair each, in one run of it. Debian's own
-    // interpreter, by path: it starts faster than a version manager's shim found first on the PATH.
+    // Files written by the crafting script, one (kind, file name) pair each, in one run of it.
     std::vector<std::string> craft(const std::vector<std::pair<std::string, std::string>>& files) {
-        std::vector<std::string> args = {"/usr/bin/python3",
+        std::vector<std::string> args = {test::kPython,
                                          VELTRANE_SOURCE_DIR "/core/audio/decode/tests/craft_hostile_audio.py"};
         std::vector<std::string> paths;
         for (const auto& [kind, name] : files) {
             paths.push_back((dir_ / name).string());
             args.insert(args.end(), {kind, paths.back()});
         }
-        EXPECT_EQ(run_program(args), 0);
+        EXPECT_EQ(test::run_program(args).status, 0);
         return paths;
     }
     std::string craft(const std::string& kind, const std::string& name) { return craft({{kind, name}}).front(); }

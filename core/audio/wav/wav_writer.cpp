@@ -11,7 +11,6 @@ namespace veltrane {
 namespace {
 
 constexpr size_t kReportEveryFrames = 4096;
-constexpr float kFirstProgress = 0.88f;
 
 enum class Stop { Failed, Cancelled };
 
@@ -51,8 +50,9 @@ void put_le(uint8_t* out, uint32_t value, size_t bytes) {
 
 // Stores the progress after `written` of `total` frames, then reads the cancel flag.
 bool report(WriteProgress& progress, size_t written, size_t total) {
-    const float fraction = total == 0 ? 1.0f : static_cast<float>(written) / static_cast<float>(total);
-    progress.store(std::min(1.0f, kFirstProgress + (1.0f - kFirstProgress) * fraction));
+    // The WAV phase fills the last 12 % of the export's bar, after rendering.
+    const double fraction = total == 0 ? 1.0 : static_cast<double>(written) / static_cast<double>(total);
+    progress.store(static_cast<float>(std::min(1.0, 0.88 + 0.12 * fraction)));
     return !progress.cancel_requested();
 }
 

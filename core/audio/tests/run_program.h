@@ -33,7 +33,9 @@ inline ProgramRun run_program(const std::vector<std::string>& args) {
     ::close(pipe_fds[1]);
     ProgramRun run;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, static_cast<size_t>(n));
+    }
     ::close(pipe_fds[0]);
     if (!spawned) return run;
     int status = 0;

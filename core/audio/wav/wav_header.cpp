@@ -40,8 +40,9 @@ private:
 }  // namespace
 
 bool within_riff_limits(uint64_t sample_count, uint32_t sample_rate, uint16_t channels, WavFormat format) {
-    const unsigned __int128 byte_rate = static_cast<unsigned __int128>(sample_rate) * channels * bytes_per_sample(format);
-    const unsigned __int128 data_bytes = static_cast<unsigned __int128>(sample_count) * bytes_per_sample(format);
+    using u128 = unsigned __int128;
+    const u128 byte_rate = static_cast<u128>(sample_rate) * channels * bytes_per_sample(format);
+    const u128 data_bytes = static_cast<u128>(sample_count) * bytes_per_sample(format);
     return byte_rate <= UINT32_MAX && data_bytes <= kMaxWavDataBytes;
 }
 

@@ -26,8 +26,8 @@ constexpr int kReadBufferBytes = 65'536;
 // playlist or concatenation demuxer that would open other files or URLs.
 constexpr const char* kFormatWhitelist = "wav,aiff,flac,mp3,ogg,mov";
 
-// The library's side of the source: the source itself and its last failure, whose text explains a
-// library error better than the library's own code for it.
+// The library's side of the source: the source itself and its failure during the current library call,
+// whose text explains the call's error better than the library's own code for it.
 struct SourceLink {
     SnapshotSource* source;
     std::optional<IoError> failure;
@@ -85,11 +85,15 @@ struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
 
-std::string library_error_text(int code, const SourceLink& link) {
-    if (link.failure) return link.failure->message;
+std::string library_error_text(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
     av_strerror(code, text, sizeof text);
     return text;
+}
+
+// The text of a failure of a call that reads the source: the source's own when it failed during the call.
+std::string reading_error_text(int code, const SourceLink& link) {
+    return link.failure ? link.failure->message : library_error_text(code);
 }
 
 std::optional<DecodedSampleFormat> decoded_format(int format) {
@@ -157,7 +161,7 @@ private:
         }
         AVFormatContext* format = avformat_alloc_context();
         if (format == nullptr) {
-            return fail(DecodeError::malformed("Probe failed: " + library_error_text(AVERROR(ENOMEM), link_)));
+            return fail(DecodeError::malformed("Probe failed: " + library_error_text(AVERROR(ENOMEM))));
         }
         format->pb = avio_.get();
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
@@ -166,9 +170,10 @@ private:
         av_dict_set(&options, "format_whitelist", kFormatWhitelist, 0);
         av_dict_set(&options, "ignore_editlist", "1", 0);  // no gapless trimming in MP4
         // The path is the URL only for its extension, which the probe takes as a hint.
+        link_.failure.reset();
         const int opened = avformat_open_input(&format, path.c_str(), nullptr, &options);
         av_dict_free(&options);
-        if (opened < 0) return fail(DecodeError::malformed("Probe failed: " + library_error_text(opened, link_)));
+        if (opened < 0) return fail(DecodeError::malformed("Probe failed: " + reading_error_text(opened, link_)));
         format_.reset(format);
         return {};
     }
@@ -194,14 +199,15 @@ private:
     }
 
     Result<void, DecodeError> decoder_failure(int code) const {
-        return fail(DecodeError::malformed("Decoder creation failed: " + library_error_text(code, link_)));
+        return fail(DecodeError::malformed("Decoder creation failed: " + library_error_text(code)));
     }
 
     Result<void, DecodeError> read_packets(int track) {
         for (;;) {
+            link_.failure.reset();
             const int read = av_read_frame(format_.get(), packet_.get());
             if (read == AVERROR_EOF) break;
-            if (read < 0) return fail(DecodeError::malformed("Packet error: " + library_error_text(read, link_)));
+            if (read < 0) return fail(DecodeError::malformed("Packet error: " + reading_error_text(read, link_)));
             if (packet_->stream_index != track) {
                 av_packet_unref(packet_.get());
                 continue;
@@ -248,7 +254,7 @@ private:
     }
 
     Result<void, DecodeError> decode_failure(int code) const {
-        return fail(DecodeError::malformed("Decode error: " + library_error_text(code, link_)));
+        return fail(DecodeError::malformed("Decode error: " + library_error_text(code)));
     }
 
     SourceLink link_;

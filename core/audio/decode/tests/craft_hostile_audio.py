@@ -68,6 +68,9 @@ KINDS = {
     "aiff_short_comm": lambda p: aiff(p, [chunk(b"COMM", bytes(16)), ssnd(4, 2)]),
     "aiff_chunk_beyond_form": lambda p: aiff(p, [comm(2, 4), chunk(b"SSND", bytes(8))[:8] + bytes(4)]),
     "aiff_no_ssnd": lambda p: aiff(p, [comm(2, 4), chunk(b"ANNO", b"odd")]),
+    # Playlists and concatenation scripts name other files; the decoder must never open them.
+    "hls_playlist": lambda p: open(p, "w").write("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n/etc/hostname\n"),
+    "ffconcat": lambda p: open(p, "w").write("ffconcat version 1.0\nfile /etc/hostname\n"),
     "aiff_valid": lambda p: aiff(p, [chunk(b"ANNO", b"odd"), comm(2, 4), ssnd(4, 2)]),
 }
 

@@ -160,6 +160,9 @@ TEST_F(DecodeCraftedFiles, HostileAndEdgeCaseFiles) {
         {"wav_s64", "s64.wav", DecodeErrorKind::Malformed, "Decode error: unsupported sample format s64"},
         {"wav_11_bytes", "tiny.wav", DecodeErrorKind::Malformed,
          "Probe failed: Invalid data found when processing input"},
+        // The probe recognises a playlist and a concatenation script, and the formats we open refuse them.
+        {"hls_playlist", "list.wav", DecodeErrorKind::Malformed, "Probe failed: Invalid argument"},
+        {"ffconcat", "list.mp3", DecodeErrorKind::Malformed, "Probe failed: Invalid argument"},
         {"aiff_ssnd_before_comm", "a.aiff", DecodeErrorKind::Malformed, bad_aiff},
         {"aiff_form_beyond_file", "b.aiff", DecodeErrorKind::Malformed, bad_aiff},
         {"aiff_short_comm", "c.aiff", DecodeErrorKind::Malformed, bad_aiff},

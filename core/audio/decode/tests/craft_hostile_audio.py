@@ -61,6 +61,8 @@ KINDS = {
     "wav_4k": lambda p: wav(p, 4000, 2, 16),
     "wav_no_channels": lambda p: wav(p, 44100, 0, 16),
     "wav_s64": lambda p: wav(p, 44100, 2, 16, bits=64),
+    # IMA ADPCM codes 4 bits a sample; the decoder refuses to open for 16.
+    "wav_ima_adpcm_16_bit": lambda p: wav(p, 44100, 2, 64, bits=16, format_tag=0x11),
     "wav_no_data": lambda p: wav(p, 48000, 1, 0),
     "wav_11_bytes": lambda p: open(p, "wb").write(b"RIFF\x03\0\0\0WAV"),
     "aiff_ssnd_before_comm": lambda p: aiff(p, [ssnd(4, 2), comm(2, 4)]),

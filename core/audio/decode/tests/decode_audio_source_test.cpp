@@ -158,6 +158,8 @@ TEST_F(DecodeCraftedFiles, HostileAndEdgeCaseFiles) {
         {"wav_4k", "slow.wav", DecodeErrorKind::Invalid, "decoded sample rate 4000 Hz is outside 8000..=384000 Hz"},
         {"wav_no_channels", "none.wav", DecodeErrorKind::Invalid, "decoded audio contains no channels"},
         {"wav_s64", "s64.wav", DecodeErrorKind::Malformed, "Decode error: unsupported sample format s64"},
+        {"wav_ima_adpcm_16_bit", "adpcm.wav", DecodeErrorKind::Malformed,
+         "Decoder creation failed: Invalid data found when processing input"},
         {"wav_11_bytes", "tiny.wav", DecodeErrorKind::Malformed,
          "Probe failed: Invalid data found when processing input"},
         // The probe recognises a playlist and a concatenation script, and the formats we open refuse them.

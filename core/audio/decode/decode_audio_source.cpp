@@ -7,10 +7,11 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include <limits>
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "core/audio/decode/aiff_inspection.h"
 #include "core/audio/decode/decode_checks.h"
@@ -112,7 +113,9 @@ std::optional<DecodedSampleFormat> decoded_format(int format) {
 int default_track(const AVFormatContext& format) {
     for (unsigned i = 0; i < format.nb_streams; ++i) {
         const AVCodecParameters& codec = *format.streams[i]->codecpar;
-        if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.codec_id != AV_CODEC_ID_NONE) return static_cast<int>(i);
+        if (codec.codec_type == AVMEDIA_TYPE_AUDIO && codec.codec_id != AV_CODEC_ID_NONE) {
+            return static_cast<int>(i);
+        }
     }
     return -1;
 }

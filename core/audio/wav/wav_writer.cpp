@@ -1,7 +1,10 @@
 #include "core/audio/wav/wav_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "core/audio/wav/atomic_output_file.h"
 #include "core/audio/wav/dither.h"

@@ -218,21 +218,41 @@ TEST_F(DecodeCraftedFiles, DirectoriesAndFifosAreRefusedAtOnce) {
     }
 }
 
+// A fixture with `size` bytes overwritten, `offset` bytes after the first occurrence of `tag`.
+std::string patched_fixture(const std::string& name, std::string_view tag, size_t offset,
+                            const std::vector<char>& patch, const fs::path& dir) {
+    std::ifstream in(fixture(name), std::ios::binary);
+    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const size_t at = std::string_view(bytes.data(), bytes.size()).find(tag);
+    EXPECT_NE(at, std::string_view::npos);
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<long>(at + offset));
+    const std::string path = (dir / ("patched-" + name)).string();
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+    return path;
+}
+
 // A packet the decoder reports as corrupt is left out; the rest of the file still decodes.
 TEST_F(DecodeCraftedFiles, CorruptPacketsAreSkipped) {
-    std::ifstream in(fixture("tone_44100_aac.m4a"), std::ios::binary);
-    std::vector<char> bytes{std::istreambuf_iterator<char>(in), {}};
-    const size_t mdat = std::string_view(bytes.data(), bytes.size()).find("mdat");
-    ASSERT_NE(mdat, std::string_view::npos);
-    std::fill_n(bytes.begin() + static_cast<long>(mdat) + 2000, 16, '\xFF');  // inside one AAC packet
-    const std::string path = (dir_ / "corrupt.m4a").string();
-    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
+    // 16 bytes of 0xFF inside one AAC packet.
+    const std::string path = patched_fixture("tone_44100_aac.m4a", "mdat", 2000, std::vector<char>(16, '\xFF'), dir_);
 
     const auto intact = decode_audio_source(fixture("tone_44100_aac.m4a"), track_limits());
     const auto decoded = decode_audio_source(path, track_limits());
     ASSERT_TRUE(intact);
     ASSERT_TRUE(decoded) << describe(decoded.error());
     EXPECT_EQ(decoded->frame_count(), intact->frame_count() - 1024);
+}
+
+// A packet placed beyond the end of the file: the container's seek to it fails, and the error says why.
+TEST_F(DecodeCraftedFiles, PacketErrorsCarryTheSourceReason) {
+    // The first chunk offset of the sample table (after the box type, version, flags and entry count).
+    const std::string path =
+        patched_fixture("ramp_s16_stereo_alac.m4a", "stco", 12, {'\x7F', '\xFF', '\xFF', '\xF0'}, dir_);
+    const auto decoded = decode_audio_source(path, track_limits());
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().kind, DecodeErrorKind::Malformed);
+    EXPECT_EQ(decoded.error().text,
+              "Packet error: audio decoder attempted to seek outside the inspected file snapshot");
 }
 
 TEST(DecodeAudioSource, StreamsThatCannotBeDecoded) {

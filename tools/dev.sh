@@ -11,9 +11,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev uuid-dev
+  libavformat-dev libavcodec-dev libavutil-dev  # audio file decoding
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
   libpng-dev      # pictures written by the rasteriser tests
+  ffmpeg sox python3  # audio fixtures, hostile test files and the decoding benchmark's peer
 )
 
 install_missing_packages() {

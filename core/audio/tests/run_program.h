@@ -1,0 +1,49 @@
+#pragma once
+// Runs an outside program (sox, soxi, python3) from a test: an argument list, never a shell.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace veltrane::test {
+
+struct ProgramRun {
+    int status = -1;  // the exit status, or -1 when the program did not start or did not exit
+    std::string output;  // what it wrote to standard output
+};
+
+inline ProgramRun run_program(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    pid_t pid;
+    const bool spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    ProgramRun run;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;) {
+        run.output.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(pipe_fds[0]);
+    if (!spawned) return run;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+// Debian's own interpreter, by path: it starts faster than a version manager's shim found first on the PATH.
+inline constexpr const char* kPython = "/usr/bin/python3";
+
+}  // namespace veltrane::test

@@ -1,0 +1,122 @@
+#include "core/audio/wav/wav_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "core/audio/wav/atomic_output_file.h"
+#include "core/audio/wav/dither.h"
+#include "core/audio/wav/wav_header.h"
+
+namespace veltrane {
+namespace {
+
+constexpr size_t kReportEveryFrames = 4096;
+
+enum class Stop { Failed, Cancelled };
+
+// An 8,192-byte buffer in front of the temporary file.
+class BufferedWriter {
+public:
+    explicit BufferedWriter(TemporaryFile& file) : file_(file) {}
+
+    bool put(const void* data, size_t size) {
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        while (size > 0) {
+            if (used_ == buffer_.size() && !flush()) return false;
+            const size_t n = std::min(size, buffer_.size() - used_);
+            std::memcpy(buffer_.data() + used_, bytes, n);
+            used_ += n;
+            bytes += n;
+            size -= n;
+        }
+        return true;
+    }
+
+    bool flush() {
+        if (used_ > 0 && !file_.write_all(buffer_.data(), used_)) return false;
+        used_ = 0;
+        return true;
+    }
+
+private:
+    TemporaryFile& file_;
+    std::array<uint8_t, 8192> buffer_{};
+    size_t used_ = 0;
+};
+
+void put_le(uint8_t* out, uint32_t value, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+// Stores the progress after `written` of `total` frames, then reads the cancel flag.
+bool report(WriteProgress& progress, size_t written, size_t total) {
+    // The WAV phase fills the last 12 % of the export's bar, after rendering.
+    const double fraction = total == 0 ? 1.0 : static_cast<double>(written) / static_cast<double>(total);
+    progress.store(static_cast<float>(std::min(1.0, 0.88 + 0.12 * fraction)));
+    return !progress.cancel_requested();
+}
+
+// Steps 3 to 9 of an export: everything between creating the temporary file and persisting it.
+std::optional<Stop> write_contents(WriteProgress& progress, TemporaryFile& file, const AudioBuffer& buffer,
+                                   WavFormat format) {
+    if (!validate_pcm(buffer)) return Stop::Failed;
+    const uint16_t channels = buffer.layout.kind == ChannelLayout::Kind::Mono ? 1 : 2;
+    const uint64_t sample_count = buffer.samples.size();
+    if (!within_riff_limits(sample_count, buffer.sample_rate, channels, format)) {
+        return Stop::Failed;  // "PCM payload or rate exceeds RIFF limits"
+    }
+
+    BufferedWriter out(file);
+    const std::vector<uint8_t> header = wav_header(format, channels, buffer.sample_rate);
+    if (!out.put(header.data(), header.size())) return Stop::Failed;
+
+    const size_t frames = buffer.frame_count();
+    const size_t bytes = bytes_per_sample(format);
+    DitherState dither{dither_seed(format)};
+    uint8_t encoded[4];
+    for (size_t frame = 0; frame < frames; ++frame) {
+        if (frame % kReportEveryFrames == 0 && !report(progress, frame, frames)) return Stop::Cancelled;
+        for (size_t channel = 0; channel < channels; ++channel) {
+            const float x = buffer.planar ? buffer.samples[channel * frames + frame]
+                                          : buffer.samples[frame * channels + channel];
+            if (format == WavFormat::Float32) {
+                std::memcpy(encoded, &x, sizeof x);
+            } else {
+                const int32_t q = quantise_sample(x, bits_per_sample(format), next_dither(dither));
+                put_le(encoded, static_cast<uint32_t>(q), bytes);
+            }
+            if (!out.put(encoded, bytes)) return Stop::Failed;
+        }
+    }
+    if (!report(progress, frames, frames)) return Stop::Cancelled;
+
+    // An odd-length data chunk gets a pad byte, so the chunks stay word-aligned as RIFF requires.
+    const auto data_bytes = static_cast<uint32_t>(frames * channels * bytes);
+    if (data_bytes % 2 != 0 && !out.put("\0", 1)) return Stop::Failed;
+    if (!out.flush()) return Stop::Failed;
+    const WavSizeFields fields = wav_size_fields(format, channels);
+    uint8_t size[4];
+    put_le(size, riff_size(format, channels, data_bytes), 4);
+    if (!file.write_all_at(static_cast<off_t>(fields.riff_size_offset), size, 4)) return Stop::Failed;
+    put_le(size, data_bytes, 4);
+    if (!file.write_all_at(static_cast<off_t>(fields.data_size_offset), size, 4)) return Stop::Failed;
+    return std::nullopt;
+}
+
+}  // namespace
+
+uint8_t write_wav_file(WriteProgress& progress, const std::string& path, const AudioBuffer& buffer, WavFormat format) {
+    auto file = begin_atomic_write(path, false);
+    if (!file) return kWavWriteFailed;
+    if (const auto stopped = write_contents(progress, file->temporary, buffer, format)) {
+        return *stopped == Stop::Cancelled ? kWavCancelled : kWavWriteFailed;  // dropping the file removes it
+    }
+    progress.store(1.0f);
+    if (progress.cancel_requested()) return kWavCancelled;
+    return finish_atomic_write(std::move(file).value()) ? kWavWritten : kWavWriteFailed;
+}
+
+}  // namespace veltrane

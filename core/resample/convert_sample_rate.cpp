@@ -97,4 +97,12 @@ Result<ResampledAudio, ResampleError> convert_sample_rate(const ResampleSource& 
     }
 }
 
+Result<AudioBuffer, ResampleError> convert_sample_rate(const AudioBuffer& buffer, std::uint32_t target_rate) {
+    auto converted =
+        convert_sample_rate(ResampleSource{buffer.samples, buffer.channel_count(), buffer.sample_rate, buffer.planar},
+                            target_rate);
+    if (!converted) return fail(converted.error());
+    return AudioBuffer{buffer.layout, std::move(converted->samples), converted->sample_rate, converted->planar};
+}
+
 }  // namespace veltrane

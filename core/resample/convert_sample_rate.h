@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/base/result.h"
+#include "core/buffer/audio_buffer.h"
 #include "core/resample/resample_error.h"
 
 namespace veltrane {
@@ -42,5 +43,9 @@ std::optional<std::uint64_t> output_frame_count(std::uint64_t frames, std::uint3
 // are 1 or 2 channels, and with Other when the output length does not fit, its memory cannot be had, or
 // the resampler fails.
 Result<ResampledAudio, ResampleError> convert_sample_rate(const ResampleSource& source, std::uint32_t target_rate);
+
+// The same for a whole buffer: Mono, Stereo and a Multi of 1 or 2 channels are converted and keep their
+// layout; any other channel count fails with Layout.
+Result<AudioBuffer, ResampleError> convert_sample_rate(const AudioBuffer& buffer, std::uint32_t target_rate);
 
 }  // namespace veltrane

@@ -15,4 +15,16 @@ Result<SharedTrack, EngineError> track_from_interleaved(uint32_t rate, std::vect
     return SharedTrack(new Track(rate, std::move(samples)));
 }
 
+Result<SharedTrack, EngineError> track_from_decoded(AudioBuffer buffer) {
+    const std::size_t channels = buffer.channel_count();
+    if (channels == 0) return fail(EngineError::Invalid);
+    if (buffer.samples.size() / channels > kMaxTrackFrames) return fail(EngineError::TooLarge);
+    if (buffer.layout.kind == ChannelLayout::Kind::Multi) return fail(EngineError::Invalid);
+    if (buffer.layout.kind == ChannelLayout::Kind::Stereo && !buffer.planar) {
+        return track_from_interleaved(buffer.sample_rate, std::move(buffer.samples));
+    }
+    AudioBuffer stereo = to_interleaved_stereo(buffer);
+    return track_from_interleaved(stereo.sample_rate, std::move(stereo.samples));
+}
+
 }  // namespace veltrane

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/base/result.h"
+#include "core/buffer/audio_buffer.h"
 #include "engine/api/engine_error.h"
 
 namespace veltrane {
@@ -38,5 +39,10 @@ using SharedTrack = std::shared_ptr<const Track>;
 // Takes the interleaved stereo samples over without copying. More than kMaxTrackSamples → TooLarge (checked
 // first); a rate outside 8,000..384,000, no samples, an odd count or a non-finite sample → Invalid.
 Result<SharedTrack, EngineError> track_from_interleaved(uint32_t rate, std::vector<float> samples);
+
+// A decoded or converted buffer as a Track: mono becomes equal left and right, planar stereo is interleaved,
+// interleaved stereo is taken over as it is. No channels or a Multi layout → Invalid; more than
+// kMaxTrackFrames frames → TooLarge.
+Result<SharedTrack, EngineError> track_from_decoded(AudioBuffer buffer);
 
 }  // namespace veltrane

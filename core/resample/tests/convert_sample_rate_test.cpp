@@ -206,3 +206,43 @@ TEST(ConvertSampleRate, AnImpulseLandsAtItsOwnInstant) {
 
 }  // namespace
 }  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+TEST(ConvertSampleRateOfABuffer, KeepsTheLayoutAndRefusesMoreThanTwoChannels) {
+    const std::vector<float> two_frames_of_two = {0.5f, -0.5f, 0.25f, -0.25f};
+    const struct {
+        ChannelLayout layout;
+        bool converts;
+    } cases[] = {
+        {ChannelLayout::mono(), true},       {ChannelLayout::stereo(), true},      {ChannelLayout::multi(1), true},
+        {ChannelLayout::multi(2), true},     {ChannelLayout::multi(0), false},     {ChannelLayout::multi(3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.layout);
+        const AudioBuffer buffer{c.layout, two_frames_of_two, 44100, false};
+        const auto converted = convert_sample_rate(buffer, 88200);
+        ASSERT_EQ(converted.ok(), c.converts);
+        if (!c.converts) {
+            EXPECT_EQ(converted.error().kind, ResampleErrorKind::Layout);
+            continue;
+        }
+        EXPECT_EQ(converted->layout, c.layout);
+        EXPECT_EQ(converted->sample_rate, 88200u);
+        EXPECT_FALSE(converted->planar);
+        EXPECT_EQ(converted->frame_count(), 2 * buffer.frame_count());
+    }
+}
+
+TEST(ConvertSampleRateOfABuffer, AnEqualRateKeepsEverything) {
+    const AudioBuffer planar{ChannelLayout::stereo(), {1.0f, 2.0f, 3.0f, 4.0f}, 48000, true};
+    const auto copy = convert_sample_rate(planar, 48000);
+    ASSERT_TRUE(copy.ok());
+    EXPECT_EQ(copy->layout, planar.layout);
+    EXPECT_EQ(copy->samples, planar.samples);
+    EXPECT_TRUE(copy->planar);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/shell/command_line.h"
+#include "core/base/version.h"
+#include "engine/api/acceptance_run.h"
 
 namespace {
 
@@ -23,13 +25,17 @@ int main(int argc, char** argv) {
             std::fputs(veltrane::kUsageText.data(), stdout);
             return 0;
         case CommandLine::Outcome::Version:
-            std::printf("veltrane %.*s\n", static_cast<int>(veltrane::kProgramVersion.size()),
-                        veltrane::kProgramVersion.data());
+            std::printf("veltrane %.*s\n", static_cast<int>(veltrane::kProductVersion.size()),
+                        veltrane::kProductVersion.data());
             return 0;
         case CommandLine::Outcome::Error:
             return report_error(line.error);
-        case CommandLine::Outcome::Acceptance:
-            return report_error("The acceptance run is not available in this build");
+        case CommandLine::Outcome::Acceptance: {
+            const auto report = veltrane::run_acceptance_smoke(line.output_dir);
+            if (!report) return report_error(report.error());
+            std::printf("%s\n", report->c_str());
+            return 0;
+        }
         case CommandLine::Outcome::Window:
             return report_error("The window is not available in this build");
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Veltrane, builds it, and runs the main job or the tests.
 #
-#   tools/dev.sh run    install what is missing, build (Release, Ninja, into build/), run the main job
+#   tools/dev.sh run    install what is missing, build (Release, Ninja, into build/), run the acceptance run
 #   tools/dev.sh test   install what is missing, build, run the whole test suite through ctest
 set -euo pipefail
 
@@ -40,7 +40,8 @@ case "${1:-}" in
   run)
     install_missing_packages
     build
-    ./build/bin/veltrane_presets
+    mkdir -p build/acceptance
+    ./build/bin/veltrane --acceptance-smoke --output-dir build/acceptance
     ;;
   test)
     install_missing_packages

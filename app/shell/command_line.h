@@ -8,7 +8,6 @@
 
 namespace veltrane {
 
-inline constexpr std::string_view kProgramVersion = "0.1.1";
 inline constexpr std::string_view kUsageText =
     "Veltrane\n"
     "\n"

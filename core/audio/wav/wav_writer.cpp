@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/audio/wav/atomic_output_file.h"
+#include "core/audio/wav/buffered_writer.h"
 #include "core/audio/wav/dither.h"
 #include "core/audio/wav/wav_header.h"
 
@@ -16,36 +17,6 @@ namespace {
 constexpr size_t kReportEveryFrames = 4096;
 
 enum class Stop { Failed, Cancelled };
-
-// An 8,192-byte buffer in front of the temporary file.
-class BufferedWriter {
-public:
-    explicit BufferedWriter(TemporaryFile& file) : file_(file) {}
-
-    bool put(const void* data, size_t size) {
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        while (size > 0) {
-            if (used_ == buffer_.size() && !flush()) return false;
-            const size_t n = std::min(size, buffer_.size() - used_);
-            std::memcpy(buffer_.data() + used_, bytes, n);
-            used_ += n;
-            bytes += n;
-            size -= n;
-        }
-        return true;
-    }
-
-    bool flush() {
-        if (used_ > 0 && !file_.write_all(buffer_.data(), used_)) return false;
-        used_ = 0;
-        return true;
-    }
-
-private:
-    TemporaryFile& file_;
-    std::array<uint8_t, 8192> buffer_{};
-    size_t used_ = 0;
-};
 
 void put_le(uint8_t* out, uint32_t value, size_t bytes) {
     for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));

@@ -7,7 +7,10 @@
 
 namespace veltrane {
 
-void append_json_f32(std::string& out, float value) {
+namespace {
+
+template <typename Float>
+void append_json_float(std::string& out, Float value) {
     if (!std::isfinite(value)) {
         out += "null";
         return;
@@ -55,6 +58,11 @@ void append_json_f32(std::string& out, float value) {
     out += exponent < 0 ? "e-" : "e+";
     out += std::to_string(std::abs(exponent));
 }
+
+}  // namespace
+
+void append_json_f32(std::string& out, float value) { append_json_float(out, value); }
+void append_json_f64(std::string& out, double value) { append_json_float(out, value); }
 
 void append_json_string(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";

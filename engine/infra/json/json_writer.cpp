@@ -51,6 +51,11 @@ void JsonWriter::f32(float value) {
     append_json_f32(out_, value);
 }
 
+void JsonWriter::f64(double value) {
+    before_value();
+    append_json_f64(out_, value);
+}
+
 void JsonWriter::u64(uint64_t value) {
     before_value();
     out_ += std::to_string(value);

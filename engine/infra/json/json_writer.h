@@ -27,6 +27,7 @@ public:
     void key(std::string_view name);
 
     void f32(float value);
+    void f64(double value);
     void u64(uint64_t value);
     void boolean(bool value);
     void string(std::string_view text);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/base/vendor_site.h"
+#include "core/base/version.h"
 #include "plugin/abi/call_guard.h"
 #include "plugin/abi/component/plugin_component.h"
 #include "plugin/abi/text/host_text.h"
@@ -16,7 +17,6 @@ using namespace vst3;
 constexpr std::string_view kVendor = "Ostrel Software";
 constexpr std::string_view kClassName = "Veltrane";
 constexpr std::string_view kSubCategories = "Fx|Mastering|Dynamics|Stereo";
-constexpr std::string_view kClassVersion = "0.1.1";
 constexpr uint32 kClassFlags = 0;
 
 // The fields PClassInfo and PClassInfo2 share.
@@ -78,7 +78,7 @@ tresult PluginFactory::getClassInfo2(int32 index, PClassInfo2* info) noexcept {
         info->classFlags = kClassFlags;
         copy_to_char8_field(kSubCategories, info->subCategories, sizeof info->subCategories);
         copy_to_char8_field(kVendor, info->vendor, sizeof info->vendor);
-        copy_to_char8_field(kClassVersion, info->version, sizeof info->version);
+        copy_to_char8_field(kProductVersion, info->version, sizeof info->version);
         copy_to_char8_field(kVstVersionString, info->sdkVersion, sizeof info->sdkVersion);
         return kResultOk;
     });

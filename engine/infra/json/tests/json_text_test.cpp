@@ -55,6 +55,27 @@ TEST(JsonFloatText, WritesShortestDigitsPositionallyFromExponentMinus6To12) {
     for (const Case& c : cases) EXPECT_EQ(f32_text(c.value), c.text) << c.text;
 }
 
+// Wider values, such as a report's f32 measurements widened to f64, keep every digit of the wider type.
+TEST(JsonFloatText, WritesWideValuesWithTheirOwnShortestDigits) {
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {static_cast<double>(0.78f), "0.7799999713897705"},
+        {-14.25, "-14.25"},
+        {0.1, "0.1"},
+        {1e-7, "1e-7"},
+        {1e300, "1e+300"},
+        {std::numeric_limits<double>::quiet_NaN(), "null"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        append_json_f64(out, c.value);
+        EXPECT_EQ(out, c.text);
+    }
+}
+
 TEST(JsonFloatText, ReadsIntegersDirectlyAndOtherNumbersThroughDoubles) {
     struct Case {
         const char* text;

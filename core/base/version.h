@@ -1,0 +1,10 @@
+#pragma once
+// The product's version, named in one place: the program, the plug-in and every report it writes agree.
+
+#include <string_view>
+
+namespace veltrane {
+
+inline constexpr std::string_view kProductVersion = "0.1.1";
+
+}  // namespace veltrane

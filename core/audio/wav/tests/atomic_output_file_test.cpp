@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/files/file_ops.h"
+#include "platform/files/testing/failing_file_ops.h"
 
 namespace veltrane {
 namespace {
@@ -175,23 +176,8 @@ TEST_F(AtomicOutputFileTest, DroppingUnfinishedRemovesTheTemporaryFile) {
 }
 
 TEST_F(AtomicOutputFileTest, InjectedFailuresLeaveNothingBehind) {
-    FileOps failing_write = system_file_ops();
-    failing_write.write = [](int, const void*, size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
-    FileOps failing_sync = system_file_ops();
-    failing_sync.fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
-    FileOps failing_rename = system_file_ops();
-    failing_rename.rename_no_replace = [](const char*, const char*) {
-        errno = EXDEV;
-        return -1;
-    };
-    for (const FileOps* ops : {&failing_write, &failing_sync, &failing_rename}) {
-        ScopedFileOps scoped(*ops);
+    for (const FileOps& ops : test_support::failing_file_ops()) {
+        ScopedFileOps scoped(ops);
         auto file = begin_atomic_write(path("broken"), false);
         ASSERT_TRUE(file);
         EXPECT_FALSE(write_and_finish(std::move(file).value(), "data"));

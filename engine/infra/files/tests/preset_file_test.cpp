@@ -12,6 +12,7 @@
 
 #include "engine/infra/files/tests/document_fixtures.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/testing/failing_file_ops.h"
 
 namespace veltrane {
 namespace {
@@ -131,23 +132,8 @@ TEST_F(PresetFileTest, NeverReplacesAndLeavesNothingBehindOnFailure) {
     ASSERT_FALSE(no_folder.ok());
     EXPECT_EQ(no_folder.error(), EngineError::Write);
 
-    FileOps failing_write = system_file_ops();
-    failing_write.write = [](int, const void*, size_t) -> ssize_t {
-        errno = EIO;
-        return -1;
-    };
-    FileOps failing_sync = system_file_ops();
-    failing_sync.fsync = [](int) {
-        errno = EIO;
-        return -1;
-    };
-    FileOps failing_rename = system_file_ops();
-    failing_rename.rename_no_replace = [](const char*, const char*) {
-        errno = EXDEV;
-        return -1;
-    };
-    for (const FileOps* ops : {&failing_write, &failing_sync, &failing_rename}) {
-        ScopedFileOps scoped(*ops);
+    for (const FileOps& ops : test_support::failing_file_ops()) {
+        ScopedFileOps scoped(ops);
         const Result<void, EngineError> written = write_preset_file(path("new.veltrane"), default_patch());
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error(), EngineError::Write);

@@ -1,0 +1,130 @@
+#include "engine/service/job_runner.h"
+
+#include "core/audio/wav/wav_writer.h"
+#include "engine/api/reporter_write_progress.h"
+#include "engine/infra/files/preset_file.h"
+#include "engine/service/demo_clip.h"
+#include "engine/service/track_loading.h"
+
+namespace veltrane {
+namespace {
+
+reply::JobFailed failed(EngineError error) { return {error}; }
+
+// Sends the decoded track at once, then analyses it.
+JobReply open_audio(JobProgress& progress, Sender<JobReply>& replies, std::optional<std::string> path,
+                    SharedTrack track) {
+    ProgressReporter reporter(progress);
+    store_progress(reporter, 0.2f);
+    if (reporter.cancel_requested()) return failed(EngineError::Cancelled);
+    if (!replies.send(reply::TrackDecoded{path, track})) return failed(EngineError::Cancelled);
+    progress.wake();
+    auto analysis = run_spectrum_pass(*track, reporter, kSourcePassProgress);
+    if (!analysis) return failed(analysis.error());
+    const bool demo = !path.has_value();
+    return reply::AudioOpened{std::move(path), std::move(track), std::move(analysis).value(), demo};
+}
+
+struct JobRunner {
+    JobProgress& progress;
+    Sender<JobReply>& replies;
+    const Patch& patch;
+
+    JobReply operator()(job::TryDemo&) { return open_audio(progress, replies, std::nullopt, synthesize_demo_clip()); }
+
+    JobReply operator()(job::OpenAudio& job) {
+        auto track = load_audio_track(job.path);
+        if (!track) return failed(track.error());
+        return open_audio(progress, replies, std::move(job.path), std::move(track).value());
+    }
+
+    JobReply operator()(job::LoadReference& job) {
+        auto track = load_audio_track(job.path);
+        if (!track) return failed(track.error());
+        ProgressReporter reporter(progress);
+        auto analysis = run_spectrum_pass(**track, reporter, kReferencePassProgress);
+        if (!analysis) return failed(analysis.error());
+        return reply::ReferenceOpened{std::move(track).value(), std::move(analysis).value()};
+    }
+
+    JobReply operator()(job::ExportWav& job) {
+        ProgressReporter reporter(progress);
+        auto rendered = render_track_offline(*job.track, patch, reporter);
+        if (!rendered) return failed(rendered.error());
+        const Track& mix = *rendered->track;
+        const AudioBuffer buffer{ChannelLayout::stereo(), {mix.samples().begin(), mix.samples().end()}, mix.rate(),
+                                 false};
+        ReporterWriteProgress write_progress(reporter);
+        const uint8_t code = write_wav_file(write_progress, job.path, buffer, job.format);
+        if (code != kSuccessCode) return failed(*engine_error_from_code(code));
+        return reply::Exported{rendered->snapshot};
+    }
+
+    JobReply operator()(job::SavePresetFile& job) {
+        const auto written = write_preset_file(job.path, patch);
+        if (!written) return failed(written.error());
+        return reply::PresetSaved{};
+    }
+
+    JobReply operator()(job::LoadPresetFile& job) {
+        auto read = read_preset_file(job.path);
+        if (!read) return failed(read.error());
+        return reply::PresetLoaded{*read};
+    }
+
+    JobReply operator()(job::AdjustLevel& job) {
+        ProgressReporter reporter(progress);
+        auto adjusted = adjust_level_to_target(*job.track, patch, job.target, reporter);
+        if (!adjusted) return failed(adjusted.error());
+        return reply::LevelAdjusted{patch, std::move(adjusted).value()};
+    }
+};
+
+}  // namespace
+
+JobReply run_engine_job(JobProgress& progress, JobRequest request, Sender<JobReply>& replies) {
+    {
+        ProgressReporter reporter(progress);
+        store_progress(reporter, 0.0f);
+    }
+    if (progress.cancel_requested()) return failed(EngineError::Cancelled);
+    // The request (paths, tracks) is released when this returns, whatever the outcome.
+    return std::visit(JobRunner{progress, replies, request.patch}, request.job);
+}
+
+void job_worker_loop(Receiver<JobRequest>& jobs, Sender<JobReply>& replies, JobProgress& progress) {
+    while (std::optional<JobRequest> request = jobs.receive()) {
+        JobReply answer;
+        try {
+            answer = run_engine_job(progress, std::move(*request), replies);
+        } catch (const std::exception&) {
+            // A failed check or an exhausted heap ends this job, not the worker.
+            answer = failed(EngineError::Invalid);
+        }
+        if (!replies.send(std::move(answer))) return;
+        progress.wake();
+    }
+}
+
+JobWorker::~JobWorker() {
+    progress_->request_cancel();
+    jobs_.close();
+    replies_.close();
+    if (thread_.joinable()) thread_.join();
+}
+
+Result<std::unique_ptr<JobWorker>, ThreadStartError> spawn_job_worker(WakeHandle wake) {
+    std::shared_ptr<JobProgress> progress = make_job_progress(std::move(wake));
+    auto [job_sender, job_receiver] = make_channel<JobRequest>(1);
+    auto [reply_sender, reply_receiver] = make_channel<JobReply>(2);
+    std::unique_ptr<JobWorker> worker(new JobWorker(progress, std::move(job_sender), std::move(reply_receiver)));
+    auto thread = spawn_named_thread(
+        "Veltrane files", [progress, jobs = std::move(job_receiver), replies = std::move(reply_sender)]() mutable {
+            job_worker_loop(jobs, replies, *progress);
+        });
+    if (!thread) return fail(thread.error());
+    worker->thread_ = std::move(thread).value();
+    return worker;
+}
+
+}  // namespace veltrane

@@ -5,7 +5,7 @@
 
 namespace veltrane {
 
-enum class IoErrorKind { NotFound, AlreadyExists, PermissionDenied, IsADirectory, InvalidInput, Other };
+enum class IoErrorKind { NotFound, AlreadyExists, PermissionDenied, IsADirectory, InvalidInput, InvalidData, Other };
 
 struct IoError {
     IoErrorKind kind = IoErrorKind::Other;

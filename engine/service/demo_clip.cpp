@@ -39,6 +39,39 @@ private:
     uint32_t state_ = 36901;
 };
 
+// sin(ω·t) for t = 0, 1/rate, 2/rate, …, by rotating a unit vector one frame at a time: exact to far
+// below a float's resolution over any voice's length, without a sine call per frame.
+class Sine {
+public:
+    explicit Sine(double w) : step_cos_(std::cos(w / kRate)), step_sin_(std::sin(w / kRate)) {}
+    double next() {
+        const double value = sin_;
+        const double c = cos_ * step_cos_ - sin_ * step_sin_;
+        sin_ = sin_ * step_cos_ + cos_ * step_sin_;
+        cos_ = c;
+        return value;
+    }
+
+private:
+    double step_cos_, step_sin_;
+    double cos_ = 1.0, sin_ = 0.0;
+};
+
+// e^(−k·t) for t = 0, 1/rate, 2/rate, …
+class Decay {
+public:
+    explicit Decay(double k) : factor_(std::exp(-k / kRate)) {}
+    double next() {
+        const double value = value_;
+        value_ *= factor_;
+        return value;
+    }
+
+private:
+    double factor_;
+    double value_ = 1.0;
+};
+
 // Adds voices into one interleaved buffer; a voice running past the end continues at the start.
 class Mix {
 public:
@@ -93,16 +126,18 @@ void add_pads(Mix& mix, int bar) {
             const Layer& layer = kLayers[l];
             const std::size_t start = frame_of_step(16.0f * bar + layer.start + 0.028f * i);
             const double g = 1.2 * layer.gain;
+            Sine modulator(2.003 * w), octave(2.0 * w), bell(5.013 * w);
+            Decay modulation(6.0), bell_decay(3.7), decay(layer.decay);
             mix.add(start, 83520, 1.74, {g * pad.left, g * pad.right}, [&](double t, double) {
-                const double tone = std::sin(w * t + 0.42 * std::sin(2.003 * w * t) * std::exp(-6.0 * t)) +
-                                    0.21 * std::sin(2.0 * w * t) + 0.084 * std::sin(5.013 * w * t) * std::exp(-3.7 * t);
-                return tone * std::exp(-layer.decay * t) * std::min(90.0 * t, 1.0);
+                const double tone = std::sin(w * t + 0.42 * modulator.next() * modulation.next()) +
+                                    0.21 * octave.next() + 0.084 * bell.next() * bell_decay.next();
+                return tone * decay.next() * std::min(90.0 * t, 1.0);
             });
             if (l == 0 && bar >= 4) {
                 // The swell sits at the mirror image of the pad's pan.
+                Sine low(0.995 * w), second(2.006 * w), fourth(4.02 * w);
                 mix.add(start, 134400, 2.8, {0.034 * pad.right, 0.034 * pad.left}, [&](double t, double) {
-                    const double tone =
-                        std::sin(0.995 * w * t) + 0.32 * std::sin(2.006 * w * t) + 0.17 * std::sin(4.02 * w * t);
+                    const double tone = low.next() + 0.32 * second.next() + 0.17 * fourth.next();
                     return tone * std::min((2.8 - t) * 1.35, 1.0) * std::min(2.6 * t, 1.0);
                 });
             }
@@ -140,10 +175,14 @@ void add_keys(Mix& mix, int bar) {
         const double w = kTwoPi * midi_frequency(kKeysNotes[bar % 4][hit]);
         for (int echo = 0; echo < 3; ++echo) {
             const std::size_t start = frame_of_step(16.0f * bar + kHitSteps[hit] + 3.0f * echo);
+            Sine vibrato(kTwoPi * 5.0);
+            Decay decay(5.7);
             mix.add(start, 40320, 0.84, kEchoGains[echo], [&](double t, double) {
-                const double phase = w * t + 0.06 * std::sin(kTwoPi * 5.0 * t);
-                const double tone = std::sin(phase) + 0.27 * std::sin(2.001 * phase) + 0.13 * std::sin(3.0 * phase);
-                return tone * std::exp(-5.7 * t) * std::min(130.0 * t, 1.0);
+                const double phase = w * t + 0.06 * vibrato.next();
+                const double s = std::sin(phase);
+                const double third = 3.0 * s - 4.0 * s * s * s;  // sin 3φ
+                const double tone = s + 0.27 * std::sin(2.001 * phase) + 0.13 * third;
+                return tone * decay.next() * std::min(130.0 * t, 1.0);
             });
         }
     }
@@ -204,8 +243,10 @@ void add_hats(Mix& mix, int bar) {
         const double gain = kGains[s % 4];
         const PanGains pan = pan_gains(s % 4 == 2 ? 0.38 : -0.27);
         double previous = 0.0;
-        mix.add(frame_of_step(start), 18240, 0.38, {gain * pan.left, gain * pan.right}, [&](double t, double noise) {
-            const double v = (0.2 * std::sin(kTwoPi * 8210.0 * t) + noise - previous) * std::exp(-decay * t);
+        Sine ring(kTwoPi * 8210.0);
+        Decay fade(decay);
+        mix.add(frame_of_step(start), 18240, 0.38, {gain * pan.left, gain * pan.right}, [&](double, double noise) {
+            const double v = (0.2 * ring.next() + noise - previous) * fade.next();
             previous = noise;
             return v;
         });

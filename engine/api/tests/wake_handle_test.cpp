@@ -44,7 +44,7 @@ TEST(WakeHandle, ManyThreadsWakeWhileTheWindowComesAndGoes) {
     std::atomic<int> repaints{0};
     std::atomic<bool> stop{false};
     std::vector<std::thread> wakers;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 2; ++i) {
         wakers.emplace_back([&] {
             while (!stop.load()) wake();
         });

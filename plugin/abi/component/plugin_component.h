@@ -80,11 +80,11 @@ public:
     // IEditController
     vst3::tresult setComponentState(vst3::IBStream* state) noexcept override;
     vst3::int32 getParameterCount() noexcept override;
-    vst3::tresult getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo& info) noexcept override;
+    vst3::tresult getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo* info) noexcept override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
                                         vst3::String128 string) noexcept override;
     vst3::tresult getParamValueByString(vst3::ParamID id, vst3::TChar* string,
-                                        vst3::ParamValue& valueNormalized) noexcept override;
+                                        vst3::ParamValue* valueNormalized) noexcept override;
     vst3::ParamValue normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue valueNormalized) noexcept override;
     vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) noexcept override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) noexcept override;
@@ -94,9 +94,9 @@ public:
 
     // IUnitInfo
     vst3::int32 getUnitCount() noexcept override;
-    vst3::tresult getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo& info) noexcept override;
+    vst3::tresult getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo* info) noexcept override;
     vst3::int32 getProgramListCount() noexcept override;
-    vst3::tresult getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo& info) noexcept override;
+    vst3::tresult getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo* info) noexcept override;
     vst3::tresult getProgramName(vst3::ProgramListID listId, vst3::int32 programIndex,
                                  vst3::String128 name) noexcept override;
     vst3::tresult getProgramInfo(vst3::ProgramListID listId, vst3::int32 programIndex, vst3::CString attributeId,

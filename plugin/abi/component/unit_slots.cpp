@@ -13,9 +13,9 @@ constexpr ProgramListID kFactoryProgramListId = 0;
 }  // namespace
 
 int32 PluginComponent::getUnitCount() noexcept { return kUnitCount; }
-tresult PluginComponent::getUnitInfo(int32, UnitInfo&) noexcept { return kNotImplemented; }
+tresult PluginComponent::getUnitInfo(int32, UnitInfo*) noexcept { return kNotImplemented; }
 int32 PluginComponent::getProgramListCount() noexcept { return 1; }
-tresult PluginComponent::getProgramListInfo(int32, ProgramListInfo&) noexcept { return kNotImplemented; }
+tresult PluginComponent::getProgramListInfo(int32, ProgramListInfo*) noexcept { return kNotImplemented; }
 tresult PluginComponent::getProgramName(ProgramListID, int32, String128) noexcept { return kNotImplemented; }
 tresult PluginComponent::getProgramInfo(ProgramListID, int32, CString, String128) noexcept { return kNotImplemented; }
 tresult PluginComponent::hasProgramPitchNames(ProgramListID, int32) noexcept { return kResultFalse; }

@@ -18,7 +18,6 @@ namespace {
 constexpr std::size_t kTypedTextUnits = 128;
 }  // namespace
 
-tresult PluginComponent::setComponentState(IBStream*) noexcept { return kNotImplemented; }
 // The Patch's parameters, then the A/B blend.
 int32 PluginComponent::getParameterCount() noexcept { return kHostParameterCount; }
 

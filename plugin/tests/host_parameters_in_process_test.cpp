@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/abi/component/plugin_component.h"
+#include "plugin/abi/host/host_edit_sink.h"
 #include "plugin/tests/host/mock_component_handler.h"
 
 namespace veltrane::plugin {
@@ -19,8 +20,11 @@ TEST(HostParametersInProcess, ReadingDeliversQueuedEditsFirst) {
     OwnedComponent component(build_plugin_component());
     test_host::MockComponentHandler handler;
     ASSERT_EQ(component->setComponentHandler(&handler), vst3::kResultOk);
-    queue_host_edit(*component->host_link(), {HostEditKind::begin, 4, 0.0});
-    queue_host_edit(*component->host_link(), {HostEditKind::perform, 4, 0.75});
+    // A frame-surface editor's sink queues its edits for the UI thread.
+    HostEditSink sink(component->session(), component->host_link());
+    sink.send({HostEditKind::begin, 4, 0.0});
+    sink.send({HostEditKind::perform, 4, 0.75});
+    EXPECT_TRUE(handler.calls.empty());
     handler.on_begin_edit = [&] { EXPECT_EQ(component->setParamNormalized(4, 0.75), vst3::kResultOk); };
 
     EXPECT_EQ(component->getParamNormalized(4), 0.75) << "the handler's edit came before the read";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "plugin/abi/component/plugin_component.h"
+#include "plugin/abi/host/host_edit_sink.h"
 #include "plugin/abi/state/plugin_state.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_stream.h"
@@ -25,7 +26,8 @@ TEST(PluginStateInProcess, OnlyTheComponentsGetStateDeliversQueuedEdits) {
     vst3::IComponent& as_component = *component;
     vst3::IEditController& as_controller = *component;
 
-    queue_host_edit(*component->host_link(), {HostEditKind::begin, 2, 0.0});
+    HostEditSink queued_sink(component->session(), component->host_link());
+    queued_sink.send({HostEditKind::begin, 2, 0.0});
     MockStream controller_stream;
     EXPECT_EQ(as_controller.getState(&controller_stream), vst3::kResultOk);
     EXPECT_TRUE(handler.calls.empty());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "core/base/check.h"
 #include "core/mixbus/patch.h"
 #include "plugin/abi/automation/host_parameters.h"
 
@@ -20,7 +21,7 @@ std::string fixed(float value, int decimals, std::string_view suffix) {
     // Adding 0 turns -0 into 0, so nothing shows "-0.00".
     const auto [end, error] =
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), value + 0.0f, std::chars_format::fixed, decimals);
-    if (error != std::errc()) return std::string(suffix);
+    VELTRANE_CHECK(error == std::errc());  // clamped values are short
     std::string text(buffer.data(), end);
     text += suffix;
     return text;

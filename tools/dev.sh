@@ -16,6 +16,8 @@ packages=(
   libsoxr-dev     # resampling oracle for tests and benchmarks only
   libpng-dev      # pictures written by the rasteriser tests
   ffmpeg sox python3  # audio fixtures, hostile test files and the decoding benchmark's peer
+  libicu-dev      # Unicode white space and case rules
+  locales         # the plug-in's text tests also run under a German LC_NUMERIC
 )
 
 install_missing_packages() {
@@ -29,6 +31,15 @@ install_missing_packages() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Locales the tests switch to; localedef runs only for one that is missing.
+generate_test_locales() {
+  locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && return 0
+  echo "Generating the de_DE.UTF-8 locale"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 build() {
@@ -45,6 +56,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing_packages
+    generate_test_locales
     build
     ctest --test-dir build --output-on-failure --parallel "$(nproc)"
     ;;

@@ -22,7 +22,5 @@ tresult PluginComponent::getBusInfo(MediaType, BusDirection, int32, BusInfo&) no
 tresult PluginComponent::getRoutingInfo(RoutingInfo&, RoutingInfo&) noexcept { return kNotImplemented; }
 tresult PluginComponent::activateBus(MediaType, BusDirection, int32, TBool) noexcept { return kNotImplemented; }
 tresult PluginComponent::setActive(TBool) noexcept { return kNotImplemented; }
-tresult PluginComponent::setState(IBStream*) noexcept { return kNotImplemented; }
-tresult PluginComponent::getState(IBStream*) noexcept { return kNotImplemented; }
 
 }  // namespace veltrane::plugin

@@ -31,10 +31,28 @@ protected:
     ~PluginBaseTable() = default;
 };
 
+// The state slots differ only in getState: the IComponent one first delivers the host edits the editor has
+// queued, the IEditController one does not. Each table's getState is its own override, here.
+class ComponentTable : public vst3::IComponent {
+public:
+    vst3::tresult getState(vst3::IBStream* state) noexcept override;
+
+protected:
+    ~ComponentTable() = default;
+};
+
+class EditControllerTable : public vst3::IEditController {
+public:
+    vst3::tresult getState(vst3::IBStream* state) noexcept override;
+
+protected:
+    ~EditControllerTable() = default;
+};
+
 class PluginComponent final : public PluginBaseTable,
-                              public vst3::IComponent,
+                              public ComponentTable,
                               public vst3::IAudioProcessor,
-                              public vst3::IEditController,
+                              public EditControllerTable,
                               public vst3::IUnitInfo,
                               public vst3::IProgramListData,
                               public vst3::IProcessContextRequirements {
@@ -61,9 +79,8 @@ public:
     vst3::tresult activateBus(vst3::MediaType type, vst3::BusDirection dir, vst3::int32 index,
                               vst3::TBool state) noexcept override;
     vst3::tresult setActive(vst3::TBool state) noexcept override;
-    // setState and getState serve IComponent and IEditController alike.
+    // setState serves IComponent and IEditController alike; getState is in the two tables above.
     vst3::tresult setState(vst3::IBStream* state) noexcept override;
-    vst3::tresult getState(vst3::IBStream* state) noexcept override;
 
     // IAudioProcessor
     vst3::tresult setBusArrangements(vst3::SpeakerArrangement* inputs, vst3::int32 numIns,
@@ -80,11 +97,11 @@ public:
     // IEditController
     vst3::tresult setComponentState(vst3::IBStream* state) noexcept override;
     vst3::int32 getParameterCount() noexcept override;
-    vst3::tresult getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo& info) noexcept override;
+    vst3::tresult getParameterInfo(vst3::int32 paramIndex, vst3::ParameterInfo* info) noexcept override;
     vst3::tresult getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
                                         vst3::String128 string) noexcept override;
     vst3::tresult getParamValueByString(vst3::ParamID id, vst3::TChar* string,
-                                        vst3::ParamValue& valueNormalized) noexcept override;
+                                        vst3::ParamValue* valueNormalized) noexcept override;
     vst3::ParamValue normalizedParamToPlain(vst3::ParamID id, vst3::ParamValue valueNormalized) noexcept override;
     vst3::ParamValue plainParamToNormalized(vst3::ParamID id, vst3::ParamValue plainValue) noexcept override;
     vst3::ParamValue getParamNormalized(vst3::ParamID id) noexcept override;
@@ -94,9 +111,9 @@ public:
 
     // IUnitInfo
     vst3::int32 getUnitCount() noexcept override;
-    vst3::tresult getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo& info) noexcept override;
+    vst3::tresult getUnitInfo(vst3::int32 unitIndex, vst3::UnitInfo* info) noexcept override;
     vst3::int32 getProgramListCount() noexcept override;
-    vst3::tresult getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo& info) noexcept override;
+    vst3::tresult getProgramListInfo(vst3::int32 listIndex, vst3::ProgramListInfo* info) noexcept override;
     vst3::tresult getProgramName(vst3::ProgramListID listId, vst3::int32 programIndex,
                                  vst3::String128 name) noexcept override;
     vst3::tresult getProgramInfo(vst3::ProgramListID listId, vst3::int32 programIndex, vst3::CString attributeId,
@@ -124,9 +141,16 @@ public:
     // The state shared with the processor and the editors.
     const std::shared_ptr<PluginSession>& session() const noexcept { return session_; }
     const std::shared_ptr<HostLink>& host_link() const noexcept { return host_link_; }
+    // The processing state behind its lock; the state and parameter slots never take it.
+    BreakableLock<PluginProcessor>& processor() noexcept { return processor_; }
 
 private:
     friend PluginComponent* build_plugin_component();
+    friend ComponentTable;
+    friend EditControllerTable;
+
+    // The current Program as a state on `stream`.
+    vst3::tresult write_state(vst3::IBStream* stream) noexcept;
 
     PluginComponent();
     ~PluginComponent();

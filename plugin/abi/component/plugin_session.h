@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/mixbus/patch.h"
+#include "plugin/abi/automation/program_snapshot_cell.h"
 
 namespace veltrane::plugin {
 
@@ -19,6 +20,8 @@ struct AuditionOverrideCell {
 };
 
 struct PluginSession {
+    // The instance's current Program.
+    ProgramSnapshotCell program;
     AuditionOverrideCell audition_override;
     // Bit 0: loudness-matched compare; the rest, shifted right by one: listen mode (0 normal, 1 mono, 2 side,
     // 3 delta). Written by the editor.

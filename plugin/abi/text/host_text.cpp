@@ -65,4 +65,25 @@ void copy_to_char8_field(std::string_view text, char* field, std::size_t size) {
     std::copy_n(text.data(), std::min(text.size(), size - 1), field);
 }
 
+std::optional<std::u32string> read_host_text(const char16_t* text, std::size_t capacity) {
+    std::size_t length = 0;
+    while (length < capacity && text[length] != u'\0') ++length;
+    if (length == capacity) return std::nullopt;
+
+    std::u32string characters;
+    characters.reserve(length);
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t unit = text[i];
+        if (unit >= 0xDC00 && unit <= 0xDFFF) return std::nullopt;
+        if (unit < 0xD800 || unit > 0xDBFF) {
+            characters.push_back(unit);
+            continue;
+        }
+        if (i + 1 == length || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return std::nullopt;
+        characters.push_back(0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+        ++i;
+    }
+    return characters;
+}
+
 }  // namespace veltrane::plugin

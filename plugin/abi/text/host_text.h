@@ -3,6 +3,8 @@
 // first and always leave it terminated, so a host never sees stale bytes or a run-on text.
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace veltrane::plugin {
@@ -15,5 +17,9 @@ std::size_t copy_to_string128(std::string_view text, char16_t* field, std::size_
 // Writes ASCII `text` into a field of `size` bytes: at most size - 1 bytes of it, then zeros to the end.
 // A field of size 0 is not touched.
 void copy_to_char8_field(std::string_view text, char* field, std::size_t size);
+
+// Reads a zero-terminated UTF-16 text from a host as characters: nothing when no zero unit comes within the
+// first `capacity` units or the text holds a lone surrogate.
+std::optional<std::u32string> read_host_text(const char16_t* text, std::size_t capacity);
 
 }  // namespace veltrane::plugin

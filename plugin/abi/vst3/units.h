@@ -10,9 +10,10 @@ class IBStream;
 class IUnitInfo : public FUnknown {
 public:
     virtual int32 getUnitCount() = 0;
-    virtual tresult getUnitInfo(int32 unitIndex, UnitInfo& info) = 0;
+    // Pointers where hosts may pass null (the ABI is the same as a reference).
+    virtual tresult getUnitInfo(int32 unitIndex, UnitInfo* info) = 0;
     virtual int32 getProgramListCount() = 0;
-    virtual tresult getProgramListInfo(int32 listIndex, ProgramListInfo& info) = 0;
+    virtual tresult getProgramListInfo(int32 listIndex, ProgramListInfo* info) = 0;
     virtual tresult getProgramName(ProgramListID listId, int32 programIndex, String128 name) = 0;
     virtual tresult getProgramInfo(ProgramListID listId, int32 programIndex, CString attributeId,
                                    String128 attributeValue) = 0;

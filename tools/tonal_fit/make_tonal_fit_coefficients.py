@@ -4,8 +4,9 @@
 The set is fitted to synthetic band spectra: a neutral mix balance with per-group noise, known level offsets
 in the four tone regions (bass groups 2-4, body 5-7, presence 9-12, air 13-15) and a known side-level offset.
 The targets are the corrections back to the neutral balance (the negated offsets). Both units 0 keep their
-fixed values; the other hidden units are random projections (fixed seed) and the output rows are fitted by
-ridge regression on the hidden activations. Everything is quantised to signed 16 bits at scale 1/4096 and
+fixed values. The other hidden units start as random projections (fixed seed) and are trained by gradient
+descent with momentum so that the fixed bass row answers the bass correction; the other output rows are then
+fitted by ridge regression on the hidden activations. Everything is quantised to signed 16 bits at scale 1/4096 and
 clipped to the tables' ranges.
 
 Deterministic: the same settings always write the same file. Run from the repository root:
@@ -18,11 +19,15 @@ import sys
 
 SEED = 20261216
 SAMPLES = 3000
-HIDDEN_CANDIDATES = 8     # random hidden layers tried; the one with the smallest held-out error is kept
+HIDDEN_CANDIDATES = 2     # random hidden layers tried; the one with the smallest held-out error is kept
 RIDGE = 0.05
 REGION_OFFSET_DB = 6.0    # tone-region offsets drawn from -6..6 dB
 SIDE_OFFSET_DB = (-10.0, 6.0)
 GROUP_NOISE_DB = 1.0
+DESCENT_EPOCHS = 150
+DESCENT_SAMPLES = 800
+DESCENT_RATE = 0.02
+DESCENT_MOMENTUM = 0.9
 HIDDEN_WEIGHT = 1500
 HIDDEN_BIAS = 2500
 HIDDEN_RANGE = (-8504, 9344)
@@ -133,6 +138,31 @@ def fit_output_row(features, targets):
     return [min(max(round(b * 1024.0), OUTPUT_RANGE[0]), OUTPUT_RANGE[1]) for b in beta]
 
 
+def train_hidden_for_bass(hidden, inputs, targets):
+    """Gradient descent on hidden units 1..23 (real units, coefficient / 4096) against the fixed bass row."""
+    weights = [[v / 4096.0 for v in row] for row in hidden]
+    velocity = [[0.0] * 19 for _ in hidden]
+    v0 = [v * 4.0 / 4096.0 for v in OUTPUT_UNIT_0]
+    lo, hi = HIDDEN_RANGE[0] / 4096.0, HIDDEN_RANGE[1] / 4096.0
+    n = len(inputs)
+    for _ in range(DESCENT_EPOCHS):
+        grad = [[0.0] * 19 for _ in hidden]
+        for x, t in zip(inputs, targets):
+            xb = x + [1.0]
+            h = [math.tanh(sum(w * v for w, v in zip(row, xb))) for row in weights]
+            err = v0[24] + sum(v * a for v, a in zip(v0, h)) - t
+            for j in range(1, 24):
+                d = err * v0[j] * (1.0 - h[j] * h[j]) / n
+                g = grad[j]
+                for k in range(19):
+                    g[k] += d * xb[k]
+        for j in range(1, 24):
+            for k in range(19):
+                velocity[j][k] = DESCENT_MOMENTUM * velocity[j][k] - DESCENT_RATE * grad[j][k]
+                weights[j][k] = min(max(weights[j][k] + velocity[j][k], lo), hi)
+    return [HIDDEN_UNIT_0] + [[round(w * 4096.0) for w in row] for row in weights[1:]]
+
+
 def predict(row, h):
     return (row[24] + sum(v * a for v, a in zip(row, h))) * 4.0 / 4096.0
 
@@ -143,14 +173,15 @@ def fit(rng):
     split = SAMPLES * 4 // 5
     best = None
     for _ in range(HIDDEN_CANDIDATES):
-        hidden = random_hidden_layer(rng)
+        hidden = train_hidden_for_bass(random_hidden_layer(rng), inputs[:DESCENT_SAMPLES],
+                                       [t[0] for _, t in examples[:DESCENT_SAMPLES]])
         activations = [hidden_activations(hidden, x) for x in inputs]
         rows = [OUTPUT_UNIT_0]
         for output in range(1, 5):
             rows.append(fit_output_row(activations[:split], [t[output] for _, t in examples[:split]]))
         error = sum((predict(rows[o], h) - t[o]) ** 2
-                    for h, (_, t) in zip(activations[split:], examples[split:]) for o in range(1, 5))
-        rms = math.sqrt(error / (4 * (SAMPLES - split)))
+                    for h, (_, t) in zip(activations[split:], examples[split:]) for o in range(5))
+        rms = math.sqrt(error / (5 * (SAMPLES - split)))
         if best is None or rms < best[0]:
             best = (rms, hidden, rows)
     return best
@@ -169,16 +200,17 @@ def main():
         "// Coefficients of the tonal-fit network. Generated data; do not edit by hand.\n"
         "//\n"
         "// Made by tools/tonal_fit/make_tonal_fit_coefficients.py (seed %d, %d synthetic spectra, %d random\n"
-        "// hidden layers tried, ridge %g, region offsets within +-%g dB, side offsets %g..%g dB). Units 0 of both\n"
-        "// tables are fixed; the other hidden units are random projections and output rows 1..4 are fitted by\n"
-        "// ridge regression to the corrections back to a neutral balance (held-out error %.2f dB RMS).\n"
+        "// hidden layers tried, %d epochs of descent on %d spectra at rate %g, momentum %g, ridge %g, region\n"
+        "// offsets within +-%g dB, side offsets %g..%g dB). Units 0 of both tables are fixed; the other hidden\n"
+        "// units are trained so that the fixed bass row answers the bass correction, and output rows 1..4 are\n"
+        "// fitted by ridge regression to the corrections back to a neutral balance (held-out error %.2f dB RMS).\n"
         "// Signed 16-bit at scale 1/4096; hidden values within %d..%d, output values within %d..%d.\n\n"
         "#include \"engine/service/tonal_fit_network.h\"\n\n"
         "namespace veltrane {\n\n"
         "namespace {\n\n"
         "// Hidden rows: weights of x0..x17, then the bias. Output rows: weights of h0..h23, then the bias.\n"
         "constexpr TonalFitTables kTables = {\n"
-        % (SEED, SAMPLES, HIDDEN_CANDIDATES, RIDGE, REGION_OFFSET_DB, SIDE_OFFSET_DB[0], SIDE_OFFSET_DB[1], rms,
+        % (SEED, SAMPLES, HIDDEN_CANDIDATES, DESCENT_EPOCHS, DESCENT_SAMPLES, DESCENT_RATE, DESCENT_MOMENTUM, RIDGE, REGION_OFFSET_DB, SIDE_OFFSET_DB[0], SIDE_OFFSET_DB[1], rms,
            HIDDEN_RANGE[0], HIDDEN_RANGE[1], OUTPUT_RANGE[0], OUTPUT_RANGE[1])
         + table_text("hidden", hidden)
         + table_text("output", output)

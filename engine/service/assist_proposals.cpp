@@ -37,10 +37,10 @@ constexpr std::array<StyleConstants, kAssistStyles> kStyles = {{
 }};
 
 struct StyleSettings {
-    double attack;         // A, ms
-    double release;        // R, ms
-    double mix;            // M, %
-    double level_offset;   // K1
+    double attack;           // A, ms
+    double release;          // R, ms
+    double mix;              // M, %
+    double level_offset;     // K1
     double crest_allowance;  // r
 };
 
@@ -67,10 +67,10 @@ void add_tone_offset(Patch& patch, ParamId id, float offset) {
 
 // How much louder (dB, -5..5) the Patch's tone settings make material with these band energies, K-weighted.
 double predicted_loudness_change(const Patch& patch, const ReferenceProfile& profile) {
-    std::array<float, kSpectrumBands> response{};
+    std::array<float, kSpectrumBands> frequencies{};  // the band centres
     for (int i = 0; i < kSpectrumBands; ++i)
-        response[static_cast<size_t>(i)] = static_cast<float>(20.0 * std::pow(1000.0, (i + 0.5) / kSpectrumBands));
-    const std::array<float, kSpectrumBands> frequencies = response;
+        frequencies[static_cast<size_t>(i)] = static_cast<float>(20.0 * std::pow(1000.0, (i + 0.5) / kSpectrumBands));
+    std::array<float, kSpectrumBands> response = frequencies;
     tone_response_curve(patch, profile.rate, response);
 
     const double width = patch_value(patch, ParamId::Width) / 100.0;

@@ -4,9 +4,9 @@
 The set is fitted to synthetic band spectra: a neutral mix balance with per-group noise, known level offsets
 in the four tone regions (bass groups 2-4, body 5-7, presence 9-12, air 13-15) and a known side-level offset.
 The targets are the corrections back to the neutral balance (the negated offsets). Both units 0 keep their
-fixed values. The other hidden units start as random projections (fixed seed) and are trained by gradient
-descent with momentum so that the fixed bass row answers the bass correction; the other output rows are then
-fitted by ridge regression on the hidden activations. Everything is quantised to signed 16 bits at scale 1/4096 and
+fixed values. The other hidden units start as random projections (fixed seed), the other output rows as a
+ridge regression on their activations; gradient descent with momentum then trains both together, so that the
+fixed bass row too answers its correction, and the output rows are fitted by ridge regression once more. Everything is quantised to signed 16 bits at scale 1/4096 and
 clipped to the tables' ranges.
 
 Deterministic: the same settings always write the same file. Run from the repository root:
@@ -138,33 +138,48 @@ def fit_output_row(features, targets):
     return [min(max(round(b * 1024.0), OUTPUT_RANGE[0]), OUTPUT_RANGE[1]) for b in beta]
 
 
-def train_hidden_for_bass(hidden, inputs, targets):
-    """Gradient descent on hidden units 1..23 (real units, coefficient / 4096) against the fixed bass row."""
-    weights = [[v / 4096.0 for v in row] for row in hidden]
-    velocity = [[0.0] * 19 for _ in hidden]
-    v0 = [v * 4.0 / 4096.0 for v in OUTPUT_UNIT_0]
-    lo, hi = HIDDEN_RANGE[0] / 4096.0, HIDDEN_RANGE[1] / 4096.0
+def train_network(hidden, output, inputs, targets):
+    """Gradient descent with momentum on hidden units 1..23 and output rows 1..4 together (real units:
+    hidden coefficient / 4096, output coefficient · 4 / 4096); units 0 stay fixed."""
+    hidden_w = [[v / 4096.0 for v in row] for row in hidden]
+    output_w = [[v * 4.0 / 4096.0 for v in row] for row in output]
+    hidden_v = [[0.0] * 19 for _ in hidden_w]
+    output_v = [[0.0] * 25 for _ in output_w]
+    hidden_lo, hidden_hi = HIDDEN_RANGE[0] / 4096.0, HIDDEN_RANGE[1] / 4096.0
+    output_lo, output_hi = OUTPUT_RANGE[0] * 4.0 / 4096.0, OUTPUT_RANGE[1] * 4.0 / 4096.0
     n = len(inputs)
     for _ in range(DESCENT_EPOCHS):
-        grad = [[0.0] * 19 for _ in hidden]
+        hidden_g = [[0.0] * 19 for _ in hidden_w]
+        output_g = [[0.0] * 25 for _ in output_w]
         for x, t in zip(inputs, targets):
             xb = x + [1.0]
-            h = [math.tanh(sum(w * v for w, v in zip(row, xb))) for row in weights]
-            err = v0[24] + sum(v * a for v, a in zip(v0, h)) - t
+            h = [math.tanh(sum(w * v for w, v in zip(row, xb))) for row in hidden_w] + [1.0]
+            errors = [(sum(v * a for v, a in zip(row, h)) - t[o]) / n for o, row in enumerate(output_w)]
+            for o in range(1, 5):
+                g = output_g[o]
+                for j in range(25):
+                    g[j] += errors[o] * h[j]
             for j in range(1, 24):
-                d = err * v0[j] * (1.0 - h[j] * h[j]) / n
-                g = grad[j]
+                d = sum(errors[o] * output_w[o][j] for o in range(5)) * (1.0 - h[j] * h[j])
+                g = hidden_g[j]
                 for k in range(19):
                     g[k] += d * xb[k]
-        for j in range(1, 24):
-            for k in range(19):
-                velocity[j][k] = DESCENT_MOMENTUM * velocity[j][k] - DESCENT_RATE * grad[j][k]
-                weights[j][k] = min(max(weights[j][k] + velocity[j][k], lo), hi)
-    return [HIDDEN_UNIT_0] + [[round(w * 4096.0) for w in row] for row in weights[1:]]
+        for weights, velocity, grads, first, lo, hi in ((hidden_w, hidden_v, hidden_g, 1, hidden_lo, hidden_hi),
+                                                        (output_w, output_v, output_g, 1, output_lo, output_hi)):
+            for j in range(first, len(weights)):
+                for k in range(len(weights[j])):
+                    velocity[j][k] = DESCENT_MOMENTUM * velocity[j][k] - DESCENT_RATE * grads[j][k]
+                    weights[j][k] = min(max(weights[j][k] + velocity[j][k], lo), hi)
+    return [HIDDEN_UNIT_0] + [[round(w * 4096.0) for w in row] for row in hidden_w[1:]]
 
 
 def predict(row, h):
     return (row[24] + sum(v * a for v, a in zip(row, h))) * 4.0 / 4096.0
+
+
+def ridge_output_rows(hidden, inputs, examples):
+    activations = [hidden_activations(hidden, x) for x in inputs]
+    return [OUTPUT_UNIT_0] + [fit_output_row(activations, [t[o] for _, t in examples]) for o in range(1, 5)]
 
 
 def fit(rng):
@@ -173,12 +188,11 @@ def fit(rng):
     split = SAMPLES * 4 // 5
     best = None
     for _ in range(HIDDEN_CANDIDATES):
-        hidden = train_hidden_for_bass(random_hidden_layer(rng), inputs[:DESCENT_SAMPLES],
-                                       [t[0] for _, t in examples[:DESCENT_SAMPLES]])
+        hidden = random_hidden_layer(rng)
+        hidden = train_network(hidden, ridge_output_rows(hidden, inputs[:split], examples[:split]),
+                               inputs[:DESCENT_SAMPLES], [t for _, t in examples[:DESCENT_SAMPLES]])
+        rows = ridge_output_rows(hidden, inputs[:split], examples[:split])
         activations = [hidden_activations(hidden, x) for x in inputs]
-        rows = [OUTPUT_UNIT_0]
-        for output in range(1, 5):
-            rows.append(fit_output_row(activations[:split], [t[output] for _, t in examples[:split]]))
         error = sum((predict(rows[o], h) - t[o]) ** 2
                     for h, (_, t) in zip(activations[split:], examples[split:]) for o in range(5))
         rms = math.sqrt(error / (5 * (SAMPLES - split)))
@@ -201,9 +215,9 @@ def main():
         "//\n"
         "// Made by tools/tonal_fit/make_tonal_fit_coefficients.py (seed %d, %d synthetic spectra, %d random\n"
         "// hidden layers tried, %d epochs of descent on %d spectra at rate %g, momentum %g, ridge %g, region\n"
-        "// offsets within +-%g dB, side offsets %g..%g dB). Units 0 of both tables are fixed; the other hidden\n"
-        "// units are trained so that the fixed bass row answers the bass correction, and output rows 1..4 are\n"
-        "// fitted by ridge regression to the corrections back to a neutral balance (held-out error %.2f dB RMS).\n"
+        "// offsets within +-%g dB, side offsets %g..%g dB). Units 0 of both tables are fixed; the rest is trained\n"
+        "// on the corrections back to a neutral balance, output rows 1..4 refitted by ridge regression at the\n"
+        "// end (held-out error %.2f dB RMS).\n"
         "// Signed 16-bit at scale 1/4096; hidden values within %d..%d, output values within %d..%d.\n\n"
         "#include \"engine/service/tonal_fit_network.h\"\n\n"
         "namespace veltrane {\n\n"

@@ -6,8 +6,8 @@ in the four tone regions (bass groups 2-4, body 5-7, presence 9-12, air 13-15) a
 The targets are the corrections back to the neutral balance (the negated offsets). Both units 0 keep their
 fixed values. The other hidden units start as random projections (fixed seed), the other output rows as a
 ridge regression on their activations; gradient descent with momentum then trains both together, so that the
-fixed bass row too answers its correction, and the output rows are fitted by ridge regression once more. Everything is quantised to signed 16 bits at scale 1/4096 and
-clipped to the tables' ranges.
+fixed bass row too answers its correction, and the output rows are fitted by ridge regression once more.
+Everything is quantised to signed 16 bits at scale 1/4096 and clipped to the tables' ranges.
 
 Deterministic: the same settings always write the same file. Run from the repository root:
     python3 tools/tonal_fit/make_tonal_fit_coefficients.py
@@ -192,9 +192,8 @@ def fit(rng):
         hidden = train_network(hidden, ridge_output_rows(hidden, inputs[:split], examples[:split]),
                                inputs[:DESCENT_SAMPLES], [t for _, t in examples[:DESCENT_SAMPLES]])
         rows = ridge_output_rows(hidden, inputs[:split], examples[:split])
-        activations = [hidden_activations(hidden, x) for x in inputs]
-        error = sum((predict(rows[o], h) - t[o]) ** 2
-                    for h, (_, t) in zip(activations[split:], examples[split:]) for o in range(5))
+        held_out = [hidden_activations(hidden, x) for x in inputs[split:]]
+        error = sum((predict(rows[o], h) - t[o]) ** 2 for h, (_, t) in zip(held_out, examples[split:]) for o in range(5))
         rms = math.sqrt(error / (5 * (SAMPLES - split)))
         if best is None or rms < best[0]:
             best = (rms, hidden, rows)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/test_support/allocation_counter.h"
+#include "core/mixbus/mixbus_processor.h"
 
 namespace veltrane {
 namespace {
@@ -275,6 +276,41 @@ TEST_F(LiveViewTest, DrainingAllocatesNothingOutsideCaptureMode) {
     drain_live_analysis(view, *taps);
     EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_EQ(counter.frees(), 0u);
+}
+
+// The renderer's side and the user interface's side together: a second of a sine through a real chain,
+// drained once per 60 Hz display frame.
+TEST(LiveAnalysisEndToEnd, ASecondThroughTheChainFillsTheView) {
+    const std::shared_ptr<AnalysisTaps> taps = create_analysis_taps();
+    LiveViewState view = create_live_view_state();
+    MixbusProcessor processor = create_mixbus_processor(48000, default_patch());
+    ScopeTapState tap = create_scope_tap_state(taps, 48000);
+    int drains_with_news = 0;
+    for (uint64_t n = 0; n < 48000; ++n) {
+        const auto x = static_cast<float>(0.25 * std::sin(2.0 * std::numbers::pi * 440.0 * n / 48000.0));
+        process_monitored_frame(processor, StereoFrame{x, x});
+        tap_scope_frame(tap, processor);
+        if ((n + 1) % 800 == 0) {
+            const MeterSnapshot snapshot = meter_snapshot(processor);
+            taps->meters.push(&snapshot, 1);
+            drains_with_news += drain_live_analysis(view, *taps) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(drains_with_news, 60);
+    EXPECT_EQ(view.frames_received, 48000u);  // 375 whole batches
+    EXPECT_EQ(view.trace_history.size(), 100u);
+    EXPECT_EQ(view.valid_frames, kFrameHistoryFrames);
+    EXPECT_EQ(view.waterfall.size(), kWaterfallRows);
+    EXPECT_EQ(view.current_meters.momentary, meter_snapshot(processor).momentary);
+    EXPECT_NEAR(view.rms.dry_left, 20.0f * std::log10(0.25f / std::sqrt(2.0f)), 0.05f);
+    EXPECT_EQ(view.rms.dry_left, view.rms.dry_right);
+    EXPECT_GT(view.rms.processed_left, -40.0f);
+    EXPECT_EQ(view.live_analysis.history.size(), 10u);  // ten whole windows of 100 ms
+    EXPECT_FLOAT_EQ(live_analysis_coverage(view.live_analysis), 10.0f / 28.0f);
+    EXPECT_GT(view.displayed_dry.tone_levels[1], -30.0f);  // 440 Hz lies in the low mids
+    EXPECT_NEAR(view.displayed_dry.correlation, 1.0f, 0.01f);
+    EXPECT_TRUE(has_live_signal(view));
+    EXPECT_FALSE(drain_live_analysis(view, *taps));
 }
 
 }  // namespace

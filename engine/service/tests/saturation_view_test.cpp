@@ -64,12 +64,23 @@ TEST(SaturationViewData, OnlyTheNewest96PointsAreSmoothed) {
     EXPECT_EQ(levels_of(profiles), std::vector<float>(18, -30.0f));
 }
 
-TEST(SaturationViewData, OneLoudLevelIsEnough) {
+TEST(SaturationViewData, OneSampledLevelAtOrAboveMinus62DbIsEnough) {
+    // The oldest of nine points at −50 dB, the rest at −90: the smoothed level falls to −56.7 dB four
+    // points later and to −62.3 dB at the newest, so the older two levels are loud enough.
     std::vector<TracePoint> trace = trace_of(9, -90.0f);
-    trace[0].dynamics_peak = -50.0f;  // the oldest point, distance 8
-    trace[1].dynamics_peak = NAN;
+    trace[0].dynamics_peak = -50.0f;
+    const std::vector<float> levels = levels_of(saturation_view_data(trace, kPatch, 48000));
+    ASSERT_EQ(levels.size(), 3u);
+    EXPECT_LT(levels[0], -62.0f);
+    EXPECT_GE(levels[1], -62.0f);
+
+    // A level that is not a number counts as loud; its profile falls back to −9 dB.
+    trace = trace_of(9, -90.0f);
+    trace.back().dynamics_peak = NAN;
     const std::vector<ColourProfile> profiles = saturation_view_data(trace, kPatch, 48000);
-    EXPECT_EQ(profiles.size(), 3u);
+    ASSERT_EQ(profiles.size(), 3u);
+    EXPECT_EQ(profiles[0].level, -9.0f);
+    EXPECT_EQ(profiles[1].level, -72.0f);  // the colour profile's lowest level
 }
 
 }  // namespace

@@ -109,9 +109,8 @@ TEST(ScopeTap, TracePointsMeasureEachWindowAfresh) {
     TracePoint silent;
     silent.momentary = points[1].momentary;
     silent.short_term = points[1].short_term;
-    EXPECT_EQ(points[1], silent);
-    EXPECT_EQ(points[1].dry_peak, -120.0f);
-    EXPECT_EQ(points[1].processed_peak_mid, 0.0f);
+    silent.dry_peak = silent.dynamics_peak = silent.processed_peak = -120.0f;
+    EXPECT_EQ(points[1], silent);  // linear peaks 0, reductions 0 dB
     EXPECT_FALSE(std::signbit(points[1].compressor_reduction));
 }
 

@@ -134,4 +134,18 @@ SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, 
     return spectrum_frame_of_interleaved(analyser, rate, block, 0);
 }
 
+SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const ScopeFrame> frames,
+                                     ScopeHalf half) {
+    VELTRANE_CHECK_MSG(frames.size() >= kN, "a scope spectrum needs at least 8,192 scope frames");
+    SpectrumBlockSums sums;
+    for (uint64_t n = 0; n < kN; ++n) {
+        const ScopeFrame& frame = frames[n];
+        if (half == ScopeHalf::Dry)
+            load_spectrum_sample(analyser, n, frame.dry_left, frame.dry_right, sums);
+        else
+            load_spectrum_sample(analyser, n, frame.processed_left, frame.processed_right, sums);
+    }
+    return spectrum_frame_of_loaded_block(analyser, rate, sums);
+}
+
 }  // namespace veltrane

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/fft/prepared_fft.h"
+#include "engine/service/scope_frame.h"
 #include "engine/service/spectrum_frame.h"
 #include "engine/service/track.h"
 
@@ -59,5 +60,12 @@ SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, 
 
 // Frame form: exactly 8,192 interleaved stereo frames.
 SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const float> block);
+
+enum class ScopeHalf : uint8_t { Dry, Processed };
+
+// Scope forms: frame n is the dry or the processed half of scope frame n, for the first 8,192 of at least
+// 8,192 scope frames.
+SpectrumFrame compute_spectrum_frame(SpectrumAnalyser& analyser, uint32_t rate, std::span<const ScopeFrame> frames,
+                                     ScopeHalf half);
 
 }  // namespace veltrane

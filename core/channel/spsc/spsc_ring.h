@@ -69,6 +69,17 @@ public:
         return n;
     }
 
+    // Drops up to `max` of the oldest items unread; 0 when empty or when another pop is running.
+    uint64_t discard(uint64_t max) noexcept {
+        if (consumer_busy_.exchange(true, std::memory_order_acquire)) return 0;
+        const uint64_t read = read_.load(std::memory_order_relaxed);
+        const uint64_t available = write_.load(std::memory_order_acquire) - read;
+        const uint64_t n = max < available ? max : available;
+        read_.store(read + n, std::memory_order_release);
+        consumer_busy_.store(false, std::memory_order_release);
+        return n;
+    }
+
     // Totals of items ever pushed and popped (they grow without wrapping).
     uint64_t pushed_count() const noexcept { return write_.load(std::memory_order_acquire); }
     uint64_t popped_count() const noexcept { return read_.load(std::memory_order_acquire); }

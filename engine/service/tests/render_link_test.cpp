@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/test_support/allocation_counter.h"
+
 #include <limits>
 #include <type_traits>
 
@@ -36,6 +38,25 @@ TEST(RenderLink, PublishesOnlyChanges) {
     RenderSettings received;
     ASSERT_TRUE(reader.mailbox.receive(received));
     EXPECT_EQ(received.selection->loudness, -13.0f);
+    EXPECT_FALSE(reader.mailbox.receive(received));
+}
+
+TEST(RenderLink, UnchangedSettingsAllocateNothingAndLeaveTheSlotAlone) {
+    RenderSettings settings;
+    settings.selection = Passage{0.1f, 0.3f, -16.0f};
+    auto [writer, reader] = create_render_link(settings, 0.0f);
+    RenderSettings changed = settings;
+    changed.repeat = 1;
+    publish_render_settings(writer, changed);  // waits in the slot
+    {
+        const test_support::AllocationCounter counter;
+        for (int i = 0; i < 10; ++i) publish_render_settings(writer, changed);
+        EXPECT_EQ(counter.allocations(), 0u);
+        EXPECT_EQ(counter.frees(), 0u);
+    }
+    RenderSettings received;
+    ASSERT_TRUE(reader.mailbox.receive(received));
+    EXPECT_EQ(received, changed);
     EXPECT_FALSE(reader.mailbox.receive(received));
 }
 

@@ -241,5 +241,22 @@ TEST(SpectrumAnalyserCheckTest, RejectsBlocksOfTheWrongShape) {
                  "a spectrum block holds exactly 8,192 stereo frames");
 }
 
+// The scope forms read one half of each scope frame and measure it exactly as the frame form does.
+TEST_F(SpectrumAnalyserTest, ScopeFormsMeasureTheirHalfLikeTheFrameForm) {
+    const std::vector<float> dry = noise_block(kN, 5);
+    const std::vector<float> processed = stereo_block(kN, [](uint64_t n) { return std::pair{sine(0.5, 40, n), 0.0}; });
+    std::vector<ScopeFrame> scope(kN + 100);  // frames past the first 8,192 are not read
+    for (uint64_t n = 0; n < kN; ++n)
+        scope[n] = ScopeFrame{dry[2 * n], dry[2 * n + 1], processed[2 * n], processed[2 * n + 1]};
+    for (uint64_t n = kN; n < scope.size(); ++n) scope[n] = ScopeFrame{1.0f, 1.0f, 1.0f, 1.0f};
+
+    EXPECT_EQ(compute_spectrum_frame(analyser, 44100, scope, ScopeHalf::Dry),
+              compute_spectrum_frame(analyser, 44100, dry));
+    EXPECT_EQ(compute_spectrum_frame(analyser, 44100, scope, ScopeHalf::Processed),
+              compute_spectrum_frame(analyser, 44100, processed));
+    EXPECT_CHECK_FAILURE(compute_spectrum_frame(analyser, 44100, std::span(scope).first(kN - 1), ScopeHalf::Dry),
+                         "8,192 scope frames");
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -11,6 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev uuid-dev
+  libzip-dev libssl-dev  # bundles: zip archives and their SHA-256 digests
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
   libpng-dev      # pictures written by the rasteriser tests

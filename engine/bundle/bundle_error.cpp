@@ -11,6 +11,8 @@ template <typename... Ts>
 struct Overloaded : Ts... {
     using Ts::operator()...;
 };
+template <typename... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 std::string n(uint64_t value) { return format_number(value); }
 std::string quoted(const std::string& text) { return "'" + text + "'"; }

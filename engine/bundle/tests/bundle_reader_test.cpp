@@ -40,6 +40,14 @@ BundleSpec roomy_document_spec() {
     return spec;
 }
 
+// No limit of its own, to reach the total's overflow.
+BundleSpec unlimited_spec() {
+    BundleSpec spec = new_bundle_spec("veltrane", "vtproject", 1);
+    spec.max_manifest_bytes = spec.max_document_bytes = spec.max_asset_bytes = spec.max_expanded_bytes = UINT64_MAX;
+    spec.max_compression_ratio = UINT64_MAX;
+    return spec;
+}
+
 BundleSpec schema_range_spec() {
     BundleSpec spec = project_bundle_spec();
     spec.max_schema_version = 2;
@@ -124,6 +132,8 @@ TEST(BundleReader, RefusesEveryHostileArchiveWithItsOwnError) {
         {"forged_count", "bundle has 65535 entries; maximum is 4", kDirectory},
         {"directory_outside", "ZIP error while opening the project bundle: Zip archive inconsistent", kDirectory},
         {"local_header_disagrees", "ZIP error while opening the project bundle: Not a zip archive", kDirectory},
+        {"zip64_marker", "ZIP error while opening the project bundle: Not a zip archive", kDirectory},
+        {"size_total_overflows", "bundle size calculation overflowed", kDirectory, unlimited_spec()},
         {"entry_too_large", "entry 'audio/source.f32' has 576000001 bytes; maximum is 576000000", kDirectory},
         {"compressed_beyond_file",
          "entry 'manifest.json' has " + compressed_beyond_file_size + " bytes; expected 268435456", kDirectory},
@@ -142,6 +152,10 @@ TEST(BundleReader, RefusesEveryHostileArchiveWithItsOwnError) {
         {"manifest_media_type", "asset 'audio/source.f32' has invalid media type 'audio/\x07'"},
         {"manifest_original_name", "unsafe original asset name 'a/b'"},
         {"manifest_short_digest", "entry 'audio/source.f32' has an invalid SHA-256 digest"},
+        {"manifest_unsafe_entry", "unsafe ZIP entry path '../source.f32'"},
+        {"manifest_duplicate_asset", "duplicate ZIP entry 'A.f32'"},
+        {"manifest_three_assets", "bundle has 5 entries; maximum is 4"},
+        {"asset_size_declared_wrong", "entry 'audio/source.f32' has 64 bytes; expected 60"},
         {"unreferenced_entry", "bundle contains unreferenced entry 'notes.txt'"},
         {"missing_asset", "bundle is missing entry 'audio/source.f32'"},
         {"document_size_declared_100", "entry 'project.json' has 90 bytes; expected 100"},

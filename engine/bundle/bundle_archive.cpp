@@ -62,8 +62,11 @@ Result<zip*, BundleError> open_zip_on(int fd, int flags) {
     zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
     zip_t* archive = source ? zip_open_from_source(source, flags, &error) : nullptr;
     if (!archive) {
-        if (source) zip_source_free(source);
-        else fclose(file);
+        if (source) {
+            zip_source_free(source);  // closes the file too
+        } else {
+            fclose(file);
+        }
         BundleError failure = bundle_error::Zip{kOpening, zip_error_strerror(&error)};
         zip_error_fini(&error);
         return fail(std::move(failure));
@@ -125,8 +128,10 @@ Result<BundleArchive, BundleError> open_bundle_archive(const std::filesystem::pa
     FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return fail(io_error_at(path, kOpening, system_io_error(errno)));
     struct stat info {};
-    if (fstat(fd.get(), &info) != 0) return fail(io_error_at(path, "inspecting the project bundle", system_io_error(errno)));
-    if (!S_ISREG(info.st_mode)) return fail(io_error_at(path, kOpening, system_io_error(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)));
+    if (fstat(fd.get(), &info) != 0)
+        return fail(io_error_at(path, "inspecting the project bundle", system_io_error(errno)));
+    if (!S_ISREG(info.st_mode))
+        return fail(io_error_at(path, kOpening, system_io_error(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)));
     const auto file_size = static_cast<uint64_t>(info.st_size);
 
     const std::optional<ZipEndRecord> end = read_zip_end_record(fd.get(), file_size);

@@ -14,8 +14,8 @@ Result<void, BundleError> check_entry_size(std::string_view entry, uint64_t size
     return {};
 }
 
-Result<void, BundleError> check_compression_ratio(std::string_view entry, uint64_t uncompressed,
-                                                  uint64_t compressed, uint64_t ratio) {
+Result<void, BundleError> check_compression_ratio(std::string_view entry, uint64_t uncompressed, uint64_t compressed,
+                                                  uint64_t ratio) {
     if (uncompressed == 0) return {};
     const bool product_overflows = ratio != 0 && compressed > std::numeric_limits<uint64_t>::max() / ratio;
     if (product_overflows || compressed * ratio >= uncompressed) return {};

@@ -21,8 +21,8 @@ Result<void, BundleError> check_entry_size(std::string_view entry, uint64_t size
 
 // Passes when nothing expands, or when compressed × ratio reaches the uncompressed size (a product
 // beyond 64 bits counts as reaching it).
-Result<void, BundleError> check_compression_ratio(std::string_view entry, uint64_t uncompressed,
-                                                  uint64_t compressed, uint64_t ratio);
+Result<void, BundleError> check_compression_ratio(std::string_view entry, uint64_t uncompressed, uint64_t compressed,
+                                                  uint64_t ratio);
 
 // `expected` must be a digest in either letter case and equal the SHA-256 of `bytes`.
 Result<void, BundleError> verify_entry_digest(std::string_view entry, std::string_view bytes,

@@ -24,8 +24,9 @@ size_t utf8_sequence_length(std::string_view s, size_t i) {
     if (lead < 0x80) return 1;
     size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // range of the first continuation byte
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         if (lead == 0xE0) low = 0xA0;
         if (lead == 0xED) high = 0x9F;  // no surrogates
@@ -99,9 +100,7 @@ std::string BundleError::text() const {
                 return "asset " + quoted(e.entry) + " has invalid media type " + quoted(e.media_type);
             },
             [](const InvalidDigest& e) { return "entry " + quoted(e.entry) + " has an invalid SHA-256 digest"; },
-            [](const TooManyEntries& e) {
-                return "bundle has " + n(e.count) + " entries; maximum is " + n(e.maximum);
-            },
+            [](const TooManyEntries& e) { return "bundle has " + n(e.count) + " entries; maximum is " + n(e.maximum); },
             [](const EntryTooLarge& e) {
                 return "entry " + quoted(e.entry) + " has " + n(e.size) + " bytes; maximum is " + n(e.maximum);
             },

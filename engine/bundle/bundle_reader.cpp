@@ -33,7 +33,8 @@ Result<void, BundleError> match_entries_to_manifest(const EntryTable& table, con
     const auto document = table.find(std::string(kDocumentEntry));
     const uint64_t document_size = document == table.end() ? 0 : document->second.size;
     if (document == table.end() || document_size != manifest.document.size_bytes) {
-        return fail(bundle_error::SizeMismatch{std::string(kDocumentEntry), manifest.document.size_bytes, document_size});
+        return fail(
+            bundle_error::SizeMismatch{std::string(kDocumentEntry), manifest.document.size_bytes, document_size});
     }
     for (const std::string& name : expected) {
         if (!table.contains(name)) return fail(bundle_error::MissingEntry{name});
@@ -162,8 +163,7 @@ Result<VerifiedBundle, BundleError> read_verified_bundle(const BundleSpec& spec,
 }
 
 Result<void, BundleError> open_declared_asset(const std::filesystem::path& path, const BundleSpec& spec,
-                                              const BundleManifest& manifest, std::string_view entry,
-                                              AssetSink& sink) {
+                                              const BundleManifest& manifest, std::string_view entry, AssetSink& sink) {
     const auto asset = std::find_if(manifest.assets.begin(), manifest.assets.end(),
                                     [&](const AssetManifest& declared) { return declared.entry == entry; });
     if (asset == manifest.assets.end()) return fail(bundle_error::UndeclaredAsset{std::string(entry)});

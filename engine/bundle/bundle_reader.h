@@ -62,8 +62,7 @@ Result<OpenedBundle<Document>, BundleError> read_project_bundle(const BundleSpec
 // Copies the declared asset `entry` of the bundle at `path` to `sink`. The sink may hold part of the
 // asset when this fails; the caller discards it then.
 Result<void, BundleError> open_declared_asset(const std::filesystem::path& path, const BundleSpec& spec,
-                                              const BundleManifest& manifest, std::string_view entry,
-                                              AssetSink& sink);
+                                              const BundleManifest& manifest, std::string_view entry, AssetSink& sink);
 
 template <typename Document>
 Result<void, BundleError> open_declared_asset(const OpenedBundle<Document>& opened, std::string_view entry,

@@ -44,7 +44,7 @@ BundleSpec project_bundle_spec() {
     spec.max_entries = 4;
     spec.max_manifest_bytes = 16'384;
     spec.max_document_bytes = 32'768;
-    spec.max_asset_bytes = 576'000'000;  // the longest track: 72,000,000 stereo frames of 8 bytes
+    spec.max_asset_bytes = 576'000'000;       // the longest track: 72,000,000 stereo frames of 8 bytes
     spec.max_expanded_bytes = 1'152'049'152;  // two such tracks plus the manifest and the document
     spec.max_compression_ratio = 200;
     spec.max_entry_name_bytes = 255;
@@ -70,10 +70,11 @@ Result<void, BundleError> validate_bundle_spec(const BundleSpec& spec) {
     if (spec.min_schema_version < 1 || spec.min_schema_version > spec.max_schema_version) {
         return fail(invalid_spec("schema range must be non-zero and ordered"));
     }
-    const uint64_t other_limits[] = {spec.max_manifest_bytes,    spec.max_document_bytes,   spec.max_asset_bytes,
-                                     spec.max_expanded_bytes,    spec.max_compression_ratio, spec.max_entry_name_bytes,
+    const uint64_t other_limits[] = {spec.max_manifest_bytes,     spec.max_document_bytes,    spec.max_asset_bytes,
+                                     spec.max_expanded_bytes,     spec.max_compression_ratio, spec.max_entry_name_bytes,
                                      spec.max_original_name_bytes};
-    if (spec.max_entries < 2 || std::find(std::begin(other_limits), std::end(other_limits), 0u) != std::end(other_limits)) {
+    if (spec.max_entries < 2 ||
+        std::find(std::begin(other_limits), std::end(other_limits), 0u) != std::end(other_limits)) {
         return fail(invalid_spec("all limits must be non-zero and max_entries must include two reserved entries"));
     }
     return {};

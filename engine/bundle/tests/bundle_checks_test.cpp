@@ -17,8 +17,8 @@ TEST(BundleNames, EntryPathRule) {
         {"audio/source.f32", true}, {"a", true}, {"a.b/c-d_e f", true}, {"caf\xC3\xA9", true},
         {std::string(255, 'n'), true}, {std::string(256, 'n'), false}, {"", false},
         {"../a", false}, {"a/..", false}, {"/a", false}, {"a/", false}, {"a//b", false}, {"a/./b", false},
-        {".", false}, {"c:a", false}, {"a\\b", false}, {std::string("a\0b", 3), false}, {"a\x01" "b", false},
-        {"a\x7f", false}, {"a\xC2\x80" "b", false}, {"a\xC2\x9F", false}, {"a\xC2\xA0", true},
+        {".", false}, {"c:a", false}, {"a\\b", false}, {std::string("a\0b", 3), false}, {"a\001b", false},
+        {"a\x7f", false}, {"a\xC2\x80z", false}, {"a\xC2\x9F", false}, {"a\xC2\xA0", true},
     };
     for (const auto& c : cases) EXPECT_EQ(is_safe_entry_path(c.path, 255), c.safe) << c.path;
 }
@@ -26,7 +26,8 @@ TEST(BundleNames, EntryPathRule) {
 TEST(BundleNames, OriginalNamesMediaTypesReservedNamesAndDigests) {
     EXPECT_TRUE(is_safe_original_name("source.f32", 255));
     EXPECT_TRUE(is_safe_original_name("..a", 255));
-    for (const std::string& name : std::vector<std::string>{"", ".", "..", "a/b", "a\\b", "c:", "a\tb", std::string(256, 'n')}) {
+    const std::vector<std::string> unsafe = {"", ".", "..", "a/b", "a\\b", "c:", "a\tb", std::string(256, 'n')};
+    for (const std::string& name : unsafe) {
         EXPECT_FALSE(is_safe_original_name(name, 255)) << name;
     }
     EXPECT_TRUE(is_valid_media_type("audio/x-interleaved-stereo-f32le"));
@@ -95,7 +96,8 @@ TEST(BundleChecks, DocumentHeaderTable) {
          "invalid project document: missing unsigned integer field 'schemaVersion'"},
         {R"({"product": "veltrane", "schemaVersion": "1"})", false,
          "invalid project document: missing unsigned integer field 'schemaVersion'"},
-        {R"({"product": "veltrane"})", false, "invalid project document: missing unsigned integer field 'schemaVersion'"},
+        {R"({"product": "veltrane"})", false,
+         "invalid project document: missing unsigned integer field 'schemaVersion'"},
         {R"({"product": "other", "schemaVersion": 1})", false, "project belongs to 'other', expected 'veltrane'"},
         {R"({"product": 1, "schemaVersion": 1})", false, "invalid project document: missing string field 'product'"},
         {R"([{"product": "veltrane", "schemaVersion": 1}])", false,

@@ -30,8 +30,7 @@ TEST(BundleError, EveryVariantFormatsItsFixedText) {
         {InvalidDigest{"project.json"}, "entry 'project.json' has an invalid SHA-256 digest"},
         {TooManyEntries{5, 4}, "bundle has 5 entries; maximum is 4"},
         {EntryTooLarge{"a.bin", 1'000'001, 1'000'000}, "entry 'a.bin' has 1000001 bytes; maximum is 1000000"},
-        {BundleTooLarge{4'294'967'297u, 4'294'967'296u},
-         "bundle expands to 4294967297 bytes; maximum is 4294967296"},
+        {BundleTooLarge{4'294'967'297u, 4'294'967'296u}, "bundle expands to 4294967297 bytes; maximum is 4294967296"},
         // Compressed size first in the text, uncompressed first in the record.
         {CompressionRatioExceeded{"project.json", 300'000, 1'000, 200},
          "entry 'project.json' expands from 1000 to 300000 bytes, above the 200:1 limit"},

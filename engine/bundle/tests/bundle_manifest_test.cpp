@@ -11,8 +11,8 @@ BundleManifest project_manifest() {
     manifest.product = "veltrane";
     manifest.document_schema_version = 1;
     manifest.document = {"project.json", 1234, std::string(64, 'a')};
-    manifest.assets.push_back({"audio/source.f32", "source.f32", "audio/x-interleaved-stereo-f32le", 4'800'000'000u,
-                               std::string(64, 'b')});
+    manifest.assets.push_back(
+        {"audio/source.f32", "source.f32", "audio/x-interleaved-stereo-f32le", 4'800'000'000u, std::string(64, 'b')});
     return manifest;
 }
 

@@ -91,7 +91,8 @@ TEST(BundleReader, OpensBundlesFromIndependentWritersAndStreamsTheirAssets) {
 }
 
 TEST(BundleReader, DeflatedDocumentAtTheRatioLimitOpens) {
-    const auto opened = read_project_bundle(roomy_document_spec(), fixture("valid/ratio_at_limit.vtproject"), kReadJson);
+    const auto opened =
+        read_project_bundle(roomy_document_spec(), fixture("valid/ratio_at_limit.vtproject"), kReadJson);
     ASSERT_TRUE(opened.ok()) << opened.error().text();
     EXPECT_EQ(opened->manifest.document.size_bytes, 200'000u);
 }
@@ -120,7 +121,7 @@ TEST(BundleReader, RefusesEveryHostileArchiveWithItsOwnError) {
         {"path_dot_part", "unsafe ZIP entry path 'a/./b'", kDirectory},
         {"path_drive_colon", "unsafe ZIP entry path 'c:a'", kDirectory},
         {"path_backslash", "unsafe ZIP entry path 'a\\b'", kDirectory},
-        {"path_control", "unsafe ZIP entry path 'a\x01" "b'", kDirectory},
+        {"path_control", "unsafe ZIP entry path 'a\001b'", kDirectory},
         {"path_long_name", "unsafe ZIP entry path '" + std::string(256, 'n') + "'", kDirectory},
         {"duplicate_case", "duplicate ZIP entry 'Project.json'", kDirectory},
         {"kind_dos_folder", not_regular, kDirectory},
@@ -205,7 +206,8 @@ TEST(BundleReader, MissingFilesAndNonArchivesFailAtOpening) {
 
     BundleSpec invalid = spec;
     invalid.max_entries = 1;
-    EXPECT_TRUE(read_project_bundle(invalid, fixture("valid/info_zip.vtproject"), kReadJson).error()
+    EXPECT_TRUE(read_project_bundle(invalid, fixture("valid/info_zip.vtproject"), kReadJson)
+                    .error()
                     .is<bundle_error::InvalidSpec>());
 }
 

@@ -47,7 +47,11 @@ TEST(BundleSpec, ValidationTable) {
         {"product a-", with([](BundleSpec& s) { s.product = "a-"; }), kProduct},
         {"capital letter", with([](BundleSpec& s) { s.product = "Veltrane"; }), kProduct},
         {"product of 129 bytes", with([](BundleSpec& s) { s.product = std::string(129, 'p'); }), kProduct},
-        {"product checked first", with([](BundleSpec& s) { s.product = ""; s.extension = ""; }), kProduct},
+        {"product checked first", with([](BundleSpec& s) {
+             s.product = "";
+             s.extension = "";
+         }),
+         kProduct},
         {"extension .vtproject", with([](BundleSpec& s) { s.extension = ".vtproject"; }), ""},
         {"mixed extension", with([](BundleSpec& s) { s.extension = "Vt-Pro-9"; }), ""},
         {"extension ..vtproject", with([](BundleSpec& s) { s.extension = "..vtproject"; }), kExtension},
@@ -76,8 +80,8 @@ TEST(BundleSpec, NewSpecCopiesTheTextsAndTakesTheDefaults) {
     EXPECT_EQ(*normalize_extension(spec), "vtvoice");
 
     const BundleSpec project = project_bundle_spec();
-    EXPECT_EQ(project.max_expanded_bytes, 2 * project.max_asset_bytes + project.max_manifest_bytes +
-                                              project.max_document_bytes);
+    EXPECT_EQ(project.max_expanded_bytes,
+              2 * project.max_asset_bytes + project.max_manifest_bytes + project.max_document_bytes);
 }
 
 class BundleTarget : public ::testing::Test {
@@ -96,8 +100,11 @@ TEST_F(BundleTarget, KeepsTheKindsExtensionInAnyCaseAndAppendsItOtherwise) {
         const char* name;
         const char* resolved;
     } cases[] = {
-        {"Mix.VTPROJECT", "Mix.VTPROJECT"}, {"mix.vtproject", "mix.vtproject"}, {"mix", "mix.vtproject"},
-        {"mix.wav", "mix.wav.vtproject"},   {".vtproject", ".vtproject.vtproject"},
+        {"Mix.VTPROJECT", "Mix.VTPROJECT"},
+        {"mix.vtproject", "mix.vtproject"},
+        {"mix", "mix.vtproject"},
+        {"mix.wav", "mix.wav.vtproject"},
+        {".vtproject", ".vtproject.vtproject"},
         {"mix.vtproj", "mix.vtproj.vtproject"},
     };
     for (const auto& c : cases) {

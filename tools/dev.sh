@@ -15,6 +15,7 @@ packages=(
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
   libpng-dev      # pictures written by the rasteriser tests
+  python3 zip unzip  # crafting and checking the bundle fixtures, tests only
 )
 
 install_missing_packages() {

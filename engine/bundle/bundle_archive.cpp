@@ -125,13 +125,16 @@ BundleArchive::~BundleArchive() {
 }
 
 Result<BundleArchive, BundleError> open_bundle_archive(const std::filesystem::path& path, const BundleSpec& spec) {
-    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so a pipe given as the bundle cannot stall the open; it is refused just below.
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) return fail(io_error_at(path, kOpening, system_io_error(errno)));
     struct stat info {};
-    if (fstat(fd.get(), &info) != 0)
+    if (fstat(fd.get(), &info) != 0) {
         return fail(io_error_at(path, "inspecting the project bundle", system_io_error(errno)));
-    if (!S_ISREG(info.st_mode))
+    }
+    if (!S_ISREG(info.st_mode)) {
         return fail(io_error_at(path, kOpening, system_io_error(S_ISDIR(info.st_mode) ? EISDIR : EINVAL)));
+    }
     const auto file_size = static_cast<uint64_t>(info.st_size);
 
     const std::optional<ZipEndRecord> end = read_zip_end_record(fd.get(), file_size);

@@ -1,6 +1,7 @@
 #include "engine/bundle/bundle_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -199,6 +200,19 @@ TEST(BundleReader, MissingFilesAndNonArchivesFailAtOpening) {
     EXPECT_EQ(absent.error().text(),
               "I/O error while opening the project bundle at " + missing.string() + ": No such file or directory");
     EXPECT_EQ(std::get<bundle_error::Io>(absent.error().data).error.kind, IoErrorKind::NotFound);
+
+    const auto folder = read_project_bundle(spec, fixture("valid"), kReadJson);
+    ASSERT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error().text(),
+              "I/O error while opening the project bundle at " + fixture("valid").string() + ": Is a directory");
+
+    const std::filesystem::path pipe = std::filesystem::temp_directory_path() / ("pipe_" + std::to_string(::getpid()));
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const auto from_pipe = read_project_bundle(spec, pipe, kReadJson);  // returns at once, no writer needed
+    std::filesystem::remove(pipe);
+    ASSERT_FALSE(from_pipe.ok());
+    EXPECT_EQ(from_pipe.error().text(),
+              "I/O error while opening the project bundle at " + pipe.string() + ": Invalid argument");
 
     const auto script = read_project_bundle(spec, fixture("make_bundle_fixtures.py"), kReadJson);
     ASSERT_FALSE(script.ok());

@@ -12,11 +12,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev uuid-dev
   libavformat-dev libavcodec-dev libavutil-dev  # audio file decoding
+  libzip-dev libssl-dev  # bundles: zip archives and their SHA-256 digests
+  libicu-dev      # Unicode white space and case rules
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
   libpng-dev      # pictures written by the rasteriser tests
-  ffmpeg sox python3  # audio fixtures, hostile test files and the decoding benchmark's peer
-  libicu-dev      # Unicode white space and case rules
+  ffmpeg sox python3 zip unzip  # audio and bundle fixtures, hostile test files, the decoding benchmark's peer
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
 )
 

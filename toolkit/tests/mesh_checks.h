@@ -1,0 +1,46 @@
+#pragma once
+// Checks on tessellator output shared by the paint tests.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "toolkit/paint/mesh.h"
+
+namespace veltrane::toolkit::test {
+
+// The mesh contract: whole triangles, indices inside the mesh, finite positions, premultiplied colours.
+inline void expect_mesh_contract(const std::vector<ClippedPrimitive>& primitives) {
+    for (const ClippedPrimitive& p : primitives) {
+        const Mesh& m = p.mesh;
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        ASSERT_FALSE(m.indices.empty()) << "empty meshes are dropped";
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+        for (const Vertex& v : m.vertices) {
+            ASSERT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y));
+            ASSERT_TRUE(v.color.r <= v.color.a && v.color.g <= v.color.a && v.color.b <= v.color.a)
+                << "not premultiplied: " << std::hex << v.color.word();
+        }
+    }
+}
+
+// The area the meshes cover, in square points: every triangle's area times its mean alpha. Shapes of
+// the tessellator never overlap themselves, so this is what a renderer's alpha sums to.
+inline double covered_area(const std::vector<ClippedPrimitive>& primitives) {
+    double sum = 0.0;
+    for (const ClippedPrimitive& p : primitives) {
+        const Mesh& m = p.mesh;
+        for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+            const Vertex& a = m.vertices[m.indices[t]];
+            const Vertex& b = m.vertices[m.indices[t + 1]];
+            const Vertex& c = m.vertices[m.indices[t + 2]];
+            const double area = std::abs((double(b.pos.x) - a.pos.x) * (double(c.pos.y) - a.pos.y) -
+                                         (double(c.pos.x) - a.pos.x) * (double(b.pos.y) - a.pos.y)) * 0.5;
+            sum += area * (double(a.color.a) + b.color.a + c.color.a) / (3.0 * 255.0);
+        }
+    }
+    return sum;
+}
+
+}  // namespace veltrane::toolkit::test

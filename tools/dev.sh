@@ -13,7 +13,9 @@ packages=(
   rapidjson-dev uuid-dev
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
-  libpng-dev      # pictures written by the rasteriser tests
+  libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests
+  libsdl2-dev libgl-dev libx11-dev  # the program's window, OpenGL renderer and window-manager requests
+  xvfb xauth libgl1-mesa-dri        # display tests and screenshots under Xvfb with Mesa llvmpipe
 )
 
 install_missing_packages() {

@@ -1,11 +1,12 @@
 #pragma once
-// Outlines for the tessellator: polygons of circles and rounded rectangles, in points, traced clockwise
-// on screen (y down).
+// Outlines for the tessellator, in points, traced clockwise on screen (y down). Circles and rounded
+// rectangles can be traced at an offset from their edge; every offset of one shape gives the same number
+// of points, so outlines at two offsets can be joined point to point into a band.
 
 #include <vector>
 
 #include "toolkit/geometry.h"
-#include "toolkit/paint/shape.h"
+#include "toolkit/paint/paint_style.h"
 
 namespace veltrane::toolkit {
 
@@ -13,9 +14,25 @@ namespace veltrane::toolkit {
 // at most a tenth of a pixel.
 int circle_segments(float radius_px);
 
-void add_circle_path(std::vector<Vec2>& path, Vec2 center, float radius, float pixels_per_point);
+struct CircleOutline {
+    Vec2 center;
+    float radius = 0.0f;
+    int segments = 0;
 
-// Radii are limited to half the rectangle's short side; a corner of radius 0 is one point.
-void add_rounded_rect_path(std::vector<Vec2>& path, const Rect& rect, const float radii[4], float pixels_per_point);
+    CircleOutline(Vec2 center, float radius, float pixels_per_point);
+    // The circle of radius + offset (at least 0).
+    void trace(std::vector<Vec2>& path, float offset) const;
+};
+
+struct RoundedRectOutline {
+    Rect rect;
+    float radii[4] = {};   // north-west, north-east, south-west, south-east; at most half the short side
+    int segments[4] = {};  // per corner; 0 for a sharp corner
+
+    RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
+    // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn
+    // inside out), each rounded corner's radius grown by it (not below 0). Sharp corners stay sharp.
+    void trace(std::vector<Vec2>& path, float offset) const;
+};
 
 }  // namespace veltrane::toolkit

@@ -20,8 +20,6 @@ Color32 premultiplied(Color32 c) {
     return {std::min(c.r, c.a), std::min(c.g, c.a), std::min(c.b, c.a), c.a};
 }
 
-float radius_of(uint8_t r) { return static_cast<float>(r); }
-
 class Tessellator {
 public:
     explicit Tessellator(float pixels_per_point)
@@ -39,11 +37,18 @@ private:
     void user_mesh(const MeshShape& s);
     void shadow(const ShadowShape& s);
 
-    // Path helpers: the current outline is in `points_`.
+    // Outlines traced at offsets from their edge (circles, rounded rectangles).
+    template <typename Outline>
+    void fill_outline(const Outline& outline, Color32 color, float feather);
+    template <typename Outline>
+    void stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color);
+    void fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color);
+    void join_rows(uint32_t row_a, uint32_t row_b, uint32_t count);
+
+    // Polylines: the current path is in `points_`.
     void prepare_path(bool closed);
-    void fill_convex(Color32 color, float feather);
+    void fill_convex(Color32 color);
     void stroke(bool closed, float width, Color32 color, const std::vector<Color32>* colors);
-    void rounded_rect_outline(const Rect& rect, const float radii[4]);
 
     float ppp_;
     float feather_;  // one physical pixel, in points
@@ -51,6 +56,8 @@ private:
     Mesh* mesh_ = nullptr;
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
+    std::vector<Vec2> row_a_;
+    std::vector<Vec2> row_b_;
 };
 
 Mesh& Tessellator::mesh_for(const Rect& clip, TextureId texture) {
@@ -94,61 +101,33 @@ std::vector<ClippedPrimitive> Tessellator::finish() {
     return std::move(out_);
 }
 
-void Tessellator::rounded_rect_outline(const Rect& rect, const float radii[4]) {
-    points_.clear();
-    add_rounded_rect_path(points_, rect, radii, ppp_);
-}
-
 void Tessellator::rect(const RectShape& s) {
     const Rect& r = s.rect;
     if (!finite(r) || !(r.min.x <= r.max.x) || !(r.min.y <= r.max.y)) return;
-    const float radii[4] = {radius_of(s.radius.nw), radius_of(s.radius.ne), radius_of(s.radius.sw),
-                            radius_of(s.radius.se)};
-    if (!s.fill.is_transparent() && r.width() > 0.0f && r.height() > 0.0f) {
-        rounded_rect_outline(r, radii);
-        prepare_path(true);
-        fill_convex(s.fill, feather_);
-    }
+    const RoundedRectOutline outline(r, s.radius, ppp_);
+    const bool has_area = r.width() > 0.0f && r.height() > 0.0f;
+    if (!s.fill.is_transparent() && has_area) fill_outline(outline, s.fill, feather_);
     if (s.stroke.is_empty() || !std::isfinite(s.stroke.width)) return;
     const float w = s.stroke.width;
-    const float half = w * 0.5f;
-    Rect path_rect = r;
-    float path_radii[4];
     switch (s.stroke_kind) {
-        case StrokeKind::Inside: {
+        case StrokeKind::Inside:
+            // A stroke as wide as half the short side covers the whole rectangle.
             if (w * 2.0f >= std::min(r.width(), r.height())) {
-                // The stroke covers the whole rectangle.
-                if (r.width() > 0.0f && r.height() > 0.0f) {
-                    rounded_rect_outline(r, radii);
-                    prepare_path(true);
-                    fill_convex(s.stroke.color, feather_);
-                }
-                return;
+                if (has_area) fill_outline(outline, s.stroke.color, feather_);
+            } else {
+                stroke_outline(outline, -0.5f * w, w, s.stroke.color);
             }
-            path_rect = {r.min + Vec2{half, half}, r.max - Vec2{half, half}};
-            for (int i = 0; i < 4; ++i) path_radii[i] = std::max(0.0f, radii[i] - half);
             break;
-        }
-        case StrokeKind::Middle:
-            std::copy(radii, radii + 4, path_radii);
-            break;
-        case StrokeKind::Outside:
-            path_rect = {r.min - Vec2{half, half}, r.max + Vec2{half, half}};
-            for (int i = 0; i < 4; ++i) path_radii[i] = radii[i] > 0.0f ? radii[i] + half : 0.0f;
-            break;
+        case StrokeKind::Middle: stroke_outline(outline, 0.0f, w, s.stroke.color); break;
+        case StrokeKind::Outside: stroke_outline(outline, 0.5f * w, w, s.stroke.color); break;
     }
-    rounded_rect_outline(path_rect, path_radii);
-    prepare_path(true);
-    stroke(true, w, s.stroke.color, nullptr);
 }
 
 void Tessellator::circle(const CircleShape& s) {
     if (!finite(s.center) || !std::isfinite(s.radius) || !(s.radius > 0.0f)) return;
-    points_.clear();
-    add_circle_path(points_, s.center, s.radius, ppp_);
-    prepare_path(true);
-    if (!s.fill.is_transparent()) fill_convex(s.fill, feather_);
-    if (!s.stroke.is_empty() && std::isfinite(s.stroke.width)) stroke(true, s.stroke.width, s.stroke.color, nullptr);
+    const CircleOutline outline(s.center, s.radius, ppp_);
+    if (!s.fill.is_transparent()) fill_outline(outline, s.fill, feather_);
+    if (!s.stroke.is_empty() && std::isfinite(s.stroke.width)) stroke_outline(outline, 0.0f, s.stroke.width, s.stroke.color);
 }
 
 void Tessellator::path(const PathShape& s) {
@@ -156,7 +135,7 @@ void Tessellator::path(const PathShape& s) {
     points_ = s.points;
     prepare_path(s.closed);
     if (points_.size() < 2) return;
-    if (s.closed && points_.size() >= 3 && !s.fill.is_transparent()) fill_convex(s.fill, feather_);
+    if (s.closed && points_.size() >= 3 && !s.fill.is_transparent()) fill_convex(s.fill);
     const PathStroke& st = s.stroke;
     if (!(st.width > 0.0f) || !std::isfinite(st.width)) return;
     if (st.callback) {
@@ -188,13 +167,72 @@ void Tessellator::shadow(const ShadowShape& s) {
     const Rect& r = s.rect;
     if (s.color.is_transparent() || !finite(r) || !std::isfinite(s.blur)) return;
     if (!(r.width() > 0.0f) || !(r.height() > 0.0f)) return;
-    const float radii[4] = {radius_of(s.radius.nw), radius_of(s.radius.ne), radius_of(s.radius.sw),
-                            radius_of(s.radius.se)};
     // The edge fades over the blur width, centred on the edge, so the shadow keeps the rectangle's area.
     const float feather = std::min(std::max(s.blur, feather_), std::min(r.width(), r.height()));
-    rounded_rect_outline(r, radii);
-    prepare_path(true);
-    fill_convex(s.color, feather);
+    fill_outline(RoundedRectOutline(r, s.radius, ppp_), s.color, feather);
+}
+
+template <typename Outline>
+void Tessellator::fill_outline(const Outline& outline, Color32 color, float feather) {
+    row_a_.clear();
+    row_b_.clear();
+    outline.trace(row_a_, -0.5f * feather);
+    outline.trace(row_b_, 0.5f * feather);
+    fill_rows(row_a_, row_b_, color);
+}
+
+// A closed stroke whose centre line lies `centre_offset` outside the outline. Lines thinner than a pixel
+// are drawn one pixel wide with their colour scaled by the width, so they keep their weight.
+template <typename Outline>
+void Tessellator::stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color) {
+    const float width_px = width * ppp_;
+    const float h = 0.5f * feather_;
+    struct Row {
+        float offset;
+        Color32 color;
+    };
+    std::vector<Row> rows;
+    if (width_px <= 1.0f) {
+        const Color32 c = scale_colour(color, width_px);
+        rows = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
+    } else {
+        rows = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
+                {-0.5f * width - h, kClear}};
+    }
+    Mesh& mesh = *mesh_;
+    uint32_t count = 0;
+    std::vector<uint32_t> starts;
+    for (const Row& row : rows) {
+        row_a_.clear();
+        outline.trace(row_a_, centre_offset + row.offset);
+        starts.push_back(static_cast<uint32_t>(mesh.vertices.size()));
+        for (Vec2 p : row_a_) mesh.add_vertex(p, row.color);
+        count = static_cast<uint32_t>(row_a_.size());
+    }
+    for (size_t i = 1; i < starts.size(); ++i) join_rows(starts[i - 1], starts[i], count);
+}
+
+// The inner row filled as a fan, the band to the outer row fading to transparent.
+void Tessellator::fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color) {
+    const auto n = static_cast<uint32_t>(inner.size());
+    if (n < 3) return;
+    Mesh& mesh = *mesh_;
+    const auto in = static_cast<uint32_t>(mesh.vertices.size());
+    for (Vec2 p : inner) mesh.add_vertex(p, color);
+    const auto out = static_cast<uint32_t>(mesh.vertices.size());
+    for (Vec2 p : outer) mesh.add_vertex(p, kClear);
+    for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
+    join_rows(in, out, n);
+}
+
+// Two closed rows of `count` vertices each, joined point to point.
+void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
+    Mesh& mesh = *mesh_;
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint32_t j = (i + 1) % count;
+        mesh.add_triangle(a + i, a + j, b + j);
+        mesh.add_triangle(a + i, b + j, b + i);
+    }
 }
 
 // Drops repeated points and works out, per point, the miter vector that moves an edge by one unit
@@ -237,12 +275,12 @@ void Tessellator::prepare_path(bool closed) {
     }
 }
 
-void Tessellator::fill_convex(Color32 color, float feather) {
+void Tessellator::fill_convex(Color32 color) {
     const size_t n = points_.size();
     if (n < 3) return;
     Mesh& mesh = *mesh_;
     const auto base = static_cast<uint32_t>(mesh.vertices.size());
-    const float half = feather * 0.5f;
+    const float half = feather_ * 0.5f;
     for (size_t i = 0; i < n; ++i) {
         mesh.add_vertex(points_[i] - normals_[i] * half, color);
         mesh.add_vertex(points_[i] + normals_[i] * half, kClear);

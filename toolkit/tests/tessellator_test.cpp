@@ -208,6 +208,28 @@ TEST(Tessellator, CoverageMatchesAnalyticAreas) {
     }
 }
 
+TEST(Tessellator, TightCornersNeverFoldOver) {
+    // Radii smaller than the blur or the stroke: the outlines meet at the corner centres and must not
+    // turn inside out (overlapping triangles blend twice and show as dark streaks).
+    const Color32 shadow{0, 0, 0, 140};
+    struct Case {
+        const char* name;
+        Shape shape;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"shadow", ShadowShape{{{10, 10}, {140, 100}}, CornerRadius::same(10), 20, shadow}, 140},
+        {"sharp shadow", ShadowShape{{{10, 10}, {60, 40}}, {}, 16, shadow}, 140},
+        {"middle stroke", RectShape{{{10, 10}, {80, 60}}, CornerRadius::same(3), {}, {12, kWhite}, StrokeKind::Middle}, 255},
+        {"inside stroke", RectShape{{{10, 10}, {110, 110}}, CornerRadius::same(20), {}, {30, kWhite}, StrokeKind::Inside}, 255},
+        {"circle stroke", CircleShape{{50, 50}, 2, {}, {6, kWhite}}, 255},
+        {"tiny circle", CircleShape{{50, 50}, 0.3f, kWhite, {}}, 255},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LE(test::max_stacked_alpha(tessellate_one(c.shape), 0.37f), c.alpha + 1.0) << c.name;
+    }
+}
+
 TEST(Tessellator, InsideStrokeStaysInsideItsPixelAlignedRectangle) {
     // Sampled at pixel centres, as both renderers do, nothing outside the rectangle is covered.
     const auto prims = tessellate_one(RectShape{{{10, 10}, {30, 20}}, CornerRadius::same(3), {}, {2, kWhite}, StrokeKind::Inside});

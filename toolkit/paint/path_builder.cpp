@@ -8,7 +8,7 @@ namespace veltrane::toolkit {
 namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
-constexpr float kMaxDeviationPx = 0.1f;
+constexpr float kMaxDeviationPx = 0.25f;
 constexpr int kMinCircleSegments = 8;
 constexpr int kMaxCircleSegments = 1024;
 
@@ -30,7 +30,11 @@ int circle_segments(float radius_px) {
 }
 
 CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
-    : center(c), radius(r), segments(circle_segments(r * pixels_per_point)) {}
+    : center(c), radius(r), segments(circle_segments(r * pixels_per_point)) {
+    // The polygon's radius is grown so its area is the circle's.
+    const float n = static_cast<float>(segments);
+    radius = r * std::sqrt(2.0f * kPi / (n * std::sin(2.0f * kPi / n)));
+}
 
 void CircleOutline::trace(std::vector<Vec2>& path, float offset) const {
     const float r = std::max(0.0f, radius + offset);

@@ -11,12 +11,12 @@
 namespace veltrane::toolkit {
 
 // Segments for a full circle of `radius_px` physical pixels, so the polygon strays from the circle by
-// at most a tenth of a pixel.
+// at most a quarter of a pixel.
 int circle_segments(float radius_px);
 
 struct CircleOutline {
     Vec2 center;
-    float radius = 0.0f;
+    float radius = 0.0f;  // of the polygon, which covers the circle's area
     int segments = 0;
 
     CircleOutline(Vec2 center, float radius, float pixels_per_point);

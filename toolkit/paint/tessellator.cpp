@@ -22,9 +22,13 @@ Color32 premultiplied(Color32 c) {
 
 class Tessellator {
 public:
-    explicit Tessellator(float pixels_per_point)
+    // `recycled`: primitives of an earlier frame whose buffers are reused.
+    Tessellator(float pixels_per_point, std::vector<ClippedPrimitive> recycled)
         : ppp_(pixels_per_point > 0.0f && std::isfinite(pixels_per_point) ? pixels_per_point : 1.0f),
-          feather_(1.0f / ppp_) {}
+          feather_(1.0f / ppp_),
+          spare_(std::move(recycled)) {
+        std::reverse(spare_.begin(), spare_.end());  // taken from the back, first one first
+    }
 
     void shape(const Rect& clip, const Shape& shape);
     std::vector<ClippedPrimitive> finish();
@@ -53,6 +57,7 @@ private:
     float ppp_;
     float feather_;  // one physical pixel, in points
     std::vector<ClippedPrimitive> out_;
+    std::vector<ClippedPrimitive> spare_;
     Mesh* mesh_ = nullptr;
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
@@ -63,7 +68,17 @@ private:
 Mesh& Tessellator::mesh_for(const Rect& clip, TextureId texture) {
     if (out_.empty() || !(out_.back().clip_rect == clip) || !(out_.back().mesh.texture_id == texture)) {
         if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
-        out_.push_back({clip, {}});
+        if (spare_.empty()) {
+            out_.push_back({clip, {}});
+        } else {
+            // Large meshes are rebuilt every frame; keeping their buffers spares the allocator and the
+            // page faults of fresh memory.
+            out_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+            out_.back().clip_rect = clip;
+            out_.back().mesh.vertices.clear();
+            out_.back().mesh.indices.clear();
+        }
         out_.back().mesh.texture_id = texture;
     }
     return out_.back().mesh;
@@ -349,14 +364,16 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
 
 }  // namespace
 
-std::vector<ClippedPrimitive> tessellate_shapes(const std::vector<ClippedShape>& shapes, float pixels_per_point) {
-    Tessellator tessellator(pixels_per_point);
+std::vector<ClippedPrimitive> tessellate_shapes(const std::vector<ClippedShape>& shapes, float pixels_per_point,
+                                               std::vector<ClippedPrimitive> recycled) {
+    Tessellator tessellator(pixels_per_point, std::move(recycled));
     for (const ClippedShape& s : shapes) tessellator.shape(s.clip_rect, s.shape);
     return tessellator.finish();
 }
 
-std::vector<ClippedPrimitive> tessellate_layers(const std::vector<LayerShapes>& layers, float pixels_per_point) {
-    Tessellator tessellator(pixels_per_point);
+std::vector<ClippedPrimitive> tessellate_layers(const std::vector<LayerShapes>& layers, float pixels_per_point,
+                                               std::vector<ClippedPrimitive> recycled) {
+    Tessellator tessellator(pixels_per_point, std::move(recycled));
     for (const LayerShapes& layer : layers) {
         for (const ClippedShape& s : layer.shapes) tessellator.shape(s.clip_rect, s.shape);
     }

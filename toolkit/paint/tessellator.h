@@ -12,8 +12,11 @@
 
 namespace veltrane::toolkit {
 
-std::vector<ClippedPrimitive> tessellate_shapes(const std::vector<ClippedShape>& shapes, float pixels_per_point);
+// `recycled` may hand back an earlier frame's primitives, whose buffers are then reused.
+std::vector<ClippedPrimitive> tessellate_shapes(const std::vector<ClippedShape>& shapes, float pixels_per_point,
+                                               std::vector<ClippedPrimitive> recycled = {});
 // All layers in drawing order.
-std::vector<ClippedPrimitive> tessellate_layers(const std::vector<LayerShapes>& layers, float pixels_per_point);
+std::vector<ClippedPrimitive> tessellate_layers(const std::vector<LayerShapes>& layers, float pixels_per_point,
+                                               std::vector<ClippedPrimitive> recycled = {});
 
 }  // namespace veltrane::toolkit

@@ -190,6 +190,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     bool repaint_wanted = true;
     Clock::time_point repaint_at = start;
     std::optional<ShellError> result;
+    std::vector<ClippedPrimitive> primitives;  // kept, so each frame reuses the buffers of the last
 
     auto save_all = [&] {
         app->save(ctx->memory());
@@ -273,7 +274,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         apply_window_commands(platform.commands, sdl.window, mover, state);
 
         // Draw.
-        const auto primitives = tessellate_layers(frame.shapes, frame.pixels_per_point);
+        primitives = tessellate_layers(frame.shapes, frame.pixels_per_point, std::move(primitives));
         const Color32 clear = app->clear_colour(*ctx->style());
         renderer->paint(uint32_t(drawable_w), uint32_t(drawable_h), frame.pixels_per_point, clear, primitives,
                         frame.textures_delta);

@@ -88,6 +88,8 @@ TEST(Tessellator, RandomShapesKeepTheMeshContractAndRepeatExactly) {
             const auto first = tessellate_shapes(shapes, ppp);
             test::expect_mesh_contract(first);
             EXPECT_EQ(first, tessellate_shapes(shapes, ppp)) << "round " << round;
+            // Reusing an earlier frame's buffers changes nothing.
+            EXPECT_EQ(first, tessellate_shapes(shapes, ppp, tessellate_shapes({shapes.begin(), shapes.begin() + 30}, 1.0f)));
         }
     }
 }

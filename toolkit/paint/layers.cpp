@@ -32,7 +32,8 @@ std::vector<LayerShapes> GraphicsLayers::take() {
     layers.reserve(lists_.size());
     for (auto& [key, entry] : lists_) layers.push_back({entry.first, std::move(entry.second)});
     lists_.clear();
-    std::stable_sort(layers.begin(), layers.end(), [&](const LayerShapes& a, const LayerShapes& b) {
+    // Every layer here was noted when it first painted, so ranks within an order are distinct.
+    std::sort(layers.begin(), layers.end(), [&](const LayerShapes& a, const LayerShapes& b) {
         if (a.layer.order != b.layer.order) return a.layer.order < b.layer.order;
         return ordering_.rank(a.layer) < ordering_.rank(b.layer);
     });

@@ -12,10 +12,10 @@ constexpr float kMaxDeviationPx = 0.25f;
 constexpr int kMinCircleSegments = 8;
 constexpr int kMaxCircleSegments = 1024;
 
-void add_arc(std::vector<Vec2>& path, Vec2 center, float radius, float from, int segments) {
+void add_arc_directions(std::vector<Vec2>& directions, float from, int segments) {
     for (int i = 0; i <= segments; ++i) {
         const float angle = from + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        path.push_back({center.x + radius * std::cos(angle), center.y + radius * std::sin(angle)});
+        directions.push_back({std::cos(angle), std::sin(angle)});
     }
 }
 
@@ -34,14 +34,16 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
     // The polygon's radius is grown so its area is the circle's.
     const float n = static_cast<float>(segments);
     radius = r * std::sqrt(2.0f * kPi / (n * std::sin(2.0f * kPi / n)));
+    directions.reserve(static_cast<size_t>(segments));
+    for (int i = 0; i < segments; ++i) {
+        const float angle = 2.0f * kPi * static_cast<float>(i) / n;
+        directions.push_back({std::cos(angle), std::sin(angle)});
+    }
 }
 
 void CircleOutline::trace(std::vector<Vec2>& path, float offset) const {
     const float r = std::max(0.0f, radius + offset);
-    for (int i = 0; i < segments; ++i) {
-        const float angle = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(segments);
-        path.push_back({center.x + r * std::cos(angle), center.y + r * std::sin(angle)});
-    }
+    for (Vec2 d : directions) path.push_back({center.x + r * d.x, center.y + r * d.y});
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -51,24 +53,33 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
         radii[i] = std::min(static_cast<float>(given[i]), half);
         segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
     }
+    // Traced in the order north-west, north-east, south-east, south-west.
+    const float from[4] = {kPi, 1.5f * kPi, 0.5f * kPi, 0.0f};
+    for (int i : {0, 1, 3, 2}) {
+        if (segments[i] > 0) add_arc_directions(directions, from[i], segments[i]);
+    }
 }
 
 void RoundedRectOutline::trace(std::vector<Vec2>& path, float offset) const {
     Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
     if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
     if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
-    auto corner = [&](int i, Vec2 sharp, Vec2 inward, float from) {
+    const Vec2* direction = directions.data();
+    auto corner = [&](int i, Vec2 sharp, Vec2 inward) {
         if (segments[i] == 0) {
             path.push_back(sharp);
             return;
         }
         const float radius = std::max(0.0f, radii[i] + offset);
-        add_arc(path, {sharp.x + inward.x * radius, sharp.y + inward.y * radius}, radius, from, segments[i]);
+        const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
+        for (int k = 0; k <= segments[i]; ++k, ++direction) {
+            path.push_back({centre.x + radius * direction->x, centre.y + radius * direction->y});
+        }
     };
-    corner(0, r.min, {1, 1}, kPi);
-    corner(1, {r.max.x, r.min.y}, {-1, 1}, 1.5f * kPi);
-    corner(3, r.max, {-1, -1}, 0.0f);
-    corner(2, {r.min.x, r.max.y}, {1, -1}, 0.5f * kPi);
+    corner(0, r.min, {1, 1});
+    corner(1, {r.max.x, r.min.y}, {-1, 1});
+    corner(3, r.max, {-1, -1});
+    corner(2, {r.min.x, r.max.y}, {1, -1});
 }
 
 }  // namespace veltrane::toolkit

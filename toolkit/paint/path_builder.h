@@ -18,6 +18,7 @@ struct CircleOutline {
     Vec2 center;
     float radius = 0.0f;  // of the polygon, which covers the circle's area
     int segments = 0;
+    std::vector<Vec2> directions;  // unit vectors to the points, worked out once for every offset
 
     CircleOutline(Vec2 center, float radius, float pixels_per_point);
     // The circle of radius + offset (at least 0).
@@ -28,6 +29,7 @@ struct RoundedRectOutline {
     Rect rect;
     float radii[4] = {};   // north-west, north-east, south-west, south-east; at most half the short side
     int segments[4] = {};  // per corner; 0 for a sharp corner
+    std::vector<Vec2> directions;  // unit vectors of the arc points, corner after corner
 
     RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
     // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn

@@ -242,11 +242,15 @@ void Tessellator::fill_rows(const std::vector<Vec2>& inner, const std::vector<Ve
 
 // Two closed rows of `count` vertices each, joined point to point.
 void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
-    Mesh& mesh = *mesh_;
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t j = (i + 1) % count;
-        mesh.add_triangle(a + i, a + j, b + j);
-        mesh.add_triangle(a + i, b + j, b + i);
+    if (count == 0) return;
+    std::vector<uint32_t>& indices = mesh_->indices;
+    const size_t start = indices.size();
+    indices.resize(start + 6 * size_t{count});
+    uint32_t* out = indices.data() + start;
+    for (uint32_t i = 0; i < count; ++i, out += 6) {
+        const uint32_t j = i + 1 == count ? 0 : i + 1;
+        out[0] = a + i, out[1] = a + j, out[2] = b + j;
+        out[3] = a + i, out[4] = b + j, out[5] = b + i;
     }
 }
 

@@ -64,8 +64,8 @@ size_t vertex_count(const std::vector<ClippedPrimitive>& primitives) {
 void BM_Tessellate(benchmark::State& state) {
     const float ppp = static_cast<float>(state.range(0));
     const auto shapes = frame_shapes();
-    // As the shell does: each frame reuses the buffers of the one before.
-    std::vector<ClippedPrimitive> primitives;
+    // As the shell does: each frame reuses the buffers of the one before (the first frame grows them).
+    std::vector<ClippedPrimitive> primitives = tessellate_shapes(shapes, ppp);
     for (auto _ : state) {
         primitives = tessellate_shapes(shapes, ppp, std::move(primitives));
         benchmark::DoNotOptimize(primitives.data());
@@ -114,7 +114,7 @@ void BM_GlUpload(benchmark::State& state) {
         upload_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     // The peer: tessellating the same frame as often, in the same run.
-    std::vector<ClippedPrimitive> again;
+    std::vector<ClippedPrimitive> again = tessellate_shapes(shapes, ppp);
     const auto start = std::chrono::steady_clock::now();
     for (int64_t i = 0; i < state.iterations(); ++i) {
         again = tessellate_shapes(shapes, ppp, std::move(again));

@@ -5,6 +5,12 @@
 namespace veltrane::toolkit {
 namespace {
 
+// Rounded half away from zero and clamped to 0..255; NaN gives 0.
+uint8_t rounded_byte(float value) {
+    if (!(value > 0.0f)) return 0;
+    return value >= 255.0f ? 255 : static_cast<uint8_t>(std::round(value));
+}
+
 float linear_from_srgb(uint8_t byte) {
     const float s = static_cast<float>(byte) / 255.0f;
     return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
@@ -12,8 +18,14 @@ float linear_from_srgb(uint8_t byte) {
 
 uint8_t srgb_from_linear(float linear) {
     const float s = linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f;
-    const float scaled = std::round(s * 255.0f);
-    return static_cast<uint8_t>(scaled < 0.0f ? 0.0f : scaled > 255.0f ? 255.0f : scaled);
+    return rounded_byte(s * 255.0f);
+}
+
+// value + 0.5, clamped to 0..255 and truncated; NaN gives 0.
+uint8_t truncated_byte(float value) {
+    const float v = value + 0.5f;
+    if (!(v > 0.0f)) return 0;
+    return v >= 255.0f ? 255 : static_cast<uint8_t>(v);
 }
 
 }  // namespace
@@ -24,6 +36,25 @@ Color32 Color32::from_unmultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     const float alpha = static_cast<float>(a) / 255.0f;
     return {srgb_from_linear(linear_from_srgb(r) * alpha), srgb_from_linear(linear_from_srgb(g) * alpha),
             srgb_from_linear(linear_from_srgb(b) * alpha), a};
+}
+
+Color32 scale_colour(Color32 c, float k) {
+    return {truncated_byte(c.r * k), truncated_byte(c.g * k), truncated_byte(c.b * k), truncated_byte(c.a * k)};
+}
+
+Color32 linear_scale_colour(Color32 c, float k) {
+    // The alpha channel is linear already; only the colour channels go through the transfer curve.
+    return {srgb_from_linear(linear_from_srgb(c.r) * k), srgb_from_linear(linear_from_srgb(c.g) * k),
+            srgb_from_linear(linear_from_srgb(c.b) * k), rounded_byte(c.a * k)};
+}
+
+Color32 blend_over(Color32 base, Color32 top) {
+    const unsigned keep = 255u - top.a;
+    auto channel = [keep](uint8_t below, uint8_t above) {
+        const unsigned sum = above + (below * keep + 127u) / 255u;
+        return static_cast<uint8_t>(sum > 255u ? 255u : sum);
+    };
+    return {channel(base.r, top.r), channel(base.g, top.g), channel(base.b, top.b), channel(base.a, top.a)};
 }
 
 }  // namespace veltrane::toolkit

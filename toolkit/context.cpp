@@ -83,6 +83,7 @@ void Context::begin_frame(const RawInput& input) {
     output_ = {};
     frame_output_ = {};
     access_ = {};
+    layers_.clear();
     apply_zoom_shortcuts();
 }
 
@@ -92,6 +93,7 @@ bool Context::end_pass() {
     frame_output_.append(std::move(output_));
     output_ = {};
     access_ = {};
+    layers_.clear();
     input_ = input_.for_extra_pass();
     ++pass_index_;
     return true;
@@ -110,6 +112,8 @@ FrameOutput Context::end_frame() {
     discards_.clear();
     out.pixels_per_point = pixels_per_point();
     out.repaint_delay = repaint_.take_delay();
+    out.shapes = layers_.take();
+    out.textures_delta = textures_.take_delta();
 
     carried_input_ = input_.for_extra_pass();
     ++frame_number_;
@@ -122,7 +126,23 @@ FrameOutput Context::end_frame() {
     return out;
 }
 
+Painter Context::layer_painter(const LayerId& layer) {
+    check_thread();
+    return Painter(layers_, layer, input_.screen_rect(), pixels_per_point());
+}
+
+void Context::move_layer_to_top(const LayerId& layer) {
+    check_thread();
+    layers_.move_to_top(layer);
+}
+
+TextureManager& Context::textures() {
+    check_thread();
+    return textures_;
+}
+
 void Context::abandon_frame() noexcept {
+    layers_.clear();
     carried_input_ = input_.for_extra_pass();
     ++cumulative_pass_;
     ++frame_number_;

@@ -24,6 +24,9 @@
 #include "toolkit/input/input_state.h"
 #include "toolkit/input/raw_input.h"
 #include "toolkit/memory/memory.h"
+#include "toolkit/paint/layers.h"
+#include "toolkit/paint/painter.h"
+#include "toolkit/textures/texture_manager.h"
 #include "toolkit/style/style.h"
 #include "toolkit/viewport/platform_output.h"
 
@@ -59,6 +62,8 @@ struct FrameOutput {
     float pixels_per_point = 1.0f;
     uint32_t passes = 0;
     std::vector<DiscardRequest> discards;
+    std::vector<LayerShapes> shapes;  // of the last pass, per layer in drawing order
+    TexturesDelta textures_delta;
 };
 
 // How loading the memory file went at creation.
@@ -124,6 +129,12 @@ public:
     ThemePreference theme_preference();
     void set_theme_preference(ThemePreference preference);
 
+    // Painting. A painter of a layer clips to the screen; shapes of a discarded pass are dropped.
+    Painter layer_painter(const LayerId& layer);
+    // Draws the layer above the others of its order, from now on.
+    void move_layer_to_top(const LayerId& layer);
+    TextureManager& textures();
+
     // Output of the current pass.
     PlatformOutput& output();
     void send_viewport_command(ViewportCommand command);
@@ -160,7 +171,9 @@ private:
     std::vector<DiscardRequest> discards_;
 
     PlatformOutput output_;
-    PlatformOutput frame_output_;  // of discarded passes
+    PlatformOutput frame_output_;
+    GraphicsLayers layers_;
+    TextureManager textures_;  // of discarded passes
     AccessRecords access_;
     RepaintSignal repaint_;
 

@@ -16,7 +16,9 @@ packages=(
   libicu-dev      # Unicode white space and case rules
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
-  libpng-dev      # pictures written by the rasteriser tests
+  libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests
+  libsdl2-dev libgl-dev libx11-dev  # the program's window, OpenGL renderer and window-manager requests
+  xvfb xauth libgl1-mesa-dri        # display tests and screenshots under Xvfb with Mesa llvmpipe
   ffmpeg sox python3 zip unzip  # audio and bundle fixtures, hostile test files, the decoding benchmark's peer
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
 )

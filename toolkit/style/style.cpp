@@ -8,7 +8,7 @@ namespace {
 constexpr Color32 gray(uint8_t level) { return Color32::from_rgb(level, level, level); }
 
 WidgetVisuals widget(Color32 bg, Color32 weak_bg, Stroke bg_stroke, Stroke fg_stroke, float expansion) {
-    return {bg, weak_bg, bg_stroke, fg_stroke, CornerRadius::same(2.0f), expansion};
+    return {bg, weak_bg, bg_stroke, fg_stroke, CornerRadius::same(2), expansion};
 }
 
 // The keyboard-focus rings follow the selection: a full stroke and one at half alpha.
@@ -51,13 +51,13 @@ Visuals default_dark_visuals() {
     v.code_bg_color = gray(64);
     v.warn_fg_color = Color32::from_rgb(255, 143, 0);
     v.error_fg_color = Color32::from_rgb(255, 0, 0);
-    v.window_corner_radius = CornerRadius::same(6.0f);
-    v.window_shadow = {{10.0f, 20.0f}, 15.0f, 0.0f, Color32::from_premultiplied(0, 0, 0, 96)};
+    v.window_corner_radius = CornerRadius::same(6);
+    v.window_shadow = {10, 20, 15, 0, Color32::from_premultiplied(0, 0, 0, 96)};
     v.window_fill = gray(27);
     v.window_stroke = {1.0f, gray(60)};
-    v.menu_corner_radius = CornerRadius::same(6.0f);
+    v.menu_corner_radius = CornerRadius::same(6);
     v.panel_fill = gray(27);
-    v.popup_shadow = {{6.0f, 10.0f}, 8.0f, 0.0f, Color32::from_premultiplied(0, 0, 0, 96)};
+    v.popup_shadow = {6, 10, 8, 0, Color32::from_premultiplied(0, 0, 0, 96)};
     v.text_cursor = {{2.0f, Color32::from_rgb(192, 222, 255)}, true, 0.5f, 0.5f};
     return v;
 }
@@ -78,13 +78,13 @@ Visuals default_light_visuals() {
     v.code_bg_color = gray(230);
     v.warn_fg_color = Color32::from_rgb(255, 100, 0);
     v.error_fg_color = Color32::from_rgb(255, 0, 0);
-    v.window_corner_radius = CornerRadius::same(6.0f);
-    v.window_shadow = {{10.0f, 20.0f}, 15.0f, 0.0f, Color32::from_premultiplied(0, 0, 0, 25)};
+    v.window_corner_radius = CornerRadius::same(6);
+    v.window_shadow = {10, 20, 15, 0, Color32::from_premultiplied(0, 0, 0, 25)};
     v.window_fill = gray(248);
     v.window_stroke = {1.0f, gray(190)};
-    v.menu_corner_radius = CornerRadius::same(6.0f);
+    v.menu_corner_radius = CornerRadius::same(6);
     v.panel_fill = gray(248);
-    v.popup_shadow = {{6.0f, 10.0f}, 8.0f, 0.0f, Color32::from_premultiplied(0, 0, 0, 25)};
+    v.popup_shadow = {6, 10, 8, 0, Color32::from_premultiplied(0, 0, 0, 25)};
     v.text_cursor = {{2.0f, Color32::from_rgb(0, 83, 125)}, true, 0.5f, 0.5f};
     return v;
 }

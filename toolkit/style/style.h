@@ -12,33 +12,10 @@
 
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
+#include "toolkit/paint/paint_style.h"
 #include "toolkit/viewport/platform_output.h"
 
 namespace veltrane::toolkit {
-
-struct Stroke {
-    float width = 0.0f;
-    Color32 color;
-    friend bool operator==(const Stroke&, const Stroke&) = default;
-};
-
-struct CornerRadius {
-    float nw = 0.0f;
-    float ne = 0.0f;
-    float sw = 0.0f;
-    float se = 0.0f;
-    static constexpr CornerRadius same(float r) { return {r, r, r, r}; }
-    bool all_zero() const { return nw == 0.0f && ne == 0.0f && sw == 0.0f && se == 0.0f; }
-    friend bool operator==(const CornerRadius&, const CornerRadius&) = default;
-};
-
-struct Shadow {
-    Vec2 offset;
-    float blur = 0.0f;
-    float spread = 0.0f;
-    Color32 color;
-    friend bool operator==(const Shadow&, const Shadow&) = default;
-};
 
 // The look of a widget in one interaction state.
 struct WidgetVisuals {

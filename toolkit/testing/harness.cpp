@@ -18,6 +18,9 @@ FrameResult Harness::to_result(FrameOutput output) {
     result.repaint_delay = output.repaint_delay;
     result.access = std::move(output.access);
     result.pixels_per_point = output.pixels_per_point;
+    result.primitives = tessellate_layers(output.shapes, output.pixels_per_point);
+    result.shapes = std::move(output.shapes);
+    result.textures_delta = std::move(output.textures_delta);
     return result;
 }
 

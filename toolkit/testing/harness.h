@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "toolkit/context.h"
+#include "toolkit/paint/tessellator.h"
 
 namespace veltrane::toolkit::testing {
 
@@ -18,6 +19,9 @@ struct FrameResult {
     AccessRecords access;
     float pixels_per_point = 1.0f;
     Memory* memory = nullptr;  // the context's memory after the frame (owned by the harness)
+    std::vector<LayerShapes> shapes;  // per layer, in drawing order
+    std::vector<ClippedPrimitive> primitives;  // the shapes tessellated at the frame's pixels per point
+    TexturesDelta textures_delta;
 
     std::vector<std::string> discard_reasons() const;
 };

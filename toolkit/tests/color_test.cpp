@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace veltrane::toolkit {
 namespace {
 
@@ -25,6 +27,52 @@ TEST(Color32, FromUnmultipliedPremultipliesInLinearLight) {
         EXPECT_EQ(got, c.expected) << int(c.unmultiplied.r) << "," << int(c.unmultiplied.g) << ","
                                    << int(c.unmultiplied.b) << "," << int(c.unmultiplied.a);
     }
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit
+
+namespace veltrane::toolkit {
+namespace {
+
+TEST(Color32, WordIsRedInTheLowestByte) {
+    EXPECT_EQ(Color32::from_word(0x80402010u), (Color32{0x10, 0x20, 0x40, 0x80}));
+    EXPECT_EQ((Color32{1, 2, 3, 4}).word(), 0x04030201u);
+}
+
+TEST(Color32, ByteScalingRoundsHalfUpAndClamps) {
+    struct Case {
+        uint32_t colour;
+        float factor;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {0xff000000u, 0.5f, 0x80000000u},  // alpha 127.5 + 0.5 truncated to 128
+        {0xff808080u, 0.5f, 0x80404040u},
+        {0x40404040u, 2.0f, 0x80808080u},
+        {0xffffffffu, 3.0f, 0xffffffffu},
+        {0xffffffffu, -1.0f, 0x00000000u},
+        {0xffffffffu, std::numeric_limits<float>::quiet_NaN(), 0x00000000u},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(scale_colour(Color32::from_word(c.colour), c.factor).word(), c.expected) << std::hex << c.colour;
+    }
+}
+
+// Expected values from Python on the sRGB transfer curve: decode, scale, encode, round; alpha scaled
+// and rounded.
+TEST(Color32, LinearScalingWorksInLinearLight) {
+    EXPECT_EQ(linear_scale_colour({200, 100, 50, 255}, 0.5f), (Color32{146, 71, 34, 128}));
+    EXPECT_EQ(linear_scale_colour({255, 255, 255, 255}, 0.07f), (Color32{75, 75, 75, 18}));
+    EXPECT_EQ(linear_scale_colour({128, 64, 32, 128}, 0.3f), (Color32{72, 33, 14, 38}));
+}
+
+TEST(Color32, BlendOverMatchesTheIntegerRule) {
+    // min(255, top + floor((base × (255 − top alpha) + 127) / 255)) per channel.
+    EXPECT_EQ(blend_over({10, 20, 30, 255}, {0, 0, 0, 0}), (Color32{10, 20, 30, 255}));
+    EXPECT_EQ(blend_over({10, 20, 30, 255}, {50, 60, 70, 255}), (Color32{50, 60, 70, 255}));
+    EXPECT_EQ(blend_over({200, 100, 0, 255}, {64, 64, 64, 128}), (Color32{64 + 100, 64 + 50, 64, 128 + 127}));
+    EXPECT_EQ(blend_over({255, 255, 255, 255}, {200, 200, 200, 200}), (Color32{255, 255, 255, 255}));
 }
 
 }  // namespace

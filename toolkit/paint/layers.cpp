@@ -1,0 +1,59 @@
+#include "toolkit/paint/layers.h"
+
+#include <algorithm>
+
+namespace veltrane::toolkit {
+
+std::vector<ClippedShape>& GraphicsLayers::list(const LayerId& layer) {
+    auto [it, inserted] = lists_.try_emplace({static_cast<uint8_t>(layer.order), layer.id.value()}, layer,
+                                             std::vector<ClippedShape>{});
+    if (inserted) ordering_.note(layer);
+    return it->second.second;
+}
+
+void GraphicsLayers::add(const LayerId& layer, const Rect& clip, Shape shape) {
+    list(layer).push_back({clip, std::move(shape)});
+}
+
+ShapeSlot GraphicsLayers::reserve_slot(const LayerId& layer, const Rect& clip) {
+    auto& shapes = list(layer);
+    shapes.push_back({clip, PathShape{}});  // an empty path draws nothing until the slot is filled
+    return {layer, shapes.size() - 1};
+}
+
+void GraphicsLayers::set_slot(const ShapeSlot& slot, Shape shape) {
+    auto it = lists_.find({static_cast<uint8_t>(slot.layer.order), slot.layer.id.value()});
+    if (it == lists_.end() || slot.index >= it->second.second.size()) return;
+    it->second.second[slot.index].shape = std::move(shape);
+}
+
+std::vector<LayerShapes> GraphicsLayers::take() {
+    std::vector<LayerShapes> layers;
+    layers.reserve(lists_.size());
+    for (auto& [key, entry] : lists_) layers.push_back({entry.first, std::move(entry.second)});
+    lists_.clear();
+    // Every layer here was noted when it first painted, so ranks within an order are distinct.
+    std::sort(layers.begin(), layers.end(), [&](const LayerShapes& a, const LayerShapes& b) {
+        if (a.layer.order != b.layer.order) return a.layer.order < b.layer.order;
+        return ordering_.rank(a.layer) < ordering_.rank(b.layer);
+    });
+    return layers;
+}
+
+void LayerOrdering::note(const LayerId& layer) {
+    auto& ids = orders_[static_cast<size_t>(layer.order)];
+    if (std::find(ids.begin(), ids.end(), layer.id) == ids.end()) ids.push_back(layer.id);
+}
+
+void LayerOrdering::move_to_top(const LayerId& layer) {
+    auto& ids = orders_[static_cast<size_t>(layer.order)];
+    std::erase(ids, layer.id);
+    ids.push_back(layer.id);
+}
+
+size_t LayerOrdering::rank(const LayerId& layer) const {
+    const auto& ids = orders_[static_cast<size_t>(layer.order)];
+    return static_cast<size_t>(std::find(ids.begin(), ids.end(), layer.id) - ids.begin());
+}
+
+}  // namespace veltrane::toolkit

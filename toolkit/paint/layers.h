@@ -1,0 +1,77 @@
+#pragma once
+// Layers: the shape lists of one pass, drawn in order background, middle, foreground, tooltip. Within an
+// order, layers are drawn in the order they first painted, except that any layer can be moved to the top
+// of its order (a raised window or menu). That order lasts across frames.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "toolkit/id/widget_id.h"
+#include "toolkit/paint/shape.h"
+
+namespace veltrane::toolkit {
+
+enum class LayerOrder : uint8_t { Background = 0, Middle = 1, Foreground = 2, Tooltip = 3 };
+inline constexpr size_t kLayerOrderCount = 4;
+
+struct LayerId {
+    LayerOrder order = LayerOrder::Middle;
+    WidgetId id = WidgetId::from_text("toolkit.layer.main");
+
+    static LayerId background() { return {LayerOrder::Background, WidgetId::from_text("toolkit.layer.background")}; }
+    friend bool operator==(const LayerId&, const LayerId&) = default;
+};
+
+struct ClippedShape {
+    Rect clip_rect;
+    Shape shape;
+};
+
+// A place in a layer's list, taken now and filled later, so that what is put there lies under the shapes
+// added after it was taken.
+struct ShapeSlot {
+    LayerId layer;
+    size_t index = 0;
+};
+
+struct LayerShapes {
+    LayerId layer;
+    std::vector<ClippedShape> shapes;
+};
+
+// The drawing order of the layers within each order, kept across frames.
+class LayerOrdering {
+public:
+    // Records a layer that painted; a new one goes on top of its order.
+    void note(const LayerId& layer);
+    void move_to_top(const LayerId& layer);
+    // Position of the layer within its order (a layer never noted ranks last).
+    size_t rank(const LayerId& layer) const;
+
+private:
+    std::array<std::vector<WidgetId>, kLayerOrderCount> orders_;
+};
+
+// The shapes of one pass, per layer, and the layers' drawing order, which outlasts the pass.
+class GraphicsLayers {
+public:
+    void add(const LayerId& layer, const Rect& clip, Shape shape);
+    ShapeSlot reserve_slot(const LayerId& layer, const Rect& clip);
+    // A slot of an earlier pass (after the list was cleared) is ignored.
+    void set_slot(const ShapeSlot& slot, Shape shape);
+    void clear() { lists_.clear(); }
+    void move_to_top(const LayerId& layer) { ordering_.move_to_top(layer); }
+
+    // Moves the lists out in drawing order.
+    std::vector<LayerShapes> take();
+
+private:
+    std::vector<ClippedShape>& list(const LayerId& layer);
+    std::map<std::pair<uint8_t, uint64_t>, std::pair<LayerId, std::vector<ClippedShape>>> lists_;
+    LayerOrdering ordering_;
+};
+
+
+}  // namespace veltrane::toolkit

@@ -1,0 +1,65 @@
+#pragma once
+// What the tessellator hands to a renderer: triangle meshes in points, each with the clip rectangle it is
+// drawn under. Both renderers read these records as they are: the program's OpenGL renderer and the
+// plug-in editor's CPU rasteriser.
+//
+// Contract of every mesh the tessellator produces: the index count is a multiple of three, every index
+// lies inside the mesh's vertices, every position is finite and every colour is premultiplied (no
+// channel above alpha). Anti-aliased edges fade to (0, 0, 0, 0) over one physical pixel.
+
+#include <cstdint>
+#include <vector>
+
+#include "toolkit/color.h"
+#include "toolkit/geometry.h"
+
+namespace veltrane::toolkit {
+
+enum class TextureKind : uint8_t { Managed = 0, User = 1 };
+
+struct TextureId {
+    TextureKind kind = TextureKind::Managed;
+    uint64_t value = 0;
+
+    friend constexpr bool operator==(const TextureId&, const TextureId&) = default;
+};
+
+// Managed texture 0: the font atlas. Its texel (0, 0) is opaque white, so solid shapes sample it at
+// texture coordinate (0, 0) and come out in their vertex colour.
+inline constexpr TextureId kFontTexture{TextureKind::Managed, 0};
+inline constexpr Vec2 kWhiteUv{0.0f, 0.0f};
+
+// 20 bytes: position x, y in points, texture coordinates u, v, colour R, G, B, A premultiplied.
+struct Vertex {
+    Vec2 pos;
+    Vec2 uv;
+    Color32 color;
+
+    friend constexpr bool operator==(const Vertex&, const Vertex&) = default;
+};
+static_assert(sizeof(Vertex) == 20, "vertices are 20 bytes without padding");
+
+struct Mesh {
+    std::vector<uint32_t> indices;  // three per triangle
+    std::vector<Vertex> vertices;
+    TextureId texture_id = kFontTexture;
+
+    bool empty() const { return indices.empty(); }
+    void add_triangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    uint32_t add_vertex(Vec2 pos, Color32 color, Vec2 uv = kWhiteUv) {
+        vertices.push_back({pos, uv, color});
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    // Appends another mesh of the same texture.
+    void append(const Mesh& other);
+    friend bool operator==(const Mesh&, const Mesh&) = default;
+};
+
+struct ClippedPrimitive {
+    Rect clip_rect;  // in points
+    Mesh mesh;
+
+    friend bool operator==(const ClippedPrimitive&, const ClippedPrimitive&) = default;
+};
+
+}  // namespace veltrane::toolkit

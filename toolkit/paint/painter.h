@@ -1,0 +1,59 @@
+#pragma once
+// A painter adds shapes to one layer under one clip rectangle. Child painters narrow the clip (always
+// intersected with the parent's), move to another layer or multiply the opacity; every colour painted is
+// scaled by the painter's opacity. Painters are small values that point at their context's layers and
+// must not outlive the pass that made them.
+
+#include <vector>
+
+#include "toolkit/paint/layers.h"
+#include "toolkit/paint/shape.h"
+
+namespace veltrane::toolkit {
+
+class Painter {
+public:
+    Painter(GraphicsLayers& layers, LayerId layer, Rect clip, float pixels_per_point);
+
+    // Children.
+    Painter with_clip_rect(const Rect& rect) const;  // intersected with this painter's clip
+    Painter with_layer(const LayerId& layer) const;
+    Painter with_opacity(float opacity) const;  // multiplies this painter's opacity; not finite: 0
+
+    const LayerId& layer() const { return layer_; }
+    const Rect& clip_rect() const { return clip_; }
+    float opacity() const { return opacity_; }
+    float pixels_per_point() const { return pixels_per_point_; }
+    // True when everything painted would be fully transparent.
+    bool fades_everything() const { return opacity_ <= 0.0f; }
+
+    void add(Shape shape) const;
+    void extend(std::vector<Shape> shapes) const;
+    // Takes a place for a shape known only later; it lies under everything added after this call.
+    ShapeSlot reserve_slot() const;
+    void set_slot(const ShapeSlot& slot, Shape shape) const;
+
+    // Conveniences.
+    void rect_filled(const Rect& rect, CornerRadius radius, Color32 fill) const;
+    void rect_stroke(const Rect& rect, CornerRadius radius, Stroke stroke, StrokeKind kind) const;
+    void circle_filled(Vec2 center, float radius, Color32 fill) const;
+    void circle_stroke(Vec2 center, float radius, Stroke stroke) const;
+    void line_segment(Vec2 a, Vec2 b, Stroke stroke) const;
+    void dashed_line(const std::vector<Vec2>& points, Stroke stroke, float dash, float gap) const;
+    // A texture's `uv` rectangle drawn over `rect`, each texel multiplied by the tint.
+    void image(TextureId texture, const Rect& rect, const Rect& uv, Color32 tint) const;
+    void shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow) const;
+
+private:
+    GraphicsLayers* layers_;
+    LayerId layer_;
+    Rect clip_;
+    float opacity_ = 1.0f;
+    float pixels_per_point_ = 1.0f;
+};
+
+// The overlap of two rectangles; empty (min above max) when they do not meet. A NaN coordinate of `outer`
+// leaves `inner`'s coordinate in force.
+Rect intersect_rects(const Rect& inner, const Rect& outer);
+
+}  // namespace veltrane::toolkit

@@ -1,0 +1,387 @@
+#include "toolkit/paint/tessellator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/paint/path_builder.h"
+
+namespace veltrane::toolkit {
+namespace {
+
+constexpr Color32 kClear{};
+// Miter vectors of very sharp corners are capped at this many half widths.
+constexpr float kMaxMiter = 3.0f;
+
+bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
+float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+Color32 premultiplied(Color32 c) {
+    return {std::min(c.r, c.a), std::min(c.g, c.a), std::min(c.b, c.a), c.a};
+}
+
+class Tessellator {
+public:
+    // `recycled`: primitives of an earlier frame whose buffers are reused.
+    Tessellator(float pixels_per_point, std::vector<ClippedPrimitive> recycled)
+        : ppp_(pixels_per_point > 0.0f && std::isfinite(pixels_per_point) ? pixels_per_point : 1.0f),
+          feather_(1.0f / ppp_),
+          spare_(std::move(recycled)) {
+        std::reverse(spare_.begin(), spare_.end());  // taken from the back, first one first
+    }
+
+    void shape(const Rect& clip, const Shape& shape);
+    std::vector<ClippedPrimitive> finish();
+
+private:
+    Mesh& mesh_for(const Rect& clip, TextureId texture);
+    void rect(const RectShape& s);
+    void circle(const CircleShape& s);
+    void path(const PathShape& s);
+    void user_mesh(const MeshShape& s);
+    void shadow(const ShadowShape& s);
+
+    // Outlines traced at offsets from their edge (circles, rounded rectangles).
+    template <typename Outline>
+    void fill_outline(const Outline& outline, Color32 color, float feather);
+    template <typename Outline>
+    void stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color);
+    void fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color);
+    void join_rows(uint32_t row_a, uint32_t row_b, uint32_t count);
+
+    // Polylines: the current path is in `points_`.
+    void prepare_path(bool closed);
+    void fill_convex(Color32 color);
+    void stroke(bool closed, float width, Color32 color, const std::vector<Color32>* colors);
+
+    float ppp_;
+    float feather_;  // one physical pixel, in points
+    std::vector<ClippedPrimitive> out_;
+    std::vector<ClippedPrimitive> spare_;
+    Mesh* mesh_ = nullptr;
+    std::vector<Vec2> points_;
+    std::vector<Vec2> normals_;
+    std::vector<Vec2> row_a_;
+    std::vector<Vec2> row_b_;
+};
+
+Mesh& Tessellator::mesh_for(const Rect& clip, TextureId texture) {
+    if (out_.empty() || !(out_.back().clip_rect == clip) || !(out_.back().mesh.texture_id == texture)) {
+        if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
+        if (spare_.empty()) {
+            out_.push_back({clip, {}});
+        } else {
+            // Large meshes are rebuilt every frame; keeping their buffers spares the allocator and the
+            // page faults of fresh memory.
+            out_.push_back(std::move(spare_.back()));
+            spare_.pop_back();
+            out_.back().clip_rect = clip;
+            out_.back().mesh.vertices.clear();
+            out_.back().mesh.indices.clear();
+        }
+        out_.back().mesh.texture_id = texture;
+    }
+    return out_.back().mesh;
+}
+
+void Tessellator::shape(const Rect& clip, const Shape& shape) {
+    if (!finite(clip) || !(clip.min.x < clip.max.x) || !(clip.min.y < clip.max.y)) return;
+    const TextureId texture = std::holds_alternative<MeshShape>(shape) ? std::get<MeshShape>(shape).mesh.texture_id
+                                                                        : kFontTexture;
+    mesh_ = &mesh_for(clip, texture);
+    const size_t vertex_mark = mesh_->vertices.size();
+    const size_t index_mark = mesh_->indices.size();
+    std::visit(
+        [this](const auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, RectShape>) rect(s);
+            if constexpr (std::is_same_v<T, CircleShape>) circle(s);
+            if constexpr (std::is_same_v<T, SegmentShape>) path(PathShape{{s.a, s.b}, false, {}, {s.stroke.width, s.stroke.color, {}}});
+            if constexpr (std::is_same_v<T, PathShape>) path(s);
+            if constexpr (std::is_same_v<T, MeshShape>) user_mesh(s);
+            if constexpr (std::is_same_v<T, ShadowShape>) shadow(s);
+        },
+        shape);
+    // Geometry that overflowed on the way yields nothing.
+    const bool all_finite = std::all_of(mesh_->vertices.begin() + static_cast<ptrdiff_t>(vertex_mark),
+                                        mesh_->vertices.end(), [](const Vertex& v) { return finite(v.pos) && finite(v.uv); });
+    if (!all_finite) {
+        mesh_->vertices.resize(vertex_mark);
+        mesh_->indices.resize(index_mark);
+    }
+}
+
+std::vector<ClippedPrimitive> Tessellator::finish() {
+    std::erase_if(out_, [](const ClippedPrimitive& p) { return p.mesh.empty(); });
+    return std::move(out_);
+}
+
+void Tessellator::rect(const RectShape& s) {
+    const Rect& r = s.rect;
+    if (!finite(r) || !(r.min.x <= r.max.x) || !(r.min.y <= r.max.y)) return;
+    const RoundedRectOutline outline(r, s.radius, ppp_);
+    const bool has_area = r.width() > 0.0f && r.height() > 0.0f;
+    if (!s.fill.is_transparent() && has_area) fill_outline(outline, s.fill, feather_);
+    if (s.stroke.is_empty() || !std::isfinite(s.stroke.width)) return;
+    const float w = s.stroke.width;
+    switch (s.stroke_kind) {
+        case StrokeKind::Inside:
+            // A stroke as wide as half the short side covers the whole rectangle.
+            if (w * 2.0f >= std::min(r.width(), r.height())) {
+                if (has_area) fill_outline(outline, s.stroke.color, feather_);
+            } else {
+                stroke_outline(outline, -0.5f * w, w, s.stroke.color);
+            }
+            break;
+        case StrokeKind::Middle: stroke_outline(outline, 0.0f, w, s.stroke.color); break;
+        case StrokeKind::Outside: stroke_outline(outline, 0.5f * w, w, s.stroke.color); break;
+    }
+}
+
+void Tessellator::circle(const CircleShape& s) {
+    if (!finite(s.center) || !std::isfinite(s.radius) || !(s.radius > 0.0f)) return;
+    const CircleOutline outline(s.center, s.radius, ppp_);
+    if (!s.fill.is_transparent()) fill_outline(outline, s.fill, feather_);
+    if (!s.stroke.is_empty() && std::isfinite(s.stroke.width)) stroke_outline(outline, 0.0f, s.stroke.width, s.stroke.color);
+}
+
+void Tessellator::path(const PathShape& s) {
+    if (!std::all_of(s.points.begin(), s.points.end(), [](Vec2 p) { return finite(p); })) return;
+    points_ = s.points;
+    prepare_path(s.closed);
+    if (points_.size() < 2) return;
+    if (s.closed && points_.size() >= 3 && !s.fill.is_transparent()) fill_convex(s.fill);
+    const PathStroke& st = s.stroke;
+    if (!(st.width > 0.0f) || !std::isfinite(st.width)) return;
+    if (st.callback) {
+        Rect bounds{points_.front(), points_.front()};
+        for (Vec2 p : points_) {
+            bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
+            bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
+        }
+        std::vector<Color32> colors;
+        colors.reserve(points_.size());
+        for (Vec2 p : points_) colors.push_back(premultiplied((*st.callback)(bounds, p)));
+        stroke(s.closed, st.width, {}, &colors);
+    } else if (!st.color.is_transparent()) {
+        stroke(s.closed, st.width, st.color, nullptr);
+    }
+}
+
+void Tessellator::user_mesh(const MeshShape& s) {
+    const Mesh& m = s.mesh;
+    if (m.indices.size() % 3 != 0) return;
+    const size_t count = m.vertices.size();
+    if (!std::all_of(m.indices.begin(), m.indices.end(), [count](uint32_t i) { return i < count; })) return;
+    const auto base = static_cast<uint32_t>(mesh_->vertices.size());
+    for (const Vertex& v : m.vertices) mesh_->vertices.push_back({v.pos, v.uv, premultiplied(v.color)});
+    for (uint32_t i : m.indices) mesh_->indices.push_back(base + i);
+}
+
+void Tessellator::shadow(const ShadowShape& s) {
+    const Rect& r = s.rect;
+    if (s.color.is_transparent() || !finite(r) || !std::isfinite(s.blur)) return;
+    if (!(r.width() > 0.0f) || !(r.height() > 0.0f)) return;
+    // The edge fades over the blur width, centred on the edge, so the shadow keeps the rectangle's area.
+    const float feather = std::min(std::max(s.blur, feather_), std::min(r.width(), r.height()));
+    fill_outline(RoundedRectOutline(r, s.radius, ppp_), s.color, feather);
+}
+
+template <typename Outline>
+void Tessellator::fill_outline(const Outline& outline, Color32 color, float feather) {
+    row_a_.clear();
+    row_b_.clear();
+    outline.trace(row_a_, -0.5f * feather);
+    outline.trace(row_b_, 0.5f * feather);
+    fill_rows(row_a_, row_b_, color);
+}
+
+// A closed stroke whose centre line lies `centre_offset` outside the outline. Lines thinner than a pixel
+// are drawn one pixel wide with their colour scaled by the width, so they keep their weight.
+template <typename Outline>
+void Tessellator::stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color) {
+    const float width_px = width * ppp_;
+    const float h = 0.5f * feather_;
+    struct Row {
+        float offset;
+        Color32 color;
+    };
+    std::vector<Row> rows;
+    if (width_px <= 1.0f) {
+        const Color32 c = scale_colour(color, width_px);
+        rows = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
+    } else {
+        rows = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
+                {-0.5f * width - h, kClear}};
+    }
+    Mesh& mesh = *mesh_;
+    uint32_t count = 0;
+    std::vector<uint32_t> starts;
+    for (const Row& row : rows) {
+        row_a_.clear();
+        outline.trace(row_a_, centre_offset + row.offset);
+        starts.push_back(static_cast<uint32_t>(mesh.vertices.size()));
+        for (Vec2 p : row_a_) mesh.add_vertex(p, row.color);
+        count = static_cast<uint32_t>(row_a_.size());
+    }
+    for (size_t i = 1; i < starts.size(); ++i) join_rows(starts[i - 1], starts[i], count);
+}
+
+// The inner row filled as a fan, the band to the outer row fading to transparent.
+void Tessellator::fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color) {
+    const auto n = static_cast<uint32_t>(inner.size());
+    if (n < 3) return;
+    Mesh& mesh = *mesh_;
+    const auto in = static_cast<uint32_t>(mesh.vertices.size());
+    for (Vec2 p : inner) mesh.add_vertex(p, color);
+    const auto out = static_cast<uint32_t>(mesh.vertices.size());
+    for (Vec2 p : outer) mesh.add_vertex(p, kClear);
+    for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
+    join_rows(in, out, n);
+}
+
+// Two closed rows of `count` vertices each, joined point to point.
+void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
+    if (count == 0) return;
+    std::vector<uint32_t>& indices = mesh_->indices;
+    const size_t start = indices.size();
+    indices.resize(start + 6 * size_t{count});
+    uint32_t* out = indices.data() + start;
+    for (uint32_t i = 0; i < count; ++i, out += 6) {
+        const uint32_t j = i + 1 == count ? 0 : i + 1;
+        out[0] = a + i, out[1] = a + j, out[2] = b + j;
+        out[3] = a + i, out[4] = b + j, out[5] = b + i;
+    }
+}
+
+// Drops repeated points and works out, per point, the miter vector that moves an edge by one unit
+// outward (for a closed path) or to the left of the direction of travel (for an open one).
+void Tessellator::prepare_path(bool closed) {
+    auto same = [](Vec2 a, Vec2 b) { return length(a - b) < 1e-5f; };
+    points_.erase(std::unique(points_.begin(), points_.end(), same), points_.end());
+    if (closed && points_.size() > 1 && same(points_.front(), points_.back())) points_.pop_back();
+    const size_t n = points_.size();
+    normals_.assign(n, {});
+    if (n < 2) return;
+
+    auto edge_normal = [this](size_t from, size_t to) {
+        const Vec2 d = points_[to] - points_[from];
+        const float len = length(d);
+        return Vec2{d.y / len, -d.x / len};
+    };
+    float orientation = 1.0f;
+    if (closed) {
+        double twice_area = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const Vec2 a = points_[i], b = points_[(i + 1) % n];
+            twice_area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        orientation = twice_area < 0.0 ? -1.0f : 1.0f;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const bool has_prev = closed || i > 0;
+        const bool has_next = closed || i + 1 < n;
+        const Vec2 n0 = has_prev ? edge_normal((i + n - 1) % n, i) : edge_normal(i, i + 1);
+        const Vec2 n1 = has_next ? edge_normal(i, (i + 1) % n) : n0;
+        Vec2 m = (n0 + n1) * 0.5f;
+        const float len_sq = m.x * m.x + m.y * m.y;
+        if (len_sq * kMaxMiter * kMaxMiter < 1.0f) {
+            m = len_sq > 0.0f ? m * (kMaxMiter / std::sqrt(len_sq)) : n0;
+        } else {
+            m = m * (1.0f / len_sq);
+        }
+        normals_[i] = m * orientation;
+    }
+}
+
+void Tessellator::fill_convex(Color32 color) {
+    const size_t n = points_.size();
+    if (n < 3) return;
+    Mesh& mesh = *mesh_;
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const float half = feather_ * 0.5f;
+    for (size_t i = 0; i < n; ++i) {
+        mesh.add_vertex(points_[i] - normals_[i] * half, color);
+        mesh.add_vertex(points_[i] + normals_[i] * half, kClear);
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t j = (i + static_cast<uint32_t>(n) - 1) % static_cast<uint32_t>(n);
+        const uint32_t in_i = base + 2 * i, out_i = in_i + 1, in_j = base + 2 * j, out_j = in_j + 1;
+        if (i >= 2) mesh.add_triangle(base, base + 2 * (i - 1), in_i);
+        mesh.add_triangle(in_i, in_j, out_j);
+        mesh.add_triangle(out_j, out_i, in_i);
+    }
+}
+
+// A stroke of `width` points along the prepared path. Lines thinner than a pixel are drawn one pixel
+// wide with their colour scaled by the width, so they keep their weight.
+void Tessellator::stroke(bool closed, float width, Color32 color, const std::vector<Color32>* colors) {
+    const size_t n = points_.size();
+    if (n < 2) return;
+    Mesh& mesh = *mesh_;
+    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const float width_px = width * ppp_;
+    const bool thin = width_px <= 1.0f;
+    const uint32_t per_point = thin ? 3 : 4;
+    const float half_feather = feather_ * 0.5f;
+    const float outer = thin ? feather_ : width * 0.5f + half_feather;
+    const float inner = thin ? 0.0f : width * 0.5f - half_feather;
+
+    for (size_t i = 0; i < n; ++i) {
+        Color32 c = colors ? (*colors)[i] : color;
+        if (thin) c = scale_colour(c, width_px);
+        Vec2 p = points_[i];
+        const Vec2 m = normals_[i];
+        // Open ends: the fringe reaches half a pixel past the end, the solid part stops half a pixel short.
+        Vec2 out_shift{}, in_shift{};
+        if (!closed && (i == 0 || i + 1 == n)) {
+            const Vec2 tangent = i == 0 ? points_[0] - points_[1] : points_[n - 1] - points_[n - 2];
+            const Vec2 t = tangent * (1.0f / length(tangent));
+            out_shift = t * half_feather;
+            in_shift = t * -half_feather;
+        }
+        mesh.add_vertex(p + out_shift + m * outer, kClear);
+        if (thin) {
+            mesh.add_vertex(p + in_shift, c);
+        } else {
+            mesh.add_vertex(p + in_shift + m * inner, c);
+            mesh.add_vertex(p + in_shift - m * inner, c);
+        }
+        mesh.add_vertex(p + out_shift - m * outer, kClear);
+    }
+    const size_t segments = closed ? n : n - 1;
+    for (size_t s = 0; s < segments; ++s) {
+        const uint32_t a = base + static_cast<uint32_t>(s) * per_point;
+        const uint32_t b = base + static_cast<uint32_t>((s + 1) % n) * per_point;
+        for (uint32_t k = 0; k + 1 < per_point; ++k) {
+            mesh.add_triangle(a + k, a + k + 1, b + k + 1);
+            mesh.add_triangle(a + k, b + k + 1, b + k);
+        }
+    }
+    if (!closed) {
+        // End caps: the band between the fringe and the shortened solid part.
+        for (uint32_t end : {base, base + static_cast<uint32_t>(n - 1) * per_point}) {
+            for (uint32_t k = 1; k + 1 < per_point; ++k) mesh.add_triangle(end, end + k, end + k + 1);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<ClippedPrimitive> tessellate_shapes(const std::vector<ClippedShape>& shapes, float pixels_per_point,
+                                               std::vector<ClippedPrimitive> recycled) {
+    Tessellator tessellator(pixels_per_point, std::move(recycled));
+    for (const ClippedShape& s : shapes) tessellator.shape(s.clip_rect, s.shape);
+    return tessellator.finish();
+}
+
+std::vector<ClippedPrimitive> tessellate_layers(const std::vector<LayerShapes>& layers, float pixels_per_point,
+                                               std::vector<ClippedPrimitive> recycled) {
+    Tessellator tessellator(pixels_per_point, std::move(recycled));
+    for (const LayerShapes& layer : layers) {
+        for (const ClippedShape& s : layer.shapes) tessellator.shape(s.clip_rect, s.shape);
+    }
+    return tessellator.finish();
+}
+
+}  // namespace veltrane::toolkit

@@ -1,0 +1,58 @@
+#pragma once
+// How the program's window is made and what the event loop calls.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "toolkit/color.h"
+#include "toolkit/context.h"
+#include "toolkit/geometry.h"
+
+namespace veltrane::toolkit::shell {
+
+struct NativeOptions {
+    std::string title = "Veltrane";
+    Vec2 inner_size{1180.0f, 760.0f};  // points
+    std::string app_id;                // the X11 window class
+    std::vector<uint8_t> icon_png;     // empty: no icon; bytes that do not decode: no icon either
+    bool decorated = true;             // false: the program draws its own title bar
+    // Persisted memory is kept in this file (and the window's own geometry with it); none: not kept.
+    std::optional<std::string> memory_file;
+    // Write the back buffer of the first frame whose previous frame asked for no repaint (or the third
+    // frame at the latest) to this PNG file, then end the loop.
+    std::optional<std::string> screenshot;
+    float zoom_factor = 1.0f;
+};
+
+// The application the loop drives. Hooks run on the loop's thread.
+class App {
+public:
+    virtual ~App() = default;
+    virtual void frame_logic(Context&) {}
+    virtual void frame_ui(Context& ctx) = 0;
+    // Called before persisted memory is written (every auto-save interval and at exit).
+    virtual void save(Memory&) {}
+    virtual void on_exit() {}
+    virtual double auto_save_interval() const { return 30.0; }
+    // Premultiplied, the colour the window is cleared to before each frame.
+    virtual Color32 clear_colour(const Style&) const { return Color32::from_rgb(12, 12, 12); }
+};
+
+// What the creator gets once the window exists.
+struct CreationContext {
+    ContextHandle context;
+    // Asks the loop for a frame; any thread.
+    std::function<void()> wake;
+};
+
+struct ShellError {
+    std::string message;
+};
+
+using AppCreator = std::function<std::unique_ptr<App>(CreationContext&, std::string& error)>;
+
+}  // namespace veltrane::toolkit::shell

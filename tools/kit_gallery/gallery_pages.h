@@ -1,0 +1,27 @@
+#pragma once
+// The kit gallery's pages: each draws one area of the kit into a frame, for people to look at.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "toolkit/context.h"
+
+namespace veltrane::tools {
+
+struct GalleryResources {
+    std::optional<toolkit::TextureHandle> image;  // a small picture for the image shapes
+};
+
+using GalleryPage = void (*)(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources& res);
+
+struct GalleryPageEntry {
+    std::string_view name;
+    GalleryPage draw;
+};
+
+const std::vector<GalleryPageEntry>& gallery_pages();
+GalleryResources make_gallery_resources(toolkit::Context& ctx);
+
+}  // namespace veltrane::tools

@@ -1,0 +1,93 @@
+// kit_gallery: shows one page of the kit in a window.
+//
+//   kit_gallery --page NAME --theme dark|light --scale 1|2 [--screenshot FILE]
+//
+// With --screenshot the first settled frame is written to FILE as PNG and the program ends.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "toolkit/shell/gl_renderer.h"
+#include "toolkit/shell/run_native.h"
+#include "tools/kit_gallery/gallery_pages.h"
+
+namespace {
+
+using namespace veltrane;
+
+struct GalleryArgs {
+    std::string page = "shapes";
+    bool dark = true;
+    float scale = 1.0f;
+    std::optional<std::string> screenshot;
+};
+
+int usage() {
+    std::fputs("usage: kit_gallery --page NAME --theme dark|light --scale 1|2 [--screenshot FILE]\npages:", stderr);
+    for (const auto& page : tools::gallery_pages()) std::fprintf(stderr, " %.*s", int(page.name.size()), page.name.data());
+    std::fputs("\n", stderr);
+    return 2;
+}
+
+class GalleryApp final : public toolkit::shell::App {
+public:
+    GalleryApp(toolkit::Context& ctx, tools::GalleryPage page, bool dark) : page_(page), resources_(tools::make_gallery_resources(ctx)) {
+        ctx.set_theme_preference(dark ? toolkit::ThemePreference::Dark : toolkit::ThemePreference::Light);
+    }
+    void frame_ui(toolkit::Context& ctx) override {
+        if (!logged_) {
+            std::fprintf(stderr, "GL_RENDERER: %s\n", toolkit::shell::GlRenderer::renderer_name().c_str());
+            logged_ = true;
+        }
+        const toolkit::Painter painter = ctx.layer_painter(toolkit::LayerId::background());
+        page_(ctx, painter, resources_);
+    }
+    toolkit::Color32 clear_colour(const toolkit::Style& style) const override { return style.visuals.panel_fill; }
+
+private:
+    tools::GalleryPage page_;
+    tools::GalleryResources resources_;
+    bool logged_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    GalleryArgs args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string_view value = argv[++i];
+        if (arg == "--page") {
+            args.page = value;
+        } else if (arg == "--theme" && (value == "dark" || value == "light")) {
+            args.dark = value == "dark";
+        } else if (arg == "--scale" && (value == "1" || value == "2")) {
+            args.scale = value == "1" ? 1.0f : 2.0f;
+        } else if (arg == "--screenshot") {
+            args.screenshot = std::string(value);
+        } else {
+            return usage();
+        }
+    }
+    tools::GalleryPage page = nullptr;
+    for (const auto& entry : tools::gallery_pages()) {
+        if (entry.name == args.page) page = entry.draw;
+    }
+    if (!page) return usage();
+
+    toolkit::shell::NativeOptions options;
+    options.title = "Kit gallery: " + args.page;
+    options.app_id = "com.ostrelsoftware.veltrane.gallery";
+    options.zoom_factor = args.scale;
+    options.screenshot = args.screenshot;
+    const auto error = toolkit::shell::run_native(options, [&](toolkit::shell::CreationContext& creation, std::string&) {
+        return std::make_unique<GalleryApp>(*creation.context, page, args.dark);
+    });
+    if (error) {
+        std::fprintf(stderr, "kit_gallery: %s\n", error->message.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -147,6 +147,22 @@ TEST(DeviceCallback, NoScratchCapacityPlaysTheFormatsSilence) {
     EXPECT_TRUE(std::all_of(words.begin(), words.end(), [](uint16_t v) { return v == 32768; }));
 }
 
+TEST(DeviceCallback, LiveInputFillsTheSlicesAndLearnsTheOutputBlock) {
+    Callback callback(3, 256, nullptr);
+    const std::shared_ptr<CaptureRing> ring = create_capture_ring();
+    callback.state.live_input = create_live_input_reader(ring);
+    const std::vector<float> captured(2 * 256, 0.5f);
+    for (int block = 0; block < 9; ++block) capture_callback<float>(*ring, 2, captured);  // 2,304 frames
+
+    callback.fill<float>(3 * 1000 + 2);
+    EXPECT_EQ(callback.state.live_input->requested_latency, 1000u);
+    EXPECT_TRUE(callback.state.live_input->primed);
+    EXPECT_EQ(ring->frames.popped_count(), 1000u);
+    const std::vector<float> out = callback.fill<float>(3 * 1000);
+    EXPECT_NEAR(out[3 * 999], 0.5f, 1e-6f);  // the input, through the transparent chain
+    EXPECT_EQ(out[3 * 999 + 2], 0.0f);
+}
+
 // The fake promotion records what it was asked and answers as told.
 struct FakePromoter {
     static inline std::atomic<int> calls{0};

@@ -13,9 +13,9 @@ namespace {
 using namespace testing;
 using namespace vst3;
 
-class ProcessorSetup : public InProcessComponent {};
+class ProcessorSetupSlots : public InProcessComponent {};
 
-TEST_F(ProcessorSetup, BlockSizeAndRateLimits) {
+TEST_F(ProcessorSetupSlots, BlockSizeAndRateLimits) {
     struct Case {
         int32 max_block;
         double rate;
@@ -31,7 +31,7 @@ TEST_F(ProcessorSetup, BlockSizeAndRateLimits) {
     }
 }
 
-TEST_F(ProcessorSetup, RateIsRoundedAndGivesTheTail) {
+TEST_F(ProcessorSetupSlots, RateIsRoundedAndGivesTheTail) {
     EXPECT_EQ(processor().getTailSamples(), 24384u);
     ProcessSetup setup{kRealtime, kSample32, 512, 44100.5};
     ASSERT_EQ(processor().setupProcessing(setup), kResultOk);
@@ -39,7 +39,7 @@ TEST_F(ProcessorSetup, RateIsRoundedAndGivesTheTail) {
     EXPECT_EQ(session().taps->sample_rate.load(), 44101u);
 }
 
-TEST_F(ProcessorSetup, RefusedSetupChangesNothing) {
+TEST_F(ProcessorSetupSlots, RefusedSetupChangesNothing) {
     ProcessSetup doubles{kRealtime, kSample64, 256, 96000.0};
     EXPECT_EQ(processor().setupProcessing(doubles), kResultFalse);
     EXPECT_EQ(processor().getTailSamples(), 24384u);
@@ -54,7 +54,7 @@ TEST_F(ProcessorSetup, RefusedSetupChangesNothing) {
     EXPECT_EQ(processor().process(buffers.data), kResultOk);
 }
 
-TEST_F(ProcessorSetup, SampleSizeLatencyAndBusCounts) {
+TEST_F(ProcessorSetupSlots, SampleSizeLatencyAndBusCounts) {
     EXPECT_EQ(processor().canProcessSampleSize(kSample32), kResultTrue);
     EXPECT_EQ(processor().canProcessSampleSize(kSample64), kResultFalse);
     EXPECT_EQ(processor().getLatencySamples(), 384u);
@@ -79,7 +79,7 @@ TEST_F(ProcessorSetup, SampleSizeLatencyAndBusCounts) {
 
 std::u16string bus_name(const BusInfo& info) { return std::u16string(info.name); }
 
-TEST_F(ProcessorSetup, MonoInputArrangement) {
+TEST_F(ProcessorSetupSlots, MonoInputArrangement) {
     BusInfo output{};
     ASSERT_EQ(as_component().getBusInfo(kAudio, kOutput, 0, output), kResultOk);
     EXPECT_EQ(output.channelCount, 2);
@@ -131,7 +131,7 @@ std::vector<float> run_blocks(PluginComponent& component, int blocks, std::int64
     return output;
 }
 
-TEST_F(ProcessorSetup, ActivatingTwiceResetsOnce) {
+TEST_F(ProcessorSetupSlots, ActivatingTwiceResetsOnce) {
     OwnedComponent twin(build_plugin_component());
     start_processing(processor(), as_component(), 48000.0, 256);
     start_processing(*twin, *twin, 48000.0, 256);

@@ -69,7 +69,6 @@ TEST_F(ProcessorSetupSlots, SampleSizeLatencyAndBusCounts) {
     BusInfo info{};
     EXPECT_EQ(as_component().getBusInfo(kAudio, kOutput, 1, info), kInvalidArgument);
     EXPECT_EQ(as_component().getBusInfo(kEvent, kOutput, 0, info), kInvalidArgument);
-    EXPECT_EQ(as_component().getBusInfo(kAudio, kOutput, 0, *static_cast<BusInfo*>(nullptr)), kInvalidArgument);
     RoutingInfo routing{};
     EXPECT_EQ(as_component().getRoutingInfo(routing, routing), kNotImplemented);
     EXPECT_EQ(as_component().activateBus(kAudio, kOutput, 1, 0), kInvalidArgument);

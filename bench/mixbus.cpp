@@ -6,11 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <numbers>
-#include <random>
 #include <vector>
 
+#include "bench/loud_material.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/mixbus_processor.h"
 
@@ -18,24 +16,8 @@ namespace {
 
 using namespace veltrane;
 
-constexpr uint32_t kRate = 48000;
-constexpr int kSeconds = 10;
-
-std::vector<StereoFrame> loud_material() {
-    std::mt19937 random(2024);
-    std::normal_distribution<float> noise(0.0f, 0.2f);
-    std::vector<StereoFrame> frames(static_cast<size_t>(kRate) * kSeconds);
-    for (size_t n = 0; n < frames.size(); ++n) {
-        const double t = static_cast<double>(n) / kRate;
-        const float low = static_cast<float>(0.2 * std::sin(2 * std::numbers::pi * 55.0 * t) +
-                                             0.1 * std::sin(2 * std::numbers::pi * 110.0 * t + 0.3));
-        frames[n] = {low + noise(random), low + noise(random)};
-    }
-    return frames;
-}
-
 void run_chain(benchmark::State& state, const Patch& patch) {
-    static const std::vector<StereoFrame> material = loud_material();
+    static const std::vector<StereoFrame> material = loud_material(kLoudSeconds);
     MixbusProcessor processor = create_mixbus_processor(kRate, patch);
     double limited_blocks = 0.0, blocks = 0.0;
     for (auto _ : state) {
@@ -51,7 +33,7 @@ void run_chain(benchmark::State& state, const Patch& patch) {
         benchmark::DoNotOptimize(meter_snapshot(processor));
     }
     // Seconds of audio per second of CPU time.
-    state.counters["realtime_factor"] = benchmark::Counter(kSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["realtime_factor"] = benchmark::Counter(kLoudSeconds, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["limited_fraction"] = limited_blocks / blocks;
 }
 

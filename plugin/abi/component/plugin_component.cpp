@@ -8,10 +8,16 @@ using namespace vst3;
 
 PluginComponent* build_plugin_component() { return new PluginComponent(); }
 
+namespace {
+// What the processor is built for until the host's set-up.
+constexpr std::uint32_t kInitialSampleRate = 48000;
+constexpr std::size_t kInitialMaxBlockSize = 8192;
+}  // namespace
+
 PluginComponent::PluginComponent()
     : session_(std::make_shared<PluginSession>()),
       host_link_(create_host_link()),
-      processor_(PluginProcessor{session_}) {}
+      processor_(build_processor(session_, kInitialSampleRate, kInitialMaxBlockSize)) {}
 
 // Members then go in reverse order: the processor first, then the handles to the host link and the session,
 // each record freed when its last holder lets it go.

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "plugin/abi/audio/plugin_processor.h"
+#include "plugin/abi/audio/processor_setup.h"
 #include "plugin/abi/breakable_lock.h"
 #include "plugin/abi/component/interface_offset.h"
 #include "plugin/abi/component/plugin_session.h"
@@ -143,6 +144,7 @@ public:
     const std::shared_ptr<HostLink>& host_link() const noexcept { return host_link_; }
     // The processing state behind its lock; the state and parameter slots never take it.
     BreakableLock<PluginProcessor>& processor() noexcept { return processor_; }
+    const ProcessorSetup& setup() const noexcept { return setup_; }
 
 private:
     friend PluginComponent* build_plugin_component();
@@ -167,6 +169,8 @@ private:
     std::shared_ptr<HostLink> host_link_;
     // Guards the processing state. process only ever tries it and skips the block when it is busy or broken.
     BreakableLock<PluginProcessor> processor_;
+    // Block size, rate, input channels and bus flags; process reads them without the lock.
+    ProcessorSetup setup_;
     vst3::UnitID selected_unit_ = 0;
     std::atomic<bool> active_{false};
     std::atomic<bool> processing_{false};

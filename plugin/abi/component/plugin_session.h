@@ -5,8 +5,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "core/mixbus/patch.h"
+#include "engine/service/analysis_taps.h"
 #include "plugin/abi/automation/program_snapshot_cell.h"
 
 namespace veltrane::plugin {
@@ -20,6 +22,8 @@ struct AuditionOverrideCell {
 };
 
 struct PluginSession {
+    // Meter and scope rings that the processor fills and the editor drains.
+    std::shared_ptr<AnalysisTaps> taps = create_analysis_taps();
     // The instance's current Program.
     ProgramSnapshotCell program;
     AuditionOverrideCell audition_override;

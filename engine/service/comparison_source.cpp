@@ -48,19 +48,20 @@ StereoFrame frame_at(const ComparisonSource& source, uint64_t j) {
         return {samples[2 * frame], samples[2 * frame + 1]};
     }
     const auto& live = std::get<LiveCapture>(source.form);
-    const std::vector<float>& window = live.windows[j / live.window_frames];
-    const uint64_t n = j % live.window_frames;
-    return {window[2 * n], window[2 * n + 1]};
+    return (*live.windows[j / live.window_frames])[j % live.window_frames];
 }
 
-std::optional<ComparisonSource> live_comparison_source(uint32_t rate, std::vector<std::vector<float>> windows) {
-    if (rate < kMinTrackRate || rate > kMaxTrackRate || windows.empty()) return std::nullopt;
+std::optional<ComparisonSource> live_comparison_source(LiveCapture capture) {
+    const uint32_t rate = capture.rate;
+    if (rate < kMinTrackRate || rate > kMaxTrackRate || capture.windows.empty()) return std::nullopt;
     const uint32_t window_frames = rate / 10;
-    for (const std::vector<float>& window : windows) {
-        if (window.size() != 2 * uint64_t{window_frames}) return std::nullopt;
+    if (capture.window_frames != window_frames) return std::nullopt;
+    for (const auto& window : capture.windows) {
+        if (window == nullptr || window->size() != window_frames) return std::nullopt;
     }
-    const uint64_t frames = windows.size() * uint64_t{window_frames};
-    return ComparisonSource{LiveCapture{std::move(windows), window_frames}, frames, rate};
+    const uint64_t frames = capture.windows.size() * uint64_t{window_frames};
+    capture.frame_count = frames;
+    return ComparisonSource{std::move(capture), frames, rate};
 }
 
 std::optional<ComparisonSource> comparison_excerpt(const ComparisonSource& source, const Passage& passage) {

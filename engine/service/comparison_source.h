@@ -12,6 +12,7 @@
 
 #include "core/mixbus/stereo_frame.h"
 #include "engine/service/passage.h"
+#include "engine/service/live_analysis.h"
 #include "engine/service/track.h"
 #include "engine/service/track_analysis.h"
 
@@ -25,12 +26,6 @@ struct TrackExcerpt {
     SharedTrack track;
     uint64_t first = 0;
     Passage passage;
-};
-
-// Captured live windows of window_frames interleaved stereo frames each, oldest first.
-struct LiveCapture {
-    std::vector<std::vector<float>> windows;
-    uint32_t window_frames = 0;
 };
 
 struct ComparisonSource {
@@ -48,9 +43,9 @@ SelectionKey selection_key(const ComparisonSource& source);
 // Stereo frame j of the source: silence at and past F, and past the track's end.
 StereoFrame frame_at(const ComparisonSource& source, uint64_t j);
 
-// The live form, when every window holds exactly rate / 10 stereo frames (2 × rate / 10 samples); none
-// otherwise, and none without windows or outside 8,000..384,000 Hz.
-std::optional<ComparisonSource> live_comparison_source(uint32_t rate, std::vector<std::vector<float>> windows);
+// The live form of captured windows, when every window holds exactly rate / 10 frames; none otherwise, and
+// none without windows or outside 8,000..384,000 Hz. The windows' frames are shared, not copied.
+std::optional<ComparisonSource> live_comparison_source(LiveCapture capture);
 
 // A new excerpt of the source's track for `passage`: none for a live source, a passage outside 0..1, a
 // loudness that is not finite, or one shorter than 0.4 s. At most 8 seconds long.

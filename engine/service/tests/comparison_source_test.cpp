@@ -9,6 +9,15 @@
 namespace veltrane {
 namespace {
 
+// Captured windows of the given frame counts (silent), as the live analysis hands them over.
+LiveCapture capture_of(uint32_t rate, const std::vector<size_t>& window_sizes) {
+    LiveCapture capture;
+    for (size_t frames : window_sizes) capture.windows.push_back(std::make_shared<std::vector<StereoFrame>>(frames));
+    capture.window_frames = rate / 10;
+    capture.rate = rate;
+    return capture;
+}
+
 using comparison_test::sine_track;
 
 const TrackExcerpt& excerpt_of(const ComparisonSource& source) { return std::get<TrackExcerpt>(source.form); }
@@ -32,8 +41,7 @@ TEST(ComparisonExcerpt, RefusesUnusableSelections) {
 }
 
 TEST(ComparisonExcerpt, LiveSourceHasNoExcerpts) {
-    std::vector<std::vector<float>> windows(3, std::vector<float>(2 * 4800, 0.1f));
-    const auto live = live_comparison_source(48000, std::move(windows));
+    const auto live = live_comparison_source(capture_of(48000, std::vector<size_t>(3, 4800)));
     ASSERT_TRUE(live);
     EXPECT_FALSE(comparison_excerpt(*live, {0.0f, 1.0f, -20.0f}));
     EXPECT_FALSE(selection_key(*live));
@@ -104,10 +112,11 @@ TEST(FrameAt, ReadsTheTrackExcerptAndTheLiveWindowsWithSilenceBeyond) {
     EXPECT_EQ(frame_at(excerpt, 2), StereoFrame{});
     EXPECT_EQ(frame_at(excerpt, 3), StereoFrame{});
 
-    std::vector<std::vector<float>> windows(2, std::vector<float>(2 * 800, 0.0f));
-    windows[1][2 * 5] = 0.5f;
-    windows[1][2 * 5 + 1] = -0.5f;
-    const auto live = live_comparison_source(8000, std::move(windows));
+    LiveCapture capture = capture_of(8000, {800, 800});
+    auto marked = std::make_shared<std::vector<StereoFrame>>(800);
+    (*marked)[5] = {0.5f, -0.5f};
+    capture.windows[1] = marked;
+    const auto live = live_comparison_source(std::move(capture));
     ASSERT_TRUE(live);
     EXPECT_EQ(live->frames, 1600u);
     EXPECT_EQ(frame_at(*live, 805), (StereoFrame{0.5f, -0.5f}));
@@ -115,10 +124,10 @@ TEST(FrameAt, ReadsTheTrackExcerptAndTheLiveWindowsWithSilenceBeyond) {
 }
 
 TEST(LiveComparisonSource, NeedsWholeWindowsAtAValidRate) {
-    EXPECT_FALSE(live_comparison_source(48000, {}));
-    EXPECT_FALSE(live_comparison_source(48000, {std::vector<float>(2 * 4800), std::vector<float>(2 * 4799)}));
-    EXPECT_FALSE(live_comparison_source(7999, {std::vector<float>(2 * 799)}));
-    EXPECT_TRUE(live_comparison_source(44100, {std::vector<float>(2 * 4410)}));
+    EXPECT_FALSE(live_comparison_source(capture_of(48000, {})));
+    EXPECT_FALSE(live_comparison_source(capture_of(48000, {4800, 4799})));
+    EXPECT_FALSE(live_comparison_source(capture_of(7999, {799})));
+    EXPECT_TRUE(live_comparison_source(capture_of(44100, {4410})));
 }
 
 }  // namespace

@@ -82,15 +82,15 @@ Result<EntryCompression, BundleError> choose_entry_compression(std::string_view 
         zip_error_fini(&error);
         return fail(bundle_error::Zip{kMeasuring, "cannot create a memory buffer"});
     }
-    zip_source_keep(memory);  // read back after the archive is closed
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memory_owner(memory, &zip_source_free);
-
     zip_t* trial = zip_open_from_source(memory, ZIP_TRUNCATE, &error);
     if (!trial) {
+        zip_source_free(memory);
         const std::string text = zip_error_strerror(&error);
         zip_error_fini(&error);
         return fail(bundle_error::Zip{kMeasuring, text});
     }
+    zip_source_keep(memory);  // the trial archive owns one reference; this one reads the result back
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> memory_owner(memory, &zip_source_free);
     OpenArchive trial_owner(trial);
     zip_source_t* content = zip_source_buffer(trial, bytes.data(), bytes.size(), 0);
     if (!content) return fail(bundle_error::Zip{kMeasuring, archive_error_text(trial)});

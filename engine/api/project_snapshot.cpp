@@ -1,5 +1,7 @@
 #include "engine/api/project_snapshot.h"
 
+#include "core/base/numbers.h"
+
 namespace veltrane {
 namespace {
 
@@ -13,6 +15,20 @@ bool program_equals(const ProjectSnapshot& a, const ProjectSnapshot& b) {
     if (!same_audio(a.source, b.source)) return false;
     if (a.reference.has_value() != b.reference.has_value()) return false;
     return !a.reference || same_audio(*a.reference, *b.reference);
+}
+
+std::optional<ProjectSnapshot> make_project_snapshot(const ProjectState& state) {
+    if (!state.source || !state.source->audio) return std::nullopt;
+    return ProjectSnapshot{*state.source,  state.reference, state.selection, clampf(state.play_position, 0.0f, 1.0f),
+                           state.repeat,   state.program};
+}
+
+bool has_unsaved_project_changes(const std::optional<ProjectSnapshot>& saved, const ProjectState& state,
+                                 bool live_input) {
+    if (live_input) return false;
+    const std::optional<ProjectSnapshot> current = make_project_snapshot(state);
+    if (!saved || !current) return saved.has_value() != current.has_value();
+    return !program_equals(*saved, *current);
 }
 
 }  // namespace veltrane

@@ -33,4 +33,22 @@ struct ProjectSnapshot {
 // position is left out: moving the playhead is not an unsaved change.
 bool program_equals(const ProjectSnapshot& a, const ProjectSnapshot& b);
 
+// What the application holds of the loaded project.
+struct ProjectState {
+    std::optional<SnapshotAudio> source;  // none while no track is loaded
+    std::optional<SnapshotAudio> reference;
+    std::optional<Passage> selection;
+    float play_position = 0.0f;
+    bool repeat = false;
+    Program program;
+};
+
+// The snapshot of `state`, none without a source track; the play position is clamped to 0..1.
+std::optional<ProjectSnapshot> make_project_snapshot(const ProjectState& state);
+
+// Whether `state` differs from `saved`, the snapshot taken when the project was last opened or saved.
+// Live input has no project to save, so it never has unsaved changes.
+bool has_unsaved_project_changes(const std::optional<ProjectSnapshot>& saved, const ProjectState& state,
+                                 bool live_input);
+
 }  // namespace veltrane

@@ -64,3 +64,63 @@ TEST(ProgramEquals, ComparesWhatASaveWouldChange) {
 
 }  // namespace
 }  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+ProjectState loaded_state() {
+    ProjectState state;
+    state.source = SnapshotAudio{"mix.wav", audio_object()};
+    state.reference = SnapshotAudio{"ref.flac", audio_object()};
+    state.selection = Passage{0.25f, 0.5f, -14.0f};
+    state.play_position = 0.3f;
+    state.program = default_history_program();
+    return state;
+}
+
+TEST(ProjectSnapshotBuilder, NeedsASourceAndClampsThePlayPosition) {
+    ProjectState state = loaded_state();
+    state.source.reset();
+    EXPECT_FALSE(make_project_snapshot(state));
+    state.source = SnapshotAudio{"mix.wav", nullptr};
+    EXPECT_FALSE(make_project_snapshot(state));
+
+    state = loaded_state();
+    for (const auto& [given, clamped] : std::vector<std::pair<float, float>>{
+             {-0.5f, 0.0f}, {0.3f, 0.3f}, {1.5f, 1.0f}, {kNaN, 0.0f}}) {
+        state.play_position = given;
+        const auto snapshot = make_project_snapshot(state);
+        ASSERT_TRUE(snapshot);
+        EXPECT_EQ(snapshot->play_position, clamped) << given;
+    }
+}
+
+TEST(ProjectSnapshotBuilder, UnsavedChanges) {
+    const ProjectState opened = loaded_state();
+    const auto saved = make_project_snapshot(opened);
+    EXPECT_FALSE(has_unsaved_project_changes(saved, opened, false));
+
+    ProjectState moved = opened;
+    moved.play_position = 0.9f;
+    EXPECT_FALSE(has_unsaved_project_changes(saved, moved, false));
+
+    ProjectState edited = opened;
+    edited.program.morph = 0.5f;
+    EXPECT_TRUE(has_unsaved_project_changes(saved, edited, false));
+    EXPECT_FALSE(has_unsaved_project_changes(saved, edited, true));
+
+    ProjectState selected = opened;
+    selected.selection = Passage{0.1f, 0.5f, -14.0f};
+    EXPECT_TRUE(has_unsaved_project_changes(saved, selected, false));
+
+    ProjectState other_reference = opened;
+    other_reference.reference = SnapshotAudio{"ref.flac", audio_object()};
+    EXPECT_TRUE(has_unsaved_project_changes(saved, other_reference, false));
+
+    ProjectState nothing_loaded;
+    EXPECT_FALSE(has_unsaved_project_changes(std::nullopt, nothing_loaded, false));
+    EXPECT_TRUE(has_unsaved_project_changes(std::nullopt, opened, false));
+}
+
+}  // namespace
+}  // namespace veltrane

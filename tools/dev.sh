@@ -21,6 +21,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri        # display tests and screenshots under Xvfb with Mesa llvmpipe
   ffmpeg sox python3 zip unzip  # audio and bundle fixtures, hostile test files, the decoding benchmark's peer
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
+  libasound2-dev  # audio devices (ALSA); tests play through its null PCM
 )
 
 install_missing_packages() {

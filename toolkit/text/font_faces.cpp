@@ -3,6 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MULTIPLE_MASTERS_H
+#include FT_ADVANCES_H
 
 #include <algorithm>
 #include <cmath>
@@ -90,6 +91,20 @@ bool FontFaces::has_glyph(size_t font, char32_t c) const { return glyph_index(fo
 
 uint32_t FontFaces::glyph_index(size_t font, char32_t c) const {
     return FT_Get_Char_Index(faces_[font].face, c);
+}
+
+FontFaces::Metrics FontFaces::metrics(size_t font, float pixels) const {
+    const FT_Face face = faces_[font].face;
+    const float scale = pixels / static_cast<float>(face->units_per_EM);
+    const float ascent = face->ascender * scale;
+    const float descent = -face->descender * scale;
+    return {ascent, descent, std::max(face->height * scale, ascent + descent)};
+}
+
+float FontFaces::advance(size_t font, uint32_t glyph_index, float pixels) {
+    FT_Fixed advance = 0;
+    FT_Get_Advance(sized_face(font, pixels), glyph_index, FT_LOAD_NO_HINTING, &advance);
+    return static_cast<float>(advance) / 65536.0f;
 }
 
 FT_FaceRec_* FontFaces::sized_face(size_t font, float pixels) {

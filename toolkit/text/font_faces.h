@@ -36,6 +36,16 @@ public:
     bool has_glyph(size_t font, char32_t c) const;
     uint32_t glyph_index(size_t font, char32_t c) const;
 
+    // Line metrics of a font at `pixels` per em, in pixels.
+    struct Metrics {
+        float ascent = 0.0f;   // above the baseline
+        float descent = 0.0f;  // below the baseline, positive
+        float row_height = 0.0f;
+    };
+    Metrics metrics(size_t font, float pixels) const;
+    // The unhinted advance of a glyph at `pixels` per em, in pixels.
+    float advance(size_t font, uint32_t glyph_index, float pixels);
+
     // The face, sized to `pixels` (the font's tweak scale already applied by the caller).
     FT_FaceRec_* sized_face(size_t font, float pixels);
 

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <mutex>
 
+// The program's own copy, from own_cjk_font.S.
+extern "C" const uint8_t veltrane_own_cjk_font[], veltrane_own_cjk_font_end[];
+
 namespace veltrane::ui_kit {
 namespace {
 
@@ -94,6 +97,7 @@ CjkFontSearch CjkFontSearch::for_this_program() {
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
     if (!error && executable.has_parent_path()) search.executable_folder = executable.parent_path();
+    search.own_copy = {veltrane_own_cjk_font, veltrane_own_cjk_font_end};
     search.system_font_folders = {"/usr/share/fonts/opentype/noto", "/usr/local/share/fonts"};
     return search;
 }

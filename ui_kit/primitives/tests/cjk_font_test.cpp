@@ -158,7 +158,10 @@ TEST(CjkFontSearch, ThisProgramFindsOneFontOnceForEveryThread) {
     second.join();
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(seen[0]->bytes, cjk_font_bytes().bytes);
-    EXPECT_FALSE(cjk_font_bytes().empty());  // the system collection on this machine
+    // No font lies beside the test program, so its own copy is used: a whole OpenType font, face 0.
+    ASSERT_FALSE(cjk_font_bytes().empty());
+    EXPECT_EQ(cjk_font_bytes().face_index, 0u);
+    EXPECT_EQ(std::string(cjk_font_bytes().bytes->begin(), cjk_font_bytes().bytes->begin() + 4), "OTTO");
 }
 
 }  // namespace

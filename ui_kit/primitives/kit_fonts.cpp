@@ -35,7 +35,8 @@ void install_cjk_fallback(toolkit::FontDefinitions& fonts, const CjkFontBytes& c
     }
 }
 
-void install_kit_fonts(toolkit::FontDefinitions& fonts, toolkit::Context& context, const CjkFontBytes& cjk) {
+void install_kit_fonts(toolkit::Context& context, const CjkFontBytes& cjk) {
+    toolkit::FontDefinitions fonts = context.fonts().definitions();
     fonts.set_font("lumbra-inter-regular", make_variable_font_instance(400.0f));
     fonts.insert_into_family(toolkit::proportional_family(), "lumbra-inter-regular", FontPriority::Highest);
     fonts.set_font("lumbra-inter-emphasis", make_variable_font_instance(600.0f));
@@ -59,6 +60,7 @@ void install_kit_fonts(toolkit::FontDefinitions& fonts, toolkit::Context& contex
         context.set_style_of(theme, std::move(style));
     }
     install_cjk_fallback(fonts, cjk);
+    context.set_fonts(std::move(fonts));
 }
 
 }  // namespace veltrane::ui_kit

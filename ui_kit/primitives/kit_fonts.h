@@ -19,8 +19,8 @@ void set_kit_text_families(toolkit::Style& style);
 // Adds "lumbra-cjk" last to the proportional, monospace, button and emphasis families; without CJK
 // bytes nothing is added.
 void install_cjk_fallback(toolkit::FontDefinitions& fonts, const CjkFontBytes& cjk);
-// Everything above: fonts into `fonts`, text families into the context's dark and light styles.
-void install_kit_fonts(toolkit::FontDefinitions& fonts, toolkit::Context& context,
-                       const CjkFontBytes& cjk = cjk_font_bytes());
+// Everything above for one context, once while its UI state is built: its fonts, and the text families
+// of its dark and light styles.
+void install_kit_fonts(toolkit::Context& context, const CjkFontBytes& cjk = cjk_font_bytes());
 
 }  // namespace veltrane::ui_kit

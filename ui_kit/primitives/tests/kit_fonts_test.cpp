@@ -44,8 +44,13 @@ std::vector<std::pair<char32_t, char32_t>> fc_query_charset(const std::string& p
 
 struct KitFonts : ::testing::Test {
     testing::Harness harness;
-    FontDefinitions fonts = default_font_definitions();
-    void SetUp() override { install_kit_fonts(fonts, harness.context(), system_cjk()); }
+    FontDefinitions fonts;
+    void SetUp() override {
+        harness.run({}, [&](Context& ctx) {
+            install_kit_fonts(ctx, system_cjk());
+            fonts = ctx.fonts().definitions();
+        });
+    }
 };
 
 TEST_F(KitFonts, FamiliesAndTextStyles) {
@@ -72,8 +77,12 @@ TEST_F(KitFonts, FamiliesAndTextStyles) {
 }
 
 TEST_F(KitFonts, WithoutCjkBytesEverythingElseStays) {
-    FontDefinitions plain = default_font_definitions();
-    install_kit_fonts(plain, harness.context(), CjkFontBytes{});
+    testing::Harness fresh;
+    FontDefinitions plain;
+    fresh.run({}, [&](Context& ctx) {
+        install_kit_fonts(ctx, CjkFontBytes{});
+        plain = ctx.fonts().definitions();
+    });
     EXPECT_EQ(plain.font("lumbra-cjk"), nullptr);
     EXPECT_EQ(plain.family(proportional_family()).size(), 3u);
     EXPECT_EQ(plain.family(named_family(kButtonFamily)).size(), 3u);

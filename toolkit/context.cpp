@@ -85,6 +85,7 @@ void Context::begin_frame(const RawInput& input) {
     access_ = {};
     layers_.clear();
     apply_zoom_shortcuts();
+    if (fonts_) fonts_->begin_frame(style()->visuals.text_rendering.alpha_from_coverage);
 }
 
 bool Context::end_pass() {
@@ -113,6 +114,7 @@ FrameOutput Context::end_frame() {
     out.pixels_per_point = pixels_per_point();
     out.repaint_delay = repaint_.take_delay();
     out.shapes = layers_.take();
+    if (fonts_) fonts_->end_frame(textures_);
     out.textures_delta = textures_.take_delta();
 
     carried_input_ = input_.for_extra_pass();
@@ -124,6 +126,21 @@ FrameOutput Context::end_frame() {
     }
     in_frame_.store(false);
     return out;
+}
+
+Fonts& Context::fonts() {
+    check_thread();
+    if (!fonts_) {
+        fonts_ = std::make_unique<Fonts>(default_font_definitions());
+        fonts_->begin_frame(style()->visuals.text_rendering.alpha_from_coverage);
+    }
+    return *fonts_;
+}
+
+void Context::set_fonts(FontDefinitions definitions) {
+    check_thread();
+    fonts_ = std::make_unique<Fonts>(std::move(definitions));
+    fonts_->begin_frame(style()->visuals.text_rendering.alpha_from_coverage);
 }
 
 Painter Context::layer_painter(const LayerId& layer) {

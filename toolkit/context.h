@@ -28,6 +28,7 @@
 #include "toolkit/paint/painter.h"
 #include "toolkit/textures/texture_manager.h"
 #include "toolkit/style/style.h"
+#include "toolkit/text/fonts.h"
 #include "toolkit/viewport/platform_output.h"
 
 namespace veltrane::toolkit {
@@ -134,6 +135,9 @@ public:
     // Draws the layer above the others of its order, from now on.
     void move_layer_to_top(const LayerId& layer);
     TextureManager& textures();
+    // Text: the context's fonts (the toolkit's defaults until replaced), laid-out text and the glyph atlas.
+    Fonts& fonts();
+    void set_fonts(FontDefinitions definitions);
 
     // Output of the current pass.
     PlatformOutput& output();
@@ -174,6 +178,7 @@ private:
     PlatformOutput frame_output_;
     GraphicsLayers layers_;
     TextureManager textures_;  // of discarded passes
+    std::unique_ptr<Fonts> fonts_;  // made on first use
     AccessRecords access_;
     RepaintSignal repaint_;
 

@@ -22,6 +22,9 @@ packages=(
   ffmpeg sox python3 zip unzip  # audio and bundle fixtures, hostile test files, the decoding benchmark's peer
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
   libasound2-dev  # audio devices (ALSA); tests play through its null PCM
+  libfreetype-dev libharfbuzz-dev libstb-dev  # glyph rasterising, shaping, the atlas's rectangle packer
+  brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
+  fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
 )
 
 install_missing_packages() {

@@ -1,0 +1,120 @@
+#include "toolkit/text/font_faces.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MULTIPLE_MASTERS_H
+#include FT_ADVANCES_H
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/base/check.h"
+
+namespace veltrane::toolkit {
+namespace {
+
+// Sets each named axis the face has; axes it lacks are skipped.
+void apply_variations(FT_Library library, FT_Face face, const std::vector<FontVariation>& variations) {
+    if (variations.empty() || !FT_HAS_MULTIPLE_MASTERS(face)) return;
+    FT_MM_Var* axes = nullptr;
+    if (FT_Get_MM_Var(face, &axes) != 0) return;
+    std::vector<FT_Fixed> coords(axes->num_axis);
+    for (FT_UInt i = 0; i < axes->num_axis; ++i) coords[i] = axes->axis[i].def;
+    for (const auto& variation : variations) {
+        const FT_ULong tag = FT_MAKE_TAG(variation.tag[0], variation.tag[1], variation.tag[2], variation.tag[3]);
+        for (FT_UInt i = 0; i < axes->num_axis; ++i) {
+            if (axes->axis[i].tag != tag) continue;
+            const double value = std::clamp<double>(variation.value, axes->axis[i].minimum / 65536.0,
+                                                    axes->axis[i].maximum / 65536.0);
+            coords[i] = static_cast<FT_Fixed>(std::lround(value * 65536.0));
+        }
+    }
+    FT_Set_Var_Design_Coordinates(face, axes->num_axis, coords.data());
+    FT_Done_MM_Var(library, axes);
+}
+
+}  // namespace
+
+FontFaces::FontFaces(FontDefinitions definitions) : definitions_(std::move(definitions)) {
+    VELTRANE_CHECK_MSG(FT_Init_FreeType(&library_) == 0, "FreeType could not start");
+    faces_.resize(definitions_.fonts.size());
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        const FontData& font = definitions_.fonts[i].second;
+        FT_Face face = nullptr;
+        if (FT_New_Memory_Face(library_, font.bytes.data(), static_cast<FT_Long>(font.bytes.size()),
+                               static_cast<FT_Long>(font.index), &face) != 0) {
+            continue;
+        }
+        apply_variations(library_, face, font.variations);
+        faces_[i].face = face;
+    }
+    for (const auto& [family, names] : definitions_.families) {
+        ResolvedFamily entry{family, {}};
+        for (const auto& name : names) {
+            if (auto index = font_index(name)) entry.fonts.push_back(*index);
+        }
+        families_.push_back(std::move(entry));
+    }
+}
+
+FontFaces::~FontFaces() {
+    for (auto& face : faces_) {
+        if (face.face) FT_Done_Face(face.face);
+    }
+    FT_Done_FreeType(library_);
+}
+
+std::optional<size_t> FontFaces::font_index(const std::string& name) const {
+    for (size_t i = 0; i < faces_.size(); ++i) {
+        if (definitions_.fonts[i].first == name && faces_[i].face) return i;
+    }
+    return std::nullopt;
+}
+
+const FontFaces::ResolvedFamily* FontFaces::resolved(const FontFamily& family) const {
+    for (const auto& entry : families_) {
+        if (entry.family == family) return &entry;
+    }
+    return nullptr;
+}
+
+std::optional<size_t> FontFaces::font_for(const FontFamily& family, char32_t c) const {
+    const ResolvedFamily* entry = resolved(family);
+    if (!entry || entry->fonts.empty()) return std::nullopt;
+    for (size_t font : entry->fonts) {
+        if (has_glyph(font, c)) return font;
+    }
+    return entry->fonts.front();
+}
+
+bool FontFaces::has_glyph(size_t font, char32_t c) const { return glyph_index(font, c) != 0; }
+
+uint32_t FontFaces::glyph_index(size_t font, char32_t c) const {
+    return FT_Get_Char_Index(faces_[font].face, c);
+}
+
+FontFaces::Metrics FontFaces::metrics(size_t font, float pixels) const {
+    const FT_Face face = faces_[font].face;
+    const float scale = pixels / static_cast<float>(face->units_per_EM);
+    const float ascent = face->ascender * scale;
+    const float descent = -face->descender * scale;
+    return {ascent, descent, std::max(face->height * scale, ascent + descent)};
+}
+
+float FontFaces::advance(size_t font, uint32_t glyph_index, float pixels) {
+    FT_Fixed advance = 0;
+    FT_Get_Advance(sized_face(font, pixels), glyph_index, FT_LOAD_NO_HINTING, &advance);
+    return static_cast<float>(advance) / 65536.0f;
+}
+
+FT_FaceRec_* FontFaces::sized_face(size_t font, float pixels) {
+    Face& face = faces_[font];
+    if (face.pixels != pixels) {
+        const auto size = static_cast<FT_F26Dot6>(std::lround(std::max(pixels, 1.0f) * 64.0f));
+        FT_Set_Char_Size(face.face, 0, size, 72, 72);
+        face.pixels = pixels;
+    }
+    return face.face;
+}
+
+}  // namespace veltrane::toolkit

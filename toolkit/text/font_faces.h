@@ -1,0 +1,69 @@
+#pragma once
+// FreeType faces over a set of font definitions. FreeType faces are not thread-safe, so each context keeps
+// its own library and faces; the font bytes themselves are shared read-only.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "toolkit/text/font_definitions.h"
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+namespace veltrane::toolkit {
+
+class FontFaces {
+public:
+    // A font FreeType cannot open is left out of every family.
+    explicit FontFaces(FontDefinitions definitions);
+    ~FontFaces();
+    FontFaces(const FontFaces&) = delete;
+    FontFaces& operator=(const FontFaces&) = delete;
+
+    const FontDefinitions& definitions() const { return definitions_; }
+    size_t font_count() const { return faces_.size(); }
+    // Index of a font in definitions().fonts, when FreeType opened it.
+    std::optional<size_t> font_index(const std::string& name) const;
+    const FontData& data(size_t font) const { return definitions_.fonts[font].second; }
+
+    // The first font of the family holding the character; the family's first font when none does (it
+    // draws its missing-glyph box); none for an unknown or empty family.
+    std::optional<size_t> font_for(const FontFamily& family, char32_t c) const;
+    bool has_glyph(size_t font, char32_t c) const;
+    uint32_t glyph_index(size_t font, char32_t c) const;
+
+    // Line metrics of a font at `pixels` per em, in pixels.
+    struct Metrics {
+        float ascent = 0.0f;   // above the baseline
+        float descent = 0.0f;  // below the baseline, positive
+        float row_height = 0.0f;
+    };
+    Metrics metrics(size_t font, float pixels) const;
+    // The unhinted advance of a glyph at `pixels` per em, in pixels.
+    float advance(size_t font, uint32_t glyph_index, float pixels);
+
+    // The face, sized to `pixels` (the font's tweak scale already applied by the caller).
+    FT_FaceRec_* sized_face(size_t font, float pixels);
+
+private:
+    struct Face {
+        FT_FaceRec_* face = nullptr;
+        float pixels = 0.0f;
+    };
+    struct ResolvedFamily {
+        FontFamily family;
+        std::vector<size_t> fonts;
+    };
+    const ResolvedFamily* resolved(const FontFamily& family) const;
+
+    FontDefinitions definitions_;
+    FT_LibraryRec_* library_ = nullptr;
+    std::vector<Face> faces_;  // parallel to definitions_.fonts; null face: could not be opened
+    std::vector<ResolvedFamily> families_;
+};
+
+}  // namespace veltrane::toolkit

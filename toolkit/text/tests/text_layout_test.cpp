@@ -1,0 +1,141 @@
+#include "toolkit/text/text_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "toolkit/text/embedded_fonts.h"
+#include "toolkit/text/text_mesh.h"
+
+namespace veltrane::toolkit {
+namespace {
+
+constexpr Color32 kWhite = Color32::from_premultiplied(255, 255, 255, 255);
+
+FontDefinitions inter_at(float weight) {
+    FontDefinitions fonts = default_font_definitions();
+    FontData inter = FontData::from_static(embedded_font(EmbeddedFont::InterVariable));
+    inter.variations = {font_variation("wght", weight), font_variation("opsz", 32.0f)};
+    fonts.set_font("Inter", std::move(inter));
+    fonts.insert_into_family(proportional_family(), "Inter", FontPriority::Highest);
+    return fonts;
+}
+
+// The text of each row, for wrapping tables.
+std::vector<std::u32string> row_texts(const Galley& galley) {
+    std::vector<std::u32string> rows;
+    for (const Row& row : galley.rows) {
+        std::u32string text;
+        for (const PlacedGlyph& glyph : row.glyphs) text.push_back(glyph.c);
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+TEST(TextLayout, TheWeightCoordinateReallyApplies) {
+    FontFaces regular(inter_at(400.0f));
+    FontFaces semibold(inter_at(600.0f));
+    const FontId font{14.0f, proportional_family()};
+    const float w400 = layout_text(regular, LayoutJob::simple("Loudness", font, kWhite), 1.0f).size().x;
+    const float w600 = layout_text(semibold, LayoutJob::simple("Loudness", font, kWhite), 1.0f).size().x;
+    EXPECT_GT(w600, w400 + 0.5f);
+}
+
+TEST(TextLayout, WidthIsTheSumOfAdvancesAndRowsStackForNewlines) {
+    FontFaces faces(default_font_definitions());
+    const FontId font{10.0f, monospace_family()};
+    const Galley one = layout_text(faces, LayoutJob::simple("abcd", font, kWhite), 2.0f);
+    ASSERT_EQ(one.rows.size(), 1u);
+    const float advance = one.rows[0].glyphs[1].x;
+    EXPECT_NEAR(one.size().x, 4 * advance, 1e-4f);
+    const Galley two = layout_text(faces, LayoutJob::simple("ab\ncd\n", font, kWhite), 2.0f);
+    ASSERT_EQ(two.rows.size(), 3u);
+    EXPECT_TRUE(two.rows[0].ends_with_newline);
+    EXPECT_FLOAT_EQ(two.size().y, 3 * one.size().y);
+    EXPECT_TRUE(layout_text(faces, LayoutJob::simple("", font, kWhite), 1.0f).size().y > 0.0f);
+}
+
+TEST(TextLayout, WrappingTable) {
+    FontDefinitions fonts = default_font_definitions();
+    static const auto cjk = [] {
+        FILE* file = std::fopen("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "rb");
+        std::vector<uint8_t> bytes;
+        if (file) {
+            uint8_t buffer[65536];
+            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+            std::fclose(file);
+        }
+        return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    }();
+    ASSERT_FALSE(cjk->empty());
+    fonts.set_font("cjk", FontData::from_owned(cjk, 2));
+    fonts.insert_into_family(monospace_family(), "cjk", FontPriority::Lowest);
+    FontFaces faces(std::move(fonts));
+    const FontId font{10.0f, monospace_family()};
+    const float mono = layout_text(faces, LayoutJob::simple("a", font, kWhite), 1.0f).size().x;
+    const float han = layout_text(faces, LayoutJob::simple("中", font, kWhite), 1.0f).size().x;
+
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        bool anywhere;
+        size_t max_rows;
+        std::vector<std::u32string> rows;
+    };
+    const size_t unlimited = std::numeric_limits<size_t>::max();
+    const Case cases[] = {
+        {"white space", "aaa bbb ccc", 8.5f * mono, false, unlimited, {U"aaa bbb ", U"ccc"}},
+        {"word wider than the row", "aaaaaaaaaa bb", 4.5f * mono, false, unlimited, {U"aaaa", U"aaaa", U"aa ", U"bb"}},
+        {"anywhere", "aaa bbb", 5.5f * mono, true, unlimited, {U"aaa b", U"bb"}},
+        {"between ideographs", "中文字体测试", 2.5f * han, false, unlimited, {U"中文", U"字体", U"测试"}},
+        {"hangul", "한국어글꼴", 3.5f * han, false, unlimited, {U"한국어", U"글꼴"}},
+        {"latin word before CJK", "ab中文", 2.5f * mono + han, false, unlimited, {U"ab中", U"文"}},
+        {"row limit", "aaa bbb ccc ddd", 8.5f * mono, false, 1, {U"aaa bbb…"}},
+        {"row limit cuts into the row", "aaaaaaaa bbb", 8.2f * mono, false, 1, {U"aaaaaaa…"}},
+    };
+    for (const Case& c : cases) {
+        LayoutJob job = LayoutJob::simple(c.text, font, kWhite, c.width);
+        job.wrap.break_anywhere = c.anywhere;
+        job.wrap.max_rows = c.max_rows;
+        const Galley galley = layout_text(faces, std::move(job), 1.0f);
+        EXPECT_EQ(row_texts(galley), c.rows) << c.name;
+        for (const Row& row : galley.rows) {
+            if (row.glyphs.size() > 1) {
+                EXPECT_LE(row.rect.width(), c.width + 1e-3f) << c.name;
+            }
+        }
+        EXPECT_EQ(galley.elided, c.max_rows != unlimited) << c.name;
+    }
+}
+
+TEST(TextMesh, BaselinesSitOnWholePixelsAndGlyphsCanStayOnWholePixels) {
+    for (const bool subpixel : {true, false}) {
+        FontDefinitions fonts = default_font_definitions();
+        FontData sans = *fonts.font("DejaVuSans");
+        sans.subpixel_positioning = subpixel;
+        fonts.set_font("DejaVuSans", sans);
+        FontFaces faces(std::move(fonts));
+        FontAtlas atlas;
+        GlyphCache glyphs(faces, atlas);
+        const float ppp = 1.5f;
+        const Galley galley = layout_text(faces, LayoutJob::simple("Wavy iii", {13.3f, proportional_family()}, kWhite), ppp);
+        Mesh mesh;
+        tessellate_text(galley, {10.3f, 7.7f}, faces, glyphs, atlas, mesh);
+        ASSERT_EQ(mesh.vertices.size(), 4u * 7u);  // the space has no ink
+        bool fractional_x = false;
+        for (const Vertex& v : mesh.vertices) {
+            EXPECT_NEAR(v.pos.y * ppp, std::round(v.pos.y * ppp), 1e-3f);
+            if (std::fabs(v.pos.x * ppp - std::round(v.pos.x * ppp)) > 1e-3f) fractional_x = true;
+            EXPECT_EQ(v.color, kWhite);
+        }
+        // Bitmaps start on whole pixels either way; without subpixel bins every "i" is the same glyph.
+        EXPECT_FALSE(fractional_x);
+        if (!subpixel) {
+            for (const size_t quad : {5u, 6u}) EXPECT_EQ(mesh.vertices[quad * 4].uv, mesh.vertices[4 * 4].uv);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit

@@ -1,9 +1,9 @@
 #include "raster/renderer/fan_out.h"
 
+#include "raster/threads/raster_thread_pool.h"
+
 namespace veltrane::raster {
 
-void fan_out(std::size_t job_count, JobRef job) {
-    for (std::size_t index = 0; index < job_count; ++index) job(index);
-}
+void fan_out(std::size_t job_count, JobRef job) { run_on_raster_pool(job_count, job); }
 
 }  // namespace veltrane::raster

@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's fan-out of independent jobs (bands of rows, primitives). Every job writes only its own
-// output, so the jobs may run in any order or at once; for now they run in order on the calling thread.
+// output, so the jobs may run in any order or at once: they run on the rasteriser's thread pool.
 
 #include <cstddef>
 #include <utility>
@@ -21,7 +21,7 @@ class JobRef {
     void (*call_)(void*, std::size_t);
 };
 
-// Runs job(0) to job(job_count - 1) and returns when all have finished.
+// Runs job(0) to job(job_count - 1) and returns when all have finished; a job's failure is rethrown here.
 void fan_out(std::size_t job_count, JobRef job);
 
 }  // namespace veltrane::raster

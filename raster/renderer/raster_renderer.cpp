@@ -13,6 +13,7 @@ RasterRenderer new_raster_renderer_at_level(bool swap_red_blue, SimdLevel level)
     RasterRenderer renderer;
     renderer.swap_red_blue = swap_red_blue;
     renderer.simd_level = level;
+    renderer.pool_lease = lease_raster_pool();
     return renderer;
 }
 

@@ -10,6 +10,7 @@
 #include "raster/renderer/texture_cache.h"
 #include "raster/renderer/tile_grid.h"
 #include "raster/surface/surface_buffer.h"
+#include "raster/threads/raster_thread_pool.h"
 
 namespace veltrane::raster {
 
@@ -26,6 +27,7 @@ struct RasterRenderer {
     bool swap_red_blue = false;    // exchange bytes 0 and 2 of every texel and vertex colour on input
     bool size_changed = false;     // the current frame's size differs from the previous one
     SimdLevel simd_level = SimdLevel::sse2;
+    RasterPoolLease pool_lease;  // keeps the shared thread pool's workers running
 };
 
 // Empty caches and canvas, counters 0, and the highest instruction level the processor has.

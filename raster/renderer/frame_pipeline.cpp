@@ -1,0 +1,137 @@
+#include "raster/renderer/frame_pipeline.h"
+
+#include <algorithm>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "raster/base/raster_assert.h"
+#include "raster/renderer/fan_out.h"
+#include "raster/renderer/layer_job.h"
+#include "raster/renderer/texture_updates.h"
+#include "raster/renderer/tile_compositing.h"
+#include "raster/surface/copy_out.h"
+
+namespace veltrane::raster {
+namespace {
+
+void start_frame(RasterRenderer& renderer, std::uint64_t width, std::uint64_t height) {
+    renderer.new_layers = 0;
+    if (renderer.canvas.width() == width && renderer.canvas.height() == height) {
+        renderer.size_changed = false;
+    } else {
+        renderer.canvas.resize_zeroed(width, height);
+        renderer.size_changed = true;
+        renderer.meshes.clear();
+    }
+    renderer.meshes.clear_used_marks();
+    renderer.target_width = static_cast<float>(width);
+    renderer.target_height = static_cast<float>(height);
+    renderer.tiles.tiles_x = tiles_for(width);
+    renderer.tiles.tiles_y = tiles_for(height);
+}
+
+std::vector<LayerOutcome> render_layers(const RasterRenderer& renderer, std::span<const ClippedPrimitive> primitives,
+                                        float pixels_per_point) {
+    const LayerJobContext context{renderer.tiles.tiles_x, renderer.tiles.tiles_y, renderer.target_width,
+                                  renderer.target_height, &renderer.textures,    &renderer.generations,
+                                  &renderer.meshes,       renderer.simd_level,   renderer.swap_red_blue,
+                                  pixels_per_point};
+    std::vector<LayerOutcome> outcomes(primitives.size());
+    auto job = [&](std::size_t index) { outcomes[index] = render_primitive_layer(context, index, primitives[index]); };
+    fan_out(primitives.size(), job);
+    return outcomes;
+}
+
+void take_outcomes(RasterRenderer& renderer, std::vector<LayerOutcome>& outcomes) {
+    for (LayerOutcome& outcome : outcomes) {
+        if (auto* rendered = std::get_if<LayerOutcome::Rendered>(&outcome.value)) {
+            ++renderer.new_layers;
+            insert_cached_mesh(renderer.meshes, std::move(rendered->key), std::move(rendered->layer));
+        } else if (const auto* reused = std::get_if<LayerOutcome::Reused>(&outcome.value)) {
+            MeshLayer* layer = renderer.meshes.find(reused->key);
+            if (layer == nullptr) continue;
+            layer->used = true;
+            layer->changed = false;
+            layer->draw_index = reused->draw_index;
+            layer->x = reused->x;
+            layer->y = reused->y;
+        }
+    }
+}
+
+// Returns whether any tile is dirty.
+bool mark_tiles(RasterRenderer& renderer) {
+    TileGrid& tiles = renderer.tiles;
+    tiles.flags.assign(tiles.tiles_x * tiles.tiles_y, 0);
+    bool any_dirty = false;
+    for (const auto& [key, layer] : renderer.meshes) {
+        const bool dirty = !layer.used || layer.changed;
+        any_dirty = any_dirty || (dirty && !layer.tile_list.empty());
+        for (std::uint32_t entry : layer.tile_list) {
+            const std::uint64_t tx = entry & 0xffffu;
+            const std::uint64_t ty = entry >> 16;
+            VELTRANE_RASTER_INDEX_CHECK(tx < tiles.tiles_x && ty < tiles.tiles_y);
+            std::uint8_t& flag = tiles.flags[ty * tiles.tiles_x + tx];
+            flag |= tile_covered;
+            if (dirty) flag |= tile_dirty;
+        }
+    }
+    return any_dirty;
+}
+
+void composite_dirty_tiles(RasterRenderer& renderer) {
+    std::vector<const MeshLayer*> layers;
+    layers.reserve(renderer.meshes.size());
+    for (const auto& [key, layer] : renderer.meshes) layers.push_back(&layer);
+    std::ranges::sort(layers, {}, &MeshLayer::draw_index);
+
+    const TileRowContext context{layers, &renderer.tiles, renderer.canvas.height(), renderer.simd_level};
+    const std::uint64_t width = renderer.canvas.width();
+    const std::span<Pixel> canvas = renderer.canvas.pixels();
+    const std::size_t band_pixels = width * tile_size;
+    auto job = [&](std::size_t row) {
+        const std::size_t first = row * band_pixels;
+        render_tile_row_job(context, row, canvas.subspan(first, std::min(band_pixels, canvas.size() - first)), width);
+    };
+    fan_out(renderer.tiles.tiles_y, job);
+}
+
+}  // namespace
+
+void render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::span<Pixel> band,
+                         std::uint64_t canvas_width) {
+    SurfaceBuffer band_buffer = new_surface_buffer(band, canvas_width, band.size() / canvas_width);
+    const TileGrid& tiles = *context.tiles;
+    for (std::uint64_t tx = 0; tx < tiles.tiles_x; ++tx) {
+        if ((tiles.flags[row * tiles.tiles_x + tx] & tile_dirty) == 0) continue;
+        composite_tile(context.simd_level, context.layers_by_draw_index, band_buffer, tx, row, context.canvas_height,
+                       row * tile_size);
+    }
+}
+
+void rasterize_primitives(RasterRenderer& renderer, std::uint64_t width, std::uint64_t height,
+                          std::span<const ClippedPrimitive> primitives, const TexturesDelta& delta,
+                          float pixels_per_point) {
+    VELTRANE_RASTER_ASSERT(width > 0);
+    VELTRANE_RASTER_ASSERT(height > 0);
+    VELTRANE_RASTER_ASSERT(pixels_per_point > 0.0);
+    start_frame(renderer, width, height);
+    update_raster_textures(renderer, delta.set);
+
+    std::vector<LayerOutcome> outcomes = render_layers(renderer, primitives, pixels_per_point);
+    take_outcomes(renderer, outcomes);
+    const bool any_dirty = mark_tiles(renderer);
+    renderer.meshes.remove_unused();
+    if (renderer.size_changed || renderer.new_layers != 0 || any_dirty) composite_dirty_tiles(renderer);
+
+    free_raster_textures(renderer, delta.free);
+}
+
+void raster_render_frame(RasterRenderer& renderer, SurfaceBuffer& target, std::span<const ClippedPrimitive> primitives,
+                         const TexturesDelta& delta, float pixels_per_point) {
+    rasterize_primitives(renderer, target.width(), target.height(), primitives, delta, pixels_per_point);
+    copy_dirty_tiles(renderer, target);
+}
+
+}  // namespace veltrane::raster

@@ -31,8 +31,8 @@ Result<void, BundleError> verify_entry_digest(std::string_view entry, std::strin
 // Whether a finished digest matches the declared one, ignoring letter case.
 bool digest_matches(std::string_view actual_hex, std::string_view expected);
 
-// The "product" and "schemaVersion" at the top of a document. Exact mode accepts only the spec's
-// highest version (for writing); range mode accepts the spec's whole range (for reading).
+// The "product" and "schemaVersion" at the top of a document. Exact mode accepts only the BundleSpec's
+// highest version (for writing); range mode accepts the BundleSpec's whole range (for reading).
 Result<DocumentHeader, BundleError> read_document_header(const BundleSpec& spec, std::string_view bytes, bool exact);
 
 }  // namespace veltrane

@@ -176,14 +176,13 @@ zip_int64_t asset_entry_callback(void* user, void* data, zip_uint64_t length, zi
     }
 }
 
-}  // namespace
-
-zip_source* archive_file_source(ArchiveFileState& state) {
-    auto* source = new ArchiveFileSource{&state, {}};
+// Hands `source` to libzip as the user data of `callback`; on failure it is freed here.
+template <typename Source>
+zip_source* function_source(zip_source_callback callback, Source* source) {
     zip_error_init(&source->error);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source* made = zip_source_function_create(archive_file_callback, source, &error);
+    zip_source* made = zip_source_function_create(callback, source, &error);
     zip_error_fini(&error);
     if (!made) {
         zip_error_fini(&source->error);
@@ -192,18 +191,14 @@ zip_source* archive_file_source(ArchiveFileState& state) {
     return made;
 }
 
+}  // namespace
+
+zip_source* archive_file_source(ArchiveFileState& state) {
+    return function_source(archive_file_callback, new ArchiveFileSource{&state, {}});
+}
+
 zip_source* asset_entry_source(AssetEntryState& state) {
-    auto* source = new AssetEntrySource{&state, {}, 0, 0, std::nullopt};
-    zip_error_init(&source->error);
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source* made = zip_source_function_create(asset_entry_callback, source, &error);
-    zip_error_fini(&error);
-    if (!made) {
-        zip_error_fini(&source->error);
-        delete source;
-    }
-    return made;
+    return function_source(asset_entry_callback, new AssetEntrySource{&state, {}, 0, 0, std::nullopt});
 }
 
 }  // namespace veltrane

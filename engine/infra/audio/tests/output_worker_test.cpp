@@ -10,6 +10,7 @@
 #include "engine/infra/audio/tests/hooked_host.h"
 #include "engine/infra/audio/tests/session_fixture.h"
 #include "platform/audio/null_host.h"
+#include "platform/threads/named_thread.h"
 
 namespace veltrane {
 namespace {
@@ -203,10 +204,15 @@ TEST_F(OutputWorkerTest, ASlowWorkerTimesOutEndsByItselfAndNeverStartsItsStream)
 
 TEST_F(OutputWorkerTest, AWorkerThatDiesDuringStartUpIsReportedAsGone) {
     auto hooked = std::make_shared<HookedHost>(std::make_shared<NullHost>(config_of({stereo_device("Desk")})));
-    hooked->before_output_build = [] { throw std::runtime_error("driver crashed"); };
+    std::string builder;
+    hooked->before_output_build = [&builder] {
+        builder = current_thread_name();
+        throw std::runtime_error("driver crashed");
+    };
     settings_.host = hooked;
     EXPECT_EQ(failure_text(spawn(std::string("Desk"))),
               "audio stream error: output worker exited before the stream became ready");
+    EXPECT_EQ(builder, "audio-core output worker");
 }
 
 TEST(OutputStartup, TheBudgetPausesWhileTheWorkerPrepares) {

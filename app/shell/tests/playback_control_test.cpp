@@ -274,5 +274,22 @@ TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
     EXPECT_EQ(host->live_streams(), 0u);
 }
 
+TEST(IoWorkerThread, ShutsDownWhileBlockedOnAFullEventQueue) {
+    IoWorkerSettings settings;
+    settings.host = std::make_shared<NullHost>();
+    std::optional<IoWorker> worker(spawn_io_worker(WakeHandle(), settings));
+    // Nobody takes the answers: after 16 device lists the worker waits for room in the event queue.
+    size_t queued = 0;
+    for (int attempt = 0; attempt < 2000 && queued < kIoEventCapacity + kIoCommandCapacity + 1; ++attempt) {
+        if (send_io_command(*worker, IoCommand::list_devices()) == kSuccessCode) {
+            ++queued;
+        } else {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    EXPECT_EQ(queued, kIoEventCapacity + kIoCommandCapacity + 1);
+    worker.reset();  // returns: the worker is let go before it is joined
+}
+
 }  // namespace
 }  // namespace veltrane

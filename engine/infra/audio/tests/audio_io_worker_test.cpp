@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 #include "engine/infra/audio/tests/hooked_host.h"
 #include "engine/infra/audio/tests/scripted_wait.h"
@@ -73,11 +74,11 @@ protected:
 
     // Sends a start for the current generation (or the one given) and waits until the worker handled it.
     void start_session(SharedTrack track, std::optional<uint64_t> generation = std::nullopt,
-                       const RenderSettings& settings = audible_settings()) {
+                       const RenderSettings& settings = audible_settings(), uint32_t route_frames = 256) {
         auto [writer, reader] = create_render_link(settings, 0.0f);
         writer_ = std::make_unique<RenderLinkWriter>(std::move(writer));
         auto request = std::make_unique<PlaybackRequest>(PlaybackRequest{
-            Route{std::nullopt, std::nullopt, 256}, std::move(reader), create_analysis_taps(),
+            Route{std::nullopt, std::nullopt, route_frames}, std::move(reader), create_analysis_taps(),
             generation.value_or(generation_->load()), std::move(track)});
         send(IoCommand::start_playback(std::move(request)));
     }
@@ -148,6 +149,16 @@ TEST_F(AudioIoWorkerTest, ATrackSessionPlaysWakesWhilePlayingAndStopClosesTheRou
     EXPECT_EQ(null_host().live_streams(), 0u);
     EXPECT_FALSE(next_event().has_value());
     EXPECT_EQ(script_->last_timeout(), 60'000ms);
+}
+
+TEST_F(AudioIoWorkerTest, TheRouteBufferSizeIsClampedTo64Through4096) {
+    for (const auto& [asked, opened] : {std::pair{8u, 64u}, std::pair{10'000u, 4096u}, std::pair{300u, 300u}}) {
+        start_worker();
+        start_session(make_session_track(48'000), std::nullopt, audible_settings(), asked);
+        expect_event<io_event::StreamStarted>(1);
+        EXPECT_EQ(null_host().last_output_stream()->requested_buffer_frames(), opened);
+        stop_worker();
+    }
 }
 
 TEST_F(AudioIoWorkerTest, AStaleStartOpensNothingAndSaysNothing) {

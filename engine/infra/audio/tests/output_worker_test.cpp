@@ -82,6 +82,17 @@ TEST_F(OutputWorkerTest, PlaysTheTrackAsTheOfflineHarnessRendersIt) {
     EXPECT_EQ(host_->live_streams(), 0u);
 }
 
+TEST_F(OutputWorkerTest, ClosingFreesTheRendererAndItsTrackShareBeforeItReturns) {
+    make_host(config_of({stereo_device("Desk")}));
+    const SharedTrack track = make_session_track(48'000);
+    auto handle = spawn(std::string("Desk"), 256, track);
+    ASSERT_TRUE(handle.ok());
+    EXPECT_GT(track.use_count(), 1);
+    host_->last_output_stream()->pump(2);
+    close_output_worker(*handle);
+    EXPECT_EQ(track.use_count(), 1);
+}
+
 TEST_F(OutputWorkerTest, TheCallbackAllocatesNothing) {
     make_host(config_of({stereo_device("Desk")}));
     auto handle = spawn(std::string("Desk"));

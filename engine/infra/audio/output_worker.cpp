@@ -1,6 +1,6 @@
 #include "engine/infra/audio/output_worker.h"
 
-#include <exception>
+#include <algorithm>
 #include <utility>
 
 #include "engine/infra/audio/output_device_choice.h"

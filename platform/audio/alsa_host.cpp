@@ -94,12 +94,12 @@ Result<HwParams, AudioHostError> any_hw_params(snd_pcm_t* pcm) {
     return params;
 }
 
-std::optional<FrameRange> period_range(const snd_pcm_hw_params_t* params) {
+std::optional<BufferSizeRange> period_range(const snd_pcm_hw_params_t* params) {
     snd_pcm_uframes_t min = 0, max = 0;
     int dir = 0;
     if (snd_pcm_hw_params_get_period_size_min(params, &min, &dir) < 0) return std::nullopt;
     if (snd_pcm_hw_params_get_period_size_max(params, &max, &dir) < 0) return std::nullopt;
-    return FrameRange{to_u32(min), to_u32(max)};
+    return BufferSizeRange{to_u32(min), to_u32(max)};
 }
 
 std::pair<uint32_t, uint32_t> rate_range(const snd_pcm_hw_params_t* params) {

@@ -34,11 +34,11 @@ struct AudioDevice {
     bool operator==(const AudioDevice&) const = default;
 };
 
-struct FrameRange {
+struct BufferSizeRange {
     uint32_t min = 0;
     uint32_t max = 0;
 
-    bool operator==(const FrameRange&) const = default;
+    bool operator==(const BufferSizeRange&) const = default;
 };
 
 // One way a device can run: a channel count and sample format over a range of rates, with the range of
@@ -48,7 +48,7 @@ struct SupportedFormat {
     uint32_t min_rate = 0;
     uint32_t max_rate = 0;
     SampleFormat format = SampleFormat::F32;
-    std::optional<FrameRange> buffer_frames;
+    std::optional<BufferSizeRange> buffer_frames;
 
     bool operator==(const SupportedFormat&) const = default;
 };
@@ -58,7 +58,7 @@ struct StreamFormat {
     uint16_t channels = 2;
     uint32_t sample_rate = 48'000;
     SampleFormat format = SampleFormat::F32;
-    std::optional<FrameRange> buffer_frames;
+    std::optional<BufferSizeRange> buffer_frames;
 
     bool operator==(const StreamFormat&) const = default;
 };

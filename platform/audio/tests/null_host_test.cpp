@@ -29,7 +29,7 @@ NullHostConfig two_devices() {
     NullHostConfig config;
     NullDeviceSpec speakers;
     speakers.name = "Speakers";
-    speakers.output_formats = {SupportedFormat{2, 44'100, 48'000, SampleFormat::I16, FrameRange{64, 1024}}};
+    speakers.output_formats = {SupportedFormat{2, 44'100, 48'000, SampleFormat::I16, BufferSizeRange{64, 1024}}};
     NullDeviceSpec microphone;
     microphone.name = "Microphone";
     microphone.output = false;

@@ -1,0 +1,80 @@
+#pragma once
+// The application's side of playback: the current route, the device lists, the transport actions, the
+// meter reset, and the per-frame duties — taking the I/O worker's events, publishing changed render
+// settings and pulling the transport and the analysis into the user interface.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/shell/io_worker.h"
+#include "app/state/persisted_memory.h"
+#include "engine/infra/audio/route.h"
+#include "engine/service/analysis_taps.h"
+#include "engine/service/live_view_state.h"
+#include "engine/service/render_link.h"
+#include "engine/service/track.h"
+
+namespace veltrane {
+
+inline constexpr std::string_view kStatusReady = "Ready";
+inline constexpr std::string_view kStatusLiveInput = "Live input";
+inline constexpr std::string_view kStatusPreparing = "Preparing audio";
+inline constexpr std::string_view kStatusDeviceUnavailable = "Device unavailable";
+inline constexpr std::string_view kStatusBusy = "Finish the current task first";
+
+struct PlaybackControl {
+    IoWorker worker;
+    Route route;                                              // normalised
+    std::shared_ptr<AnalysisTaps> taps = create_analysis_taps();
+    LiveViewState live_view = create_live_view_state();
+    SharedTrack track;                                        // the loaded source, if any
+    bool keep_live_for_analysis = false;                      // live input kept for analysis without a session
+
+    bool playing = false;
+    float position = 0.0f;        // play position, a fraction of the track
+    uint32_t device_rate = 0;     // of the running output stream
+    uint64_t capture_glitches = 0;
+    std::string status_text;
+
+    std::vector<std::string> input_devices;
+    std::vector<std::string> output_devices;
+    bool device_lists_pending = false;
+};
+
+// A buffer size that is a power of two from 64 to 2,048 stays; any other becomes 512. Names stay.
+Route normalize_route(Route route);
+
+// The route read at start-up, normalised; the default route when none is stored.
+Route startup_route(PersistedMemory& memory);
+
+// A picked route, normalised. Equal to the current one: nothing. Otherwise it is stored and becomes current,
+// and a running session is stopped unless it plays a track and only the input changed.
+void pick_route(PlaybackControl& control, PersistedMemory& memory, const Route& picked);
+
+// Asks for the device lists unless an earlier request is still unanswered.
+void request_device_lists(PlaybackControl& control);
+
+// Play or pause: flips the session's playing flag, or starts a session on the loaded track from the
+// current position. A live-input session is stopped instead.
+void toggle_playback(PlaybackControl& control, const RenderSettings& settings);
+
+// Pauses and rewinds to the selection's start (0 without one); a live-input session ends.
+void stop_transport(PlaybackControl& control, const RenderSettings& settings);
+
+// Stores the clamped position, publishes the settings, then asks the renderer to jump there.
+void seek_to(PlaybackControl& control, float position, const RenderSettings& settings);
+
+// Empties the meters and the trace history, and asks the renderer to restart its loudness measurement.
+void reset_meters(PlaybackControl& control);
+
+// Takes every pending event of the current generation.
+void poll_io_events(PlaybackControl& control);
+
+// Once per frame after the events: publishes changed settings to the session, copies its playing flag and
+// (for a track) its playhead, then runs the live analysis.
+void publish_frame_settings(PlaybackControl& control, const RenderSettings& settings);
+
+}  // namespace veltrane

@@ -1,0 +1,295 @@
+#include "app/shell/playback_control.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/state/in_memory_persisted_memory.h"
+#include "app/state/route_persistence.h"
+#include "engine/infra/audio/tests/scripted_wait.h"
+#include "engine/infra/audio/tests/session_fixture.h"
+#include "platform/audio/null_host.h"
+
+namespace veltrane {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace session_testing;
+
+TEST(NormalizeRoute, KeepsPowersOfTwoFrom64To2048AndTheNames) {
+    for (uint32_t frames : {300u, 4096u, 96u, 0u, 32u, 4095u}) {
+        const Route route = normalize_route(Route{"In", "Out", frames});
+        EXPECT_EQ(route, (Route{"In", "Out", 512})) << frames;
+    }
+    for (uint32_t frames : {64u, 128u, 256u, 512u, 1024u, 2048u}) {
+        EXPECT_EQ(normalize_route(Route{std::nullopt, "Out", frames}).frames, frames);
+    }
+}
+
+// The application's side with the worker played by the test: what the application sends is read from the
+// command queue, what the worker would say is put into the event queue.
+class PlaybackControlTest : public testing::Test {
+protected:
+    PlaybackControlTest() {
+        auto [command_sender, command_receiver] = make_channel<IoCommand>(kIoCommandCapacity);
+        auto [event_sender, event_receiver] = make_channel<IoEvent>(kIoEventCapacity);
+        commands_.emplace(std::move(command_receiver));
+        events_.emplace(std::move(event_sender));
+        control_.worker = IoWorker(std::move(command_sender), std::move(event_receiver), generation_, std::thread());
+        control_.track = make_session_track(48'000, 0.1);
+    }
+
+    std::vector<IoCommand> sent() {
+        std::vector<IoCommand> commands;
+        while (auto command = commands_->try_receive()) commands.push_back(std::move(*command));
+        return commands;
+    }
+
+    void say(uint64_t generation, decltype(IoEvent::content) content) {
+        ASSERT_EQ(events_->try_send(IoEvent{generation, std::move(content)}), TrySend::Sent);
+    }
+
+    TransportState& transport() { return control_.worker.session()->writer.transport(); }
+
+    GenerationCell generation_ = std::make_shared<std::atomic<uint64_t>>(1);
+    std::optional<Receiver<IoCommand>> commands_;
+    std::optional<Sender<IoEvent>> events_;
+    PlaybackControl control_;
+    RenderSettings settings_ = audible_settings();
+};
+
+TEST_F(PlaybackControlTest, PlayPressedTwiceStartsOneSessionAndPausesIt) {
+    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_);
+    const std::vector<IoCommand> commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, IoCommand::Kind::StartPlayback);
+    EXPECT_EQ(commands[0].request->generation, 2u);
+    EXPECT_EQ(commands[0].request->track, control_.track);
+    EXPECT_EQ(commands[0].request->link.initial, settings_);
+    EXPECT_EQ(transport().playing.load(), 0);
+    EXPECT_FALSE(control_.playing);
+    EXPECT_EQ(control_.status_text, kStatusPreparing);
+}
+
+TEST_F(PlaybackControlTest, StopRewindsToTheSelectionStart) {
+    toggle_playback(control_, settings_);
+    settings_.selection = Passage{0.25f, 0.5f, -14.0f};
+    control_.position = 0.4f;
+    stop_transport(control_, settings_);
+    EXPECT_EQ(transport().playing.load(), 0);
+    EXPECT_EQ(transport().take_seek_request(), 0.25f);
+    EXPECT_EQ(control_.position, 0.25f);
+
+    settings_.selection.reset();
+    stop_transport(control_, settings_);
+    EXPECT_EQ(transport().take_seek_request(), 0.0f);
+    EXPECT_EQ(control_.position, 0.0f);
+}
+
+TEST_F(PlaybackControlTest, StopEndsALiveSession) {
+    ASSERT_EQ(start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f),
+              kSuccessCode);
+    stop_transport(control_, settings_);
+    EXPECT_FALSE(control_.worker.session().has_value());
+    EXPECT_EQ(control_.worker.generation(), 3u);
+    const std::vector<IoCommand> commands = sent();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].kind, IoCommand::Kind::StopPlayback);
+}
+
+TEST_F(PlaybackControlTest, ASeekClampsAndFollowsThePublishedSettings) {
+    toggle_playback(control_, settings_);
+    RenderSettings changed = settings_;
+    changed.repeat = 1;
+    seek_to(control_, 1.7f, changed);
+    EXPECT_EQ(control_.worker.session()->writer.published(), changed);
+    EXPECT_EQ(transport().take_seek_request(), 1.0f);
+    EXPECT_EQ(control_.position, 1.0f);
+    seek_to(control_, -0.2f, changed);
+    EXPECT_EQ(transport().take_seek_request(), 0.0f);
+}
+
+TEST_F(PlaybackControlTest, EachFramePublishesCopiesTheTransportAndRunsTheAnalysis) {
+    toggle_playback(control_, settings_);
+    RenderSettings changed = settings_;
+    changed.compare = 1;
+    transport().playhead.store(0.4f);
+    publish_frame_settings(control_, changed);
+    EXPECT_EQ(control_.worker.session()->writer.published(), changed);
+    EXPECT_TRUE(control_.playing);
+    EXPECT_EQ(control_.position, 0.4f);
+    EXPECT_EQ(control_.live_view.analysis_mode, 0);
+
+    start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
+    control_.position = 0.7f;
+    transport().playhead.store(0.1f);
+    publish_frame_settings(control_, settings_);
+    EXPECT_EQ(control_.position, 0.7f) << "live input has no playhead";
+    EXPECT_EQ(control_.live_view.analysis_mode, 1);
+}
+
+TEST_F(PlaybackControlTest, EventsSetTheStatusAndStaleOnesAreDropped) {
+    toggle_playback(control_, settings_);  // generation 2
+    toggle_playback(control_, settings_);
+    stop_playback(control_.worker);         // 3
+    control_.route.output = "Desk";
+    start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 4
+    control_.capture_glitches = 9;
+    say(2, io_event::StreamFailed{code_of(EngineError::Device)});  // of a replaced session
+    say(4, io_event::StreamStarted{44'100});
+    poll_io_events(control_);
+    EXPECT_TRUE(control_.worker.session().has_value());
+    EXPECT_EQ(control_.device_rate, 44'100u);
+    EXPECT_EQ(control_.status_text, kStatusReady);
+    EXPECT_EQ(control_.capture_glitches, 0u);
+
+    say(4, io_event::CaptureGlitches{3});
+    poll_io_events(control_);
+    EXPECT_EQ(control_.capture_glitches, 3u);
+
+    say(4, io_event::StreamFailed{code_of(EngineError::Device)});
+    poll_io_events(control_);
+    EXPECT_FALSE(control_.worker.session().has_value());
+    EXPECT_EQ(control_.status_text, kStatusDeviceUnavailable);
+
+    say(0, io_event::StreamFailed{code_of(EngineError::Busy)});
+    poll_io_events(control_);
+    EXPECT_EQ(control_.status_text, kStatusBusy);
+}
+
+TEST_F(PlaybackControlTest, ALiveSessionStartsWithTheLiveInputText) {
+    start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
+    say(2, io_event::StreamStarted{48'000});
+    poll_io_events(control_);
+    EXPECT_EQ(control_.status_text, kStatusLiveInput);
+}
+
+TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
+    request_device_lists(control_);
+    request_device_lists(control_);
+    EXPECT_EQ(sent().size(), 1u);
+    say(0, io_event::DeviceList{{"Mic"}, {"Desk", "Alpha"}});
+    poll_io_events(control_);
+    EXPECT_EQ(control_.input_devices, std::vector<std::string>{"Mic"});
+    EXPECT_EQ(control_.output_devices, (std::vector<std::string>{"Desk", "Alpha"}));
+    request_device_lists(control_);
+    EXPECT_EQ(sent().size(), 1u);
+}
+
+TEST_F(PlaybackControlTest, AFullQueueRefusesAStartAndDropsItsRequest) {
+    for (size_t i = 0; i < kIoCommandCapacity; ++i) {
+        ASSERT_EQ(send_io_command(control_.worker, IoCommand::list_devices()), kSuccessCode);
+    }
+    toggle_playback(control_, settings_);
+    EXPECT_FALSE(control_.worker.session().has_value());
+    EXPECT_FALSE(control_.playing);
+    EXPECT_EQ(control_.status_text, kStatusBusy);
+    EXPECT_EQ(control_.track.use_count(), 1) << "the refused request let go of the track";
+}
+
+TEST(IoWorkerNotRunning, RefusesEverything) {
+    IoWorker worker;
+    EXPECT_FALSE(worker.running());
+    EXPECT_EQ(send_io_command(worker, IoCommand::list_devices()), code_of(EngineError::Busy));
+    EXPECT_EQ(start_playback_session(worker, Route{}, nullptr, RenderSettings{}, create_analysis_taps(), 0.0f),
+              code_of(EngineError::Busy));
+    EXPECT_FALSE(worker.session().has_value());
+    EXPECT_EQ(stop_playback(worker), code_of(EngineError::Busy));
+    EXPECT_FALSE(try_recv_io_event(worker).has_value());
+}
+
+TEST_F(PlaybackControlTest, PickingARoute) {
+    InMemoryPersistedMemory memory;
+    toggle_playback(control_, settings_);
+    pick_route(control_, memory, Route{std::nullopt, std::nullopt, 512});
+    EXPECT_FALSE(persisted_route(memory).has_value()) << "the same route changes nothing";
+    EXPECT_TRUE(control_.worker.session().has_value());
+
+    pick_route(control_, memory, Route{"Mic", std::nullopt, 96});
+    EXPECT_EQ(persisted_route(memory), (Route{"Mic", std::nullopt, 512}));
+    EXPECT_TRUE(control_.worker.session().has_value()) << "a track session keeps playing on an input change";
+
+    pick_route(control_, memory, Route{"Mic", "Desk", 256});
+    EXPECT_EQ(control_.route, (Route{"Mic", "Desk", 256}));
+    EXPECT_FALSE(control_.worker.session().has_value());
+
+    start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
+    pick_route(control_, memory, Route{"Line", "Desk", 256});
+    EXPECT_FALSE(control_.worker.session().has_value()) << "a live session follows its input";
+}
+
+TEST(StartupRoute, IsTheStoredRouteNormalisedOrTheDefault) {
+    InMemoryPersistedMemory memory;
+    EXPECT_EQ(startup_route(memory), (Route{std::nullopt, std::nullopt, 512}));
+    store_route(memory, Route{std::nullopt, "Desk", 4096});
+    EXPECT_EQ(startup_route(memory), (Route{std::nullopt, "Desk", 512}));
+}
+
+TEST_F(PlaybackControlTest, TheMeterResetClearsTheViewAndAsksTheRenderer) {
+    control_.live_view.current_meters.momentary = -3.0f;
+    control_.live_view.trace_history.resize(12);
+    reset_meters(control_);
+    EXPECT_EQ(control_.live_view.current_meters.momentary, MeterSnapshot{}.momentary);
+    EXPECT_TRUE(control_.live_view.trace_history.empty());
+    EXPECT_TRUE(control_.taps->loudness_reset_request.load());
+}
+
+// The real worker thread on fake devices, from spawn to shutdown.
+TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
+    NullHostConfig config;
+    config.devices[0].default_output_format = StreamFormat{2, 48'000, SampleFormat::F32, std::nullopt};
+    auto host = std::make_shared<NullHost>(config);
+    WakeHandle wake;
+    IoWorkerSettings settings;
+    settings.host = host;
+    std::optional<IoWorker> worker(spawn_io_worker(wake, settings));
+    ASSERT_TRUE(worker->running());
+
+    // The thread names itself as it starts.
+    bool named = false;
+    for (int attempt = 0; attempt < 500 && !named; ++attempt) {
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+            std::string comm;
+            std::ifstream file(task.path() / "comm");
+            std::getline(file, comm);
+            named = named || comm == "Veltrane I/O";
+        }
+        if (!named) std::this_thread::sleep_for(2ms);
+    }
+    EXPECT_TRUE(named);
+
+    ASSERT_EQ(start_playback_session(*worker, Route{}, make_session_track(48'000, 0.1), audible_settings(),
+                                     create_analysis_taps(), 0.0f),
+              kSuccessCode);
+    std::optional<IoEvent> event;
+    for (int i = 0; i < 500 && !event; ++i) {
+        event = try_recv_io_event(*worker);
+        if (!event) std::this_thread::sleep_for(2ms);
+    }
+    ASSERT_TRUE(event.has_value());
+    EXPECT_TRUE(std::holds_alternative<io_event::StreamStarted>(event->content));
+    worker.reset();
+    EXPECT_EQ(host->live_streams(), 0u);
+}
+
+TEST(IoWorkerThread, ShutsDownWhileBlockedOnAFullEventQueue) {
+    IoWorkerSettings settings;
+    settings.host = std::make_shared<NullHost>();
+    std::optional<IoWorker> worker(spawn_io_worker(WakeHandle(), settings));
+    // Nobody takes the answers: after 16 device lists the worker waits for room in the event queue.
+    size_t queued = 0;
+    for (int attempt = 0; attempt < 2000 && queued < kIoEventCapacity + kIoCommandCapacity + 1; ++attempt) {
+        if (send_io_command(*worker, IoCommand::list_devices()) == kSuccessCode) {
+            ++queued;
+        } else {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    EXPECT_EQ(queued, kIoEventCapacity + kIoCommandCapacity + 1);
+    worker.reset();  // returns: the worker is let go before it is joined
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -8,9 +8,9 @@
 //   unchanged  the same frame again
 //   animated   the meter bars and the caret move; dirty_tile_share says how many tiles that dirties
 //   resize     the two sizes in turn
-// Each runs at every instruction level (0 SSE2, 1 SSE4.1, 2 AVX2) and reports frames per second, the
-// llvmpipe time per frame and ratio_llvmpipe_over_ours (above 1: we are faster). Cold frames also report
-// the bytes the canvas and the layers hold.
+// Each runs at every instruction level (0 SSE2, 1 SSE4.1, 2 AVX2) and reports frames per second by the wall
+// clock (the pool's workers do much of the work), the llvmpipe time per frame and ratio_llvmpipe_over_ours
+// (above 1: we are faster). Cold frames also report the bytes the canvas and the layers hold.
 //
 // Threads: VELTRANE_RASTER_THREADS=N (default 2) or =all, the caller included; LP_NUM_THREADS is set to
 // the same before the GL context is made. Mesa reads it once, so run the program once per thread count:
@@ -217,6 +217,6 @@ void frame_arguments(benchmark::internal::Benchmark* benchmark) {
     }
 }
 
-BENCHMARK(BM_Frame)->Apply(frame_arguments)->Unit(benchmark::kMillisecond)->MinTime(0.3);
+BENCHMARK(BM_Frame)->Apply(frame_arguments)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -55,7 +55,8 @@ SurfacelessGl::~SurfacelessGl() {
         eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(display_, context_);
     }
-    if (display_) eglTerminate(display_);
+    // The display stays initialised: Mesa unloads its driver on eglTerminate and leaves a few of the
+    // driver's allocations behind, which leak checkers then report.
 }
 
 void SurfacelessGl::drop_target() {

@@ -76,7 +76,9 @@ ComparisonFrame thin_lines() {
         const Vec2 centre{70.5f, 90.5f};
         const Vec2 reach{std::cos(angle) * 60.0f, std::sin(angle) * 60.0f};
         const float width = 0.5f + 0.25f * static_cast<float>(i % 4);
-        shapes.push_back({kScreen, toolkit::SegmentShape{centre - reach, centre + reach, {width, {240, 240, 240, 255}}}});
+        toolkit::ClippedShape& line = shapes.emplace_back();
+        line.clip_rect = kScreen;
+        line.shape.emplace<toolkit::SegmentShape>(centre - reach, centre + reach, toolkit::Stroke{width, {240, 240, 240, 255}});
     }
     toolkit::PathShape zigzag;
     for (int p = 0; p <= 10; ++p) zigzag.points.push_back({140.0f + p * 9.0f, p % 2 ? 30.0f : 150.0f});

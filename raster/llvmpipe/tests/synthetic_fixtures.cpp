@@ -169,7 +169,9 @@ ComparisonFrame image(toolkit::TextureWrap wrap, toolkit::TextureFilter filter) 
     const Rect whole{{0, 0}, {1e6f, 1e6f}};
     // 1:1 on whole pixels; scaled up past the texture's edges (3 pixels a texel across, 4 down); stretched
     // unevenly with a tint; scaled down (0.8 pixels a texel). Texel edges stay off pixel centres, where
-    // nearest sampling would hang on the last bit of the interpolated coordinate.
+    // nearest sampling would hang on the last bit of the interpolated coordinate. The rectangles' top and
+    // left edges lie on whole pixels: the rectangle fast path starts its texture coordinates half a pixel
+    // from an edge inside a pixel, not at the first pixel's centre, and would differ from GL there.
     frame.primitives.push_back({whole, quad({{4, 4}, {20, 16}}, {white, white, white, white}, {{0, 0}, {1, 1}}, kImage)});
     frame.primitives.push_back({whole, quad({{30, 6}, {150, 102}}, {white, white, white, white},
                                             {{-0.75f, -0.5f}, {1.75f, 1.5f}}, kImage)});

@@ -19,6 +19,7 @@ packages=(
   libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests
   libsdl2-dev libgl-dev libx11-dev  # the program's window, OpenGL renderer and window-manager requests
   xvfb xauth libgl1-mesa-dri        # display tests and screenshots under Xvfb with Mesa llvmpipe
+  libegl-dev libegl-mesa0 libopengl-dev  # the rasteriser's comparison with llvmpipe, on a surfaceless EGL display
   ffmpeg sox python3 zip unzip  # audio and bundle fixtures, hostile test files, the decoding benchmark's peer
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
   libasound2-dev  # audio devices (ALSA); tests play through its null PCM

@@ -1,9 +1,11 @@
 #include "raster/threads/raster_thread_pool.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "core/base/check.h"
@@ -44,6 +46,42 @@ TEST(RasterThreadPool, FramesAreIdenticalOnAnyThreadCount) {
     for (std::size_t threads : {2u, 8u}) {
         const ThreadCountScope scope(threads);
         EXPECT_EQ(render_fixture(300, 200), one) << threads << " threads";
+    }
+}
+
+// Renderers on two threads at once: one fan-out holds the workers and the other renderer's jobs run on its own
+// thread. Every frame of a sequence must come out as it does with each renderer alone.
+TEST(RasterThreadPool, TwoRenderersOnTwoThreadsGiveWhatTheyGiveAlone) {
+    const ThreadCountScope scope(4);
+    struct Size {
+        std::uint64_t width, height;
+    };
+    const std::vector<Size> sizes[] = {{{300, 200}, {300, 200}, {180, 260}, {300, 200}},
+                                       {{257, 129}, {64, 64}, {257, 129}, {400, 90}}};
+    auto render_sequence = [](const std::vector<Size>& sequence) {
+        RasterRenderer renderer = new_raster_renderer(false);
+        std::vector<std::vector<Pixel>> frames;
+        bool first = true;
+        for (const auto [width, height] : sequence) {
+            SurfaceBuffer target = new_owned_surface_buffer(width, height);
+            raster_render_frame(renderer, target,
+                                testing::fixture_frame(static_cast<float>(width), static_cast<float>(height)),
+                                first ? testing::fixture_textures() : TexturesDelta{}, 1.0f);
+            first = false;
+            frames.emplace_back(target.pixels().begin(), target.pixels().end());
+        }
+        return frames;
+    };
+    const auto alone_a = render_sequence(sizes[0]);
+    const auto alone_b = render_sequence(sizes[1]);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::vector<Pixel>> together_a;
+        std::vector<std::vector<Pixel>> together_b;
+        std::thread other([&] { together_b = render_sequence(sizes[1]); });
+        together_a = render_sequence(sizes[0]);
+        other.join();
+        ASSERT_EQ(together_a, alone_a) << "round " << round;
+        ASSERT_EQ(together_b, alone_b) << "round " << round;
     }
 }
 
@@ -93,6 +131,27 @@ TEST(RasterThreadPool, ShutdownIsSafeTwiceAndFramesStillRender) {
     SurfaceBuffer target = new_owned_surface_buffer(120, 90);
     raster_render_frame(renderer, target, testing::fixture_frame(120, 90), testing::fixture_textures(), 1.0f);
     EXPECT_TRUE(std::ranges::equal(target.pixels(), expected));
+}
+
+// The module links its own copy of the rasteriser, as a plug-in does: its pool's workers must be gone once
+// it has dropped its renderer, and unloading it must neither crash nor leave a thread running.
+TEST(RasterThreadPool, ALoadedModuleRendersAndUnloadsWithoutLeavingAThread) {
+    using RenderInModule = std::size_t (*)(std::uint32_t*, std::uint64_t, std::uint64_t, std::size_t);
+    const std::vector<Pixel> expected = render_fixture(200, 150);
+    const std::size_t before = process_threads();
+
+    void* module = dlopen(RASTER_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(module, nullptr) << dlerror();
+    const auto render = reinterpret_cast<RenderInModule>(dlsym(module, "raster_module_render"));
+    ASSERT_NE(render, nullptr) << dlerror();
+    std::vector<Pixel> pixels(200 * 150);
+    EXPECT_EQ(render(pixels.data(), 200, 150, 4), before + 3);  // its workers ran while it rendered
+    EXPECT_EQ(pixels, expected);
+    EXPECT_EQ(process_threads(), before);
+    EXPECT_EQ(dlclose(module), 0) << dlerror();
+
+    EXPECT_EQ(dlopen(RASTER_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stayed loaded";
+    EXPECT_EQ(process_threads(), before);
 }
 
 }  // namespace

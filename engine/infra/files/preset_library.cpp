@@ -132,9 +132,11 @@ private:
         if (auto written = write_library_entry(context_, uuid_text(id), document); !written) {
             return fail(EngineError::Write);
         }
-        std::erase_if(library_.entries, [&](const LibraryEntry& e) { return e.id == id; });
-        library_.changed = LibraryChange{id, document.revision};
-        library_.entries.push_back({std::move(document.name), patch, id, document.revision});
+        // `name` and `patch` may belong to the entry dropped here; only the document's copies are used after.
+        const Uuid entry_id = id;
+        std::erase_if(library_.entries, [&](const LibraryEntry& e) { return e.id == entry_id; });
+        library_.changed = LibraryChange{entry_id, document.revision};
+        library_.entries.push_back({std::move(document.name), document.patch, entry_id, document.revision});
         return {};
     }
 

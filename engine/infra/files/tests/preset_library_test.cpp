@@ -223,13 +223,16 @@ TEST_F(PresetLibraryTest, SavedNamesFollowTheNameRule) {
 }
 
 TEST_F(PresetLibraryTest, RenameReplaceAndDeleteWorkOnTheCurrentRevisionOnly) {
-    const LibraryEntry warm = save("Warm");
-    const LibraryEntry punchy = save("Punchy");
+    const LibraryEntry warm = save("Warm", factory_preset_patches()[1]);
+    const LibraryEntry punchy = save("Punchy", factory_preset_patches()[2]);
 
-    // Its own name in other letter case is fine; another preset's name is not.
-    LibraryReply renamed = ask(Rename{"WARM", warm.id, warm.revision});
+    // Its own name in other letter case is fine; another preset's name is not. The sound stays.
+    LibraryReply renamed = ask(Rename{"WARM", warm.id, warm.revision}, factory_preset_patches()[3]);
     ASSERT_TRUE(renamed.ok());
     EXPECT_EQ(names(*renamed), (std::vector<std::string>{"Punchy", "WARM"}));
+    EXPECT_EQ(renamed->entries[0].patch, punchy.patch);
+    EXPECT_EQ(renamed->entries[1].patch, warm.patch);
+    EXPECT_EQ(ask(List{})->entries[1].patch, warm.patch);
     EXPECT_EQ(renamed->changed->id, warm.id);
     EXPECT_NE(renamed->changed->revision, warm.revision);
     const Uuid renamed_revision = renamed->changed->revision;

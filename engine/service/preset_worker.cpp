@@ -35,13 +35,11 @@ uint8_t PresetWorker::send(LibraryRequest request, const Patch& patch) {
 
 std::optional<LibraryReply> PresetWorker::try_receive() {
     if (!busy_) return std::nullopt;
-    if (std::optional<LibraryReply> reply = replies_.try_receive()) {
-        busy_ = false;
-        return reply;
-    }
-    if (!replies_.closed()) return std::nullopt;
-    busy_ = false;
-    return LibraryReply(fail(EngineError::Busy));
+    std::optional<LibraryReply> reply = replies_.try_receive();
+    // A worker that ended with the request unanswered answers it as refused.
+    if (!reply && replies_.closed()) reply.emplace(fail(EngineError::Busy));
+    if (reply) busy_ = false;
+    return reply;
 }
 
 Result<std::unique_ptr<PresetWorker>, IoError> spawn_preset_worker(std::filesystem::path folder, WakeHandle wake) {

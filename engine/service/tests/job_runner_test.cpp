@@ -117,6 +117,9 @@ TEST_F(JobWorkerTest, TheDemoSendsItsTrackBeforeItsAnalysis) {
     EXPECT_EQ(opened.track, decoded.track);
     EXPECT_TRUE(opened.analysis.loudest_passage.has_value());
     EXPECT_EQ(worker_->progress().progress(), 1.0f);
+    // The wake that follows the early reply shows where the analysis starts.
+    const std::vector<float> progress = seen();
+    EXPECT_NE(std::find(progress.begin(), progress.end(), 0.2f), progress.end());
 }
 
 TEST_F(JobWorkerTest, EveryKindRunsEndToEndWithOneFinalReplyAndAWakeAfterEachReply) {

@@ -4,12 +4,18 @@
 #include "engine/api/reporter_write_progress.h"
 #include "engine/infra/files/preset_file.h"
 #include "engine/service/demo_clip.h"
+#include "engine/service/project_jobs.h"
 #include "engine/service/track_loading.h"
 
 namespace veltrane {
 namespace {
 
 reply::JobFailed failed(EngineError error) { return {error}; }
+
+// A project step that failed after the user pressed cancel was stopped by the cancel, whatever it says.
+reply::JobFailed failed_project_step(const JobProgress& progress, EngineError error) {
+    return failed(progress.cancel_requested() ? EngineError::Cancelled : error);
+}
 
 // Sends the decoded track at once, then analyses it.
 JobReply open_audio(JobProgress& progress, Sender<JobReply>& replies, std::optional<std::string> path,
@@ -32,6 +38,30 @@ struct JobRunner {
 
     JobReply operator()(job::TryDemo&) { return open_audio(progress, replies, std::nullopt, synthesize_demo_clip()); }
 
+    JobReply operator()(job::OpenProject& job) {
+        // The bundle fills 0..0.4 of the bar, the analyses the rest.
+        auto opened = open_project_job(job.path, progress_subrange(sink(), 0.0f, 0.4f));
+        if (!opened) return failed_project_step(progress, opened.error());
+        const bool has_reference = opened->reference.has_value();
+        ProgressReporter reporter(progress);
+        auto source = run_spectrum_pass(*opened->source.audio, reporter, project_source_pass_progress(has_reference));
+        if (!source) return failed(source.error());
+        std::optional<TrackAnalysis> reference;
+        if (has_reference) {
+            auto analysed = run_spectrum_pass(*opened->reference->audio, reporter, kProjectReferencePassProgress);
+            if (!analysed) return failed(analysed.error());
+            reference = std::move(analysed).value();
+        }
+        return reply::ProjectOpened{std::move(job.path), std::move(opened).value(), std::move(source).value(),
+                                    std::move(reference)};
+    }
+
+    JobReply operator()(job::SaveProject& job) {
+        auto saved = save_project_job(job.path, job.snapshot, sink());
+        if (!saved) return failed_project_step(progress, saved.error());
+        return reply::ProjectSaved{std::move(saved).value(), std::move(job.snapshot)};
+    }
+
     JobReply operator()(job::OpenAudio& job) {
         auto track = load_audio_track(job.path);
         if (!track) return failed(track.error());
@@ -44,7 +74,7 @@ struct JobRunner {
         ProgressReporter reporter(progress);
         auto analysis = run_spectrum_pass(**track, reporter, kReferencePassProgress);
         if (!analysis) return failed(analysis.error());
-        return reply::ReferenceOpened{std::move(track).value(), std::move(analysis).value()};
+        return reply::ReferenceOpened{std::move(job.path), std::move(track).value(), std::move(analysis).value()};
     }
 
     JobReply operator()(job::ExportWav& job) {
@@ -78,9 +108,19 @@ struct JobRunner {
         if (!adjusted) return failed(adjusted.error());
         return reply::LevelAdjusted{patch, std::move(adjusted).value()};
     }
+
+    // The record outlives the job, so a sink over a plain reference is enough here.
+    ProgressSink sink() const {
+        return [&record = progress](float x) { return report_job_progress(record, x); };
+    }
 };
 
 }  // namespace
+
+bool is_open_type(const JobRequest& request) {
+    return std::holds_alternative<job::TryDemo>(request.job) || std::holds_alternative<job::OpenProject>(request.job) ||
+           std::holds_alternative<job::OpenAudio>(request.job);
+}
 
 JobReply run_engine_job(JobProgress& progress, JobRequest request, Sender<JobReply>& replies) {
     {

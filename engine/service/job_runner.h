@@ -1,9 +1,10 @@
 #pragma once
-// The worker "Veltrane files": every slow job the user starts from the window (opening audio, trying the
-// demo, loading a reference, exporting, saving or loading a preset file, adjusting the level) runs here, one
-// at a time, with the shared progress record, and answers with exactly one final reply (opening audio also
-// sends the decoded track early, before its analysis).
+// The worker "Veltrane files": every slow job the user starts from the window (opening audio or a project,
+// trying the demo, loading a reference, exporting, saving the project, saving or loading a preset file,
+// adjusting the level) runs here, one at a time, with the shared progress record, and answers with exactly
+// one final reply (opening audio also sends the decoded track early, before its analysis).
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +16,7 @@
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"
 #include "engine/api/job_progress.h"
+#include "engine/api/project_snapshot.h"
 #include "engine/service/offline_render.h"
 #include "engine/service/track.h"
 #include "engine/service/track_analysis.h"
@@ -24,6 +26,13 @@ namespace veltrane {
 
 namespace job {
 struct TryDemo {};
+struct OpenProject {
+    std::string path;
+};
+struct SaveProject {
+    std::string path;
+    ProjectSnapshot snapshot;  // what the project document and its audio are made from
+};
 struct OpenAudio {
     std::string path;
 };
@@ -47,13 +56,18 @@ struct AdjustLevel {
 };
 }  // namespace job
 
+// The variant's index is the job's kind.
+using JobKind = std::variant<job::TryDemo, job::OpenProject, job::SaveProject, job::OpenAudio, job::LoadReference,
+                             job::ExportWav, job::SavePresetFile, job::LoadPresetFile, job::AdjustLevel>;
+
 // One job with the effective Patch at the moment it was sent.
 struct JobRequest {
-    std::variant<job::TryDemo, job::OpenAudio, job::LoadReference, job::ExportWav, job::SavePresetFile,
-                 job::LoadPresetFile, job::AdjustLevel>
-        job;
+    JobKind job;
     Patch patch;
 };
+
+// Kinds 0 (demo), 1 (project) and 3 (audio): the jobs that replace what the window shows.
+bool is_open_type(const JobRequest& request);
 
 namespace reply {
 struct TrackDecoded {  // early, before the analysis; no path for the demo
@@ -66,7 +80,18 @@ struct AudioOpened {
     TrackAnalysis analysis;
     bool demo = false;
 };
+struct ProjectSaved {
+    std::filesystem::path path;  // where the bundle was published
+    ProjectSnapshot snapshot;    // what was saved, for telling unsaved changes later
+};
+struct ProjectOpened {
+    std::string path;
+    ProjectSnapshot snapshot;
+    TrackAnalysis source_analysis;
+    std::optional<TrackAnalysis> reference_analysis;  // exactly when the project has a reference track
+};
 struct ReferenceOpened {
+    std::string path;
     SharedTrack track;
     TrackAnalysis analysis;
 };
@@ -86,8 +111,10 @@ struct JobFailed {
 };
 }  // namespace reply
 
-using JobReply = std::variant<reply::TrackDecoded, reply::AudioOpened, reply::ReferenceOpened, reply::Exported,
-                              reply::PresetSaved, reply::PresetLoaded, reply::LevelAdjusted, reply::JobFailed>;
+using JobReply =
+    std::variant<reply::TrackDecoded, reply::AudioOpened, reply::ProjectSaved, reply::ProjectOpened,
+                 reply::ReferenceOpened, reply::Exported, reply::PresetSaved, reply::PresetLoaded,
+                 reply::LevelAdjusted, reply::JobFailed>;
 
 // Runs one job; the early TrackDecoded goes out through `replies` as soon as the track exists.
 JobReply run_engine_job(JobProgress& progress, JobRequest request, Sender<JobReply>& replies);
@@ -105,7 +132,11 @@ public:
 
     // Hands a job over, waiting while one is already queued; false when the worker has ended.
     bool send(JobRequest request) { return jobs_.send(std::move(request)); }
+    // Hands a job over without waiting.
+    TrySend try_send(JobRequest request) { return jobs_.try_send(std::move(request)); }
     std::optional<JobReply> try_receive() { return replies_.try_receive(); }
+    // Whether the thread has ended (it can send no more replies).
+    bool ended() const { return replies_.closed(); }
     JobProgress& progress() { return *progress_; }
 
 private:

@@ -1,0 +1,33 @@
+#include "platform/files/lock_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace veltrane {
+
+ExclusiveLockFile::~ExclusiveLockFile() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor of the description releases the lock
+}
+
+Result<ExclusiveLockFile, LockFileError> try_lock_file(const std::string& path) {
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return fail(LockFileError{LockFailure::CannotOpen, io_error_from_errno(errno, "open", path)});
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(LockFileError{LockFailure::Held, io_error_from_errno(error, "lock", path)});
+    }
+    return ExclusiveLockFile(fd);
+}
+
+}  // namespace veltrane

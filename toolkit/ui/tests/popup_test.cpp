@@ -343,3 +343,43 @@ TEST(LayerTransforms, MapBothWaysAndAreKeptPerLayer) {
 
 }  // namespace
 }  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(Modals, TabStaysAboveTheModal) {
+    Harness harness;
+    WidgetId beneath = WidgetId::from_number(1);
+    WidgetId inside = WidgetId::from_number(2);
+    const auto view = [&](Context& ctx) {
+        Ui ui(ctx, UiOptions::at(kScreen));
+        beneath = button(ui, "beneath").id;
+        Modal(WidgetId::from_text("sheet")).show(ctx, [&](Ui& sheet) { inside = button(sheet, "inside").id; });
+    };
+    harness.run(view);
+    harness.run(view);
+    for (int i = 0; i < 3; ++i) {
+        harness.run({press(Key::Tab)}, view);
+        EXPECT_EQ(last_ui_state(harness.context())->focus.focused, inside);
+    }
+}
+
+TEST(MenuBar, SpansTheWidthAndMakesTopLevelHeadings) {
+    Harness harness;
+    run_in_root(harness, {}, [&](Ui& ui) {
+        const float width = ui.available_size().x;
+        menu_bar(ui, [&](Ui& bar) {
+            EXPECT_FALSE(bar.is_inside_menu());
+            ASSERT_NE(bar.menu_config(), std::nullopt);
+            EXPECT_TRUE(bar.menu_config()->bar);
+            EXPECT_EQ(&bar.menu_root(), &bar);
+            EXPECT_TRUE(bar.layout().is_horizontal());
+            button(bar, "File");
+        });
+        EXPECT_EQ(ui.min_rect().width(), width);
+        EXPECT_GE(ui.min_rect().height(), ui.style().spacing.interact_size.y);
+    });
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing

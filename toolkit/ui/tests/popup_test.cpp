@@ -383,3 +383,42 @@ TEST(MenuBar, SpansTheWidthAndMakesTopLevelHeadings) {
 
 }  // namespace
 }  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(Submenus, ClickOnAnotherRowMovesTheOpenItem) {
+    Harness harness;
+    const WidgetId first = WidgetId::from_text("first");
+    const WidgetId second = WidgetId::from_text("second");
+    Rect first_row;
+    Rect second_row;
+    const auto view = [&](Context& ctx) {
+        open_popup(ctx, kPopup);
+        Popup popup;
+        popup.id = kPopup;
+        popup.kind = RegionKind::Menu;
+        popup.menu_config = MenuConfig{};
+        popup.close_behavior = PopupCloseBehavior::IgnoreClicks;
+        popup.frame = Frame::none();
+        popup.show(ctx, [&](Ui& menu) {
+            const Response a = Button("First", "⏵").show(menu);
+            first_row = a.rect;
+            submenu_popup(menu, a, first, MenuConfig{}, 2.0f, [](Ui& inner) { label(inner, "one"); });
+            const Response b = Button("Second", "⏵").show(menu);
+            second_row = b.rect;
+            submenu_popup(menu, b, second, MenuConfig{}, 2.0f, [](Ui& inner) { label(inner, "two"); });
+        });
+    };
+    harness.run(view);
+    harness.run(view);
+    harness.run({move_to(rect_center(first_row))}, view);
+    harness.run(view);
+    EXPECT_EQ(last_ui_state(harness.context())->menus.at(kPopup.value()).open_item, first);
+    harness.run(click(rect_center(second_row)), view);
+    harness.run(view);
+    EXPECT_EQ(last_ui_state(harness.context())->menus.at(kPopup.value()).open_item, second);
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing

@@ -422,3 +422,38 @@ TEST(Submenus, ClickOnAnotherRowMovesTheOpenItem) {
 
 }  // namespace
 }  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(PopupAlignment, PlacesAgainstTheAnchorWithTheGapAwayFromIt) {
+    const Rect anchor{{100, 100}, {160, 120}};
+    const Vec2 size{50, 30};
+    struct Case {
+        RectAlign align;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {RectAlign::below_left(), {{100, 124}, {150, 154}}},
+        {RectAlign::below_right(), {{110, 124}, {160, 154}}},
+        {RectAlign::above_left(), {{100, 66}, {150, 96}}},
+        {RectAlign::right_top(), {{164, 100}, {214, 130}}},
+        {RectAlign::left_top(), {{46, 100}, {96, 130}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.align.place(anchor, size, 4.0f), c.expected);
+}
+
+TEST(PopupAlignment, FirstFittingAlternativeAtTheRememberedSize) {
+    const Rect screen{{0, 0}, {200, 200}};
+    const Rect anchor{{150, 170}, {190, 190}};
+    const std::vector<RectAlign> alternatives = RectAlign::all();
+    EXPECT_EQ(choose_alignment(RectAlign::below_left(), alternatives, anchor, std::nullopt, 0, screen), RectAlign::below_left())
+        << "no size remembered: the preferred one";
+    EXPECT_EQ(choose_alignment(RectAlign::below_left(), alternatives, anchor, Vec2{40, 20}, 0, screen), RectAlign::above_left());
+    EXPECT_EQ(choose_alignment(RectAlign::below_left(), alternatives, anchor, Vec2{500, 500}, 0, screen), RectAlign::below_left())
+        << "nothing fits";
+    EXPECT_EQ(choose_alignment(RectAlign::right_top(), {RectAlign::left_top()}, anchor, Vec2{40, 20}, 0, screen), RectAlign::left_top());
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing

@@ -53,7 +53,9 @@ ScrollArea::Prepared ScrollArea::begin(Ui& ui) const {
     if (asked) p.state.offset = *vertical_offset;
     p.outer = ui.available_rect();
     const float limit = std::isnan(max_height) ? 0.0f : std::max(max_height, 0.0f);
-    p.viewport_max_height = std::min(limit, std::max(p.outer.height(), 0.0f));
+    // A scrolling area is never lower than the minimum scrolled height, even where less space is left.
+    const float floor = std::isfinite(min_scrolled_height) ? std::max(min_scrolled_height, 0.0f) : 0.0f;
+    p.viewport_max_height = std::max(std::min(limit, std::max(p.outer.height(), 0.0f)), floor);
     if (ui.is_enabled()) p.state.offset -= wheel_delta(ui.ctx(), p.state.viewport);
     // An asked-for offset waits for this pass's content size before it is limited.
     const float max_offset = std::max(p.state.content_height - p.state.viewport.height(), 0.0f);
@@ -77,8 +79,7 @@ void ScrollArea::finish_common(Ui& ui, Prepared& p, const Rect& used, Vec2& cont
     const float content_top = p.content_max.min.y;
     const float content_height = used.max.y >= used.min.y ? std::max(used.max.y - content_top, 0.0f) : 0.0f;
     content_size = {used.max.x >= used.min.x ? used.max.x - p.outer.min.x : 0.0f, content_height};
-    const float floor_height = std::min(std::max(min_scrolled_height, 0.0f), p.viewport_max_height);
-    const float shown = auto_shrink ? std::clamp(content_height, floor_height, p.viewport_max_height) : p.viewport_max_height;
+    const float shown = auto_shrink ? std::min(content_height, p.viewport_max_height) : p.viewport_max_height;
     viewport = Rect::from_min_size(p.outer.min, {p.outer.width(), shown});
 
     // A widget inside asked to be shown.

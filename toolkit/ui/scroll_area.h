@@ -1,7 +1,7 @@
 #pragma once
 // Vertical scroll areas. The offset is kept per area id in context memory. A body shorter than the
-// maximum height is shown at its own height (but at least the minimum scrolled height) with no bar;
-// a taller one scrolls inside the maximum height with the wheel or the bar. Widgets can ask the nearest
+// maximum height is shown at its own height with no bar; a taller one scrolls inside the maximum height
+// (or the minimum scrolled height when that is larger) with the wheel or the bar. Widgets can ask the nearest
 // enclosing scroll area to bring a rectangle into view.
 
 #include <limits>

@@ -70,14 +70,15 @@ TEST(Panels, TopAndBottomTakeExactStripsAndTheCentreTakesTheRest) {
 
 // `rows` rows 20 high (spacing 3) in a scroll area of the given maximum height.
 ScrollAreaOutput<std::monostate> scroll_rows(Harness& harness, int rows, float max_height, std::vector<Event> events = {},
-                                             Rect* next = nullptr, WidgetId salt = WidgetId::from_text("body")) {
+                                             Rect* next = nullptr, WidgetId salt = WidgetId::from_text("body"),
+                                             float min_scrolled = 0.0f) {
     ScrollAreaOutput<std::monostate> out;
     run_in_root(harness, std::move(events), [&](Ui& ui) {
         ui.set_item_spacing({0, 3});
         ScrollArea area;
         area.id_salt = salt;
         area.max_height = max_height;
-        area.min_scrolled_height = 0.0f;
+        area.min_scrolled_height = min_scrolled;
         out = area.show(ui, [&](Ui& body) {
             for (int i = 0; i < rows; ++i) body.allocate_exact_size({100, 20}, Sense::hover());
         });
@@ -93,6 +94,19 @@ TEST(ScrollAreas, ShortBodyShowsAtItsOwnHeightWithoutABar) {
     EXPECT_EQ(out.inner_rect.height(), 66.0f);
     EXPECT_FALSE(out.bar_shown);
     EXPECT_EQ(next.min.y, 69.0f) << "no extra space below the body";
+}
+
+TEST(ScrollAreas, MinimumScrolledHeightAppliesOnlyWhileScrolling) {
+    struct Case {
+        int rows;
+        float max_height;
+        float expected;
+    };
+    for (const Case c : {Case{1, 40.0f, 20.0f}, Case{10, 40.0f, 64.0f}, Case{10, 100.0f, 100.0f}}) {
+        Harness harness;
+        const auto out = scroll_rows(harness, c.rows, c.max_height, {}, nullptr, WidgetId::from_text("body"), 64.0f);
+        EXPECT_EQ(out.inner_rect.height(), c.expected) << c.rows << " rows, max " << c.max_height;
+    }
 }
 
 TEST(ScrollAreas, TallBodyScrollsInsideTheMaximumHeightAndKeepsOffsetsPerId) {

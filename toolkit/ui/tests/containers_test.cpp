@@ -126,6 +126,15 @@ TEST(ScrollAreas, TallBodyScrollsInsideTheMaximumHeightAndKeepsOffsetsPerId) {
     EXPECT_EQ(scroll_rows(harness, 20, 100.0f).state.offset, 357.0f) << "clamped to the end";
 }
 
+TEST(ScrollAreas, DraggingTheBarScrollsByTheContentRatio) {
+    Harness harness;
+    scroll_rows(harness, 20, 100.0f);
+    scroll_rows(harness, 20, 100.0f, {move_to({797, 10}), button_down({797, 10})});
+    scroll_rows(harness, 20, 100.0f, {move_to({797, 20})});
+    scroll_rows(harness, 20, 100.0f, {button_up({797, 20})});
+    EXPECT_FLOAT_EQ(scroll_rows(harness, 20, 100.0f).state.offset, 10.0f * 457.0f / 100.0f);
+}
+
 TEST(ScrollAreas, ShowRowsRunsOnlyTheRowsInView) {
     Harness harness;
     std::pair<size_t, size_t> shown;

@@ -156,6 +156,11 @@ void Context::move_layer_to_top(const LayerId& layer) {
     layers_.move_to_top(layer);
 }
 
+size_t Context::layer_rank(const LayerId& layer) {
+    check_thread();
+    return layers_.rank(layer);
+}
+
 TextureManager& Context::textures() {
     check_thread();
     return textures_;

@@ -37,6 +37,7 @@ Painter Painter::with_opacity(float opacity) const {
 }
 
 void Painter::add(Shape shape) const {
+    if (opacity_ <= 0.0f) return;  // it would draw nothing
     if (opacity_ < 1.0f) scale_shape_colours(shape, opacity_);
     layers_->add(layer_, clip_, std::move(shape));
 }
@@ -48,6 +49,7 @@ void Painter::extend(std::vector<Shape> shapes) const {
 ShapeSlot Painter::reserve_slot() const { return layers_->reserve_slot(layer_, clip_); }
 
 void Painter::set_slot(const ShapeSlot& slot, Shape shape) const {
+    if (opacity_ <= 0.0f) return;
     if (opacity_ < 1.0f) scale_shape_colours(shape, opacity_);
     layers_->set_slot(slot, std::move(shape));
 }

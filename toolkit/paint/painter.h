@@ -36,7 +36,7 @@ public:
     // True when everything painted would be fully transparent.
     bool fades_everything() const { return opacity_ <= 0.0f; }
 
-    void add(Shape shape) const;
+    void add(Shape shape) const;  // a painter that fades everything adds nothing
     void extend(std::vector<Shape> shapes) const;
     // Takes a place for a shape known only later; it lies under everything added after this call.
     ShapeSlot reserve_slot() const;

@@ -53,10 +53,19 @@ public:
     const std::string& preedit() const { return preedit_; }
     void set_preedit(std::string text) { preedit_ = std::move(text); }
 
+    // How far the line is scrolled left to keep the cursor in view (points).
+    float scroll_x() const { return scroll_x_; }
+    void set_scroll_x(float x) { scroll_x_ = x; }
+    // When the cursor last moved, in input time: the caret blinks from there, starting visible.
+    double cursor_moved_at() const { return cursor_moved_at_; }
+    void set_cursor_moved_at(double time) { cursor_moved_at_ = time; }
+
 private:
     friend class TextEditor;
     STB_TexteditState stb_;
     std::string preedit_;
+    float scroll_x_ = 0.0f;
+    double cursor_moved_at_ = 0.0;
 };
 
 }  // namespace veltrane::toolkit

@@ -114,7 +114,10 @@ FrameOutput Context::end_frame() {
     out.pixels_per_point = pixels_per_point();
     out.repaint_delay = repaint_.take_delay();
     out.shapes = layers_.take();
-    if (fonts_) fonts_->end_frame(textures_);
+    if (fonts_) {
+        fonts_->prepare_text_shapes(out.shapes);
+        fonts_->end_frame(textures_);
+    }
     out.textures_delta = textures_.take_delta();
 
     carried_input_ = input_.for_extra_pass();
@@ -145,12 +148,17 @@ void Context::set_fonts(FontDefinitions definitions) {
 
 Painter Context::layer_painter(const LayerId& layer) {
     check_thread();
-    return Painter(layers_, layer, input_.screen_rect(), pixels_per_point());
+    return Painter(layers_, layer, input_.screen_rect(), pixels_per_point(), [this]() -> Fonts& { return fonts(); });
 }
 
 void Context::move_layer_to_top(const LayerId& layer) {
     check_thread();
     layers_.move_to_top(layer);
+}
+
+size_t Context::layer_rank(const LayerId& layer) {
+    check_thread();
+    return layers_.rank(layer);
 }
 
 TextureManager& Context::textures() {

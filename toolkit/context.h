@@ -134,6 +134,8 @@ public:
     Painter layer_painter(const LayerId& layer);
     // Draws the layer above the others of its order, from now on.
     void move_layer_to_top(const LayerId& layer);
+    // The layer's place in the drawing order within its order (0 is drawn first).
+    size_t layer_rank(const LayerId& layer);
     TextureManager& textures();
     // Text: the context's fonts (the toolkit's defaults until replaced), laid-out text and the glyph atlas.
     Fonts& fonts();

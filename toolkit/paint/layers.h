@@ -63,6 +63,7 @@ public:
     void set_slot(const ShapeSlot& slot, Shape shape);
     void clear() { lists_.clear(); }
     void move_to_top(const LayerId& layer) { ordering_.move_to_top(layer); }
+    size_t rank(const LayerId& layer) const { return ordering_.rank(layer); }
 
     // Moves the lists out in drawing order.
     std::vector<LayerShapes> take();

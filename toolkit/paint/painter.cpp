@@ -1,6 +1,10 @@
 #include "toolkit/paint/painter.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "core/base/check.h"
+#include "toolkit/text/fonts.h"
 
 namespace veltrane::toolkit {
 
@@ -10,8 +14,8 @@ Rect intersect_rects(const Rect& a, const Rect& b) {
             {std::fmin(a.max.x, b.max.x), std::fmin(a.max.y, b.max.y)}};
 }
 
-Painter::Painter(GraphicsLayers& layers, LayerId layer, Rect clip, float pixels_per_point)
-    : layers_(&layers), layer_(layer), clip_(clip), pixels_per_point_(pixels_per_point) {}
+Painter::Painter(GraphicsLayers& layers, LayerId layer, Rect clip, float pixels_per_point, FontsSource fonts)
+    : layers_(&layers), layer_(layer), clip_(clip), pixels_per_point_(pixels_per_point), fonts_(std::move(fonts)) {}
 
 Painter Painter::with_clip_rect(const Rect& rect) const {
     Painter child = *this;
@@ -33,6 +37,7 @@ Painter Painter::with_opacity(float opacity) const {
 }
 
 void Painter::add(Shape shape) const {
+    if (opacity_ <= 0.0f) return;  // it would draw nothing
     if (opacity_ < 1.0f) scale_shape_colours(shape, opacity_);
     layers_->add(layer_, clip_, std::move(shape));
 }
@@ -44,6 +49,7 @@ void Painter::extend(std::vector<Shape> shapes) const {
 ShapeSlot Painter::reserve_slot() const { return layers_->reserve_slot(layer_, clip_); }
 
 void Painter::set_slot(const ShapeSlot& slot, Shape shape) const {
+    if (opacity_ <= 0.0f) return;
     if (opacity_ < 1.0f) scale_shape_colours(shape, opacity_);
     layers_->set_slot(slot, std::move(shape));
 }
@@ -80,6 +86,29 @@ void Painter::image(TextureId texture, const Rect& rect, const Rect& uv, Color32
 
 void Painter::shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow) const {
     add(shadow_shape(shadow, rect, radius));
+}
+
+std::shared_ptr<const Galley> Painter::layout(LayoutJob job) const {
+    VELTRANE_CHECK_MSG(fonts_, "this painter has no fonts to lay text out with");
+    return fonts_().layout(std::move(job), pixels_per_point_);
+}
+
+std::shared_ptr<const Galley> Painter::layout_no_wrap(std::string text, const FontId& font, Color32 color) const {
+    return layout(LayoutJob::simple(std::move(text), font, color));
+}
+
+void Painter::galley(Vec2 pos, std::shared_ptr<const Galley> galley, std::optional<Color32> override_color) const {
+    if (!galley) return;
+    add(galley_shape(pos, std::move(galley), override_color));
+}
+
+Rect Painter::text(Vec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color) const {
+    auto laid_out = layout_no_wrap(std::move(text), font, color);
+    const Rect rect = anchor.anchor_size(pos, laid_out->size());
+    const bool has_glyphs = std::any_of(laid_out->rows.begin(), laid_out->rows.end(),
+                                        [](const Row& row) { return !row.glyphs.empty(); });
+    if (has_glyphs) galley(rect.min, std::move(laid_out));
+    return rect;
 }
 
 }  // namespace veltrane::toolkit

@@ -4,16 +4,25 @@
 // scaled by the painter's opacity. Painters are small values that point at their context's layers and
 // must not outlive the pass that made them.
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "toolkit/align.h"
 #include "toolkit/paint/layers.h"
 #include "toolkit/paint/shape.h"
 
 namespace veltrane::toolkit {
 
+class Fonts;
+// Gives the context's fonts to a painter that lays text out; called only when text is painted or measured.
+using FontsSource = std::function<Fonts&()>;
+
 class Painter {
 public:
-    Painter(GraphicsLayers& layers, LayerId layer, Rect clip, float pixels_per_point);
+    Painter(GraphicsLayers& layers, LayerId layer, Rect clip, float pixels_per_point, FontsSource fonts = {});
 
     // Children.
     Painter with_clip_rect(const Rect& rect) const;  // intersected with this painter's clip
@@ -27,7 +36,7 @@ public:
     // True when everything painted would be fully transparent.
     bool fades_everything() const { return opacity_ <= 0.0f; }
 
-    void add(Shape shape) const;
+    void add(Shape shape) const;  // a painter that fades everything adds nothing
     void extend(std::vector<Shape> shapes) const;
     // Takes a place for a shape known only later; it lies under everything added after this call.
     ShapeSlot reserve_slot() const;
@@ -44,12 +53,23 @@ public:
     void image(TextureId texture, const Rect& rect, const Rect& uv, Color32 tint) const;
     void shadow(const Rect& rect, CornerRadius radius, const Shadow& shadow) const;
 
+    // Text. Laying out needs the context's fonts: a painter made without them fails a check.
+    std::shared_ptr<const Galley> layout(LayoutJob job) const;
+    // One line, no wrapping.
+    std::shared_ptr<const Galley> layout_no_wrap(std::string text, const FontId& font, Color32 color) const;
+    // The galley with its top left at `pos`.
+    void galley(Vec2 pos, std::shared_ptr<const Galley> galley, std::optional<Color32> override_color = {}) const;
+    // One line of text placed at `pos` by the anchor; returns the placed rectangle. Text without glyphs
+    // paints nothing.
+    Rect text(Vec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color) const;
+
 private:
     GraphicsLayers* layers_;
     LayerId layer_;
     Rect clip_;
     float opacity_ = 1.0f;
     float pixels_per_point_ = 1.0f;
+    FontsSource fonts_;
 };
 
 // The overlap of two rectangles; empty (min above max) when they do not meet. A NaN coordinate of `outer`

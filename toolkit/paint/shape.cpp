@@ -15,6 +15,10 @@ ShadowShape shadow_shape(const Shadow& shadow, const Rect& rect, CornerRadius ra
             shadow.color};
 }
 
+Shape galley_shape(Vec2 pos, std::shared_ptr<const Galley> galley, std::optional<Color32> override_color) {
+    return TextShape{pos, std::move(galley), override_color, 1.0f, {}};
+}
+
 std::vector<Shape> dashed_line(const std::vector<Vec2>& points, Stroke stroke, float dash, float gap) {
     std::vector<Shape> shapes;
     if (!(dash > 0.0f) || !(gap >= 0.0f) || !std::isfinite(dash + gap)) return shapes;
@@ -68,6 +72,9 @@ void scale_shape_colours(Shape& shape, float factor) {
                 for (Vertex& v : s.mesh.vertices) v.color = scale_colour(v.color, factor);
             } else if constexpr (std::is_same_v<T, ShadowShape>) {
                 s.color = scale_colour(s.color, factor);
+            } else if constexpr (std::is_same_v<T, TextShape>) {
+                s.opacity *= factor;
+                for (Vertex& v : s.glyphs.vertices) v.color = scale_colour(v.color, factor);
             }
         },
         shape);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <variant>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/paint/mesh.h"
 #include "toolkit/paint/paint_style.h"
+#include "toolkit/text/text_layout.h"
 
 namespace veltrane::toolkit {
 
@@ -75,7 +77,21 @@ struct ShadowShape {
 // blur width.
 ShadowShape shadow_shape(const Shadow& shadow, const Rect& rect, CornerRadius radius);
 
-using Shape = std::variant<RectShape, CircleShape, SegmentShape, PathShape, MeshShape, ShadowShape>;
+// Laid-out text with its top left at `pos`, each glyph in its section's colour (or the override colour),
+// times the opacity. The context's fonts turn it into glyph quads on the font texture when the frame
+// ends, so the atlas changes of every glyph go out with that frame; until then `glyphs` is empty.
+struct TextShape {
+    Vec2 pos;
+    std::shared_ptr<const Galley> galley;
+    std::optional<Color32> override_color;
+    float opacity = 1.0f;
+    Mesh glyphs;
+};
+
+using Shape = std::variant<RectShape, CircleShape, SegmentShape, PathShape, MeshShape, ShadowShape, TextShape>;
+
+// The galley as a shape with its top left at `pos`; the override colour replaces every section's colour.
+Shape galley_shape(Vec2 pos, std::shared_ptr<const Galley> galley, std::optional<Color32> override_color = {});
 
 // Shapes with the pattern of a dashed line along `points`: segments of `dash` points, `gap` apart.
 std::vector<Shape> dashed_line(const std::vector<Vec2>& points, Stroke stroke, float dash, float gap);

@@ -38,7 +38,7 @@ private:
     void rect(const RectShape& s);
     void circle(const CircleShape& s);
     void path(const PathShape& s);
-    void user_mesh(const MeshShape& s);
+    void user_mesh(const Mesh& m);
     void shadow(const ShadowShape& s);
 
     // Outlines traced at offsets from their edge (circles, rounded rectangles).
@@ -98,8 +98,10 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
             if constexpr (std::is_same_v<T, CircleShape>) circle(s);
             if constexpr (std::is_same_v<T, SegmentShape>) path(PathShape{{s.a, s.b}, false, {}, {s.stroke.width, s.stroke.color, {}}});
             if constexpr (std::is_same_v<T, PathShape>) path(s);
-            if constexpr (std::is_same_v<T, MeshShape>) user_mesh(s);
+            if constexpr (std::is_same_v<T, MeshShape>) user_mesh(s.mesh);
             if constexpr (std::is_same_v<T, ShadowShape>) shadow(s);
+            // Glyph quads the fonts made at the end of the frame, on the font texture.
+            if constexpr (std::is_same_v<T, TextShape>) user_mesh(s.glyphs);
         },
         shape);
     // Geometry that overflowed on the way yields nothing.
@@ -168,8 +170,7 @@ void Tessellator::path(const PathShape& s) {
     }
 }
 
-void Tessellator::user_mesh(const MeshShape& s) {
-    const Mesh& m = s.mesh;
+void Tessellator::user_mesh(const Mesh& m) {
     if (m.indices.size() % 3 != 0) return;
     const size_t count = m.vertices.size();
     if (!std::all_of(m.indices.begin(), m.indices.end(), [count](uint32_t i) { return i < count; })) return;

@@ -1,11 +1,23 @@
 #include "toolkit/testing/harness.h"
 
+#include "toolkit/ui/ui_state.h"
+
 namespace veltrane::toolkit::testing {
 
 std::vector<std::string> FrameResult::discard_reasons() const {
     std::vector<std::string> reasons;
     for (const DiscardRequest& request : discards) reasons.push_back(request.reason);
     return reasons;
+}
+
+const Response* FrameResult::response(WidgetId id) const {
+    const auto it = responses.find(id.value());
+    return it == responses.end() ? nullptr : &it->second;
+}
+
+void Harness::collect_responses(FrameResult& result) {
+    const UiState* state = last_ui_state(*context_);
+    if (state != nullptr && state->pass + 1 == context_->cumulative_pass_number()) result.responses = state->responses;
 }
 
 Harness::Harness(ContextOptions options) : context_(Context::create(std::move(options))) {}

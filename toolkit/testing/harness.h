@@ -4,10 +4,12 @@
 
 #include <chrono>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/context.h"
 #include "toolkit/paint/tessellator.h"
+#include "toolkit/ui/response.h"
 
 namespace veltrane::toolkit::testing {
 
@@ -22,8 +24,11 @@ struct FrameResult {
     std::vector<LayerShapes> shapes;  // per layer, in drawing order
     std::vector<ClippedPrimitive> primitives;  // the shapes tessellated at the frame's pixels per point
     TexturesDelta textures_delta;
+    std::unordered_map<uint64_t, Response> responses;  // of the last pass, by widget id
 
     std::vector<std::string> discard_reasons() const;
+    // The response the widget gave in the frame's last pass; null when it was not shown.
+    const Response* response(WidgetId id) const;
 };
 
 class Harness {
@@ -51,6 +56,7 @@ public:
         base_.time += kFrameStep;
         FrameResult result = to_result(std::move(output));
         result.memory = &context_->memory();
+        collect_responses(result);
         return result;
     }
     template <typename Body>
@@ -64,6 +70,7 @@ public:
 
 private:
     static FrameResult to_result(FrameOutput output);
+    void collect_responses(FrameResult& result);
 
     ContextHandle context_;
     RawInput base_;

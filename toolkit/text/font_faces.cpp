@@ -6,6 +6,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/base/check.h"
@@ -85,6 +86,36 @@ std::optional<size_t> FontFaces::font_for(const FontFamily& family, char32_t c) 
         if (has_glyph(font, c)) return font;
     }
     return entry->fonts.front();
+}
+
+size_t FontFaces::ChoiceKeyHash::operator()(const ChoiceKey& key) const {
+    uint64_t h = reinterpret_cast<uintptr_t>(key.family);
+    h = (h ^ key.c) * 0x9E3779B97F4A7C15ull;
+    h = (h ^ key.em_pixel_bits) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
+
+const FontFaces::GlyphChoice* FontFaces::choose_glyph(const FontFamily& family, char32_t c, float em_pixels) {
+    const ResolvedFamily* entry = resolved(family);
+    if (!entry || entry->fonts.empty()) return nullptr;
+    const ChoiceKey key{entry, c, std::bit_cast<uint32_t>(em_pixels)};
+    if (auto found = choices_.find(key); found != choices_.end()) return &found->second;
+    // Sizes change with zoom: a long session must not keep every size it ever saw.
+    constexpr size_t kMaxChoices = 1u << 16;
+    if (choices_.size() >= kMaxChoices) choices_.clear();
+
+    size_t font = entry->fonts.front();
+    uint32_t glyph = 0;
+    for (size_t candidate : entry->fonts) {
+        if (const uint32_t index = glyph_index(candidate, c); index != 0) {
+            font = candidate;
+            glyph = index;
+            break;
+        }
+    }
+    const float pixels = em_pixels * data(font).tweak.scale;
+    const GlyphChoice choice{static_cast<uint32_t>(font), glyph, pixels, advance(font, glyph, pixels)};
+    return &choices_.emplace(key, choice).first->second;
 }
 
 bool FontFaces::has_glyph(size_t font, char32_t c) const { return glyph_index(font, c) != 0; }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "toolkit/text/font_definitions.h"
@@ -46,6 +47,18 @@ public:
     // The unhinted advance of a glyph at `pixels` per em, in pixels.
     float advance(size_t font, uint32_t glyph_index, float pixels);
 
+    // What a character takes in a family at `em_pixels` per em: the font `font_for` picks, the glyph, the
+    // pixels per em with that font's scale applied, and the advance in pixels. Remembered per family,
+    // character and size, so laying the same characters out again asks FreeType nothing; null for an
+    // unknown or empty family.
+    struct GlyphChoice {
+        uint32_t font = 0;
+        uint32_t glyph = 0;
+        float pixels = 0.0f;
+        float advance = 0.0f;
+    };
+    const GlyphChoice* choose_glyph(const FontFamily& family, char32_t c, float em_pixels);
+
     // The face, sized to `pixels` (the font's tweak scale already applied by the caller).
     FT_FaceRec_* sized_face(size_t font, float pixels);
 
@@ -60,10 +73,21 @@ private:
     };
     const ResolvedFamily* resolved(const FontFamily& family) const;
 
+    struct ChoiceKey {
+        const ResolvedFamily* family;
+        char32_t c;
+        uint32_t em_pixel_bits;
+        friend bool operator==(const ChoiceKey&, const ChoiceKey&) = default;
+    };
+    struct ChoiceKeyHash {
+        size_t operator()(const ChoiceKey& key) const;
+    };
+
     FontDefinitions definitions_;
     FT_LibraryRec_* library_ = nullptr;
     std::vector<Face> faces_;  // parallel to definitions_.fonts; null face: could not be opened
     std::vector<ResolvedFamily> families_;
+    std::unordered_map<ChoiceKey, GlyphChoice, ChoiceKeyHash> choices_;
 };
 
 }  // namespace veltrane::toolkit

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "toolkit/paint/layers.h"
 #include "toolkit/paint/mesh.h"
 #include "toolkit/text/glyph_cache.h"
 #include "toolkit/text/text_layout.h"
@@ -23,6 +24,9 @@ public:
     std::shared_ptr<const Galley> layout(LayoutJob job, float pixels_per_point);
     // The galley's glyph quads with its top left at `pos`, added to `mesh` (font texture).
     void add_text_mesh(const Galley& galley, Vec2 pos, Mesh& mesh);
+    // Makes the glyph quads of every text shape in the layers; called once the frame's shapes are known,
+    // before the atlas changes go out.
+    void prepare_text_shapes(std::vector<LayerShapes>& layers);
 
     // Frame bounds: coverage curve of the style in force; atlas changes go to the textures at the end.
     void begin_frame(const TextAlphaFromCoverage& curve);

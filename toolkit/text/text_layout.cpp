@@ -16,14 +16,10 @@ struct Shaper {
 
     // The glyph of `c` in the section's family; false when the family is unknown.
     bool place(char32_t c, const TextFormat& format, uint32_t section, PlacedGlyph& out, FontFaces::Metrics& metrics) {
-        const auto font = faces.font_for(format.font_id.family, c);
-        if (!font) return false;
-        const FontData& data = faces.data(*font);
-        const float pixels = format.font_id.size * pixels_per_point * data.tweak.scale;
-        const uint32_t glyph = faces.glyph_index(*font, c);
-        out = PlacedGlyph{c, 0.0f, faces.advance(*font, glyph, pixels) / pixels_per_point, static_cast<uint32_t>(*font),
-                          glyph, pixels, section};
-        metrics = faces.metrics(*font, pixels);
+        const auto* choice = faces.choose_glyph(format.font_id.family, c, format.font_id.size * pixels_per_point);
+        if (!choice) return false;
+        out = PlacedGlyph{c, 0.0f, choice->advance / pixels_per_point, choice->font, choice->glyph, choice->pixels, section};
+        metrics = faces.metrics(choice->font, choice->pixels);
         return true;
     }
 };
@@ -70,6 +66,7 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
         bool newline = false;
     };
     std::vector<Item> items;
+    items.reserve(job.text.size());  // at least one byte per character
     FontFaces::Metrics first_metrics{};
     bool have_metrics = false;
     for (uint32_t s = 0; s < job.sections.size(); ++s) {
@@ -98,6 +95,7 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
 
     // Splits the items into rows of items.
     std::vector<std::vector<Item>> rows(1);
+    rows[0].reserve(items.size());
     std::vector<bool> ends_with_newline(1, false);
     float x = 0.0f;
     size_t break_at = 0;  // index in the current row where a new row may start; 0: none
@@ -163,11 +161,13 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     }
 
     // Places the rows one under another.
+    galley.rows.reserve(rows.size());
     float top = 0.0f;
     float left = std::numeric_limits<float>::infinity();
     float right = -std::numeric_limits<float>::infinity();
     for (size_t r = 0; r < rows.size(); ++r) {
         Row row;
+        row.glyphs.reserve(rows[r].size());
         row.ends_with_newline = ends_with_newline[r];
         FontFaces::Metrics metrics = rows[r].empty() ? first_metrics : FontFaces::Metrics{};
         float pen = 0.0f;

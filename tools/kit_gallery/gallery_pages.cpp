@@ -3,6 +3,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "toolkit/text/font_definitions.h"
+#include "ui_kit/dialogs/text_fitting.h"
+#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/text_painting.h"
+
 namespace veltrane::tools {
 namespace {
 
@@ -118,10 +123,92 @@ void draw_colours(Context& ctx, const Painter& painter, const GalleryResources&)
     }
 }
 
+void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
+    if (!ctx.fonts().definitions().has_family(named_family(ui_kit::kEmphasisFamily))) ui_kit::install_kit_fonts(ctx);
+    const Color32 fg = ctx.style()->visuals.widgets.noninteractive.fg_stroke.color;
+    const Color32 muted = scale_colour(fg, 0.6f);
+    const Color32 accent = Color32::from_rgb(79, 93, 240);
+    const FontFamily regular = proportional_family();
+    const FontFamily medium = named_family(ui_kit::kButtonFamily);
+    const FontFamily semibold = named_family(ui_kit::kEmphasisFamily);
+    const char* const pangram = "Sphinx of black quartz, judge my vow — 0123456789";
+
+    // Left column: the weights, monospace, the sizes.
+    float y = kMargin;
+    const auto line = [&](const char* caption, const FontId& font, const char* text) {
+        ui_kit::paint_text(painter, {kMargin, y}, Align2::left_top(), caption, {11.0f, regular}, muted);
+        y += 15.0f;
+        y = ui_kit::paint_text(painter, {kMargin, y}, Align2::left_top(), text, font, fg).max.y + 10.0f;
+    };
+    line("Inter 400", {16.0f, regular}, pangram);
+    line("Inter 500 (buttons)", {16.0f, medium}, pangram);
+    line("Inter 600 (headings)", {16.0f, semibold}, pangram);
+    line("Monospace", {14.0f, monospace_family()}, "fn gain(db: f32) -> f32 { 10f32.powf(db / 20.0) }  // −6.0 dB");
+    for (const float size : {9.0f, 10.5f, 12.0f, 13.5f, 15.0f, 18.0f, 21.0f, 24.0f, 27.0f}) {
+        const std::string caption = std::to_string(static_cast<int>(size)) + (size != std::floor(size) ? ".5 pt" : " pt");
+        const Rect placed = ui_kit::paint_text(painter, {kMargin + 60.0f, y}, Align2::left_top(), "Loudness −14 LUFS, true peak −1.0 dBTP",
+                                               {size, regular}, fg);
+        ui_kit::paint_text(painter, {kMargin + 52.0f, (placed.min.y + placed.max.y) / 2.0f}, Align2::right_center(),
+                           caption, {10.0f, regular}, muted);
+        y = placed.max.y + 4.0f;
+    }
+
+    // Right column: wrapped paragraphs, the scripts through the fallback, a shortened line and the anchors.
+    const float x = 640.0f;
+    const float column = 420.0f;
+    y = kMargin;
+    const auto paragraph = [&](std::string text, FontId font) {
+        auto laid_out = painter.layout(LayoutJob::simple(std::move(text), std::move(font), fg, column));
+        painter.galley({x, y}, laid_out);
+        painter.rect_stroke({{x - 4.0f, y - 2.0f}, {x + column + 4.0f, y + laid_out->size().y + 2.0f}}, {}, {1.0f, muted},
+                            StrokeKind::Outside);
+        y += laid_out->size().y + 14.0f;
+    };
+    paragraph("Veltrane finishes a stereo mix: tone, dynamic contour cuts, dynamics, colour, stereo image and a "
+              "true-peak limiter, compared with the unprocessed mix and a reference at matched loudness.",
+              {13.5f, regular});
+    paragraph("响度匹配后，与原始混音和参考曲目进行比较。保存为预设、工程或导出的 WAV 文件。", {13.5f, regular});
+    const char* const samples[][2] = {
+        {"Latin", "Output ceiling, stereo width, Übersteuerung, élan"},
+        {"Cyrillic", "Громкость выхода и стереобаза"},
+        {"Simplified Chinese", "输出电平与立体声宽度"},
+        {"Traditional Chinese", "輸出電平與立體聲寬度"},
+        {"Japanese", "出力レベルとステレオ幅の調整"},
+        {"Korean", "출력 레벨과 스테레오 폭"},
+        {"Symbols", "… · − ⏵ ↑ ↓ ← →"},
+    };
+    for (const auto& sample : samples) {
+        ui_kit::paint_text(painter, {x, y}, Align2::left_top(), sample[0], {11.0f, regular}, muted);
+        y = ui_kit::paint_text(painter, {x + 130.0f, y}, Align2::left_top(), sample[1], {15.0f, regular}, fg).max.y + 8.0f;
+    }
+    y += 8.0f;
+    for (const float width : {420.0f, 240.0f, 120.0f, 40.0f}) {
+        const auto fitted = ui_kit::layout_text_elided(painter, "Master bus — final mix, version three (24-bit).wav",
+                                                       {13.0f, regular}, width);
+        painter.rect_filled(Rect::from_min_size({x, y}, {width, fitted->size().y}), {}, scale_colour(accent, 0.25f));
+        painter.galley({x, y}, fitted, fg);
+        y += fitted->size().y + 6.0f;
+    }
+    y += 10.0f;
+    const Rect box = Rect::from_min_size({x, y}, {column, 120.0f});
+    painter.rect_stroke(box, {}, {1.0f, muted}, StrokeKind::Inside);
+    for (const Align ax : {Align::Min, Align::Center, Align::Max}) {
+        for (const Align ay : {Align::Min, Align::Center, Align::Max}) {
+            const auto at = [](Align a, float lo, float hi) {
+                return a == Align::Min ? lo : a == Align::Center ? (lo + hi) / 2.0f : hi;
+            };
+            const Vec2 anchor{at(ax, box.min.x + 6.0f, box.max.x - 6.0f), at(ay, box.min.y + 6.0f, box.max.y - 6.0f)};
+            painter.circle_filled(anchor, 2.0f, accent);
+            ui_kit::paint_text(painter, anchor, {ax, ay}, "anchor", {12.0f, semibold}, fg);
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<GalleryPageEntry>& gallery_pages() {
-    static const std::vector<GalleryPageEntry> pages = {{"shapes", draw_shapes}, {"colours", draw_colours}};
+    static const std::vector<GalleryPageEntry> pages = {
+        {"shapes", draw_shapes}, {"colours", draw_colours}, {"fonts", draw_fonts}};
     return pages;
 }
 

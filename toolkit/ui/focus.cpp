@@ -1,0 +1,135 @@
+#include "toolkit/ui/focus.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/ui/rect_ops.h"
+
+namespace veltrane::toolkit {
+namespace {
+
+void set_focus(Context& ctx, FocusState& focus, std::optional<WidgetId> id) {
+    if (focus.focused == id) return;
+    focus.focused = id;
+    focus.lock = {};
+    focus.set_in_pass = ctx.cumulative_pass_number();
+    ctx.request_repaint();
+}
+
+std::optional<WidgetId> tab_target(const std::vector<WidgetRecord>& order, std::optional<WidgetId> current,
+                                   bool backwards) {
+    std::vector<WidgetId> ids;
+    for (const WidgetRecord& w : order) {
+        if (w.enabled && std::find(ids.begin(), ids.end(), w.id) == ids.end()) ids.push_back(w.id);
+    }
+    if (ids.empty()) return std::nullopt;
+    const auto at = current ? std::find(ids.begin(), ids.end(), *current) : ids.end();
+    if (at == ids.end()) return backwards ? ids.back() : ids.front();
+    const size_t index = static_cast<size_t>(at - ids.begin());
+    return ids[backwards ? (index + ids.size() - 1) % ids.size() : (index + 1) % ids.size()];
+}
+
+std::optional<WidgetId> direction_target(const std::vector<WidgetRecord>& order, WidgetId current,
+                                         FocusDirection direction) {
+    const auto from = std::find_if(order.begin(), order.end(), [&](const WidgetRecord& w) { return w.id == current; });
+    if (from == order.end()) return std::nullopt;
+    const Vec2 origin = rect_center(from->rect);
+    std::optional<WidgetId> best;
+    float best_score = INFINITY;
+    for (const WidgetRecord& w : order) {
+        if (w.id == current || !w.enabled) continue;
+        const Vec2 d = rect_center(w.rect) - origin;
+        float along = 0.0f;
+        float across = 0.0f;
+        switch (direction) {
+            case FocusDirection::Up: along = -d.y, across = d.x; break;
+            case FocusDirection::Down: along = d.y, across = d.x; break;
+            case FocusDirection::Left: along = -d.x, across = d.y; break;
+            case FocusDirection::Right: along = d.x, across = d.y; break;
+        }
+        if (along <= 0.5f) continue;
+        const float score = along + 2.0f * std::fabs(across);
+        if (score < best_score) best_score = score, best = w.id;
+    }
+    return best;
+}
+
+bool listed(const std::vector<WidgetRecord>& order, WidgetId id) {
+    return std::any_of(order.begin(), order.end(), [&](const WidgetRecord& w) { return w.id == id; });
+}
+
+void read_arrow_keys(Context& ctx, FocusState& focus) {
+    const FocusLockFilter& lock = focus.lock;
+    if (!lock.vertical_arrows && ctx.input().key_pressed(Key::ArrowUp)) focus.pending_direction = FocusDirection::Up;
+    if (!lock.vertical_arrows && ctx.input().key_pressed(Key::ArrowDown)) focus.pending_direction = FocusDirection::Down;
+    if (!lock.horizontal_arrows && ctx.input().key_pressed(Key::ArrowLeft)) focus.pending_direction = FocusDirection::Left;
+    if (!lock.horizontal_arrows && ctx.input().key_pressed(Key::ArrowRight)) focus.pending_direction = FocusDirection::Right;
+}
+
+}  // namespace
+
+void begin_focus_pass(Context& ctx, UiState& state, bool primary_pressed_last_pass) {
+    FocusState& focus = state.focus;
+    focus.focused_last_pass = focus.focused;
+    focus.focusables_last = std::move(focus.focusables);
+    focus.focusables.clear();
+
+    // A press that no focused widget took ends the focus.
+    if (primary_pressed_last_pass && focus.focused && state.primary_press_taker != focus.focused) {
+        set_focus(ctx, focus, std::nullopt);
+    }
+    state.primary_press_taker.reset();
+    // A focused widget that was not shown in the previous pass is gone.
+    if (focus.focused && focus.set_in_pass + 1 < ctx.cumulative_pass_number() &&
+        !listed(focus.focusables_last, *focus.focused)) {
+        set_focus(ctx, focus, std::nullopt);
+    }
+    if (focus.pending_direction && focus.focused) {
+        if (auto target = direction_target(focus.focusables_last, *focus.focused, *focus.pending_direction)) {
+            set_focus(ctx, focus, target);
+        }
+    }
+    focus.pending_direction.reset();
+
+    const bool focused = focus.focused.has_value();
+    if (focused && !focus.lock.escape && ctx.input().key_pressed(Key::Escape)) set_focus(ctx, focus, std::nullopt);
+    if (!(focus.focused && focus.lock.tab)) {
+        const size_t forward = ctx.input().consume_key(Modifiers::none(), Key::Tab);
+        const size_t backward = ctx.input().consume_key(Modifiers::with_shift(), Key::Tab);
+        for (size_t i = 0; i < forward; ++i) set_focus(ctx, focus, tab_target(focus.focusables_last, focus.focused, false));
+        for (size_t i = 0; i < backward; ++i) set_focus(ctx, focus, tab_target(focus.focusables_last, focus.focused, true));
+    }
+    if (focus.focused) read_arrow_keys(ctx, focus);
+}
+
+void register_focusable(UiState& state, const WidgetRecord& widget) { state.focus.focusables.push_back(widget); }
+
+std::optional<WidgetId> focused_id(Context& ctx) { return ui_state(ctx).focus.focused; }
+
+std::optional<WidgetId> focused_id_last_pass(Context& ctx) { return ui_state(ctx).focus.focused_last_pass; }
+
+bool has_focus(Context& ctx, WidgetId id) { return ui_state(ctx).focus.focused == id; }
+
+void request_focus(Context& ctx, WidgetId id) { set_focus(ctx, ui_state(ctx).focus, id); }
+
+void surrender_focus(Context& ctx, WidgetId id) {
+    FocusState& focus = ui_state(ctx).focus;
+    if (focus.focused == id) set_focus(ctx, focus, std::nullopt);
+}
+
+void set_focus_lock_filter(Context& ctx, WidgetId id, FocusLockFilter filter) {
+    FocusState& focus = ui_state(ctx).focus;
+    if (focus.focused != id) return;
+    focus.lock = filter;
+    // Keys now locked must not move focus at the next pass.
+    if (focus.pending_direction) {
+        const bool vertical = *focus.pending_direction == FocusDirection::Up || *focus.pending_direction == FocusDirection::Down;
+        if (vertical ? filter.vertical_arrows : filter.horizontal_arrows) focus.pending_direction.reset();
+    }
+}
+
+void cancel_directional_focus_move(Context& ctx) { ui_state(ctx).focus.pending_direction.reset(); }
+
+bool window_has_focus(Context& ctx) { return ctx.input().focused(); }
+
+}  // namespace veltrane::toolkit

@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
+#include "toolkit/align.h"
 #include "toolkit/geometry.h"
 
 namespace veltrane::toolkit {
 
 enum class Direction : uint8_t { LeftToRight, RightToLeft, TopDown, BottomUp };
-enum class Align : uint8_t { Min, Center, Max };
 
 struct Layout {
     Direction main_dir = Direction::TopDown;

@@ -31,8 +31,8 @@ std::optional<double> parse_number_text_default(std::string_view text) { return 
 std::string format_number_default(double value, int min_decimals, int max_decimals) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "\u221E" : "-\u221E";
-    max_decimals = std::clamp(max_decimals, 0, kMaxDecimals);
-    min_decimals = std::clamp(min_decimals, 0, max_decimals);
+    min_decimals = std::clamp(min_decimals, 0, kMaxDecimals);
+    max_decimals = std::clamp(std::max(max_decimals, min_decimals), 0, kMaxDecimals);
     std::string text = to_fixed(value, std::nullopt);
     const int decimals = decimals_of(text);
     if (decimals > max_decimals) {

@@ -16,7 +16,8 @@ using NumberParser = std::function<std::optional<double>(std::string_view text)>
 std::optional<double> parse_number_text_default(std::string_view text);
 
 // The toolkit's own formatting: the shortest text that reads back as the value, rounded to at most
-// `max_decimals` decimals and padded with zeros to at least `min_decimals`; never an exponent.
+// `max_decimals` decimals and padded with zeros to at least `min_decimals` (which wins when it is the
+// larger); never an exponent.
 // Non-finite values show as "NaN", "∞" and "-∞".
 std::string format_number_default(double value, int min_decimals, int max_decimals);
 

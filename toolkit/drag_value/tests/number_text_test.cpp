@@ -41,7 +41,7 @@ TEST(NumberText, DefaultFormattingKeepsTheDecimalRange) {
         {0.1, 0, 17, "0.1"},       {1e21, 0, 2, "1000000000000000000000"},
         {2.675, 0, 2, "2.67"},     // the double nearest 2.675 lies below it
         {-0.0001, 2, 2, "0.00"},   {-1.26, 1, 1, "-1.3"},     {1.999, 0, 2, "2"},
-        {5.0, 3, 1, "5.0"},        // fewest above most: the most wins
+        {5.0, 3, 1, "5.000"},      // fewest above most: the fewest wins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -6,7 +6,7 @@
 
 #include "toolkit/text_edit/text_edit_state.h"
 #include "toolkit/ui/focus.h"
-#include "toolkit/ui/tests/ui_fixture.h"
+#include "toolkit/widgets/tests/widget_fixture.h"
 
 namespace veltrane::toolkit::testing {
 namespace {
@@ -15,14 +15,6 @@ const WidgetId kEditId = WidgetId::from_text("edit");
 const WidgetId kOtherId = WidgetId::from_text("other");
 const Vec2 kInside{10.0f, 10.0f};
 
-// Texts of every text shape of the frame, in drawing order.
-std::vector<std::string> shown_texts(const FrameResult& frame) {
-    std::vector<std::string> texts;
-    for (const ClippedShape& shape : all_shapes(frame)) {
-        if (const auto* text = std::get_if<TextShape>(&shape.shape)) texts.push_back(text->galley->job.text);
-    }
-    return texts;
-}
 
 struct EditFixture {
     Harness harness;
@@ -44,10 +36,7 @@ struct EditFixture {
         });
     }
     FrameResult focus() { return frame(click(kInside)); }
-    bool focused(WidgetId id = kEditId) {
-        const UiState* state = last_ui_state(harness.context());
-        return state != nullptr && state->focus.focused == id;
-    }
+    bool focused(WidgetId id = kEditId) { return focused_after_frame(harness, id); }
 };
 
 TEST(TextEditWidget, AClickFocusesAndTypedMultiByteTextLandsInTheCallersText) {

@@ -41,18 +41,19 @@ Ui Ui::child(const Rect& max_rect, Layout layout, RegionKind kind, std::optional
     return Ui(*this, max_rect, layout, id_.child_indexed("child", child_count_++), kind, std::move(config));
 }
 
+// Minimum sizes count from the region's start edge.
 void Ui::set_min_width(float width) {
-    const Rect& m = min_rect();
-    const float left = layout().prefers_right_to_left() ? std::min(m.min.x, max_rect().max.x - width) : m.min.x;
-    const float start = m.max.x >= m.min.x ? left : (layout().prefers_right_to_left() ? max_rect().max.x - width : max_rect().min.x);
-    placer_.expand_min_rect({{start, std::min(m.min.y, m.max.y)}, {start + width, std::min(m.min.y, m.max.y)}});
+    const Rect& m = max_rect();
+    const float y = min_rect().max.y >= min_rect().min.y ? min_rect().min.y : m.min.y;
+    if (layout().prefers_right_to_left()) placer_.expand_min_rect({{m.max.x - width, y}, {m.max.x, y}});
+    else placer_.expand_min_rect({{m.min.x, y}, {m.min.x + width, y}});
 }
 
 void Ui::set_min_height(float height) {
-    const Rect& m = min_rect();
-    const float top = m.max.y >= m.min.y ? m.min.y : max_rect().min.y;
-    const float x = std::min(m.min.x, m.max.x);
-    placer_.expand_min_rect({{x, top}, {x, top + height}});
+    const Rect& m = max_rect();
+    const float x = min_rect().max.x >= min_rect().min.x ? min_rect().min.x : m.min.x;
+    if (layout().main_dir == Direction::BottomUp) placer_.expand_min_rect({{x, m.max.y - height}, {x, m.max.y}});
+    else placer_.expand_min_rect({{x, m.min.y}, {x, m.min.y + height}});
 }
 
 void Ui::set_max_width(float width) {

@@ -1,0 +1,48 @@
+#pragma once
+// The modal layer: a backdrop area over the whole screen that keeps pointer input from everything
+// beneath and senses clicks and drags itself, and the modal's content area centred above it. A modal
+// shown for the first time goes on top of the others; only the topmost modal reports Escape (while no popup is open) and backdrop
+// clicks as a request to close. The presses stay in the input.
+
+#include <utility>
+
+#include "toolkit/ui/area.h"
+#include "toolkit/ui/frame.h"
+
+namespace veltrane::toolkit {
+
+template <typename R>
+struct ModalOutput {
+    R inner;
+    Response backdrop;
+    bool is_topmost = false;
+    bool should_close = false;  // topmost, and Escape (no popup open) or a click on the backdrop
+};
+
+namespace modal_detail {
+Response show_backdrop(Context& ctx, WidgetId id, Color32 colour);
+bool is_topmost(Context& ctx, WidgetId id);
+bool should_close(Context& ctx, const Response& backdrop);
+Area content_area(Context& ctx, WidgetId id);
+}  // namespace modal_detail
+
+struct Modal {
+    explicit Modal(WidgetId modal_id) : id(modal_id) {}
+
+    WidgetId id;
+    Color32 backdrop_color = Color32::from_premultiplied(0, 0, 0, 128);
+    std::optional<Frame> frame;  // none: the style's window frame
+
+    template <typename F>
+    auto show(Context& ctx, F&& content) {
+        const Response backdrop = modal_detail::show_backdrop(ctx, id, backdrop_color);
+        Area area = modal_detail::content_area(ctx, id);
+        if (!area_memory(ctx, area.id)) ctx.move_layer_to_top(area.layer());  // a new modal goes on top
+        auto out = area.show(ctx, [&](Ui& ui) { return frame.value_or(Frame::window(ui.style())).show(ui, content).second; });
+        const bool topmost = modal_detail::is_topmost(ctx, id);
+        return ModalOutput<decltype(out.inner)>{std::move(out.inner), backdrop, topmost,
+                                                topmost && modal_detail::should_close(ctx, backdrop)};
+    }
+};
+
+}  // namespace veltrane::toolkit

@@ -1,0 +1,326 @@
+// Areas, layers, popups, submenus, modals and tooltips.
+#include <gtest/gtest.h>
+
+#include "toolkit/ui/button.h"
+#include "toolkit/ui/label.h"
+#include "toolkit/ui/menu.h"
+#include "toolkit/ui/modal.h"
+#include "toolkit/ui/rect_ops.h"
+#include "toolkit/ui/tests/ui_fixture.h"
+#include "toolkit/ui/tooltip.h"
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+const WidgetId kPopup = WidgetId::from_text("popup");
+
+// A heading button at the top left whose click toggles a popup holding one 100×40 body.
+struct HeadingAndPopup {
+    PopupCloseBehavior behavior = PopupCloseBehavior::CloseOnClick;
+    Response heading;
+    std::optional<Rect> body;
+    void operator()(Ui& ui) {
+        heading = ui.allocate_exact_size({60, 20}, Sense::clicks());
+        Popup popup = Popup::below(kPopup, heading);
+        popup.toggle_on_click_of = heading;
+        popup.close_behavior = behavior;
+        body = popup.show(ui.ctx(), [](Ui& inner) { return inner.allocate_exact_size({100, 40}, Sense::hover()).rect; });
+    }
+};
+
+bool fits_on_screen(const Rect& r) { return r.min.x >= 0 && r.min.y >= 0 && r.max.x <= 800 && r.max.y <= 600; }
+
+bool popup_open(Harness& harness) { return last_ui_state(harness.context())->open_popup == kPopup; }
+
+TEST(Popups, HeadingClickOpensAndTheSameClickDoesNotCloseASecondClickCloses) {
+    Harness harness;
+    HeadingAndPopup ui;
+    run_in_root(harness, {}, std::ref(ui));
+    run_in_root(harness, click({10, 10}), std::ref(ui));
+    EXPECT_TRUE(popup_open(harness));
+    run_in_root(harness, {}, std::ref(ui));
+    EXPECT_TRUE(popup_open(harness));
+    harness.advance(1.0);
+    run_in_root(harness, click({10, 10}), std::ref(ui));
+    EXPECT_FALSE(popup_open(harness));
+    EXPECT_FALSE(ui.body.has_value());
+}
+
+TEST(Popups, CloseBehaviours) {
+    struct Case {
+        PopupCloseBehavior behavior;
+        Vec2 click_at;
+        bool stays_open;
+    };
+    // The popup lies below the heading: its body spans about (6, 26) to (106, 66) inside the frame.
+    const Case cases[] = {
+        {PopupCloseBehavior::CloseOnClick, {50, 40}, false},
+        {PopupCloseBehavior::CloseOnClick, {500, 400}, false},
+        {PopupCloseBehavior::CloseOnClickOutside, {50, 40}, true},
+        {PopupCloseBehavior::CloseOnClickOutside, {500, 400}, false},
+        {PopupCloseBehavior::IgnoreClicks, {50, 40}, true},
+        {PopupCloseBehavior::IgnoreClicks, {500, 400}, true},
+    };
+    for (const Case& c : cases) {
+        Harness harness;
+        HeadingAndPopup ui;
+        ui.behavior = c.behavior;
+        run_in_root(harness, {}, std::ref(ui));
+        run_in_root(harness, click({10, 10}), std::ref(ui));
+        run_in_root(harness, {}, std::ref(ui));
+        harness.advance(1.0);
+        run_in_root(harness, click(c.click_at), std::ref(ui));
+        EXPECT_EQ(popup_open(harness), c.stays_open) << static_cast<int>(c.behavior) << " at " << c.click_at.x;
+    }
+}
+
+TEST(Popups, EscapeClosesAndOnlyOneIsOpen) {
+    Harness harness;
+    HeadingAndPopup ui;
+    ui.behavior = PopupCloseBehavior::IgnoreClicks;
+    run_in_root(harness, {}, std::ref(ui));
+    run_in_root(harness, click({10, 10}), std::ref(ui));
+    run_in_root(harness, {press(Key::Escape)}, std::ref(ui));
+    EXPECT_FALSE(popup_open(harness));
+
+    harness.run([&](Context& ctx) {
+        open_popup(ctx, kPopup);
+        open_popup(ctx, WidgetId::from_text("other"));
+        EXPECT_FALSE(is_popup_open(ctx, kPopup));
+        EXPECT_TRUE(any_popup_open(ctx));
+    });
+}
+
+TEST(Popups, FirstShowingNearTheEdgeTakesThePreferredPlaceThenMoves) {
+    Harness harness;
+    std::vector<Rect> placed;
+    for (int frame = 0; frame < 2; ++frame) {
+        harness.run([&](Context& ctx) {
+            Ui ui(ctx, UiOptions::at(kScreen));
+            open_popup(ctx, kPopup);
+            Popup popup;
+            popup.id = kPopup;
+            popup.anchor = {{700, 570}, {760, 590}};  // near the bottom edge
+            popup.frame = Frame::none();
+            popup.show(ctx, [&](Ui& inner) { placed.push_back(inner.allocate_exact_size({100, 40}, Sense::hover()).rect); });
+        });
+    }
+    EXPECT_EQ(placed[0].min, (Vec2{700, 590})) << "below, left edges aligned";
+    EXPECT_TRUE(fits_on_screen(placed[1])) << placed[1].min.x << "," << placed[1].min.y;
+    EXPECT_EQ(placed[1].max.y, 570.0f) << "above";
+}
+
+TEST(Popups, ForcedShowingIgnoresTheOpenState) {
+    Harness harness;
+    bool shown = false;
+    harness.run([&](Context& ctx) {
+        Popup popup;
+        popup.id = kPopup;
+        popup.force_show = true;
+        shown = popup.show(ctx, [](Ui&) {}).has_value();
+        EXPECT_FALSE(is_popup_open(ctx, kPopup));
+    });
+    EXPECT_TRUE(shown);
+}
+
+TEST(Popups, ContextMenuOpensOnSecondaryClickAtThePointer) {
+    Harness harness;
+    std::optional<Rect> body;
+    const auto view = [&](Ui& ui) {
+        const Response r = ui.allocate_exact_size({200, 100}, Sense::clicks());
+        body = context_menu(ui.ctx(), r, [](Ui& menu) {
+            EXPECT_TRUE(menu.is_inside_menu());
+            return menu.allocate_exact_size({50, 20}, Sense::hover()).rect;
+        });
+    };
+    run_in_root(harness, {}, view);
+    run_in_root(harness, click({40, 30}, PointerButton::Secondary), view);
+    run_in_root(harness, {}, view);
+    ASSERT_TRUE(body.has_value());
+    EXPECT_GE(body->min.x, 40.0f);
+    EXPECT_GE(body->min.y, 30.0f);
+}
+
+TEST(Areas, SizingPassThenDrawing) {
+    Harness harness;
+    std::vector<size_t> shape_counts;
+    std::vector<bool> sizing;
+    for (int frame = 0; frame < 2; ++frame) {
+        const FrameResult result = harness.run([&](Context& ctx) {
+            Area area;
+            area.id = WidgetId::from_text("area");
+            area.default_pos = Vec2{100, 100};
+            const auto out = area.show(ctx, [](Ui& ui) {
+                const Rect r = ui.allocate_exact_size({50, 30}, Sense::clicks()).rect;
+                ui.painter().rect_filled(r, {}, Color32::from_rgb(9, 9, 9));
+            });
+            sizing.push_back(out.sizing_pass);
+            EXPECT_EQ(out.rect, (Rect{{100, 100}, {150, 130}}));
+        });
+        shape_counts.push_back(all_shapes(result).size());
+    }
+    EXPECT_EQ(sizing, (std::vector<bool>{true, false}));
+    EXPECT_EQ(shape_counts, (std::vector<size_t>{0, 1}));
+}
+
+TEST(Areas, KeptOnScreenAndAnchored) {
+    Harness harness;
+    Rect kept;
+    Rect anchored;
+    for (int frame = 0; frame < 2; ++frame) {
+        harness.run([&](Context& ctx) {
+            Area a;
+            a.id = WidgetId::from_text("edge");
+            a.fixed_pos = Vec2{780, 590};
+            kept = a.show(ctx, [](Ui& ui) { ui.allocate_exact_size({50, 30}, Sense::hover()); }).rect;
+            Area b;
+            b.id = WidgetId::from_text("corner");
+            b.anchor = std::make_pair(Align2::right_bottom(), Vec2{-10, -10});
+            anchored = b.show(ctx, [](Ui& ui) { ui.allocate_exact_size({50, 30}, Sense::hover()); }).rect;
+        });
+    }
+    EXPECT_EQ(kept, (Rect{{750, 570}, {800, 600}}));
+    EXPECT_EQ(anchored, (Rect{{740, 560}, {790, 590}}));
+}
+
+// A button under an area that covers it.
+TEST(Areas, HoverIsBlockedByALayerAboveAndTheTopmostLayerIsFound) {
+    Harness harness;
+    bool hovered = true;
+    const auto frame = [&](Context& ctx) {
+        Ui ui(ctx, UiOptions::at(kScreen));
+        hovered = ui.allocate_exact_size({100, 100}, Sense::clicks()).hovered;
+        Area over;
+        over.id = WidgetId::from_text("over");
+        over.fixed_pos = Vec2{50, 50};
+        over.show(ctx, [](Ui& inner) { inner.allocate_exact_size({100, 100}, Sense::hover()); });
+    };
+    harness.run(frame);
+    harness.run(frame);
+    harness.run({move_to({75, 75})}, frame);
+    harness.run({}, frame);
+    EXPECT_FALSE(hovered);
+    harness.run({move_to({20, 20})}, frame);
+    EXPECT_TRUE(hovered);
+    harness.run([&](Context& ctx) {
+        EXPECT_EQ(layer_at(ctx, {75, 75}), (LayerId{LayerOrder::Middle, WidgetId::from_text("over")}));
+        EXPECT_EQ(layer_at(ctx, {20, 20}), std::nullopt);
+    });
+}
+
+TEST(Submenus, OpenByHoverOrClickAndAStaleItemCountsAsNone) {
+    Harness harness;
+    const WidgetId sub = WidgetId::from_text("sub");
+    bool shown = false;
+    bool show_parent = true;
+    const auto view = [&](Context& ctx) {
+        if (!show_parent) return;
+        open_popup(ctx, kPopup);
+        Popup popup;
+        popup.id = kPopup;
+        popup.kind = RegionKind::Menu;
+        popup.menu_config = MenuConfig{};
+        popup.close_behavior = PopupCloseBehavior::IgnoreClicks;
+        popup.show(ctx, [&](Ui& menu) {
+            const Response row = Button{"More", "⏵"}.show(menu);
+            shown = submenu_popup(menu, row, sub, MenuConfig{}, 2.0f, [](Ui& inner) { label(inner, "inside"); }).has_value();
+        });
+    };
+    harness.run(view);
+    harness.run(view);
+    harness.run({move_to({20, 15})}, view);
+    EXPECT_TRUE(shown) << "hovering the row opens the submenu";
+    harness.run(view);
+    EXPECT_TRUE(shown);
+    harness.run([&](Context& ctx) { EXPECT_EQ(menu_open_item(ctx, kPopup), sub); });
+    harness.run([&](Context& ctx) { EXPECT_EQ(menu_open_item(ctx, kPopup), std::nullopt) << "the menu missed a pass"; });
+    show_parent = true;
+    harness.run([&](Context& ctx) {
+        set_menu_open_item(ctx, kPopup, sub);
+        EXPECT_EQ(menu_open_item(ctx, kPopup), sub) << "set in this pass";
+        EXPECT_EQ(take_menu_open_item(ctx, kPopup), sub);
+        EXPECT_EQ(menu_open_item(ctx, kPopup), std::nullopt);
+    });
+}
+
+TEST(Modals, StackedOnlyTheTopmostReactsToEscapeAndBackdropClicks) {
+    for (const std::vector<Event>& events : {std::vector<Event>{press(Key::Escape)}, click({5, 5})}) {
+        Harness harness;
+        ModalOutput<std::monostate> lower;
+        ModalOutput<std::monostate> upper;
+        const auto view = [&](Context& ctx) {
+            lower = Modal{WidgetId::from_text("lower")}.show(ctx, [](Ui& ui) { label(ui, "lower"); });
+            upper = Modal{WidgetId::from_text("upper")}.show(ctx, [](Ui& ui) { label(ui, "upper"); });
+        };
+        harness.run(view);
+        harness.run(view);
+        harness.run(events, view);
+        EXPECT_FALSE(lower.is_topmost);
+        EXPECT_TRUE(upper.is_topmost);
+        EXPECT_FALSE(lower.should_close);
+        EXPECT_TRUE(upper.should_close);
+    }
+}
+
+TEST(Modals, EscapeWithAPopupOpenLeavesTheModalAndThePress) {
+    Harness harness;
+    ModalOutput<std::monostate> modal;
+    bool escape_left = false;
+    const auto view = [&](Context& ctx) {
+        modal = Modal{WidgetId::from_text("sheet")}.show(ctx, [&](Ui& ui) {
+            const Response r = ui.allocate_exact_size({50, 20}, Sense::clicks());
+            Popup popup = Popup::below(kPopup, r);
+            popup.show(ctx, [](Ui& inner) { label(inner, "popup"); });
+        });
+        escape_left = ctx.input().key_pressed(Key::Escape);
+    };
+    harness.run(view);
+    harness.run([&](Context& ctx) {
+        open_popup(ctx, kPopup);
+        view(ctx);
+    });
+    harness.run(view);
+    harness.run({press(Key::Escape)}, view);
+    EXPECT_FALSE(modal.should_close);
+    EXPECT_TRUE(escape_left);
+    EXPECT_FALSE(popup_open(harness)) << "the popup closed";
+}
+
+TEST(Modals, BackdropKeepsInputFromEverythingBeneath) {
+    Harness harness;
+    bool hovered = true;
+    const auto view = [&](Context& ctx) {
+        Ui ui(ctx, UiOptions::at(kScreen));
+        hovered = ui.allocate_exact_size({100, 100}, Sense::clicks()).hovered;
+        Modal{WidgetId::from_text("sheet")}.show(ctx, [](Ui& inner) { label(inner, "sheet"); });
+    };
+    harness.run(view);
+    harness.run(view);
+    harness.run({move_to({20, 20})}, view);
+    EXPECT_FALSE(hovered);
+}
+
+TEST(Tooltips, ShowAtTheStylesDelayNotBefore) {
+    Harness harness;
+    bool shown = false;
+    FrameResult last;
+    const auto view = [&](Ui& ui) {
+        const Response r = ui.allocate_exact_size({100, 30}, Sense::clicks());
+        shown = show_hover_text(ui, r, "explains the widget");
+    };
+    run_in_root(harness, {}, view);
+    run_in_root(harness, {move_to({20, 10})}, view);  // rests from here on
+    harness.advance(0.5 - 2 * Harness::kFrameStep);
+    last = run_in_root(harness, {}, view);             // one frame short of the delay
+    EXPECT_FALSE(shown);
+    EXPECT_NE(last.repaint_delay, kNoRepaint) << "a delayed repaint brings it up";
+    last = run_in_root(harness, {}, view);             // at the delay
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(last.discard_reasons(), (std::vector<std::string>{"measure the new tooltip"}));
+    bool has_tooltip_layer = false;
+    for (const LayerShapes& layer : last.shapes) has_tooltip_layer |= layer.layer.order == LayerOrder::Tooltip && !layer.shapes.empty();
+    EXPECT_TRUE(has_tooltip_layer) << "drawn in the extra pass";
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing

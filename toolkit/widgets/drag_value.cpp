@@ -6,6 +6,8 @@
 #include "toolkit/text/utf8.h"
 #include "toolkit/text_edit/text_edit_state.h"
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/tooltip.h"
+#include "toolkit/ui/widget_visuals.h"
 #include "toolkit/widgets/text_edit.h"
 
 namespace veltrane::toolkit {
@@ -128,10 +130,7 @@ Response DragValue::show(Ui& ui) {
 
     const std::string text = prefix_ + format(style, value_) + suffix_;
     if (ui.is_visible()) {
-        const Visuals& visuals = style.visuals;
-        const WidgetVisuals& look = response.dragged || response.is_pointer_button_down_on ? visuals.widgets.active
-                                    : response.hovered                                   ? visuals.widgets.hovered
-                                                                                         : visuals.widgets.inactive;
+        const WidgetVisuals& look = widget_visuals(style, response);
         const Painter painter = ui.painter();
         painter.rect_filled(rect, look.corner_radius, look.bg_fill);
         painter.rect_stroke(rect, look.corner_radius, look.bg_stroke, StrokeKind::Inside);
@@ -141,6 +140,10 @@ Response DragValue::show(Ui& ui) {
                                              (rect.min.y + rect.max.y - text_size.y) / 2.0f},
                                             text_galley);
     }
+    if (style.explanation_tooltips && !response.dragged) {
+        show_hover_text(ui, response, drag_value_explanation(format(style, value_)));
+    }
+
     AccessNode node;
     node.id = id;
     node.role = AccessRole::Slider;

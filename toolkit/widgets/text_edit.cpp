@@ -8,6 +8,7 @@
 #include "toolkit/text_edit/text_edit_input.h"
 #include "toolkit/text_edit/text_editor.h"
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/widget_visuals.h"
 
 namespace veltrane::toolkit {
 namespace {
@@ -38,12 +39,8 @@ FontId font_of(const Style& style) {
     return style.font_of(style.override_text_style.value_or(TextStyle::Body));
 }
 
-Color32 text_colour(const Style& style) {
-    return style.visuals.override_text_color.value_or(style.visuals.widgets.inactive.fg_stroke.color);
-}
-
 Color32 weak_text_colour(const Style& style) {
-    return style.visuals.weak_text_color.value_or(scale_colour(text_colour(style), style.visuals.weak_text_alpha));
+    return style.visuals.weak_text_color.value_or(scale_colour(text_color(style), style.visuals.weak_text_alpha));
 }
 
 }  // namespace
@@ -121,7 +118,7 @@ Response TextEdit::show(Ui& ui) {
     const size_t cursor = std::min(state.cursor(), shown_chars_without_preedit.size());
     const size_t preedit_chars = editing ? to_utf32(state.preedit()).size() : 0;
     if (preedit_chars > 0) shown.insert(byte_offset(shown, cursor), state.preedit());
-    const Color32 colour = text_colour(style);
+    const Color32 colour = text_color(style);
     const auto galley = layout(shown, colour);
     const std::vector<float> edges = char_edges(*galley, to_utf32(shown));
 

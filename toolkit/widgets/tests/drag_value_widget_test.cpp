@@ -243,5 +243,20 @@ TEST(DragValueWidget, DecimalsAndFormatters) {
     }
 }
 
+TEST(DragValueWidget, TheExplanationTooltipFollowsTheStyle) {
+    for (bool explain : {true, false}) {
+        SCOPED_TRACE(explain);
+        DragFixture f;
+        f.before = [&](Ui& ui) { ui.style_mut().explanation_tooltips = explain; };
+        f.frame();
+        f.frame({move_to(kGrab)});
+        f.harness.advance(1.0);
+        const FrameResult frame = f.frame();
+        bool explained = false;
+        for (const std::string& text : shown_texts(frame)) explained |= text.find("Drag to change") != std::string::npos;
+        EXPECT_EQ(explained, explain);
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::toolkit::testing

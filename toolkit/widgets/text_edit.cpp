@@ -82,16 +82,16 @@ Response TextEdit::show(Ui& ui) {
         const CharRange selection_before = state.selection();
         editor.set_char_edges(char_edges(*layout(shown_text(), {}), editor.chars()));
         const PointerState& pointer = ctx.input().pointer();
-        if (pointer.latest_pos) {
-            const float x = pointer.latest_pos->x - inner.min.x + state.scroll_x();
-            if (response.double_clicked) {
-                editor.select_word_at(x);
-            } else if (response.is_pointer_button_down_on && pointer.primary_pressed()) {
-                editor.press_at(x, ctx.input().modifiers().shift);
-            } else if (response.dragged) {
-                editor.drag_to(x);
-            }
+        const auto line_x = [&](Vec2 pos) { return pos.x - inner.min.x + state.scroll_x(); };
+        const bool pressed_here = pointer.primary_pressed() && (response.is_pointer_button_down_on || response.clicked);
+        if (response.triple_clicked) {
+            editor.select_all();
+        } else if (response.double_clicked && response.interact_pointer_pos) {
+            editor.select_word_at(line_x(*response.interact_pointer_pos));
+        } else if (pressed_here && response.interact_pointer_pos) {
+            editor.press_at(line_x(*response.interact_pointer_pos), ctx.input().modifiers().shift);
         }
+        if (response.dragged && pointer.latest_pos) editor.drag_to(line_x(*pointer.latest_pos));
         TextEditInput input = apply_text_edit_input(ctx.input(), editor, editable);
         if (!input.copied.empty()) ctx.output().copied_text = std::move(input.copied);
         editor.finish();

@@ -63,6 +63,28 @@ TEST(TextEditWidget, AClickFocusesAndTypedMultiByteTextLandsInTheCallersText) {
     EXPECT_EQ(f.text, "grüße日");
 }
 
+TEST(TextEditWidget, ThePointerPlacesTheCursorAndSelects) {
+    EditFixture f;
+    f.text = "one two";
+    f.frame();
+    const auto cursor = [&] { return TextEditState::load(f.harness.memory(), kEditId)->selection(); };
+    f.frame(click({270.0f, 10.0f}));
+    EXPECT_EQ(cursor(), (CharRange{7, 7}));
+    f.harness.advance(1.0);
+    f.frame(click({2.0f, 10.0f}));
+    EXPECT_EQ(cursor(), (CharRange{0, 0}));
+    f.harness.advance(1.0);
+    // A drag from the start to past the end selects everything.
+    f.frame({move_to({2.0f, 10.0f}), button_down({2.0f, 10.0f})});
+    f.frame({move_to({200.0f, 10.0f})});
+    f.frame({button_up({200.0f, 10.0f})});
+    EXPECT_EQ(cursor(), (CharRange{0, 7}));
+    f.harness.advance(1.0);
+    f.frame(click({2.0f, 10.0f}));
+    f.frame(click({2.0f, 10.0f}));
+    EXPECT_EQ(cursor(), (CharRange{0, 3})) << "a double click selects the word";
+}
+
 TEST(TextEditWidget, UndoBringsBackATextTheKitClearedBetweenFrames) {
     EditFixture f;
     f.frame();

@@ -16,11 +16,20 @@ void set_focus(Context& ctx, FocusState& focus, std::optional<WidgetId> id) {
     ctx.request_repaint();
 }
 
+// The focusable widgets of the previous pass that a modal does not cover.
+std::vector<WidgetRecord> reachable(Context& ctx, const UiState& state) {
+    std::vector<WidgetRecord> order;
+    for (const WidgetRecord& w : state.focus.focusables_last) {
+        if (w.enabled && layer_above_modals(ctx, state, w.layer)) order.push_back(w);
+    }
+    return order;
+}
+
 std::optional<WidgetId> tab_target(const std::vector<WidgetRecord>& order, std::optional<WidgetId> current,
                                    bool backwards) {
     std::vector<WidgetId> ids;
     for (const WidgetRecord& w : order) {
-        if (w.enabled && std::find(ids.begin(), ids.end(), w.id) == ids.end()) ids.push_back(w.id);
+        if (std::find(ids.begin(), ids.end(), w.id) == ids.end()) ids.push_back(w.id);
     }
     if (ids.empty()) return std::nullopt;
     const auto at = current ? std::find(ids.begin(), ids.end(), *current) : ids.end();
@@ -84,8 +93,9 @@ void begin_focus_pass(Context& ctx, UiState& state, bool primary_pressed_last_pa
         !listed(focus.focusables_last, *focus.focused)) {
         set_focus(ctx, focus, std::nullopt);
     }
+    const std::vector<WidgetRecord> order = reachable(ctx, state);
     if (focus.pending_direction && focus.focused) {
-        if (auto target = direction_target(focus.focusables_last, *focus.focused, *focus.pending_direction)) {
+        if (auto target = direction_target(order, *focus.focused, *focus.pending_direction)) {
             set_focus(ctx, focus, target);
         }
     }
@@ -96,8 +106,8 @@ void begin_focus_pass(Context& ctx, UiState& state, bool primary_pressed_last_pa
     if (!(focus.focused && focus.lock.tab)) {
         const size_t forward = ctx.input().consume_key(Modifiers::none(), Key::Tab);
         const size_t backward = ctx.input().consume_key(Modifiers::with_shift(), Key::Tab);
-        for (size_t i = 0; i < forward; ++i) set_focus(ctx, focus, tab_target(focus.focusables_last, focus.focused, false));
-        for (size_t i = 0; i < backward; ++i) set_focus(ctx, focus, tab_target(focus.focusables_last, focus.focused, true));
+        for (size_t i = 0; i < forward; ++i) set_focus(ctx, focus, tab_target(order, focus.focused, false));
+        for (size_t i = 0; i < backward; ++i) set_focus(ctx, focus, tab_target(order, focus.focused, true));
     }
     if (focus.focused) read_arrow_keys(ctx, focus);
 }

@@ -29,7 +29,9 @@ Response Label::show(Ui& ui) const {
 Response separator(Ui& ui) {
     const float spacing = 6.0f;
     const bool across_vertical = !ui.layout().is_horizontal();
-    const Vec2 size = across_vertical ? Vec2{ui.available_size().x, spacing} : Vec2{spacing, ui.available_size().y};
+    // While a region is measured the line claims no length, so it never widens what it separates.
+    const Vec2 avail = ui.is_sizing_pass() ? Vec2{} : ui.available_size();
+    const Vec2 size = across_vertical ? Vec2{avail.x, spacing} : Vec2{spacing, avail.y};
     const Response response = ui.allocate_exact_size(size, Sense::hover());
     const Rect& r = response.rect;
     const Stroke stroke = ui.style().visuals.widgets.noninteractive.bg_stroke;

@@ -20,7 +20,7 @@ Response show_backdrop(Context& ctx, WidgetId id, Color32 colour) {
     if (!area_memory(ctx, area.id)) ctx.move_layer_to_top(area.layer());
     const Rect screen = ctx.input().screen_rect();
     return area.show(ctx, [&](Ui& ui) {
-        const Response response = ui.allocate_rect(screen, Sense::click_and_drag());
+        const Response response = ui.allocate_rect(screen, Sense{true, true, false});  // never in the Tab order
         ui.painter().rect_filled(screen, {}, colour);
         return response;
     }).inner;

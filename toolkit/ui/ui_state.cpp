@@ -111,4 +111,13 @@ bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& laye
     return true;
 }
 
+bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer) {
+    for (const AreaRecord& area : state.areas_last) {
+        if (!area.modal || area.layer == layer) continue;
+        if (layer.order < area.layer.order) return false;
+        if (layer.order == area.layer.order && ctx.layer_rank(layer) < ctx.layer_rank(area.layer)) return false;
+    }
+    return true;
+}
+
 }  // namespace veltrane::toolkit

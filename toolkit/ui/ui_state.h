@@ -136,5 +136,7 @@ std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec
 // Whether pointer input at `pos` reaches the layer: no area above it covers the point and no modal layer
 // lies above it.
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos);
+// Whether the layer lies above every modal backdrop of the previous pass (true when none shows).
+bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer);
 
 }  // namespace veltrane::toolkit

@@ -3,6 +3,7 @@
 
 #include "toolkit/ui/button.h"
 #include "toolkit/ui/label.h"
+#include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/menu.h"
 #include "toolkit/ui/modal.h"
 #include "toolkit/ui/rect_ops.h"
@@ -212,9 +213,7 @@ TEST(Submenus, OpenByHoverOrClickAndAStaleItemCountsAsNone) {
     Harness harness;
     const WidgetId sub = WidgetId::from_text("sub");
     bool shown = false;
-    bool show_parent = true;
     const auto view = [&](Context& ctx) {
-        if (!show_parent) return;
         open_popup(ctx, kPopup);
         Popup popup;
         popup.id = kPopup;
@@ -234,7 +233,6 @@ TEST(Submenus, OpenByHoverOrClickAndAStaleItemCountsAsNone) {
     EXPECT_TRUE(shown);
     harness.run([&](Context& ctx) { EXPECT_EQ(menu_open_item(ctx, kPopup), sub); });
     harness.run([&](Context& ctx) { EXPECT_EQ(menu_open_item(ctx, kPopup), std::nullopt) << "the menu missed a pass"; });
-    show_parent = true;
     harness.run([&](Context& ctx) {
         set_menu_open_item(ctx, kPopup, sub);
         EXPECT_EQ(menu_open_item(ctx, kPopup), sub) << "set in this pass";
@@ -320,6 +318,67 @@ TEST(Tooltips, ShowAtTheStylesDelayNotBefore) {
     bool has_tooltip_layer = false;
     for (const LayerShapes& layer : last.shapes) has_tooltip_layer |= layer.layer.order == LayerOrder::Tooltip && !layer.shapes.empty();
     EXPECT_TRUE(has_tooltip_layer) << "drawn in the extra pass";
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(LayerTransforms, MapBothWaysAndAreKeptPerLayer) {
+    Harness harness;
+    harness.run([](Context& ctx) {
+        const LayerId canvas{LayerOrder::Middle, WidgetId::from_text("canvas")};
+        EXPECT_EQ(layer_transform(ctx, canvas), std::nullopt);
+        set_layer_transform(ctx, canvas, LayerTransform{{10, 20}, 2.0f});
+        const LayerTransform t = *layer_transform(ctx, canvas);
+        EXPECT_EQ(t.to_screen({5, 5}), (Vec2{20, 30}));
+        EXPECT_EQ(t.from_screen({20, 30}), (Vec2{5, 5}));
+        EXPECT_EQ(layer_transform(ctx, LayerId{}), std::nullopt);
+        set_layer_transform(ctx, canvas, std::nullopt);
+        EXPECT_EQ(layer_transform(ctx, canvas), std::nullopt);
+    });
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(Modals, TabStaysAboveTheModal) {
+    Harness harness;
+    WidgetId beneath = WidgetId::from_number(1);
+    WidgetId inside = WidgetId::from_number(2);
+    const auto view = [&](Context& ctx) {
+        Ui ui(ctx, UiOptions::at(kScreen));
+        beneath = button(ui, "beneath").id;
+        Modal(WidgetId::from_text("sheet")).show(ctx, [&](Ui& sheet) { inside = button(sheet, "inside").id; });
+    };
+    harness.run(view);
+    harness.run(view);
+    for (int i = 0; i < 3; ++i) {
+        harness.run({press(Key::Tab)}, view);
+        EXPECT_EQ(last_ui_state(harness.context())->focus.focused, inside);
+    }
+}
+
+TEST(MenuBar, SpansTheWidthAndMakesTopLevelHeadings) {
+    Harness harness;
+    run_in_root(harness, {}, [&](Ui& ui) {
+        const float width = ui.available_size().x;
+        menu_bar(ui, [&](Ui& bar) {
+            EXPECT_FALSE(bar.is_inside_menu());
+            ASSERT_NE(bar.menu_config(), std::nullopt);
+            EXPECT_TRUE(bar.menu_config()->bar);
+            EXPECT_EQ(&bar.menu_root(), &bar);
+            EXPECT_TRUE(bar.layout().is_horizontal());
+            button(bar, "File");
+        });
+        EXPECT_EQ(ui.min_rect().width(), width);
+        EXPECT_GE(ui.min_rect().height(), ui.style().spacing.interact_size.y);
+    });
 }
 
 }  // namespace

@@ -1,0 +1,143 @@
+#include "tools/kit_gallery/toolkit_page.h"
+
+#include <string>
+
+#include "toolkit/ui/button.h"
+#include "toolkit/ui/frame.h"
+#include "toolkit/ui/label.h"
+#include "toolkit/ui/menu.h"
+#include "toolkit/ui/modal.h"
+#include "toolkit/ui/panel.h"
+#include "toolkit/ui/scroll_area.h"
+#include "toolkit/ui/tooltip.h"
+
+namespace veltrane::tools {
+namespace {
+
+using namespace toolkit;
+
+void section(Ui& ui, const char* title) {
+    ui.add_space(6.0f);
+    Label{title}.sized(16.0f).made_strong().show(ui);
+}
+
+void layouts(Ui& ui) {
+    section(ui, "Layouts");
+    for (const auto& [name, layout] : {std::pair{"left to right", Layout::left_to_right()},
+                                       std::pair{"right to left", Layout::right_to_left()}}) {
+        ui.allocate_ui_with_layout({ui.available_size().x, 24.0f}, layout, [&](Ui& row) {
+            label(row, name);
+            for (const char* text : {"One", "Two", "Three"}) button(row, text);
+        });
+    }
+    ui.allocate_ui_with_layout({ui.available_size().x, 60.0f}, Layout::wrapping_rows(), [&](Ui& row) {
+        for (int i = 1; i <= 12; ++i) button(row, "Wrapping " + std::to_string(i));
+    });
+}
+
+void labels_and_buttons(Ui& ui) {
+    section(ui, "Labels");
+    label(ui, "A plain label in the body font.");
+    Label{"A strong label."}.made_strong().show(ui);
+    Label{"A coloured label at 18 points."}.sized(18.0f).coloured(Color32::from_rgb(79, 93, 240)).show(ui);
+    Label{"A label that wraps at the width of its region, because it is longer than one line of this column."}
+        .wrapped(true)
+        .show(ui);
+    separator(ui);
+    section(ui, "Buttons");
+    ui.horizontal([](Ui& row) {
+        button(row, "Plain");
+        Button selected("Selected");
+        selected.selected = true;
+        selected.show(row);
+        row.scope([](Ui& off) {
+            off.disable();
+            button(off, "Disabled");
+        });
+    });
+    Button with_shortcut("Open…", "Ctrl+O");
+    with_shortcut.min_size = {220.0f, 0.0f};
+    with_shortcut.show(ui);
+}
+
+void scroll_area(Ui& ui) {
+    section(ui, "Scroll area");
+    ScrollArea area;
+    area.id_salt = WidgetId::from_text("gallery-rows");
+    area.max_height = 140.0f;
+    area.show_rows(ui, 18.0f, 200, [](Ui& body, size_t first, size_t end) {
+        for (size_t i = first; i < end; ++i) {
+            body.allocate_ui_with_layout({body.available_size().x, 18.0f}, Layout::left_to_right(), [&](Ui& row) {
+                label(row, "Row " + std::to_string(i + 1));
+            });
+        }
+    });
+}
+
+// A menu heading with its popup open, holding a submenu that is open too.
+void popup_with_submenu(Ui& ui) {
+    section(ui, "Popup with a submenu");
+    Context& ctx = ui.ctx();
+    const Response heading = button(ui, "Edit");
+    const WidgetId popup_id = heading.id.child("popup");
+    open_popup(ctx, popup_id);
+    Popup popup = Popup::below(popup_id, heading);
+    popup.kind = RegionKind::Menu;
+    popup.menu_config = MenuConfig{};
+    popup.close_behavior = PopupCloseBehavior::IgnoreClicks;
+    popup.show(ctx, [&](Ui& menu) {
+        Button("Undo", "Ctrl+Z").show(menu);
+        Button("Redo", "Ctrl+Shift+Z").show(menu);
+        separator(menu);
+        const Response row = Button("Adjust level", "⏵").show(menu);
+        const WidgetId sub = row.id.child("submenu");
+        set_menu_open_item(ctx, popup_id, sub);
+        submenu_popup(menu, row, sub, MenuConfig{}, 8.0f, [](Ui& inner) {
+            for (const char* target : {"−14 LUFS", "−11 LUFS", "−9 LUFS"}) button(inner, target);
+        });
+    });
+}
+
+// How a tooltip looks, placed without waiting for the pointer.
+void tooltip_look(Context& ctx, Vec2 at) {
+    Area area;
+    area.id = WidgetId::from_text("gallery-tooltip");
+    area.order = LayerOrder::Tooltip;
+    area.fixed_pos = at;
+    area.interactable = false;
+    area.show(ctx, [](Ui& tip) {
+        Frame::popup(tip.style()).show(tip, [](Ui& inner) { label(inner, "Hover text shows after the style's delay."); });
+    });
+}
+
+}  // namespace
+
+void draw_toolkit_page(Context& ctx, const Painter&, const GalleryResources&) {
+    const Rect screen = ctx.input().screen_rect();
+    const float column = (screen.width() - 60.0f) / 2.0f;
+    CentralPanel{}.show(ctx, [&](Ui& ui) {
+        ui.allocate_ui_with_layout({column, ui.available_size().y}, Layout::top_down(), [&](Ui& left) {
+            layouts(left);
+            labels_and_buttons(left);
+        });
+        Ui right = ui.child(Rect::from_min_size({screen.min.x + column + 40.0f, screen.min.y + 10.0f}, {column, screen.height()}),
+                            Layout::top_down());
+        scroll_area(right);
+        popup_with_submenu(right);
+    });
+    tooltip_look(ctx, {screen.min.x + 40.0f, screen.max.y - 60.0f});
+    Modal modal(WidgetId::from_text("gallery-modal"));
+    modal.backdrop_color = Color32::from_premultiplied(0, 0, 0, 60);
+    modal.show(ctx, [](Ui& ui) {
+        Label{"A modal over its backdrop"}.made_strong().show(ui);
+        label(ui, "Everything beneath is dimmed and takes no pointer input.");
+        ui.horizontal([](Ui& row) {
+            button(row, "Cancel");
+            Button ok("OK");
+            ok.selected = true;
+            ok.show(row);
+        });
+    });
+}
+
+}  // namespace veltrane::tools

@@ -1,0 +1,11 @@
+#pragma once
+// The gallery's toolkit page: layout regions, labels, buttons, a scroll area, a popup with a submenu,
+// a tooltip and a modal over its backdrop.
+
+#include "tools/kit_gallery/gallery_pages.h"
+
+namespace veltrane::tools {
+
+void draw_toolkit_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources& res);
+
+}  // namespace veltrane::tools

@@ -31,7 +31,8 @@ void end_edit(Memory& memory, WidgetId id) {
 }  // namespace
 
 std::string DragValue::format(const Style& style, double value) const {
-    const int max_decimals = max_decimals_.value_or(std::max(min_decimals_, decimals_for_speed(speed_)));
+    // Without a set maximum, two decimals more than a drag step needs, so typed values show too.
+    const int max_decimals = max_decimals_.value_or(std::max(min_decimals_, decimals_for_speed(speed_) + 2));
     const int min_decimals = std::min(min_decimals_, max_decimals);
     if (formatter_) return formatter_(value, min_decimals, max_decimals);
     if (style.number_formatter) return style.number_formatter(value, min_decimals, max_decimals);

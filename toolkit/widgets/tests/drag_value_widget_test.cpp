@@ -222,7 +222,7 @@ TEST(DragValueWidget, DecimalsAndFormatters) {
     };
     const std::vector<Case> cases = {
         {"fixed decimals", [](DragValue& d) { d.fixed_decimals(2); }, {}, "0.50"},
-        {"decimals from the speed", [](DragValue& d) { d.speed(1.0); }, {}, "0"},  // 0.5 rounds to even
+        {"two decimals more than the speed needs", [](DragValue& d) { d.speed(1.0); }, {}, "0.5"},
         {"style's formatter", {}, [](Ui& ui) {
              ui.style_mut().number_formatter = [](double v, int, int) { return format_number_default(v, 0, 3).append(" s"); };
          }, "0.5 s"},

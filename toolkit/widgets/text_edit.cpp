@@ -80,7 +80,8 @@ Response TextEdit::show(Ui& ui) {
         TextEditor editor(text_, state, masked_);
         const size_t cursor_before = state.cursor();
         const CharRange selection_before = state.selection();
-        editor.set_char_edges(char_edges(*layout(shown_text(), {}), editor.chars()));
+        const std::string shown_before = shown_text();
+        editor.set_char_edges(char_edges(*layout(shown_before, text_color(style)), to_utf32(shown_before)));
         const PointerState& pointer = ctx.input().pointer();
         const auto line_x = [&](Vec2 pos) { return pos.x - inner.min.x + state.scroll_x(); };
         const bool pressed_here = pointer.primary_pressed() && (response.is_pointer_button_down_on || response.clicked);

@@ -185,6 +185,9 @@ TEST(TextEditWidget, MaskedTextIsShownAsBulletsAndKeptFromTheClipboardAndAccessi
     EXPECT_EQ(frame.access.events[0].new_text, "");
     EXPECT_EQ(frame.access.events[0].hint, "Search");
 
+    f.frame(click({270.0f, 10.0f}));
+    EXPECT_EQ(TextEditState::load(f.harness.memory(), kEditId)->cursor(), 5u) << "the pointer finds the bullets";
+
     f.configure = [](TextEdit& edit) { edit.masked(false); };
     frame = f.frame({press(Key::A, Modifiers::with_ctrl()), CopyEvent{}});
     EXPECT_EQ(frame.platform.copied_text, "s3cré");

@@ -62,6 +62,11 @@ Response TextEdit::show(Ui& ui) {
     width = std::max(width, margin_.left + margin_.right);
     const float height = std::max(style.spacing.interact_size.y, row_height + margin_.top + margin_.bottom);
     const Rect rect = ui.allocate_space({width, height});
+    // A focused edit types its spaces (as text events): their key presses must not click it.
+    if (has_focus(ctx, id)) {
+        ctx.input().consume_key(Modifiers::none(), Key::Space);
+        ctx.input().consume_key(Modifiers::with_shift(), Key::Space);
+    }
     Response response = ui.interact(rect, id, Sense::click_and_drag());
     const bool editable = editable_ && ui.is_enabled();
     if (response.is_pointer_button_down_on && !response.has_focus) {

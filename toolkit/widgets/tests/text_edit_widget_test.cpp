@@ -61,6 +61,11 @@ TEST(TextEditWidget, AClickFocusesAndTypedMultiByteTextLandsInTheCallersText) {
 
     f.frame({press(Key::Backspace), press(Key::ArrowLeft), press(Key::Backspace)});
     EXPECT_EQ(f.text, "grüße日");
+
+    // A space arrives as a key press and as text: only the text counts, the press is no click.
+    frame = f.frame({press(Key::Space), TextEvent{" "}});
+    EXPECT_EQ(f.text, "grüße 日");
+    EXPECT_FALSE(f.response.clicked);
 }
 
 TEST(TextEditWidget, ThePointerPlacesTheCursorAndSelects) {

@@ -1,6 +1,7 @@
 #include "toolkit/ui/interaction.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/focus.h"

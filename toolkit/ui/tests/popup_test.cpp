@@ -383,3 +383,77 @@ TEST(MenuBar, SpansTheWidthAndMakesTopLevelHeadings) {
 
 }  // namespace
 }  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(Submenus, ClickOnAnotherRowMovesTheOpenItem) {
+    Harness harness;
+    const WidgetId first = WidgetId::from_text("first");
+    const WidgetId second = WidgetId::from_text("second");
+    Rect first_row;
+    Rect second_row;
+    const auto view = [&](Context& ctx) {
+        open_popup(ctx, kPopup);
+        Popup popup;
+        popup.id = kPopup;
+        popup.kind = RegionKind::Menu;
+        popup.menu_config = MenuConfig{};
+        popup.close_behavior = PopupCloseBehavior::IgnoreClicks;
+        popup.frame = Frame::none();
+        popup.show(ctx, [&](Ui& menu) {
+            const Response a = Button("First", "⏵").show(menu);
+            first_row = a.rect;
+            submenu_popup(menu, a, first, MenuConfig{}, 2.0f, [](Ui& inner) { label(inner, "one"); });
+            const Response b = Button("Second", "⏵").show(menu);
+            second_row = b.rect;
+            submenu_popup(menu, b, second, MenuConfig{}, 2.0f, [](Ui& inner) { label(inner, "two"); });
+        });
+    };
+    harness.run(view);
+    harness.run(view);
+    harness.run({move_to(rect_center(first_row))}, view);
+    harness.run(view);
+    EXPECT_EQ(last_ui_state(harness.context())->menus.at(kPopup.value()).open_item, first);
+    harness.run(click(rect_center(second_row)), view);
+    harness.run(view);
+    EXPECT_EQ(last_ui_state(harness.context())->menus.at(kPopup.value()).open_item, second);
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(PopupAlignment, PlacesAgainstTheAnchorWithTheGapAwayFromIt) {
+    const Rect anchor{{100, 100}, {160, 120}};
+    const Vec2 size{50, 30};
+    struct Case {
+        RectAlign align;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {RectAlign::below_left(), {{100, 124}, {150, 154}}},
+        {RectAlign::below_right(), {{110, 124}, {160, 154}}},
+        {RectAlign::above_left(), {{100, 66}, {150, 96}}},
+        {RectAlign::right_top(), {{164, 100}, {214, 130}}},
+        {RectAlign::left_top(), {{46, 100}, {96, 130}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.align.place(anchor, size, 4.0f), c.expected);
+}
+
+TEST(PopupAlignment, FirstFittingAlternativeAtTheRememberedSize) {
+    const Rect screen{{0, 0}, {200, 200}};
+    const Rect anchor{{150, 170}, {190, 190}};
+    const std::vector<RectAlign> alternatives = RectAlign::all();
+    EXPECT_EQ(choose_alignment(RectAlign::below_left(), alternatives, anchor, std::nullopt, 0, screen), RectAlign::below_left())
+        << "no size remembered: the preferred one";
+    EXPECT_EQ(choose_alignment(RectAlign::below_left(), alternatives, anchor, Vec2{40, 20}, 0, screen), RectAlign::above_left());
+    EXPECT_EQ(choose_alignment(RectAlign::below_left(), alternatives, anchor, Vec2{500, 500}, 0, screen), RectAlign::below_left())
+        << "nothing fits";
+    EXPECT_EQ(choose_alignment(RectAlign::right_top(), {RectAlign::left_top()}, anchor, Vec2{40, 20}, 0, screen), RectAlign::left_top());
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing

@@ -182,3 +182,21 @@ TEST(Responses, SizingPassMeasuresWithoutDrawingOrSensing) {
 
 }  // namespace
 }  // namespace veltrane::toolkit::testing
+
+namespace veltrane::toolkit::testing {
+namespace {
+
+TEST(Responses, HoveredClickableWidgetsRequestTheStylesInteractCursor) {
+    Harness harness;
+    auto style = std::make_shared<Style>(*harness.context().style());
+    style->visuals.interact_cursor = CursorIcon::PointingHand;
+    harness.context().set_style(style);
+    harness.run_idle();
+    const FrameResult over = run_in_root(harness, {move_to({20, 20})}, [&](Ui& ui) { show_widget(ui, Sense::clicks()); });
+    EXPECT_EQ(over.platform.cursor, CursorIcon::PointingHand);
+    const FrameResult away = run_in_root(harness, {move_to({300, 300})}, [&](Ui& ui) { show_widget(ui, Sense::clicks()); });
+    EXPECT_EQ(away.platform.cursor, CursorIcon::Default);
+}
+
+}  // namespace
+}  // namespace veltrane::toolkit::testing

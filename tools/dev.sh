@@ -25,6 +25,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libstb-dev  # glyph rasterising, shaping, the atlas's rectangle packer
   brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
+  fontconfig      # fc-query, the outside reference for the fallback tests
 )
 
 install_missing_packages() {

@@ -17,7 +17,11 @@ void GraphicsLayers::add(const LayerId& layer, const Rect& clip, Shape shape) {
 
 ShapeSlot GraphicsLayers::reserve_slot(const LayerId& layer, const Rect& clip) {
     auto& shapes = list(layer);
-    shapes.push_back({clip, PathShape{}});  // an empty path draws nothing until the slot is filled
+    // An empty path draws nothing until the slot is filled. Made in place: moving a temporary shape of
+    // this kind trips a false uninitialised-use warning of g++ 12 under the sanitizers.
+    ClippedShape& slot = shapes.emplace_back();
+    slot.clip_rect = clip;
+    slot.shape.emplace<PathShape>();
     return {layer, shapes.size() - 1};
 }
 

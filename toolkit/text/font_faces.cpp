@@ -6,6 +6,7 @@
 #include FT_ADVANCES_H
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 
@@ -37,6 +38,8 @@ void apply_variations(FT_Library library, FT_Face face, const std::vector<FontVa
 }  // namespace
 
 FontFaces::FontFaces(FontDefinitions definitions) : definitions_(std::move(definitions)) {
+    static std::atomic<uint64_t> next_serial{1};
+    serial_ = next_serial.fetch_add(1, std::memory_order_relaxed);
     VELTRANE_CHECK_MSG(FT_Init_FreeType(&library_) == 0, "FreeType could not start");
     faces_.resize(definitions_.fonts.size());
     for (size_t i = 0; i < faces_.size(); ++i) {

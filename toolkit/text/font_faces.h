@@ -26,6 +26,9 @@ public:
     FontFaces& operator=(const FontFaces&) = delete;
 
     const FontDefinitions& definitions() const { return definitions_; }
+    // Tells these faces apart from every other set in the process: glyphs laid out with one set mean
+    // nothing to another.
+    uint64_t serial() const { return serial_; }
     size_t font_count() const { return faces_.size(); }
     // Index of a font in definitions().fonts, when FreeType opened it.
     std::optional<size_t> font_index(const std::string& name) const;
@@ -84,6 +87,7 @@ private:
     };
 
     FontDefinitions definitions_;
+    uint64_t serial_;
     FT_LibraryRec_* library_ = nullptr;
     std::vector<Face> faces_;  // parallel to definitions_.fonts; null face: could not be opened
     std::vector<ResolvedFamily> families_;

@@ -56,6 +56,7 @@ bool is_cjk_break_character(char32_t c) {
 Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     Galley galley;
     galley.pixels_per_point = pixels_per_point;
+    galley.faces_serial = faces.serial();
     Shaper shaper{faces, pixels_per_point};
     const TextWrapping& wrap = job.wrap;
 

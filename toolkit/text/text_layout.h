@@ -73,6 +73,7 @@ struct Galley {
     Rect rect;
     float pixels_per_point = 1.0f;
     bool elided = false;  // the row limit cut the text
+    uint64_t faces_serial = 0;  // the faces it was laid out with
 
     Vec2 size() const { return rect.size(); }
 };

@@ -47,6 +47,8 @@ void add_quads(const Galley& galley, Vec2 pos, FontFaces& faces, GlyphCache& gly
 
 void tessellate_text(const Galley& galley, Vec2 pos, FontFaces& faces, GlyphCache& glyphs, const FontAtlas& atlas,
                      Mesh& mesh) {
+    // A galley kept from before the fonts were replaced names fonts and glyphs these faces do not have.
+    if (galley.faces_serial != faces.serial()) return;
     const size_t vertices = mesh.vertices.size();
     const size_t indices = mesh.indices.size();
     const uint64_t generation = atlas.generation();

@@ -9,7 +9,8 @@
 
 namespace veltrane::toolkit {
 
-// The galley with its top left at `pos` (points), each glyph in its section's colour. Appends to `mesh`.
+// The galley with its top left at `pos` (points), each glyph in its section's colour. Appends to `mesh`;
+// nothing for a galley laid out with other faces.
 void tessellate_text(const Galley& galley, Vec2 pos, FontFaces& faces, GlyphCache& glyphs,
                      const FontAtlas& atlas, Mesh& mesh);
 

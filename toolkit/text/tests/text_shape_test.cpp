@@ -132,6 +132,27 @@ TEST(TextShape, QuadsMadeBeforeTheAtlasGrewFollowItsNewSize) {
     EXPECT_EQ(direct.vertices, text_shapes(frame)[0]->glyphs.vertices);
 }
 
+// The kit replaces the toolkit's fonts with a larger set; a galley kept from before names fonts by index
+// into the old set and must not be read against the new one.
+TEST(TextShape, AGalleyKeptFromBeforeTheFontsWereReplacedDrawsNothing) {
+    testing::Harness harness;
+    std::shared_ptr<const Galley> kept;
+    harness.run([&](Context& ctx) { kept = ctx.layer_painter({}).layout_no_wrap("Kept ⏵", kBody, kWhite); });
+    const auto frame = harness.run([&](Context& ctx) {
+        FontDefinitions fewer;
+        fewer.set_font("mono", *default_font_definitions().font("DejaVuSansMono"));
+        fewer.insert_into_family(proportional_family(), "mono", FontPriority::Highest);
+        ctx.set_fonts(std::move(fewer));
+        const Painter painter = ctx.layer_painter({});
+        painter.galley({0.0f, 0.0f}, kept);
+        painter.text({0.0f, 40.0f}, Align2::left_top(), "New", kBody, kWhite);
+    });
+    const auto shapes = text_shapes(frame);
+    ASSERT_EQ(shapes.size(), 2u);
+    EXPECT_TRUE(shapes[0]->glyphs.vertices.empty());
+    EXPECT_EQ(shapes[1]->glyphs.vertices.size(), 4u * 3u);
+}
+
 TEST(TextShape, APainterWithoutFontsCannotLayTextOut) {
     GraphicsLayers layers;
     const Painter painter(layers, {}, {{0, 0}, {10, 10}}, 1.0f);

@@ -11,7 +11,7 @@
 namespace veltrane::toolkit {
 
 enum class AccessRole : uint8_t {
-    Button, Checkbox, RadioButton, Label, SelectableLabel, Slider, TextInput, Link, Image, Group,
+    Button, Checkbox, RadioButton, Label, SelectableLabel, Slider, TextInput, PasswordInput, Link, Image, Group,
 };
 
 struct AccessNode {

@@ -1,6 +1,6 @@
 #include "toolkit/style/style.h"
 
-#include <charconv>
+#include "toolkit/drag_value/number_text.h"
 
 namespace veltrane::toolkit {
 namespace {
@@ -17,14 +17,6 @@ void derive_focus_strokes(Visuals& v) {
     v.focus_stroke = {2.0f, c};
     v.weak_focus_stroke = {2.0f, Color32::from_premultiplied(static_cast<uint8_t>(c.r / 2), static_cast<uint8_t>(c.g / 2),
                                                              static_cast<uint8_t>(c.b / 2), static_cast<uint8_t>(c.a / 2))};
-}
-
-std::string default_number_text(double value, int min_decimals, int max_decimals) {
-    const int decimals = max_decimals < min_decimals ? min_decimals : max_decimals;
-    char buffer[400];  // enough for any double in fixed notation with 17 decimals
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed,
-                                            decimals < 0 ? 0 : decimals > 17 ? 17 : decimals);
-    return error == std::errc{} ? std::string(buffer, end) : std::string();
 }
 
 }  // namespace
@@ -98,7 +90,7 @@ Style default_style(bool dark) {
         {TextStyle::Heading, {18.0f, {}}},
         {TextStyle::Monospace, {12.0f, {FontFamily::Kind::Monospace, {}}}},
     };
-    style.number_formatter = default_number_text;
+    style.number_formatter = format_number_default;
     style.visuals = dark ? default_dark_visuals() : default_light_visuals();
     return style;
 }

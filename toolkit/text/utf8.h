@@ -2,6 +2,7 @@
 // Walking UTF-8 text one character at a time. Malformed bytes read as U+FFFD, one byte each.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace veltrane::toolkit {
@@ -13,5 +14,10 @@ struct DecodedChar {
 
 // The character starting at `at` (which must be inside the text).
 DecodedChar decode_utf8(std::string_view text, size_t at);
+
+// The whole text as characters, and back.
+std::u32string to_utf32(std::string_view text);
+void append_utf8(std::string& out, char32_t c);
+std::string to_utf8(std::u32string_view text);
 
 }  // namespace veltrane::toolkit

@@ -1,8 +1,12 @@
 #include "tools/kit_gallery/toolkit_page.h"
 
+#include <functional>
 #include <string>
 
+#include "toolkit/text/utf8.h"
+#include "toolkit/text_edit/text_edit_state.h"
 #include "toolkit/ui/button.h"
+#include "toolkit/ui/focus.h"
 #include "toolkit/ui/frame.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/menu.h"
@@ -10,6 +14,8 @@
 #include "toolkit/ui/panel.h"
 #include "toolkit/ui/scroll_area.h"
 #include "toolkit/ui/tooltip.h"
+#include "toolkit/widgets/drag_value.h"
+#include "toolkit/widgets/text_edit.h"
 
 namespace veltrane::tools {
 namespace {
@@ -74,6 +80,54 @@ void scroll_area(Ui& ui) {
     });
 }
 
+// The values the page's edits and drags change, kept in the context's memory between frames.
+struct EditValues {
+    std::string plain = "Veltrane mastering";
+    std::string empty;
+    std::string secret = "hunter2";
+    std::string composing = "naïve ";
+    float level = 0.5f;
+    float gain = -3.5f;
+    float outside = 3.0f;
+};
+
+void edit_row(Ui& ui, const char* name, const std::function<void(Ui&)>& edit) {
+    ui.horizontal([&](Ui& row) {
+        row.allocate_ui_with_layout({64.0f, 20.0f}, Layout::left_to_right(), [&](Ui& cell) {
+            cell.set_min_width(64.0f);
+            label(cell, name);
+        });
+        edit(row);
+    });
+}
+
+void text_edits_and_drags(Ui& ui) {
+    Context& ctx = ui.ctx();
+    const WidgetId values_id = WidgetId::from_text("gallery-edit-values");
+    if (ctx.memory().find<EditValues>(values_id) == nullptr) ctx.memory().write(values_id, EditValues{});
+    EditValues& v = *ctx.memory().find_mut<EditValues>(values_id);
+
+    section(ui, "Text edits");
+    edit_row(ui, "Plain", [&](Ui& row) { TextEdit(v.plain).desired_width(220.0f).show(row); });
+    edit_row(ui, "Hint", [&](Ui& row) { TextEdit(v.empty).hint_text("Search presets").desired_width(220.0f).show(row); });
+    edit_row(ui, "Masked", [&](Ui& row) { TextEdit(v.secret).masked(true).desired_width(220.0f).show(row); });
+    // An input method composing "résumé" at the end of the text: shown underlined, not yet in the text.
+    const WidgetId composing_id = WidgetId::from_text("gallery-preedit");
+    TextEditState state = TextEditState::load_or_fresh(ctx.memory(), composing_id);
+    state.set_cursor(to_utf32(v.composing).size());
+    state.set_preedit("résumé");
+    state.store(ctx.memory(), composing_id);
+    request_focus(ctx, composing_id);
+    edit_row(ui, "Pre-edit", [&](Ui& row) { TextEdit(v.composing).id(composing_id).desired_width(220.0f).show(row); });
+
+    section(ui, "Numeric drags");
+    ui.horizontal([&](Ui& row) {
+        DragValue(v.level).speed(0.01).range(0.0, 1.0).fixed_decimals(2).show(row);
+        DragValue(v.gain).speed(0.1).range(-24.0, 24.0).prefix("Gain ").suffix(" dB").show(row);
+        DragValue(v.outside).speed(0.01).range(0.0, 1.0).suffix(" (outside its range until dragged)").show(row);
+    });
+}
+
 // A menu heading with its popup open, holding a submenu that is open too.
 void popup_with_submenu(Ui& ui) {
     section(ui, "Popup with a submenu");
@@ -119,6 +173,7 @@ void draw_toolkit_page(Context& ctx, const Painter&, const GalleryResources&) {
         ui.allocate_ui_with_layout({column, ui.available_size().y}, Layout::top_down(), [&](Ui& left) {
             layouts(left);
             labels_and_buttons(left);
+            text_edits_and_drags(left);
         });
         Ui right = ui.child(Rect::from_min_size({screen.min.x + column + 40.0f, screen.min.y + 10.0f}, {column, screen.height()}),
                             Layout::top_down());

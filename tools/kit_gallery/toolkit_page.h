@@ -1,6 +1,6 @@
 #pragma once
-// The gallery's toolkit page: layout regions, labels, buttons, a scroll area, a popup with a submenu,
-// a tooltip and a modal over its backdrop.
+// The gallery's toolkit page: layout regions, labels, buttons, a scroll area, text edits (plain, hint,
+// masked, pre-edit), numeric drags, a popup with a submenu, a tooltip and a modal over its backdrop.
 
 #include "tools/kit_gallery/gallery_pages.h"
 

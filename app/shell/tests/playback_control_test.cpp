@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "app/state/in_memory_persisted_memory.h"
 #include "app/state/route_persistence.h"
+#include "core/base/test_support/process_threads.h"
 #include "engine/infra/audio/tests/scripted_wait.h"
 #include "engine/infra/audio/tests/session_fixture.h"
 #include "platform/audio/null_host.h"
@@ -247,18 +245,7 @@ TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
     std::optional<IoWorker> worker(spawn_io_worker(wake, settings));
     ASSERT_TRUE(worker->running());
 
-    // The thread names itself as it starts.
-    bool named = false;
-    for (int attempt = 0; attempt < 500 && !named; ++attempt) {
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-            std::string comm;
-            std::ifstream file(task.path() / "comm");
-            std::getline(file, comm);
-            named = named || comm == "Veltrane I/O";
-        }
-        if (!named) std::this_thread::sleep_for(2ms);
-    }
-    EXPECT_TRUE(named);
+    EXPECT_TRUE(test_support::wait_for_thread_named("Veltrane I/O")) << "the thread names itself as it starts";
 
     ASSERT_EQ(start_playback_session(*worker, Route{}, make_session_track(48'000, 0.1), audible_settings(),
                                      create_analysis_taps(), 0.0f),

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <thread>
 
+#include "core/base/test_support/process_threads.h"
+
 namespace veltrane {
 namespace {
 
@@ -37,17 +39,6 @@ private:
     const char* name_;
     std::optional<std::string> previous_;
 };
-
-// The names the system shows for this process's threads.
-std::vector<std::string> thread_names() {
-    std::vector<std::string> names;
-    for (const auto& task : fs::directory_iterator("/proc/self/task")) {
-        std::string name;
-        std::getline(std::ifstream(task.path() / "comm"), name);
-        names.push_back(name);
-    }
-    return names;
-}
 
 LibraryReply wait_for_reply(PresetWorker& worker) {
     for (int i = 0; i < 2000; ++i) {
@@ -88,12 +79,9 @@ TEST_F(PresetWorkerTest, TheLibraryLivesUnderTheDataHomeAndIsCreatedByTheFirstCh
     ASSERT_TRUE(ensure_preset_worker(worker, wake_).ok());
     EXPECT_EQ(worker.get(), first) << "a running worker is kept";
     // The thread names itself as it starts; the system keeps the first 15 bytes.
-    const auto named = [] {
-        const auto names = thread_names();
-        return std::count(names.begin(), names.end(), "Veltrane preset");
-    };
-    for (int i = 0; i < 200 && named() == 0; ++i) std::this_thread::sleep_for(5ms);
-    EXPECT_EQ(named(), 1);
+    ASSERT_TRUE(test_support::wait_for_thread_named("Veltrane preset"));
+    const auto names = test_support::process_thread_names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Veltrane preset"), 1);
 
     ASSERT_EQ(worker->send(library_request::List{}, default_patch()), kSuccessCode);
     EXPECT_EQ(worker->send(library_request::List{}, default_patch()), code_of(EngineError::Busy))
@@ -120,13 +108,13 @@ TEST_F(PresetWorkerTest, TheFolderComesFromHomeWhenTheDataHomeIsNotAbsoluteAndNe
     }
     ScopedEnv data("XDG_DATA_HOME", std::nullopt);
     ScopedEnv home("HOME", std::nullopt);
-    const auto before = thread_names().size();
+    const auto before = test_support::process_thread_count();
     std::unique_ptr<PresetWorker> worker;
     const auto started = ensure_preset_worker(worker, wake_);
     ASSERT_FALSE(started.ok());
     EXPECT_EQ(started.error().message, "data directory");
     EXPECT_EQ(worker, nullptr);
-    EXPECT_EQ(thread_names().size(), before) << "no thread was started";
+    EXPECT_EQ(test_support::process_thread_count(), before) << "no thread was started";
 }
 
 TEST_F(PresetWorkerTest, ARelativeFolderIsRefused) {

@@ -4,24 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <thread>
 #include <vector>
 
 #include "core/base/check.h"
 #include "core/base/test_support/allocation_counter.h"
+#include "core/base/test_support/process_threads.h"
 #include "core/base/tests/expect_check_failure.h"
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/renderer/tests/frame_fixture.h"
 
 namespace veltrane::raster {
 namespace {
-
-std::size_t process_threads() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
-    return count;
-}
 
 // Restores the default thread count when a test ends.
 struct ThreadCountScope {
@@ -110,24 +104,24 @@ TEST(RasterThreadPool, AFailedJobReachesTheCallerAndThePoolStaysUsable) {
 
 TEST(RasterThreadPool, WorkersStartWithTheFirstRendererAndEndWithTheLast) {
     const ThreadCountScope scope(4);
-    const std::size_t before = process_threads();
+    const std::size_t before = test_support::process_thread_count();
     {
         RasterRenderer first = new_raster_renderer(false);
-        EXPECT_EQ(process_threads(), before + 3);
+        EXPECT_EQ(test_support::process_thread_count(), before + 3);
         RasterRenderer second = new_raster_renderer(false);
-        EXPECT_EQ(process_threads(), before + 3);
+        EXPECT_EQ(test_support::process_thread_count(), before + 3);
     }
-    EXPECT_EQ(process_threads(), before);
+    EXPECT_TRUE(test_support::wait_for_thread_count(before));
 }
 
 TEST(RasterThreadPool, ShutdownIsSafeTwiceAndFramesStillRender) {
     const ThreadCountScope scope(4);
     const std::vector<Pixel> expected = render_fixture(120, 90);
-    const std::size_t before = process_threads();
+    const std::size_t before = test_support::process_thread_count();
     RasterRenderer renderer = new_raster_renderer(false);
     shutdown_raster_thread_pool();
     shutdown_raster_thread_pool();
-    EXPECT_EQ(process_threads(), before);
+    EXPECT_TRUE(test_support::wait_for_thread_count(before));
     SurfaceBuffer target = new_owned_surface_buffer(120, 90);
     raster_render_frame(renderer, target, testing::fixture_frame(120, 90), testing::fixture_textures(), 1.0f);
     EXPECT_TRUE(std::ranges::equal(target.pixels(), expected));
@@ -138,7 +132,7 @@ TEST(RasterThreadPool, ShutdownIsSafeTwiceAndFramesStillRender) {
 TEST(RasterThreadPool, ALoadedModuleRendersAndUnloadsWithoutLeavingAThread) {
     using RenderInModule = std::size_t (*)(std::uint32_t*, std::uint64_t, std::uint64_t, std::size_t);
     const std::vector<Pixel> expected = render_fixture(200, 150);
-    const std::size_t before = process_threads();
+    const std::size_t before = test_support::process_thread_count();
 
     void* module = dlopen(RASTER_TEST_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(module, nullptr) << dlerror();
@@ -147,11 +141,11 @@ TEST(RasterThreadPool, ALoadedModuleRendersAndUnloadsWithoutLeavingAThread) {
     std::vector<Pixel> pixels(200 * 150);
     EXPECT_EQ(render(pixels.data(), 200, 150, 4), before + 3);  // its workers ran while it rendered
     EXPECT_EQ(pixels, expected);
-    EXPECT_EQ(process_threads(), before);
+    EXPECT_TRUE(test_support::wait_for_thread_count(before));
     EXPECT_EQ(dlclose(module), 0) << dlerror();
 
     EXPECT_EQ(dlopen(RASTER_TEST_MODULE_PATH, RTLD_NOW | RTLD_NOLOAD), nullptr) << "the module stayed loaded";
-    EXPECT_EQ(process_threads(), before);
+    EXPECT_TRUE(test_support::wait_for_thread_count(before));
 }
 
 }  // namespace

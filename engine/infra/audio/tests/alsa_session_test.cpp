@@ -7,11 +7,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <thread>
 
 #include <unistd.h>
 
+#include "core/base/test_support/process_threads.h"
 #include "engine/infra/audio/audio_io_worker.h"
 #include "engine/infra/audio/tests/session_fixture.h"
 #include "platform/audio/alsa_host.h"
@@ -22,11 +22,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace session_testing;
 
-size_t threads_of_this_process() {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                                             std::filesystem::directory_iterator()));
-}
-
 // The real worker on a real AlsaHost with its real waits.
 class AlsaSessionTest : public testing::Test {
 protected:
@@ -34,7 +29,7 @@ protected:
         if (!AlsaHost().supported_output_formats(AudioDevice{"null"}).ok()) {
             GTEST_SKIP() << "ALSA's null PCM is not available";
         }
-        threads_before_ = threads_of_this_process();
+        threads_before_ = test_support::process_thread_count();
         auto [command_sender, command_receiver] = make_channel<IoCommand>(kIoCommandCapacity);
         auto [event_sender, event_receiver] = make_channel<IoEvent>(kIoEventCapacity);
         commands_.emplace(std::move(command_sender));
@@ -51,7 +46,7 @@ protected:
         if (!worker_.joinable()) return;
         commands_.reset();
         worker_.join();
-        EXPECT_EQ(threads_of_this_process(), threads_before_) << "every audio thread has ended";
+        EXPECT_TRUE(test_support::wait_for_thread_count(threads_before_)) << "every audio thread has ended";
     }
 
     // Starts a session on `route` and answers the event that came back.

@@ -42,11 +42,10 @@ RectMapping rect_mapping(const TriangleRecord& record, const PixelRect& covered)
     RectMapping mapping;
     mapping.du = (u_hi - u_lo) / (box.max_x - box.min_x);
     mapping.dv = (v_hi - v_lo) / (box.max_y - box.min_y);
-    // From the box edge, or from the first pixel's own edge when that lies outside the box; NaN counts as 0.
-    const float into_x = static_cast<float>(covered.x0) - box.min_x;
-    const float into_y = static_cast<float>(covered.y0) - box.min_y;
-    const float ox = into_x > 0.0f ? into_x : 0.0f;
-    const float oy = into_y > 0.0f ? into_y : 0.0f;
+    // Sampled at the first covered pixel's centre, as the triangle path and GL do. The pixel's left edge may
+    // lie up to half a pixel left of the box edge (its centre is inside), so the offset can be negative.
+    const float ox = static_cast<float>(covered.x0) - box.min_x;
+    const float oy = static_cast<float>(covered.y0) - box.min_y;
     mapping.u_start = (ox * mapping.du + u_lo) + 0.5f * mapping.du;
     mapping.v_start = (oy * mapping.dv + v_lo) + 0.5f * mapping.dv;
     return mapping;

@@ -204,10 +204,9 @@ inline void rasterize_mesh(EdgePrecision precision, const TextureCache& textures
                     v_hi = std::max({t[0].uv.y, t[1].uv.y, t[2].uv.y});
         const float du = (u_hi - u_lo) / (max_x - min_x);
         const float dv = (v_hi - v_lo) / (max_y - min_y);
-        float ox = static_cast<float>(x0) - min_x;
-        float oy = static_cast<float>(y0) - min_y;
-        ox = ox > 0 ? ox : 0.0f;
-        oy = oy > 0 ? oy : 0.0f;
+        // The coordinate at the first covered pixel's centre, x0 + 0.5, wherever the box edge lies.
+        const float ox = static_cast<float>(x0) - min_x;
+        const float oy = static_cast<float>(y0) - min_y;
         const float u_start = (ox * du + u_lo) + 0.5f * du;
         const float v_start = (oy * dv + v_lo) + 0.5f * dv;
         const float tw = texture->width_f, th = texture->height_f;

@@ -134,8 +134,10 @@ ComparisonFrame glyph_quads() {
     for (int line = 0; line < 6; ++line) {
         for (int g = 0; g < 20; ++g) {
             const int glyph = (g + line) % 4;
-            const float x = 6.0f + 11.0f * static_cast<float>(g);
-            const float y = 8.0f + 20.0f * static_cast<float>(line);
+            // Every other line starts a quarter pixel into its first column and row.
+            const float shift = line % 2 ? 0.25f : 0.0f;
+            const float x = 6.0f + 11.0f * static_cast<float>(g) + shift;
+            const float y = 8.0f + 20.0f * static_cast<float>(line) + shift;
             const float u = static_cast<float>(glyph) / 4.0f;
             const Color32 colour = line % 2 ? ink : Color32{128, 40, 40, 128};
             run.append(quad({{x, y}, {x + 8, y + 16}}, {colour, colour, colour, colour}, {{u, 0}, {u + 0.25f, 1}}, kImage));
@@ -167,17 +169,19 @@ ComparisonFrame image(toolkit::TextureWrap wrap, toolkit::TextureFilter filter) 
     const Color32 white{255, 255, 255, 255};
     const Color32 tint{200, 120, 60, 200};
     const Rect whole{{0, 0}, {1e6f, 1e6f}};
-    // 1:1 on whole pixels; scaled up past the texture's edges (3 pixels a texel across, 4 down); stretched
-    // unevenly with a tint; scaled down (0.8 pixels a texel). Texel edges stay off pixel centres, where
-    // nearest sampling would hang on the last bit of the interpolated coordinate. The rectangles' top and
-    // left edges lie on whole pixels: the rectangle fast path starts its texture coordinates half a pixel
-    // from an edge inside a pixel, not at the first pixel's centre, and would differ from GL there.
-    frame.primitives.push_back({whole, quad({{4, 4}, {20, 16}}, {white, white, white, white}, {{0, 0}, {1, 1}}, kImage)});
-    frame.primitives.push_back({whole, quad({{30, 6}, {150, 102}}, {white, white, white, white},
+    // 1:1; scaled up past the texture's edges (3 pixels a texel across, 4 down); stretched unevenly with a
+    // tint; scaled down (0.8 pixels a texel). Top and left edges lie inside the first half of a pixel, so
+    // the first covered pixel starts left of or above the edge and must still be sampled at its own centre.
+    // Texel edges stay off pixel centres, where nearest sampling would hang on the last bit of the
+    // interpolated coordinate.
+    frame.primitives.push_back({whole, quad({{4.25f, 4.375f}, {20.25f, 16.375f}}, {white, white, white, white},
+                                            {{0, 0}, {1, 1}}, kImage)});
+    frame.primitives.push_back({whole, quad({{30.25f, 6.375f}, {150.25f, 102.375f}}, {white, white, white, white},
                                             {{-0.75f, -0.5f}, {1.75f, 1.5f}}, kImage)});
-    frame.primitives.push_back({whole, quad({{160, 20}, {224, 140}}, {tint, white, tint, white},
+    frame.primitives.push_back({whole, quad({{160.125f, 20.25f}, {224.125f, 140.25f}}, {tint, white, tint, white},
                                             {{0.25f, 0.5f}, {2.25f, 2.5f}}, kImage)});
-    frame.primitives.push_back({whole, quad({{10, 130}, {22.8f, 139.6f}}, {white, white, white, white}, {{0, 0}, {1, 1}}, kImage)});
+    frame.primitives.push_back({whole, quad({{10.25f, 130.375f}, {23.05f, 139.975f}}, {white, white, white, white},
+                                            {{0, 0}, {1, 1}}, kImage)});
     return frame;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -203,7 +204,10 @@ TEST(RasterizeMesh, MissingTextureDrawsNothing) {
 }
 
 // A rectangle through the fast path gives the bytes its two triangles give as separate meshes (where no
-// pair test can run); a textured one covers the same pixels.
+// pair test can run). A textured one covers the same pixels and samples at the same pixel centres: the fast
+// path steps its coordinates by additions where the triangles interpolate them, so its colours may differ
+// by a rounding step, never by the texel gradient of a shifted start. Corners lie on the 1/256 grid of the
+// triangles' edge arithmetic, so both paths see the same box.
 TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
     TextureCache textures = testing::white_cache();
     std::vector<Pixel> texels(5 * 3);
@@ -212,9 +216,10 @@ TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
     }
     textures.insert(testing::image_id, testing::texture_of(5, 3, texels, {1, 0, 1, 0}));
     std::mt19937 random(0x5eed0120u);
-    std::uniform_real_distribution<float> coordinate(-3.0f, 35.0f);
+    std::uniform_int_distribution<int> on_grid(-3 * 256, 35 * 256);
+    const auto coordinate = [&] { return static_cast<float>(on_grid(random)) / 256.0f; };
     for (int i = 0; i < 400; ++i) {
-        float x0 = coordinate(random), x1 = coordinate(random), y0 = coordinate(random), y1 = coordinate(random);
+        float x0 = coordinate(), x1 = coordinate(), y0 = coordinate(), y1 = coordinate();
         if (x0 > x1) std::swap(x0, x1);
         if (y0 > y1) std::swap(y0, y1);
         const bool textured = i % 2 == 1;
@@ -235,8 +240,15 @@ TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
             ASSERT_EQ(whole, halves) << "rectangle " << x0 << ", " << y0 << " to " << x1 << ", " << y1;
         } else {
             for (std::size_t p = 0; p < whole.size(); ++p) {
-                ASSERT_EQ(whole[p] != 0, halves[p] != 0) << "rectangle " << x0 << ", " << y0 << " to " << x1 << ", "
-                                                         << y1 << ", pixel " << p % 32 << ", " << p / 32;
+                const auto where = [&] {
+                    return ::testing::Message() << "rectangle " << x0 << ", " << y0 << " to " << x1 << ", " << y1
+                                                << ", pixel " << p % 32 << ", " << p / 32;
+                };
+                ASSERT_EQ(whole[p] != 0, halves[p] != 0) << where();
+                for (int c = 0; c < 4; ++c) {
+                    const int difference = int{pixel_byte(whole[p], c)} - int{pixel_byte(halves[p], c)};
+                    ASSERT_LE(std::abs(difference), 1) << where() << ", channel " << c;
+                }
             }
         }
     }

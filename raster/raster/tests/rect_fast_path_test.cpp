@@ -98,7 +98,7 @@ TEST(AxisAlignedRect, CopiesTexelForTexelWhenTheMappingIsOneToOne) {
         std::uint64_t first_column, end_column;
     } cases[] = {
         {"whole-pixel corners", 10, 110, target, 0, 10, 110},
-        {"shifted right by 0.3 px", 10.3f, 110.3f, target, 0, 10, 110},
+        {"shifted right by 0.3 px: sampled", 10.3f, 110.3f, target, std::nullopt, 10, 110},
         {"shifted right by 0.7 px: sampled", 10.7f, 110.7f, target, std::nullopt, 11, 111},
         {"100.5 px wide: sampled", 10, 110.5f, target, std::nullopt, 10, 111},
         {"clip cuts off 40 columns", 10, 110, PixelRect{50, 0, 128, 80}, 40, 50, 110},
@@ -137,6 +137,36 @@ TEST(AxisAlignedRect, CopiesTexelForTexelWhenTheMappingIsOneToOne) {
             EXPECT_EQ(pixels[20 * 128 + covered->x0 - 1], 0x11223344u) << c.what;
             EXPECT_EQ(pixels[20 * 128 + covered->x1], 0x11223344u) << c.what;
         }
+    }
+}
+
+// The first sample lies at the first covered pixel's centre, wherever the box edge falls inside that pixel:
+// with a texel per pixel, its texel coordinate is that centre's distance from the box edge.
+TEST(AxisAlignedRect, SamplesAtTheCentreOfEachCoveredPixel) {
+    const CachedTexture texture = named_texels();
+    const PixelRect target{0, 0, 128, 80};
+    const struct {
+        const char* what;
+        float x0, y0;
+        PixelRect clip;
+        float first_x, first_y;  // in texels
+    } cases[] = {
+        {"whole-pixel corners", 10, 20, target, 0.5f, 0.5f},
+        {"left edge 0.3 px into column 10", 10.3f, 20, target, 0.2f, 0.5f},
+        {"left edge 0.7 px into column 10: starts at 11", 10.7f, 20, target, 0.8f, 0.5f},
+        {"top edge 0.25 px into row 20", 10, 20.25f, target, 0.5f, 0.25f},
+        {"top edge on row 20's centre: starts at 21", 10, 20.5f, target, 0.5f, 1.0f},
+        {"clip cuts off 40 columns", 10.3f, 20, PixelRect{50, 0, 128, 80}, 40.2f, 0.5f},
+    };
+    for (const auto& c : cases) {
+        const TriangleRecord record = rect_record(c.x0, c.y0, c.x0 + 100, c.y0 + 50, c.clip);
+        const std::optional<PixelRect> covered = covered_pixels(record.bounds, record.clip_px);
+        ASSERT_TRUE(covered) << c.what;
+        const RectMapping mapping = rect_mapping(record, *covered);
+        EXPECT_NEAR(mapping.u_start * texture.width_f, c.first_x, 1e-4f) << c.what;
+        EXPECT_NEAR(mapping.v_start * texture.height_f, c.first_y, 1e-4f) << c.what;
+        EXPECT_NEAR(mapping.du * texture.width_f, 1.0f, 1e-6f) << c.what;
+        EXPECT_NEAR(mapping.dv * texture.height_f, 1.0f, 1e-6f) << c.what;
     }
 }
 

@@ -43,6 +43,11 @@ MeshLayer* MeshCache::find(const MeshKey& key) {
     return found == entries_.end() ? nullptr : &found->second;
 }
 
+const MeshKey* MeshCache::find_key(const MeshKey& key) const {
+    const auto found = entries_.find(key);
+    return found == entries_.end() ? nullptr : &found->first;
+}
+
 void MeshCache::clear_used_marks() {
     for (auto& [key, layer] : entries_) layer.used = false;
 }

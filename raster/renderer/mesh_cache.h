@@ -50,6 +50,8 @@ class MeshCache {
 
     const MeshLayer* find(const MeshKey& key) const;
     MeshLayer* find(const MeshKey& key);
+    // The cache's own key equal to `key`, or null.
+    const MeshKey* find_key(const MeshKey& key) const;
     std::size_t size() const { return entries_.size(); }
 
     void clear() { entries_.clear(); }

@@ -35,6 +35,7 @@ MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>&
 }
 
 bool mesh_keys_equal(const MeshKey& a, const MeshKey& b) {
+    if (&a == &b) return true;  // a reused outcome names the cache's own key
     // Vertices are 20 bytes without padding, so comparing their bytes compares every word's bit pattern.
     return a.draw_index == b.draw_index && a.generation == b.generation &&
            std::memcmp(a.visible_rect.data(), b.visible_rect.data(), sizeof a.visible_rect) == 0 &&

@@ -56,7 +56,7 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     const AxisSpan y = visible_axis(clip_min.y, clip_max.y, box_min.y, box_max.y, context.target_height);
     if (!is_open(x) || !is_open(y)) return {};
 
-    MeshKey key = mesh_identity_hash(draw_index, {x.lo, y.lo, x.hi, y.hi}, std::move(prepared), *context.generations);
+    MeshKey key = unhashed_mesh_key(draw_index, {x.lo, y.lo, x.hi, y.hi}, std::move(prepared), *context.generations);
     const auto x0 = saturating_cast<std::uint64_t>(x.lo);
     const auto y0 = saturating_cast<std::uint64_t>(y.lo);
     if (const MeshKey* cached = context.meshes->find_key(key)) {
@@ -71,6 +71,7 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     const std::uint64_t height = y1 - y0;
     if (width > max_layer_side || height > max_layer_side) return {};
 
+    key.identity_hash = identity_hash_of(key);  // only a key that goes into the cache needs it
     const bool coarse = width > fine_layer_side || height > fine_layer_side ||
                         extent_is_coarse(box_min.x, box_max.x) || extent_is_coarse(box_min.y, box_max.y);
     const EdgePrecision precision = coarse ? EdgePrecision::Coarse : EdgePrecision::Fine;

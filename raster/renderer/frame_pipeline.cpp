@@ -31,12 +31,13 @@ void start_frame(RasterRenderer& renderer, std::uint64_t width, std::uint64_t he
     renderer.tiles.tiles_y = tiles_for(height);
 }
 
-std::vector<LayerOutcome> render_layers(const RasterRenderer& renderer, std::span<const ClippedPrimitive> primitives,
+std::vector<LayerOutcome> render_layers(RasterRenderer& renderer, std::span<const ClippedPrimitive> primitives,
                                         float pixels_per_point) {
+    renderer.prepared_meshes.resize(primitives.size());
     const LayerJobContext context{renderer.tiles.tiles_x, renderer.tiles.tiles_y, renderer.target_width,
                                   renderer.target_height, &renderer.textures,    &renderer.generations,
                                   &renderer.meshes,       renderer.simd_level,   renderer.swap_red_blue,
-                                  pixels_per_point};
+                                  pixels_per_point,       renderer.prepared_meshes};
     std::vector<LayerOutcome> outcomes(primitives.size());
     auto job = [&](std::size_t index) { outcomes[index] = render_primitive_layer(context, index, primitives[index]); };
     fan_out(primitives.size(), job);
@@ -49,7 +50,7 @@ void take_outcomes(RasterRenderer& renderer, std::vector<LayerOutcome>& outcomes
             ++renderer.new_layers;
             insert_cached_mesh(renderer.meshes, std::move(rendered->key), std::move(rendered->layer));
         } else if (const auto* reused = std::get_if<LayerOutcome::Reused>(&outcome.value)) {
-            MeshLayer* layer = renderer.meshes.find(reused->key);
+            MeshLayer* layer = renderer.meshes.find(*reused->key);
             if (layer == nullptr) continue;
             layer->used = true;
             layer->changed = false;

@@ -46,19 +46,22 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     const Vec2 clip_max{primitive.clip_rect.max.x * ppp, primitive.clip_rect.max.y * ppp};
     if (!(clip_min.x < clip_max.x && clip_min.y < clip_max.y)) return {};
 
+    PreparedMesh fresh;
+    PreparedMesh& prepared = draw_index < context.prepared_meshes.size() ? context.prepared_meshes[draw_index] : fresh;
     Vec2 box_min = empty_box_min;
     Vec2 box_max = empty_box_max;
-    PreparedMesh prepared = prepare_mesh(*mesh, context.swap_red_blue, ppp, box_min, box_max);
+    prepare_mesh_into(*mesh, context.swap_red_blue, ppp, box_min, box_max, prepared);
 
     const AxisSpan x = visible_axis(clip_min.x, clip_max.x, box_min.x, box_max.x, context.target_width);
     const AxisSpan y = visible_axis(clip_min.y, clip_max.y, box_min.y, box_max.y, context.target_height);
     if (!is_open(x) || !is_open(y)) return {};
 
-    MeshKey key = mesh_identity_hash(draw_index, {x.lo, y.lo, x.hi, y.hi}, std::move(prepared), *context.generations);
+    MeshKey key = unhashed_mesh_key(draw_index, {x.lo, y.lo, x.hi, y.hi}, std::move(prepared), *context.generations);
     const auto x0 = saturating_cast<std::uint64_t>(x.lo);
     const auto y0 = saturating_cast<std::uint64_t>(y.lo);
-    if (context.meshes->find(key) != nullptr) {
-        return {LayerOutcome::Reused{std::move(key), draw_index, x0, y0}};
+    if (const MeshKey* cached = context.meshes->find_key(key)) {
+        prepared = std::move(key.mesh);  // back to the job's lists, for the next frame
+        return {LayerOutcome::Reused{cached, draw_index, x0, y0}};
     }
 
     const auto x1 = saturating_cast<std::uint64_t>(std::ceil(x.hi));
@@ -68,6 +71,7 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     const std::uint64_t height = y1 - y0;
     if (width > max_layer_side || height > max_layer_side) return {};
 
+    key.identity_hash = identity_hash_of(key);  // only a key that goes into the cache needs it
     const bool coarse = width > fine_layer_side || height > fine_layer_side ||
                         extent_is_coarse(box_min.x, box_max.x) || extent_is_coarse(box_min.y, box_max.y);
     const EdgePrecision precision = coarse ? EdgePrecision::Coarse : EdgePrecision::Fine;

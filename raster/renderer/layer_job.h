@@ -3,6 +3,7 @@
 // layer from an earlier frame can be reused. Jobs of one frame run at once and only read the renderer.
 
 #include <cstdint>
+#include <span>
 #include <variant>
 
 #include "raster/color/simd_level.h"
@@ -21,7 +22,7 @@ inline constexpr std::uint64_t fine_layer_side = 4096;
 struct LayerOutcome {
     struct Skipped {};
     struct Reused {
-        MeshKey key;
+        const MeshKey* key = nullptr;  // the equal key held by the MeshCache
         std::uint64_t draw_index = 0;
         std::uint64_t x = 0;
         std::uint64_t y = 0;
@@ -47,6 +48,9 @@ struct LayerJobContext {
     SimdLevel simd_level = SimdLevel::sse2;
     bool swap_red_blue = false;
     float pixels_per_point = 1.0f;
+    // Optional: one prepared mesh per draw index, kept from frame to frame so that preparing an unchanged
+    // mesh again reuses its lists. A job uses only the entry of its own draw index.
+    std::span<PreparedMesh> prepared_meshes = {};
 };
 
 LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_t draw_index,

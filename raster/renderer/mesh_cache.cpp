@@ -43,18 +43,32 @@ MeshLayer* MeshCache::find(const MeshKey& key) {
     return found == entries_.end() ? nullptr : &found->second;
 }
 
+const MeshKey* MeshCache::find_key(const MeshKey& key) const {
+    const auto [first, last] = keys_by_draw_index_.equal_range(key.draw_index);
+    for (auto candidate = first; candidate != last; ++candidate) {
+        if (mesh_keys_equal(*candidate->second, key)) return candidate->second;
+    }
+    return nullptr;
+}
+
 void MeshCache::clear_used_marks() {
     for (auto& [key, layer] : entries_) layer.used = false;
 }
 
 void MeshCache::remove_unused() {
+    std::erase_if(keys_by_draw_index_, [this](const auto& indexed) {
+        return !entries_.find(*indexed.second)->second.used;
+    });
     std::erase_if(entries_, [](const auto& entry) { return !entry.second.used; });
 }
 
 std::optional<MeshLayer> insert_cached_mesh(MeshCache& cache, MeshKey key, MeshLayer layer) {
     // try_emplace leaves both arguments untouched when an equal key is present.
     auto [entry, inserted] = cache.entries_.try_emplace(std::move(key), std::move(layer));
-    if (inserted) return std::nullopt;
+    if (inserted) {
+        cache.keys_by_draw_index_.emplace(entry->first.draw_index, &entry->first);
+        return std::nullopt;
+    }
     std::swap(entry->second, layer);
     return layer;
 }

@@ -50,9 +50,16 @@ class MeshCache {
 
     const MeshLayer* find(const MeshKey& key) const;
     MeshLayer* find(const MeshKey& key);
+    // The cache's own key equal to `key`, or null. The identity hash of `key` is not read: an equal key
+    // has the same draw index, so only the entries drawn at that index are compared, which spares an
+    // unchanged frame from hashing its meshes.
+    const MeshKey* find_key(const MeshKey& key) const;
     std::size_t size() const { return entries_.size(); }
 
-    void clear() { entries_.clear(); }
+    void clear() {
+        entries_.clear();
+        keys_by_draw_index_.clear();
+    }
     void clear_used_marks();
     // Drops every entry not used in this frame, with its pixels and tile list.
     void remove_unused();
@@ -66,6 +73,7 @@ class MeshCache {
     friend std::optional<MeshLayer> insert_cached_mesh(MeshCache& cache, MeshKey key, MeshLayer layer);
 
     Map entries_;
+    std::unordered_multimap<std::uint64_t, const MeshKey*> keys_by_draw_index_;  // the keys of entries_
 };
 
 // Inserts the layer under the key. When an equal key is present, that entry keeps its key and takes the

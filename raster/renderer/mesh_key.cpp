@@ -8,14 +8,24 @@
 
 namespace veltrane::raster {
 
-MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
-                           const TextureGenerations& generations) {
+MeshKey unhashed_mesh_key(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
+                          const TextureGenerations& generations) {
     MeshKey key{std::move(mesh), visible_rect, draw_index, 0, 0};
     key.generation = generations.generation_of(key.mesh.texture_id);
+    return key;
+}
 
+MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
+                           const TextureGenerations& generations) {
+    MeshKey key = unhashed_mesh_key(draw_index, visible_rect, std::move(mesh), generations);
+    key.identity_hash = identity_hash_of(key);
+    return key;
+}
+
+std::uint32_t identity_hash_of(const MeshKey& key) {
     IdentityHasher hasher;
-    for (float edge : visible_rect) hasher.add(std::bit_cast<std::uint32_t>(edge));
-    hasher.add_u64(draw_index);
+    for (float edge : key.visible_rect) hasher.add(std::bit_cast<std::uint32_t>(edge));
+    hasher.add_u64(key.draw_index);
     hasher.add(static_cast<std::uint32_t>(key.mesh.texture_id.kind));
     hasher.add_u64(key.mesh.texture_id.value);
     hasher.add_u64(key.generation);
@@ -30,11 +40,11 @@ MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>&
         hasher.add(pixel_from_rgba(vertex.color));
     }
     hasher.add(static_cast<std::uint32_t>(key.mesh.indices.size()));
-    key.identity_hash = hasher.value();
-    return key;
+    return hasher.value();
 }
 
 bool mesh_keys_equal(const MeshKey& a, const MeshKey& b) {
+    if (&a == &b) return true;  // a reused outcome names the cache's own key
     // Vertices are 20 bytes without padding, so comparing their bytes compares every word's bit pattern.
     return a.draw_index == b.draw_index && a.generation == b.generation &&
            std::memcmp(a.visible_rect.data(), b.visible_rect.data(), sizeof a.visible_rect) == 0 &&

@@ -44,6 +44,13 @@ class IdentityHasher {
     std::uint32_t hash_ = initial;
 };
 
+// The key without its identity hash: enough to compare with the cache's keys.
+MeshKey unhashed_mesh_key(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
+                          const TextureGenerations& generations);
+
+// The identity hash of everything else in the key.
+std::uint32_t identity_hash_of(const MeshKey& key);
+
 // Looks up the texture's generation and hashes the key; the key takes the prepared mesh.
 MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
                            const TextureGenerations& generations);

@@ -9,9 +9,20 @@ namespace veltrane::raster {
 
 PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, Vec2& box_min,
                           Vec2& box_max) {
-    PreparedMesh prepared{mesh.texture_id, mesh.indices, mesh.vertices};
+    PreparedMesh prepared;
+    prepare_mesh_into(mesh, swap_red_blue, pixels_per_point, box_min, box_max, prepared);
+    return prepared;
+}
 
-    for (Vertex& vertex : prepared.vertices) {
+void prepare_mesh_into(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, Vec2& box_min, Vec2& box_max,
+                       PreparedMesh& prepared) {
+    prepared.texture_id = mesh.texture_id;
+    prepared.indices.assign(mesh.indices.begin(), mesh.indices.end());
+    prepared.vertices.resize(mesh.vertices.size());
+
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        Vertex& vertex = prepared.vertices[i];
+        vertex = mesh.vertices[i];
         vertex.pos.x *= pixels_per_point;
         vertex.pos.y *= pixels_per_point;
         if (swap_red_blue) std::swap(vertex.color[0], vertex.color[2]);
@@ -33,7 +44,6 @@ PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per
         const Vec2 b{p2.x - p0.x, p2.y - p0.y};
         if (b.x * a.y > a.x * b.y) std::swap(indices[t + 1], indices[t + 2]);
     }
-    return prepared;
 }
 
 }  // namespace veltrane::raster

@@ -26,4 +26,9 @@ inline constexpr Vec2 empty_box_max{-3.4028235e38f, -3.4028235e38f};
 PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, Vec2& box_min,
                           Vec2& box_max);
 
+// The same, into `prepared`, whose lists keep their room: an unchanged mesh prepared again each frame
+// then neither allocates nor touches fresh pages.
+void prepare_mesh_into(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, Vec2& box_min, Vec2& box_max,
+                       PreparedMesh& prepared);
+
 }  // namespace veltrane::raster

@@ -4,9 +4,11 @@
 // instruction level chosen when it was made. One thread uses it at a time.
 
 #include <cstdint>
+#include <vector>
 
 #include "raster/color/simd_level.h"
 #include "raster/renderer/mesh_cache.h"
+#include "raster/renderer/prepared_mesh.h"
 #include "raster/renderer/texture_cache.h"
 #include "raster/renderer/tile_grid.h"
 #include "raster/surface/surface_buffer.h"
@@ -27,6 +29,8 @@ struct RasterRenderer {
     bool swap_red_blue = false;    // exchange bytes 0 and 2 of every texel and vertex colour on input
     bool size_changed = false;     // the current frame's size differs from the previous one
     SimdLevel simd_level = SimdLevel::sse2;
+    // The layer jobs' prepared meshes by draw index, kept so that unchanged frames allocate nothing.
+    std::vector<PreparedMesh> prepared_meshes;
     RasterPoolLease pool_lease;  // keeps the shared thread pool's workers running
 };
 

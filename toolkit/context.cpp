@@ -118,6 +118,7 @@ FrameOutput Context::end_frame() {
         fonts_->prepare_text_shapes(out.shapes);
         fonts_->end_frame(textures_);
     }
+    layers_.apply_transforms(out.shapes);  // after the glyph quads are laid, so they move with their text
     out.textures_delta = textures_.take_delta();
 
     carried_input_ = input_.for_extra_pass();
@@ -148,7 +149,9 @@ void Context::set_fonts(FontDefinitions definitions) {
 
 Painter Context::layer_painter(const LayerId& layer) {
     check_thread();
-    return Painter(layers_, layer, input_.screen_rect(), pixels_per_point(), [this]() -> Fonts& { return fonts(); });
+    const std::optional<LayerTransform> transform = layers_.transform(layer);
+    const Rect screen = transform ? transform->from_screen_rect(input_.screen_rect()) : input_.screen_rect();
+    return Painter(layers_, layer, screen, pixels_per_point(), [this]() -> Fonts& { return fonts(); });
 }
 
 void Context::move_layer_to_top(const LayerId& layer) {
@@ -159,6 +162,21 @@ void Context::move_layer_to_top(const LayerId& layer) {
 size_t Context::layer_rank(const LayerId& layer) {
     check_thread();
     return layers_.rank(layer);
+}
+
+void Context::set_layer_transform(const LayerId& layer, std::optional<LayerTransform> transform) {
+    check_thread();
+    if (transform) {
+        VELTRANE_CHECK_MSG(std::isfinite(transform->translation.x) && std::isfinite(transform->translation.y) &&
+                               std::isfinite(transform->scaling) && transform->scaling > 0.0f,
+                           "a layer transform needs a finite translation and a finite scaling above zero");
+    }
+    layers_.set_transform(layer, transform);
+}
+
+std::optional<LayerTransform> Context::layer_transform(const LayerId& layer) {
+    check_thread();
+    return layers_.transform(layer);
 }
 
 TextureManager& Context::textures() {

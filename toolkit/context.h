@@ -130,12 +130,17 @@ public:
     ThemePreference theme_preference();
     void set_theme_preference(ThemePreference preference);
 
-    // Painting. A painter of a layer clips to the screen; shapes of a discarded pass are dropped.
+    // Painting. A painter of a layer clips to the screen (in the layer's coordinates); shapes of a discarded pass are dropped.
     Painter layer_painter(const LayerId& layer);
     // Draws the layer above the others of its order, from now on.
     void move_layer_to_top(const LayerId& layer);
     // The layer's place in the drawing order within its order (0 is drawn first).
     size_t layer_rank(const LayerId& layer);
+    // The mapping of the layer's coordinates to the screen, from now on (none: the identity). The frame's
+    // shapes and clip rectangles of the layer are mapped when the frame ends; its painters clip to the
+    // screen as the layer sees it. Scaling must be finite and above zero, the translation finite.
+    void set_layer_transform(const LayerId& layer, std::optional<LayerTransform> transform);
+    std::optional<LayerTransform> layer_transform(const LayerId& layer);
     TextureManager& textures();
     // Text: the context's fonts (the toolkit's defaults until replaced), laid-out text and the glyph atlas.
     Fonts& fonts();

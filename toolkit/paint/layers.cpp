@@ -3,9 +3,14 @@
 #include <algorithm>
 
 namespace veltrane::toolkit {
+namespace {
+
+std::pair<uint8_t, uint64_t> key_of(const LayerId& layer) { return {static_cast<uint8_t>(layer.order), layer.id.value()}; }
+
+}  // namespace
 
 std::vector<ClippedShape>& GraphicsLayers::list(const LayerId& layer) {
-    auto [it, inserted] = lists_.try_emplace({static_cast<uint8_t>(layer.order), layer.id.value()}, layer,
+    auto [it, inserted] = lists_.try_emplace(key_of(layer), layer,
                                              std::vector<ClippedShape>{});
     if (inserted) ordering_.note(layer);
     return it->second.second;
@@ -26,7 +31,7 @@ ShapeSlot GraphicsLayers::reserve_slot(const LayerId& layer, const Rect& clip) {
 }
 
 void GraphicsLayers::set_slot(const ShapeSlot& slot, Shape shape) {
-    auto it = lists_.find({static_cast<uint8_t>(slot.layer.order), slot.layer.id.value()});
+    auto it = lists_.find(key_of(slot.layer));
     if (it == lists_.end() || slot.index >= it->second.second.size()) return;
     it->second.second[slot.index].shape = std::move(shape);
 }
@@ -42,6 +47,28 @@ std::vector<LayerShapes> GraphicsLayers::take() {
         return ordering_.rank(a.layer) < ordering_.rank(b.layer);
     });
     return layers;
+}
+
+void GraphicsLayers::set_transform(const LayerId& layer, std::optional<LayerTransform> transform) {
+    if (transform) transforms_[key_of(layer)] = *transform;
+    else transforms_.erase(key_of(layer));
+}
+
+std::optional<LayerTransform> GraphicsLayers::transform(const LayerId& layer) const {
+    const auto it = transforms_.find(key_of(layer));
+    if (it == transforms_.end()) return std::nullopt;
+    return it->second;
+}
+
+void GraphicsLayers::apply_transforms(std::vector<LayerShapes>& layers) const {
+    for (LayerShapes& layer : layers) {
+        const std::optional<LayerTransform> t = transform(layer.layer);
+        if (!t || t->is_identity()) continue;
+        for (ClippedShape& clipped : layer.shapes) {
+            clipped.clip_rect = t->to_screen_rect(clipped.clip_rect);
+            transform_shape(clipped.shape, *t);
+        }
+    }
 }
 
 void LayerOrdering::note(const LayerId& layer) {

@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "toolkit/id/widget_id.h"
 #include "toolkit/paint/shape.h"
+#include "toolkit/paint/shape_transform.h"
 
 namespace veltrane::toolkit {
 
@@ -54,7 +56,7 @@ private:
     std::array<std::vector<WidgetId>, kLayerOrderCount> orders_;
 };
 
-// The shapes of one pass, per layer, and the layers' drawing order, which outlasts the pass.
+// The shapes of one pass, per layer, and the layers' drawing order and transforms, which outlast the pass.
 class GraphicsLayers {
 public:
     void add(const LayerId& layer, const Rect& clip, Shape shape);
@@ -64,14 +66,20 @@ public:
     void clear() { lists_.clear(); }
     void move_to_top(const LayerId& layer) { ordering_.move_to_top(layer); }
     size_t rank(const LayerId& layer) const { return ordering_.rank(layer); }
+    // None removes the layer's transform; an identity transform is kept but changes no shape.
+    void set_transform(const LayerId& layer, std::optional<LayerTransform> transform);
+    std::optional<LayerTransform> transform(const LayerId& layer) const;
 
     // Moves the lists out in drawing order.
     std::vector<LayerShapes> take();
+    // Maps the shapes and clip rectangles of every layer that has a transform to the screen.
+    void apply_transforms(std::vector<LayerShapes>& layers) const;
 
 private:
     std::vector<ClippedShape>& list(const LayerId& layer);
     std::map<std::pair<uint8_t, uint64_t>, std::pair<LayerId, std::vector<ClippedShape>>> lists_;
     LayerOrdering ordering_;
+    std::map<std::pair<uint8_t, uint64_t>, LayerTransform> transforms_;
 };
 
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/ui_state.h"
 
@@ -80,7 +81,7 @@ Response Area::finish(Context& ctx, const AreaPlacement& p, Ui& ui) const {
     state.areas.push_back({layer(), rect, interactable, modal});
     // A press on the area raises it.
     for (const PressRecord& press : state.presses) {
-        if (rect.contains(press.pos) && layer_takes_pointer(ctx, state, layer(), press.pos)) ctx.move_layer_to_top(layer());
+        if (rect.contains(screen_to_layer(ctx, layer(), press.pos)) && layer_takes_pointer(ctx, state, layer(), press.pos)) ctx.move_layer_to_top(layer());
     }
     return ui.interact(rect, id, Sense::hover());
 }

@@ -5,11 +5,12 @@
 
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/layer_transform.h"
 
 namespace veltrane::toolkit {
 namespace {
 
-// Whether an interactive widget shown after this one in the previous pass covers the point.
+// Whether an interactive widget shown after this one in the previous pass covers the point (in the layer).
 bool covered_at(const UiState& s, const InteractRequest& w, Vec2 pos) {
     const auto& last = s.widgets_last;
     const auto self = std::find_if(last.begin(), last.end(), [&](const WidgetRecord& r) { return r.id == w.id; });
@@ -26,12 +27,13 @@ const ReleaseRecord* release_of(const UiState& s, PointerButton button) {
     return nullptr;
 }
 
+// `over` tests a screen position; `to_layer` maps one into the widget's layer.
 void take_presses(Context& ctx, UiState& s, const InteractRequest& w, const std::function<bool(Vec2)>& over,
-                  Response& r) {
+                  const std::function<Vec2(Vec2)>& to_layer, Response& r) {
     for (const PressRecord& press : s.presses) {
         if (!over(press.pos)) continue;
         s.active = ActivePress{w.id, press.button, true, release_of(s, press.button) != nullptr};
-        r.interact_pointer_pos = press.pos;
+        r.interact_pointer_pos = to_layer(press.pos);
         if (press.button == PointerButton::Primary) {
             s.primary_press_taker = w.id;
             if (w.sense.focusable) request_focus(ctx, w.id);
@@ -40,10 +42,11 @@ void take_presses(Context& ctx, UiState& s, const InteractRequest& w, const std:
 }
 
 void read_own_press(const UiState& s, const InteractRequest& w, const std::function<bool(Vec2)>& over,
-                    Context& ctx, Response& r) {
+                    const std::function<Vec2(Vec2)>& to_layer, Context& ctx, Response& r) {
     const ActivePress& active = *s.active;
     r.is_pointer_button_down_on = !active.released;
-    if (!r.interact_pointer_pos) r.interact_pointer_pos = ctx.input().pointer().latest_pos;
+    const std::optional<Vec2> latest = ctx.input().pointer().latest_pos;
+    if (!r.interact_pointer_pos && latest) r.interact_pointer_pos = to_layer(*latest);
     // Widgets that also click start dragging only past the click distance; pure drag widgets at once.
     const bool dragging = w.sense.drag && active.button == PointerButton::Primary && (!w.sense.click || s.press_moved_far);
     if (dragging) {
@@ -79,18 +82,22 @@ Response interact(Context& ctx, const InteractRequest& w) {
     r.sense = w.sense;
     r.enabled = w.enabled;
 
-    const auto over = [&](Vec2 pos) {
-        return r.interact_rect.contains(pos) && layer_takes_pointer(ctx, s, w.layer, pos) &&
-               !(w.sense.interactive() && covered_at(s, w, pos));
+    // Pointer positions are on the screen; the widget's rects are in its layer.
+    const std::optional<LayerTransform> transform = ctx.layer_transform(w.layer);
+    const std::function<Vec2(Vec2)> to_layer = [&](Vec2 pos) { return transform ? transform->from_screen(pos) : pos; };
+    const std::function<bool(Vec2)> over = [&](Vec2 pos) {
+        const Vec2 local = to_layer(pos);
+        return r.interact_rect.contains(local) && layer_takes_pointer(ctx, s, w.layer, pos) &&
+               !(w.sense.interactive() && covered_at(s, w, local));
     };
     const std::optional<Vec2> pointer = ctx.input().pointer().latest_pos;
     r.contains_pointer = pointer && over(*pointer);
     const bool other_pressed = s.active && s.active->id != w.id && !s.active->released;
     r.hovered = w.enabled && r.contains_pointer && !other_pressed;
-    if (r.hovered) r.interact_pointer_pos = pointer;
+    if (r.hovered) r.interact_pointer_pos = to_layer(*pointer);
 
-    if (w.enabled && w.sense.interactive()) take_presses(ctx, s, w, over, r);
-    if (w.enabled && s.active && s.active->id == w.id) read_own_press(s, w, over, ctx, r);
+    if (w.enabled && w.sense.interactive()) take_presses(ctx, s, w, over, to_layer, r);
+    if (w.enabled && s.active && s.active->id == w.id) read_own_press(s, w, over, to_layer, ctx, r);
 
     if (w.enabled && w.sense.focusable) {
         register_focusable(s, {w.id, r.interact_rect, w.layer, w.sense, w.enabled});

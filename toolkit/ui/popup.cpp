@@ -1,5 +1,6 @@
 #include "toolkit/ui/popup.h"
 
+#include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/ui_state.h"
 
@@ -96,7 +97,8 @@ void apply_close_rules(Context& ctx, WidgetId id, const Rect& rect, PopupCloseBe
         bool inside = rect.contains(release.pos);
         // The popup's own submenus count as inside it.
         for (const AreaRecord& area : state.areas) {
-            inside = inside || (area.layer.order == LayerOrder::Foreground && area.rect.contains(release.pos));
+            inside = inside || (area.layer.order == LayerOrder::Foreground &&
+                                 area.rect.contains(screen_to_layer(ctx, area.layer, release.pos)));
         }
         if (behavior == PopupCloseBehavior::CloseOnClick || !inside) {
             close_popup(ctx, id);

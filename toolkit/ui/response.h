@@ -32,14 +32,14 @@ struct Response {
     bool drag_started = false;
     bool dragged = false;
     bool drag_stopped = false;
-    Vec2 drag_delta;  // pointer motion of this frame while dragged
+    Vec2 drag_delta;  // pointer motion of this frame while dragged, in screen points
 
     bool has_focus = false;
     bool gained_focus = false;
     bool lost_focus = false;
 
     bool changed = false;  // set by the widget when it changed the caller's value
-    // The pointer position of the press, drag or hover that concerns this widget.
+    // The pointer position of the press, drag or hover that concerns this widget, in its layer's coordinates.
     std::optional<Vec2> interact_pointer_pos;
 
     void mark_changed() { changed = true; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/widget_visuals.h"
 
@@ -18,9 +19,9 @@ struct ScrollTarget {
 };
 const WidgetId kTargetId = WidgetId::from_text("toolkit.scroll-target");
 
-float wheel_delta(Context& ctx, const Rect& viewport) {
+float wheel_delta(Context& ctx, const LayerId& layer, const Rect& viewport) {
     const std::optional<Vec2> pointer = ctx.input().pointer().latest_pos;
-    if (!pointer || !viewport.contains(*pointer)) return 0.0f;
+    if (!pointer || !viewport.contains(screen_to_layer(ctx, layer, *pointer))) return 0.0f;
     float delta = 0.0f;
     for (const Event& event : ctx.input().events()) {
         const auto* wheel = std::get_if<WheelEvent>(&event);
@@ -56,7 +57,7 @@ ScrollArea::Prepared ScrollArea::begin(Ui& ui) const {
     // A scrolling area is never lower than the minimum scrolled height, even where less space is left.
     const float floor = std::isfinite(min_scrolled_height) ? std::max(min_scrolled_height, 0.0f) : 0.0f;
     p.viewport_max_height = std::max(std::min(limit, std::max(p.outer.height(), 0.0f)), floor);
-    if (ui.is_enabled()) p.state.offset -= wheel_delta(ui.ctx(), p.state.viewport);
+    if (ui.is_enabled()) p.state.offset -= wheel_delta(ui.ctx(), ui.layer(), p.state.viewport);
     // An asked-for offset waits for this pass's content size before it is limited.
     const float max_offset = std::max(p.state.content_height - p.state.viewport.height(), 0.0f);
     p.state.offset = std::clamp(p.state.offset, 0.0f, asked ? INFINITY : max_offset);

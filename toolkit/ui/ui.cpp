@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/rect_ops.h"
 
 namespace veltrane::toolkit {
@@ -12,7 +13,7 @@ Ui::Ui(Context& ctx, UiOptions options)
       id_(options.id),
       layer_(options.layer),
       placer_(options.layout, options.max_rect),
-      clip_(ctx.input().screen_rect()),
+      clip_(screen_in_layer(ctx, options.layer)),
       style_(ctx.style()),
       sizing_pass_(options.sizing_pass),
       kind_(options.kind),

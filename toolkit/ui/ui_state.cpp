@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/layer_transform.h"
 
 namespace veltrane::toolkit {
 namespace {
@@ -91,7 +92,7 @@ std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec
     std::optional<LayerId> top;
     size_t top_rank = 0;
     for (const AreaRecord& area : state.areas_last) {
-        if (!area.interactable || !area.rect.contains(pos)) continue;
+        if (!area.interactable || !area.rect.contains(screen_to_layer(ctx, area.layer, pos))) continue;
         const size_t rank = ctx.layer_rank(area.layer);
         if (!top || area.layer.order > top->order || (area.layer.order == top->order && rank >= top_rank)) {
             top = area.layer;

@@ -131,9 +131,9 @@ UiState& ui_state(Context& ctx);
 // before any widget ran.
 const UiState* last_ui_state(Context& ctx);
 
-// The topmost area layer under the point in the previous pass, if any area covers it.
+// The topmost area layer under the point (on the screen) in the previous pass, if any area covers it.
 std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec2 pos);
-// Whether pointer input at `pos` reaches the layer: no area above it covers the point and no modal layer
+// Whether pointer input at `pos` (on the screen) reaches the layer: no area above it covers the point and no modal layer
 // lies above it.
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos);
 // Whether the layer lies above every modal backdrop of the previous pass (true when none shows).

@@ -21,10 +21,15 @@ void derive_focus_strokes(Visuals& v) {
 
 }  // namespace
 
-FontId Style::font_of(TextStyle style) const {
+FontId Style::font_of(const TextStyle& style) const {
     if (const auto it = text_styles.find(style); it != text_styles.end()) return it->second;
     if (const auto it = text_styles.find(TextStyle::Body); it != text_styles.end()) return it->second;
     return FontId{};
+}
+
+FontId Style::text_font(const TextStyle& widget_style) const {
+    if (override_font_id) return *override_font_id;
+    return font_of(override_text_style.value_or(widget_style));
 }
 
 Visuals default_dark_visuals() {

@@ -13,6 +13,7 @@
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 #include "toolkit/paint/paint_style.h"
+#include "toolkit/style/text_style.h"
 #include "toolkit/viewport/platform_output.h"
 
 namespace veltrane::toolkit {
@@ -153,8 +154,6 @@ struct ScrollAnimation {
     friend bool operator==(const ScrollAnimation&, const ScrollAnimation&) = default;
 };
 
-enum class TextStyle : uint8_t { Small, Body, Monospace, Button, Heading };
-
 struct FontFamily {
     enum class Kind : uint8_t { Proportional, Monospace, Named };
     Kind kind = Kind::Proportional;
@@ -185,8 +184,12 @@ struct Style {
     bool explanation_tooltips = false;
     bool wrap_text = true;
 
-    // The font of a text style; Body when the style has none.
-    FontId font_of(TextStyle style) const;
+    // The font of a text style. A style the table lacks, built-in or named, gets the Body font, and
+    // without a Body entry the default font (proportional, 14 points).
+    FontId font_of(const TextStyle& style) const;
+    // The font of a widget's text whose own style is widget_style: the override font when set, else the
+    // override text style's font, else widget_style's.
+    FontId text_font(const TextStyle& widget_style) const;
 };
 
 using StyleHandle = std::shared_ptr<const Style>;

@@ -9,7 +9,7 @@ namespace veltrane::toolkit {
 Response Button::show(Ui& ui) const {
     const Style& style = ui.style();
     const Vec2 padding = style.spacing.button_padding;
-    const FontId font = style.font_of(TextStyle::Button);
+    const FontId font = style.text_font(TextStyle::Button);
     const Painter painter = ui.painter();
     const auto label = painter.layout_no_wrap(text, font, text_color(style));
     const auto right = right_text.empty() ? nullptr : painter.layout_no_wrap(right_text, font, text_color(style));

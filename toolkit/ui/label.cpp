@@ -8,7 +8,7 @@ namespace veltrane::toolkit {
 
 Response Label::show(Ui& ui) const {
     const Style& style = ui.style();
-    FontId font = style.font_of(TextStyle::Body);
+    FontId font = style.text_font(TextStyle::Body);
     if (size) font.size = *size;
     const Color32 colour = color.value_or(strong ? strong_text_color(style) : text_color(style));
     const bool wraps = wrap.value_or(style.wrap_text) && !ui.layout().is_horizontal();

@@ -34,11 +34,6 @@ size_t byte_offset(std::string_view text, size_t chars) {
     return at;
 }
 
-FontId font_of(const Style& style) {
-    if (style.override_font_id) return *style.override_font_id;
-    return style.font_of(style.override_text_style.value_or(TextStyle::Body));
-}
-
 Color32 weak_text_colour(const Style& style) {
     return style.visuals.weak_text_color.value_or(scale_colour(text_color(style), style.visuals.weak_text_alpha));
 }
@@ -48,7 +43,7 @@ Color32 weak_text_colour(const Style& style) {
 Response TextEdit::show(Ui& ui) {
     Context& ctx = ui.ctx();
     const Style& style = ui.style();
-    const FontId font = font_.value_or(font_of(style));
+    const FontId font = font_.value_or(style.text_font(TextStyle::Body));
     const WidgetId id = id_.value_or(ui.take_auto_id());
     const float ppp = ctx.pixels_per_point();
     const auto layout = [&](std::string s, Color32 colour) {

@@ -46,6 +46,38 @@ TEST(MeshCache, UnusedEntriesAreRemoved) {
     EXPECT_EQ(cache.size(), 0u);
 }
 
+// Two meshes drawn at one index (a primitive changed while its old layer waits for removal): the key index
+// finds each by content, loses exactly the removed one, and empties with the cache.
+TEST(MeshCache, KeysAtOneDrawIndexAreFoundByContent) {
+    const auto key_with_clip = [](float right) {
+        constexpr Rgba8 white{255, 255, 255, 255};
+        Mesh mesh{{0, 1, 2}, {{{0, 0}, {0, 0}, white}, {{4, 0}, {0, 0}, white}, {{0, 4}, {0, 0}, white}}, {}};
+        Vec2 box_min = empty_box_min;
+        Vec2 box_max = empty_box_max;
+        return mesh_identity_hash(7, {0.0f, 0.0f, right, 4.0f}, prepare_mesh(mesh, false, 1.0f, box_min, box_max), {});
+    };
+    MeshCache cache;
+    insert_cached_mesh(cache, key_with_clip(4.0f), new_mesh_layer(0, 0, 4, 4, 7));
+    insert_cached_mesh(cache, key_with_clip(3.0f), new_mesh_layer(0, 0, 3, 4, 7));
+    const MeshKey* wide = cache.find_key(key_with_clip(4.0f));
+    const MeshKey* narrow = cache.find_key(key_with_clip(3.0f));
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_NE(wide, narrow);
+    EXPECT_EQ(cache.find_key(key_with_clip(2.0f)), nullptr);
+    EXPECT_EQ(cache.find_key(key_for_draw_index(8)), nullptr);
+
+    cache.clear_used_marks();
+    cache.find(key_with_clip(3.0f))->used = true;
+    cache.remove_unused();
+    EXPECT_EQ(cache.find_key(key_with_clip(4.0f)), nullptr);
+    ASSERT_NE(cache.find_key(key_with_clip(3.0f)), nullptr);
+    EXPECT_EQ(cache.find(*cache.find_key(key_with_clip(3.0f)))->width, 3u);
+
+    cache.clear();
+    EXPECT_EQ(cache.find_key(key_with_clip(3.0f)), nullptr);
+}
+
 // Changing one hashed word alone never collides (each absorbing step is a bijection of the state), so the
 // search changes both halves of the draw index.
 TEST(MeshCache, HashCollisionKeepsBothEntries) {

@@ -54,8 +54,8 @@ constexpr std::array<ParamSpec, kParamCount> kSpecs = {{
 }};
 
 constexpr bool specs_are_ordered() {
-    for (const ParamSpec& spec : kSpecs)
-        if (!(spec.min <= spec.max) || spec.default_value < spec.min || spec.default_value > spec.max) return false;
+    for (const ParamSpec& param : kSpecs)
+        if (!(param.min <= param.max) || param.default_value < param.min || param.default_value > param.max) return false;
     for (int i = 0; i < kParamCount; ++i)
         if ((i >= kContinuousParamCount) != (kSpecs[i].unit == U::Switch)) return false;
     return true;
@@ -69,16 +69,9 @@ int switch_slot(ParamId id) { return index_of(id) - kContinuousParamCount; }
 ParamId id_at(int index) { return static_cast<ParamId>(index); }
 
 // The value at normalised position x (already in [0, 1] or NaN), before any sanitising.
-float map_normalized(const ParamSpec& spec, float x) {
-    if (spec.is_logarithmic()) return spec.min * std::pow(spec.max / spec.min, x);
-    return spec.min + x * (spec.max - spec.min);
-}
-
-// A mapped value made storable: non-finite gives the default, a switch its state, else the range.
-float sanitize_mapped(const ParamSpec& spec, float value) {
-    if (!std::isfinite(value)) return spec.default_value;
-    if (spec.is_switch()) return value >= 0.5f ? 1.0f : 0.0f;
-    return clampf(value, spec.min, spec.max);
+float map_normalized(const ParamSpec& param, float x) {
+    if (param.is_logarithmic()) return param.min * std::pow(param.max / param.min, x);
+    return param.min + x * (param.max - param.min);
 }
 
 }  // namespace
@@ -119,10 +112,10 @@ std::array<float, kParamCount> patch_values_by_id(const Patch& patch) {
     return out;
 }
 
-float clamp_parameter(const ParamSpec& spec, float x) {
-    if (!std::isfinite(x)) return spec.default_value;
-    if (spec.is_switch()) return x >= 0.5f ? 1.0f : 0.0f;
-    return clampf(x, spec.min, spec.max);
+float clamp_parameter(const ParamSpec& param, float x) {
+    if (!std::isfinite(x)) return param.default_value;
+    if (param.is_switch()) return x >= 0.5f ? 1.0f : 0.0f;
+    return clampf(x, param.min, param.max);
 }
 
 void set_patch_value(Patch& patch, ParamId id, float x) {
@@ -134,15 +127,15 @@ void set_patch_value(Patch& patch, ParamId id, float x) {
     }
 }
 
-float denormalize_parameter(const ParamSpec& spec, float x) {
+float denormalize_parameter(const ParamSpec& param, float x) {
     const float position = std::isnan(x) ? x : clampf(x, 0.0f, 1.0f);
-    return sanitize_mapped(spec, map_normalized(spec, position));
+    return clamp_parameter(param, map_normalized(param, position));
 }
 
-float normalize_parameter(const ParamSpec& spec, float x) {
-    const float v = clamp_parameter(spec, x);
-    float position = spec.is_logarithmic() ? std::log(v / spec.min) / std::log(spec.max / spec.min)
-                                            : (v - spec.min) / (spec.max - spec.min);
+float normalize_parameter(const ParamSpec& param, float x) {
+    const float v = clamp_parameter(param, x);
+    float position = param.is_logarithmic() ? std::log(v / param.min) / std::log(param.max / param.min)
+                                            : (v - param.min) / (param.max - param.min);
     return clampf(position, 0.0f, 1.0f);
 }
 
@@ -152,8 +145,7 @@ float patch_value_normalized(const Patch& patch, ParamId id) {
 
 void set_patch_value_normalized(Patch& patch, ParamId id, float x) {
     if (!std::isfinite(x)) return;
-    const ParamSpec& spec = param_spec(id);
-    set_patch_value(patch, id, sanitize_mapped(spec, map_normalized(spec, clampf(x, 0.0f, 1.0f))));
+    set_patch_value(patch, id, denormalize_parameter(param_spec(id), x));
 }
 
 void copy_patch_section(Patch& destination, const Patch& source, ParamSection section) {

@@ -5,11 +5,11 @@
 namespace veltrane {
 
 float stage_value(const GlidedValues& values, ParamId id) {
-    const ParamSpec& spec = param_spec(id);
+    const ParamSpec& param = param_spec(id);
     const float x = values[static_cast<size_t>(index_of(id))];
-    if (!std::isfinite(x)) return spec.default_value;
-    if (spec.is_switch()) return clampf(x, 0.0f, 1.0f);
-    return clampf(x, spec.min, spec.max);
+    if (!std::isfinite(x)) return param.default_value;
+    if (param.is_switch()) return clampf(x, 0.0f, 1.0f);
+    return clampf(x, param.min, param.max);
 }
 
 float stage_amount(const GlidedValues& values, ParamId enable) {

@@ -70,13 +70,13 @@ TEST(Normalisation, MapsOnTheRightScale) {
 
 TEST(Normalisation, RoundTripsEveryParameter) {
     for (int i = 0; i < kParamCount; ++i) {
-        const ParamSpec& spec = param_spec(static_cast<ParamId>(i));
+        const ParamSpec& param = param_spec(static_cast<ParamId>(i));
         for (float x : {0.0f, 0.1f, 0.37f, 0.5f, 0.93f, 1.0f}) {
-            const float value = denormalize_parameter(spec, x);
-            EXPECT_GE(value, spec.min);
-            EXPECT_LE(value, spec.max);
-            if (!spec.is_switch()) {
-                EXPECT_NEAR(normalize_parameter(spec, value), x, 2e-6f) << spec.name;
+            const float value = denormalize_parameter(param, x);
+            EXPECT_GE(value, param.min);
+            EXPECT_LE(value, param.max);
+            if (!param.is_switch()) {
+                EXPECT_NEAR(normalize_parameter(param, value), x, 2e-6f) << param.name;
             }
         }
     }

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "app/shell/command_line.h"
-#include "core/base/version.h"
+#include "base/version.h"
 #include "engine/api/acceptance_run.h"
 
 namespace {

@@ -6,14 +6,15 @@ function(veltrane_warnings target)
 endfunction()
 
 # veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>] [TEST_LIBS <libs...>]
-#                  [EXCLUDE_DIRS <subfolders...>])
+#                  [EXCLUDE_DIRS <subfolders...>] [TEST_FILTER <gtest filter>])
 #
 # Builds the static library veltrane_<name> from every .cpp below the current folder, leaving out the
 # tests/ and fuzz/ folders and a main.cpp at the top. Tests (every .cpp in a tests/ folder below) become one program,
 # veltrane_<name>_tests, registered with CTest. Fuzz targets (every .cpp in a fuzz/ folder) become one
-# program each when VELTRANE_FUZZ is on.
+# program each when VELTRANE_FUZZ is on. TEST_FILTER limits which tests CTest lists (tests that need something
+# the plain run lacks are registered apart by the caller).
 function(veltrane_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TEST_FILTER" "DEPS;PUBLIC_LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
   set(target veltrane_${name})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
@@ -59,7 +60,11 @@ function(veltrane_library name)
     target_compile_definitions(${target}_tests PRIVATE
       VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     veltrane_warnings(${target}_tests)
-    gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+    set(filter "")
+    if(ARG_TEST_FILTER)
+      set(filter TEST_FILTER ${ARG_TEST_FILTER})
+    endif()
+    gtest_discover_tests(${target}_tests ${filter} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
   endif()
 
   if(VELTRANE_FUZZ)

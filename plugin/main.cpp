@@ -4,7 +4,7 @@
 
 #include <new>
 
-#include "plugin/abi/factory/plugin_factory.h"
+#include "plugin/factory/plugin_factory.h"
 
 #define VELTRANE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Veltrane, builds it, and runs the main job or the tests.
 #
-#   tools/dev.sh run    install what is missing, build (Release, Ninja, into build/), run the acceptance run
-#   tools/dev.sh test   install what is missing, build, run the whole test suite through ctest
+#   tools/dev.sh run    install what is missing, build the program (Release, Ninja, into build/), run the acceptance run
+#   tools/dev.sh test   install what is missing, build everything, run the whole test suite through ctest
+#
+# JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
 
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
@@ -38,8 +40,10 @@ install_missing_packages() {
   echo "Installing: ${missing[*]}"
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${sudo[@]}" apt-get update
+  # apt's own progress lines, so a first install of a few hundred MB is not minutes of silence.
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
+    -o Dpkg::Progress-Fancy=0 "${missing[@]}"
 }
 
 # Locales the tests switch to; localedef runs only for one that is missing.
@@ -51,15 +55,23 @@ generate_test_locales() {
   "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
+jobs="${JOBS:-$(nproc)}"
+case "$jobs" in
+  ''|*[!0-9]*|0) echo "JOBS must be a whole number of at least 1" >&2; exit 2 ;;
+esac
+
+# build [target...]: every target when none is named.
 build() {
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build build --parallel "$(nproc)"
+  local targets=()
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build build --parallel "$jobs" "${targets[@]}"
 }
 
 case "${1:-}" in
   run)
     install_missing_packages
-    build
+    build veltrane
     mkdir -p build/acceptance
     ./build/bin/veltrane --acceptance-smoke --output-dir build/acceptance
     ;;
@@ -67,7 +79,7 @@ case "${1:-}" in
     install_missing_packages
     generate_test_locales
     build
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    ctest --test-dir build --output-on-failure --parallel "$jobs"
     ;;
   *)
     echo "usage: tools/dev.sh run|test" >&2

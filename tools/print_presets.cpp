@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "core/mixbus/factory_presets.h"
 
 int main() {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/state/route_persistence.h"
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

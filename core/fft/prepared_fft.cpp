@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "core/loudness/float_lanes.h"
 
 namespace veltrane {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

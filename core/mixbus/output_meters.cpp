@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "core/mixbus/stage_support.h"
 
 namespace veltrane {

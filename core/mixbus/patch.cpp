@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/base/check.h"
-#include "core/base/numbers.h"
+#include "base/check.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

@@ -1,6 +1,6 @@
 #include "core/mixbus/stage_support.h"
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/base/check.h"
-#include "core/base/numbers.h"
+#include "base/check.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

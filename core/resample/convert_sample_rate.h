@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/buffer/audio_buffer.h"
 #include "core/resample/resample_error.h"
 

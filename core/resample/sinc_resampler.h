@@ -14,7 +14,7 @@
 #include <span>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/resample/sinc_kernel_table.h"
 
 namespace veltrane {

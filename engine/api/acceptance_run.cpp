@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cmath>
 
-#include "core/audio/wav/atomic_output_file.h"
+#include "platform/files/atomic_output_file.h"
 #include "core/audio/wav/buffered_writer.h"
-#include "core/base/version.h"
+#include "base/version.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/program.h"
 #include "engine/infra/json/json_writer.h"

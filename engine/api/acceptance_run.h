@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/meter_snapshot.h"
 #include "engine/service/track.h"
 

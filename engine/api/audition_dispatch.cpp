@@ -3,8 +3,8 @@
 #include <cmath>
 #include <type_traits>
 
-#include "core/base/check.h"
-#include "core/base/numbers.h"
+#include "base/check.h"
+#include "base/numbers.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/program_history.h"
 

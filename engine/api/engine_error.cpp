@@ -1,6 +1,6 @@
 #include "engine/api/engine_error.h"
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 namespace {

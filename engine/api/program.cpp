@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "core/mixbus/factory_presets.h"
 
 namespace veltrane {

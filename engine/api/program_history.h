@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/api_error.h"
 #include "engine/api/audition_command.h"

@@ -1,6 +1,6 @@
 #include "engine/api/project_snapshot.h"
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

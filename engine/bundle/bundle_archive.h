@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_spec.h"
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "engine/bundle/bundle_names.h"
 #include "engine/bundle/sha256.h"
 #include "engine/infra/json/json_value.h"

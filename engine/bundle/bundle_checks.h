@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_spec.h"
 

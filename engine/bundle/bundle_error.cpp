@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

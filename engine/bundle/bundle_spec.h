@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/bundle/bundle_error.h"
 
 namespace veltrane {

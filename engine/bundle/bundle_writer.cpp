@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/audio/wav/atomic_output_file.h"
+#include "platform/files/atomic_output_file.h"
 #include "engine/bundle/asset_measuring.h"
 #include "engine/bundle/bundle_checks.h"
 #include "engine/bundle/bundle_names.h"

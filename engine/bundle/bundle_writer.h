@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_manifest.h"
 #include "engine/bundle/bundle_spec.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/bundle/bundle_manifest.h"
 #include "platform/files/io_error.h"
 

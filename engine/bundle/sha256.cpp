@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 

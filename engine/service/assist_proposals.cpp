@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "core/mixbus/tone_stage.h"
 
 namespace veltrane {

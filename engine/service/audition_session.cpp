@@ -3,7 +3,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "core/mixbus/factory_presets.h"
 
 namespace veltrane {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/api_error.h"
 #include "engine/api/program_history.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <compare>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 namespace {

@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/channel/channel.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 namespace {

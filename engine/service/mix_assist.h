@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/program_history.h"
 #include "engine/api/wake_handle.h"

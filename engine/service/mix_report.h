@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/meter_snapshot.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/meter_snapshot.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"

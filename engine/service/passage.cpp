@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/check.h"
-#include "core/base/numbers.h"
+#include "base/check.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

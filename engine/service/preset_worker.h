@@ -8,7 +8,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/channel/channel.h"
 #include "engine/api/wake_handle.h"
 #include "engine/infra/files/preset_library.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/api/engine_error.h"
 #include "engine/api/job_progress.h"
 #include "engine/api/project_snapshot.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

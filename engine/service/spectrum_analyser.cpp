@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numbers>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/service/stereo_bin.h"
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 

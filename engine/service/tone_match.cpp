@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane {
 namespace {

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/buffer/audio_buffer.h"
 #include "engine/api/engine_error.h"
 

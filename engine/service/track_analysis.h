@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/api/engine_error.h"
 #include "engine/api/job_progress.h"
 #include "engine/service/passage.h"

@@ -18,7 +18,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "platform/audio/sample_format.h"
 
 namespace veltrane {

@@ -15,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "platform/audio/audio_host.h"
 
 namespace veltrane {

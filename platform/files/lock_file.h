@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "platform/files/io_error.h"
 
 namespace veltrane {

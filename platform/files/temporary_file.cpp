@@ -10,7 +10,7 @@
 #include <fstream>
 #include <vector>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "platform/files/file_ops.h"
 
 namespace veltrane {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <utility>
 
-#include "core/base/result.h"
+#include "base/result.h"
 
 namespace veltrane {
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "plugin/abi/component/plugin_component.h"
+#include "plugin/component/plugin_component.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "plugin/abi/state/plugin_state.h"
+#include "plugin/state/plugin_state.h"
 
 namespace veltrane::plugin::fuzzing {
 

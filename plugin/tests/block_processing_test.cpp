@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/mixbus/mixbus_processor.h"
-#include "plugin/abi/audio/automation_queues.h"
-#include "plugin/abi/automation/host_parameters.h"
+#include "plugin/audio/automation_queues.h"
+#include "plugin/automation/host_parameters.h"
 #include "plugin/tests/processing_fixture.h"
 #include "plugin/tests/reference_player.h"
 

@@ -4,8 +4,8 @@
 #include <latch>
 #include <thread>
 
-#include "core/base/check.h"
-#include "plugin/abi/breakable_lock.h"
+#include "base/check.h"
+#include "plugin/breakable_lock.h"
 
 namespace veltrane::plugin {
 namespace {

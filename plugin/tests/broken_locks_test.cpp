@@ -5,10 +5,10 @@
 #include <functional>
 #include <memory>
 
-#include "core/base/check.h"
-#include "plugin/abi/call_guard.h"
-#include "plugin/abi/host/host_link.h"
-#include "plugin/abi/host/view_host_state.h"
+#include "base/check.h"
+#include "plugin/call_guard.h"
+#include "plugin/host/host_link.h"
+#include "plugin/host/view_host_state.h"
 #include "plugin/tests/counting_surface.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_plug_frame.h"

@@ -3,10 +3,10 @@
 
 #include <new>
 
-#include "core/base/check.h"
-#include "plugin/abi/breakable_lock.h"
-#include "plugin/abi/call_guard.h"
-#include "plugin/abi/vst3/facts.h"
+#include "base/check.h"
+#include "plugin/breakable_lock.h"
+#include "plugin/call_guard.h"
+#include "plugin/vst3/facts.h"
 
 namespace veltrane::plugin {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <functional>
 
-#include "plugin/abi/vst3/component.h"
-#include "plugin/abi/vst3/edit_controller.h"
-#include "plugin/abi/vst3/units.h"
+#include "plugin/vst3/component.h"
+#include "plugin/vst3/edit_controller.h"
+#include "plugin/vst3/units.h"
 #include "plugin/tests/loaded_plugin.h"
 
 namespace veltrane::plugin::test_host {

@@ -2,8 +2,8 @@
 // counts the references the plug-in takes.
 #include <gtest/gtest.h>
 
-#include "plugin/abi/vst3/component.h"
-#include "plugin/abi/vst3/edit_controller.h"
+#include "plugin/vst3/component.h"
+#include "plugin/vst3/edit_controller.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/loaded_plugin.h"
 

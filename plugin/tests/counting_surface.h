@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "plugin/abi/host/editor_surface.h"
+#include "plugin/host/editor_surface.h"
 
 namespace veltrane::plugin {
 

@@ -1,8 +1,8 @@
 // The single-editor claim and the editor's open-edit flags.
 #include <gtest/gtest.h>
 
-#include "plugin/abi/component/editor_claim.h"
-#include "plugin/abi/host/open_host_edits.h"
+#include "plugin/component/editor_claim.h"
+#include "plugin/host/open_host_edits.h"
 #include "plugin/tests/host/mock_component_handler.h"
 
 namespace veltrane::plugin {

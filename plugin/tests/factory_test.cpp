@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/base/vendor_site.h"
-#include "plugin/abi/vst3/component.h"
+#include "base/vendor_site.h"
+#include "plugin/vst3/component.h"
 #include "plugin/tests/loaded_plugin.h"
 
 namespace veltrane::plugin::test_host {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plugin/abi/host/frame_surface_descriptor.h"
+#include "plugin/host/frame_surface_descriptor.h"
 
 namespace veltrane::plugin {
 namespace {

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "plugin/abi/component/plugin_component.h"
-#include "plugin/abi/host/host_edit_sink.h"
-#include "plugin/abi/host/run_loop_timer.h"
+#include "plugin/component/plugin_component.h"
+#include "plugin/host/host_edit_sink.h"
+#include "plugin/host/run_loop_timer.h"
 #include "plugin/tests/host/mock_component_handler.h"
 
 namespace veltrane::plugin {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/abi/component/plugin_component.h"
-#include "plugin/abi/host/host_edit_sink.h"
-#include "plugin/abi/host/view_host_state.h"
+#include "plugin/component/plugin_component.h"
+#include "plugin/host/host_edit_sink.h"
+#include "plugin/host/view_host_state.h"
 #include "plugin/tests/counting_surface.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_plug_frame.h"

@@ -2,8 +2,8 @@
 // link: queued editor edits before a read, and a cell held busy by a stalled writer.
 #include <gtest/gtest.h>
 
-#include "plugin/abi/component/plugin_component.h"
-#include "plugin/abi/host/host_edit_sink.h"
+#include "plugin/component/plugin_component.h"
+#include "plugin/host/host_edit_sink.h"
 #include "plugin/tests/host/mock_component_handler.h"
 
 namespace veltrane::plugin {

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "plugin/abi/vst3/edit_controller.h"
+#include "plugin/vst3/edit_controller.h"
 #include "plugin/tests/loaded_plugin.h"
 
 namespace veltrane::plugin::test_host {

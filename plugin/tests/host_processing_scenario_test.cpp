@@ -6,8 +6,8 @@
 #include <bit>
 #include <random>
 
-#include "plugin/abi/vst3/component.h"
-#include "plugin/abi/vst3/edit_controller.h"
+#include "plugin/vst3/component.h"
+#include "plugin/vst3/edit_controller.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_stream.h"
 #include "plugin/tests/loaded_plugin.h"

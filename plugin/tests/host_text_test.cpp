@@ -1,4 +1,4 @@
-#include "plugin/abi/text/host_text.h"
+#include "plugin/text/host_text.h"
 
 #include <gtest/gtest.h>
 

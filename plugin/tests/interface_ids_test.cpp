@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "plugin/abi/vst3/facts.h"
+#include "plugin/vst3/facts.h"
 
 namespace veltrane::vst3 {
 namespace {

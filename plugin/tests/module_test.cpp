@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "plugin/abi/vst3/component.h"
-#include "plugin/abi/vst3/edit_controller.h"
+#include "plugin/vst3/component.h"
+#include "plugin/vst3/edit_controller.h"
 #include "plugin/tests/loaded_plugin.h"
 
 namespace veltrane::plugin::test_host {

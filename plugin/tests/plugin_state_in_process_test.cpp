@@ -2,9 +2,9 @@
 // serialiser's refusal of invalid Programs.
 #include <gtest/gtest.h>
 
-#include "plugin/abi/component/plugin_component.h"
-#include "plugin/abi/host/host_edit_sink.h"
-#include "plugin/abi/state/plugin_state.h"
+#include "plugin/component/plugin_component.h"
+#include "plugin/host/host_edit_sink.h"
+#include "plugin/state/plugin_state.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_stream.h"
 

@@ -12,9 +12,9 @@
 #include "core/mixbus/factory_presets.h"
 #include "engine/infra/files/program_json.h"
 #include "engine/infra/json/json_writer.h"
-#include "plugin/abi/state/plugin_state.h"
-#include "plugin/abi/vst3/component.h"
-#include "plugin/abi/vst3/edit_controller.h"
+#include "plugin/state/plugin_state.h"
+#include "plugin/vst3/component.h"
+#include "plugin/vst3/edit_controller.h"
 #include "plugin/tests/host/mock_stream.h"
 #include "plugin/tests/loaded_plugin.h"
 

@@ -8,8 +8,8 @@
 #include <functional>
 #include <thread>
 
-#include "core/base/test_support/allocation_counter.h"
-#include "plugin/abi/audio/block_processing.h"
+#include "base/test_support/allocation_counter.h"
+#include "plugin/audio/block_processing.h"
 #include "plugin/tests/processing_fixture.h"
 
 namespace veltrane::plugin {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/abi/component/plugin_component.h"
+#include "plugin/component/plugin_component.h"
 #include "plugin/tests/host/mock_parameter_changes.h"
 
 namespace veltrane::plugin::testing {

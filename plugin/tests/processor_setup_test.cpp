@@ -4,7 +4,7 @@
 #include <bit>
 #include <vector>
 
-#include "plugin/abi/text/host_text.h"
+#include "plugin/text/host_text.h"
 #include "plugin/tests/processing_fixture.h"
 
 namespace veltrane::plugin {

@@ -7,10 +7,10 @@
 #include <chrono>
 #include <thread>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "core/mixbus/factory_presets.h"
-#include "plugin/abi/automation/host_parameters.h"
-#include "plugin/abi/automation/program_snapshot_cell.h"
+#include "plugin/automation/host_parameters.h"
+#include "plugin/automation/program_snapshot_cell.h"
 
 namespace veltrane::plugin {
 namespace {

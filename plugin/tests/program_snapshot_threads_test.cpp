@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "plugin/abi/automation/host_parameters.h"
-#include "plugin/abi/automation/program_snapshot_cell.h"
+#include "plugin/automation/host_parameters.h"
+#include "plugin/automation/program_snapshot_cell.h"
 
 namespace veltrane::plugin {
 namespace {

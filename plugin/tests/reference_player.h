@@ -7,7 +7,7 @@
 
 #include "core/mixbus/mixbus_processor.h"
 #include "engine/api/program.h"
-#include "plugin/abi/automation/host_parameters.h"
+#include "plugin/automation/host_parameters.h"
 
 namespace veltrane::plugin::testing {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "plugin/abi/host/host_link.h"
-#include "plugin/abi/host/run_loop_timer.h"
-#include "plugin/abi/host/view_host_state.h"
+#include "plugin/host/host_link.h"
+#include "plugin/host/run_loop_timer.h"
+#include "plugin/host/view_host_state.h"
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_plug_frame.h"
 

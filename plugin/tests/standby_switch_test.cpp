@@ -6,9 +6,9 @@
 #include <bit>
 #include <thread>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "core/mixbus/mixbus_processor.h"
-#include "plugin/abi/units/factory_programs.h"
+#include "plugin/units/factory_programs.h"
 #include "plugin/tests/processing_fixture.h"
 
 namespace veltrane::plugin {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/mixbus/factory_presets.h"
-#include "plugin/abi/state/plugin_state.h"
-#include "plugin/abi/vst3/component.h"
-#include "plugin/abi/vst3/units.h"
+#include "plugin/state/plugin_state.h"
+#include "plugin/vst3/component.h"
+#include "plugin/vst3/units.h"
 #include "plugin/tests/host/mock_stream.h"
 #include "plugin/tests/loaded_plugin.h"
 

@@ -2,7 +2,7 @@
 // The rasteriser's programming-error checks. They are always on and carry fixed texts, so a failure
 // reads the same in every build ("assertion failed: width > 0").
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 // Fails with "assertion failed: <condition>" when the condition does not hold.
 #define VELTRANE_RASTER_ASSERT(condition)                                                      \

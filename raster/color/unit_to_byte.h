@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane::raster {
 

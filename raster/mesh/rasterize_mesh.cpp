@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "raster/base/raster_assert.h"
 #include "raster/mesh/span_fillers.h"
 #include "raster/mesh/span_pixels.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 
 namespace veltrane::raster {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "raster/mesh/rasterize_mesh.h"
 #include "raster/renderer/prepared_mesh.h"
 #include "raster/renderer/tile_compositing.h"

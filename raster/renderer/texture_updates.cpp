@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "raster/base/raster_assert.h"
 
 namespace veltrane::raster {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "raster/base/raster_assert.h"
 #include "raster/color/unit_to_byte.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "toolkit/drag_value/number_text.h"
 
 namespace veltrane::toolkit {

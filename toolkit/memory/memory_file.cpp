@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/audio/wav/atomic_output_file.h"
+#include "platform/files/atomic_output_file.h"
 #include "platform/files/file_ops.h"
 #include "platform/folders/folders.h"
 

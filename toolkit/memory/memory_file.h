@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "platform/files/io_error.h"
 #include "toolkit/memory/memory.h"
 

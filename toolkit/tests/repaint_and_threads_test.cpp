@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "toolkit/testing/harness.h"
 
 namespace veltrane::toolkit {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 namespace veltrane::toolkit {
 namespace {

@@ -1,6 +1,6 @@
 #include "toolkit/text/embedded_fonts.h"
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 // Start and end symbols of the blobs in embedded_fonts.S.
 #define VELTRANE_FONT_BLOB(name) extern "C" const uint8_t name[], name##_end[];

@@ -6,7 +6,7 @@
 #define STB_RECT_PACK_IMPLEMENTATION
 #include <stb/stb_rect_pack.h>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane::toolkit {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "toolkit/text/embedded_fonts.h"
 
 namespace veltrane::toolkit {

@@ -10,7 +10,7 @@
 #include <bit>
 #include <cmath>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane::toolkit {
 namespace {

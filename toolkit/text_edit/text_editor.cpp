@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "toolkit/text/utf8.h"
 
 namespace veltrane::toolkit {

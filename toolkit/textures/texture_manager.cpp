@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane::toolkit {
 

@@ -4,7 +4,7 @@
 
 #include "app/state/in_memory_persisted_memory.h"
 #include "app/state/route_persistence.h"
-#include "core/base/test_support/process_threads.h"
+#include "base/test_support/process_threads.h"
 #include "engine/infra/audio/tests/scripted_wait.h"
 #include "engine/infra/audio/tests/session_fixture.h"
 #include "platform/audio/null_host.h"

@@ -4,7 +4,7 @@
 
 #include "core/audio/decode/decode_error.h"
 #include "core/audio/decode/snapshot_source.h"
-#include "core/base/result.h"
+#include "base/result.h"
 
 namespace veltrane {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/audio/decode/decode_error.h"
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/buffer/audio_buffer.h"
 
 namespace veltrane {

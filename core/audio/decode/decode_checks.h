@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "core/audio/decode/decode_error.h"
-#include "core/base/result.h"
+#include "base/result.h"
 
 namespace veltrane {
 

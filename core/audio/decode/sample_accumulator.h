@@ -7,7 +7,7 @@
 
 #include "core/audio/decode/decode_error.h"
 #include "core/audio/decode/sample_conversion.h"
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/buffer/audio_buffer.h"
 
 namespace veltrane {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/audio/decode/decode_error.h"
-#include "core/base/result.h"
+#include "base/result.h"
 #include "platform/files/io_error.h"
 
 namespace veltrane {

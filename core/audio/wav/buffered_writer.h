@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "platform/files/temporary_file.h"
 
 namespace veltrane {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/audio/wav/atomic_output_file.h"
+#include "platform/files/atomic_output_file.h"
 #include "core/audio/wav/buffered_writer.h"
 #include "core/audio/wav/dither.h"
 #include "core/audio/wav/wav_header.h"

@@ -1,6 +1,6 @@
 #include "core/fft/prepared_fft.h"
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "core/mixbus/mixbus_processor.h"
 #include "core/mixbus/tests/mixbus_test_support.h"
 

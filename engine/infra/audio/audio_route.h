@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/infra/audio/capture_ring.h"
 #include "engine/infra/audio/output_worker.h"
 #include "engine/infra/audio/route.h"

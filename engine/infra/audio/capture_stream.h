@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/api/engine_error.h"
 #include "engine/infra/audio/capture_ring.h"
 #include "platform/audio/audio_host.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/infra/audio/audio_start_error.h"
 #include "platform/audio/audio_host.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/infra/audio/audio_start_error.h"
 #include "engine/infra/audio/output_status.h"
 #include "engine/service/output_callback_state.h"

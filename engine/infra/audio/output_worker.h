@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/channel/channel.h"
 #include "engine/infra/audio/live_input_reader.h"
 #include "engine/infra/audio/output_startup.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/patch.h"
 #include "engine/infra/files/uuid.h"
 #include "engine/infra/json/json_error.h"

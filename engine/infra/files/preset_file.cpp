@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/audio/wav/atomic_output_file.h"
+#include "platform/files/atomic_output_file.h"
 #include "engine/infra/files/preset_documents.h"
 
 namespace veltrane {

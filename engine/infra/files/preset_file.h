@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"
 

@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"
 #include "engine/bundle/bundle_error.h"

@@ -9,7 +9,7 @@
 
 #include <string_view>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/api/program.h"
 #include "engine/infra/json/json_cursor.h"
 #include "engine/infra/json/json_error.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/api/program.h"
 #include "engine/infra/json/json_error.h"
 #include "engine/infra/json/json_writer.h"

@@ -11,7 +11,7 @@
 #include <span>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/api/job_progress.h"
 #include "engine/service/track.h"
 #include "platform/files/io_error.h"

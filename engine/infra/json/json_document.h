@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "core/base/check.h"
-#include "core/base/result.h"
+#include "base/check.h"
+#include "base/result.h"
 #include "engine/infra/json/json_cursor.h"
 #include "engine/infra/json/json_tokens.h"
 

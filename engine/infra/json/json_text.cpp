@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/base/check.h"
+#include "base/check.h"
 
 namespace veltrane {
 

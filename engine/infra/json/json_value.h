@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/base/result.h"
+#include "base/result.h"
 #include "engine/infra/json/json_error.h"
 
 namespace veltrane {

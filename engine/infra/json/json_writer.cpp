@@ -1,6 +1,6 @@
 #include "engine/infra/json/json_writer.h"
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "engine/infra/json/json_text.h"
 
 namespace veltrane {

@@ -6,7 +6,7 @@
 #include <limits>
 #include <set>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 #include "engine/api/program.h"
 #include "engine/service/demo_clip.h"
 #include "engine/service/tests/tonal_test_frames.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "engine/service/device_callback.h"
 #include "engine/service/tests/renderer_harness.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 #include <type_traits>
 
-#include "core/base/numbers.h"
+#include "base/numbers.h"
 #include "core/device/device_sample.h"
 #include "engine/service/tests/renderer_harness.h"
 #include "platform/threads/audio_thread_priority.h"

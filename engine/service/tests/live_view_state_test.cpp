@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "core/mixbus/mixbus_processor.h"
 
 namespace veltrane {

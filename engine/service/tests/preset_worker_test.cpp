@@ -14,7 +14,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/base/test_support/process_threads.h"
+#include "base/test_support/process_threads.h"
 
 namespace veltrane {
 namespace {

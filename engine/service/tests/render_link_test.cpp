@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 
 #include <limits>
 #include <type_traits>

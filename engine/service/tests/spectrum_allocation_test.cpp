@@ -8,7 +8,7 @@
 
 #include "engine/service/spectrum_analyser.h"
 #include "engine/service/track_analysis.h"
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 
 namespace veltrane {
 namespace {

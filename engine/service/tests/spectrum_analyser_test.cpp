@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 #include <algorithm>
 #include <cmath>

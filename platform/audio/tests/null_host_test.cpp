@@ -7,7 +7,7 @@
 #include <numeric>
 #include <thread>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 
 namespace veltrane {
 namespace {

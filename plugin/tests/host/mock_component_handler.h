@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "plugin/abi/vst3/edit_controller.h"
+#include "plugin/vst3/edit_controller.h"
 #include "plugin/tests/host/mock_unknown.h"
 
 namespace veltrane::plugin::test_host {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "plugin/abi/vst3/host_data.h"
+#include "plugin/vst3/host_data.h"
 #include "plugin/tests/host/mock_unknown.h"
 
 namespace veltrane::plugin::test_host {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "plugin/abi/vst3/plug_frame.h"
+#include "plugin/vst3/plug_frame.h"
 #include "plugin/tests/host/mock_unknown.h"
 
 namespace veltrane::plugin::test_host {

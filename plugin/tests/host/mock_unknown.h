@@ -8,8 +8,8 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "core/base/check.h"
-#include "plugin/abi/vst3/funknown.h"
+#include "base/check.h"
+#include "plugin/vst3/funknown.h"
 
 namespace veltrane::plugin::test_host {
 

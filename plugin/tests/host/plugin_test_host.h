@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "core/base/result.h"
-#include "plugin/abi/com_ref.h"
-#include "plugin/abi/vst3/plugin_factory.h"
+#include "base/result.h"
+#include "plugin/com_ref.h"
+#include "plugin/vst3/plugin_factory.h"
 
 namespace veltrane::plugin::test_host {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "raster/color/blend_row.h"
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "raster/tests/raster_test_support.h"
 
 namespace veltrane::raster {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "raster/tests/raster_test_support.h"
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 namespace veltrane::raster {
 namespace {

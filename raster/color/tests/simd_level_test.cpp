@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/renderer/raster_renderer.h"
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 namespace veltrane::raster {
 namespace {

@@ -8,7 +8,7 @@
 #include "raster/mesh/rasterize_mesh.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/triangle_setup.h"
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "raster/tests/interface_shapes.h"
 #include "raster/tests/raster_test_support.h"
 #include "raster/texture/sample_texture.h"

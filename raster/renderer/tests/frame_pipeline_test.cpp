@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 #include "raster/renderer/layer_job.h"
 #include "raster/renderer/tests/frame_fixture.h"
 #include "raster/renderer/tile_grid.h"

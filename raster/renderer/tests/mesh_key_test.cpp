@@ -1,5 +1,5 @@
 #include "raster/renderer/mesh_key.h"
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 #include <gtest/gtest.h>
 

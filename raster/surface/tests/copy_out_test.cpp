@@ -6,7 +6,7 @@
 
 #include "raster/renderer/raster_renderer.h"
 #include "raster/tests/raster_test_support.h"
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 
 namespace veltrane::raster {
 namespace {

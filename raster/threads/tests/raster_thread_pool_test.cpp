@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/base/check.h"
-#include "core/base/test_support/allocation_counter.h"
-#include "core/base/test_support/process_threads.h"
-#include "core/base/tests/expect_check_failure.h"
+#include "base/check.h"
+#include "base/test_support/allocation_counter.h"
+#include "base/test_support/process_threads.h"
+#include "base/tests/expect_check_failure.h"
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/renderer/tests/frame_fixture.h"
 

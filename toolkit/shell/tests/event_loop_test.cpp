@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/base/check.h"
+#include "base/check.h"
 #include "toolkit/shell/run_native.h"
 #include "toolkit/shell/tests/display_fixture.h"
 #include "toolkit/shell/window_geometry.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 #include "toolkit/text/embedded_fonts.h"
 #include "toolkit/text/font_faces.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 #include "toolkit/testing/harness.h"
 
 namespace veltrane::toolkit {

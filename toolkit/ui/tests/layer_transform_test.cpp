@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/tests/expect_check_failure.h"
+#include "base/tests/expect_check_failure.h"
 #include "toolkit/ui/area.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/layer_transform.h"

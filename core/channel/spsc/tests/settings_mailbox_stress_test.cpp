@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 
 namespace veltrane {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <unistd.h>
 
-#include "core/base/test_support/process_threads.h"
+#include "base/test_support/process_threads.h"
 #include "engine/infra/audio/audio_io_worker.h"
 #include "engine/infra/audio/tests/session_fixture.h"
 #include "platform/audio/alsa_host.h"

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "core/base/test_support/allocation_counter.h"
+#include "base/test_support/allocation_counter.h"
 #include "engine/infra/audio/output_device_choice.h"
 #include "engine/infra/audio/tests/hooked_host.h"
 #include "engine/infra/audio/tests/session_fixture.h"

@@ -1,0 +1,56 @@
+#include "base/test_support/process_threads.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+namespace veltrane::test_support {
+namespace {
+
+constexpr const char* kTaskFolder = "/proc/self/task";
+
+template <typename Condition>
+bool poll_until(Condition condition, std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::size_t process_thread_count() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(kTaskFolder),
+                                                  std::filesystem::directory_iterator()));
+}
+
+std::vector<std::string> process_thread_names() {
+    std::vector<std::string> names;
+    // A thread may end while we list; its entry then reads as an empty name.
+    std::error_code ignored;
+    for (const auto& task : std::filesystem::directory_iterator(kTaskFolder, ignored)) {
+        std::string name;
+        std::ifstream comm(task.path() / "comm");
+        std::getline(comm, name);
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+bool wait_for_thread_count(std::size_t expected, std::chrono::milliseconds limit) {
+    return poll_until([expected] { return process_thread_count() == expected; }, limit);
+}
+
+bool wait_for_thread_named(std::string_view name, std::chrono::milliseconds limit) {
+    return poll_until(
+        [name] {
+            const auto names = process_thread_names();
+            return std::find(names.begin(), names.end(), name) != names.end();
+        },
+        limit);
+}
+
+}  // namespace veltrane::test_support

@@ -23,8 +23,8 @@ for page in $pages; do
     for theme in dark light; do
       for scale in 1 2; do
         file="$out/$page$suffix-$theme-$scale.png"
-        # The screen holds the largest page (strings, 1780 × 1420 points) at scale 2.
-        xvfb-run -a -s "-screen 0 3600x2900x24" "$gallery" --page "$page" --theme "$theme" --scale "$scale" \
+        # The screen holds the largest page (strings, 1780 × 1560 points) at scale 2.
+        xvfb-run -a -s "-screen 0 3600x3200x24" "$gallery" --page "$page" --theme "$theme" --scale "$scale" \
           --lang "$lang" --screenshot "$file"
         echo "$file"
       done

@@ -211,7 +211,7 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
 const std::vector<GalleryPageEntry>& gallery_pages() {
     static const std::vector<GalleryPageEntry> pages = {
         {"shapes", draw_shapes}, {"colours", draw_colours}, {"fonts", draw_fonts}, {"toolkit", draw_toolkit_page},
-        {"strings", draw_strings_page, {1780.0f, 1420.0f}}};
+        {"strings", draw_strings_page, {1780.0f, 1560.0f}}};
     return pages;
 }
 

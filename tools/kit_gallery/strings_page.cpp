@@ -15,12 +15,12 @@ using namespace toolkit;
 
 constexpr float kMargin = 20.0f;
 constexpr float kKeyWidth = 150.0f;
-constexpr float kEnglishWidth = 290.0f;
-constexpr float kTranslationWidth = 370.0f;
+constexpr float kEnglishWidth = 270.0f;
+constexpr float kTranslationWidth = 400.0f;
 constexpr float kGap = 12.0f;
 constexpr float kColumnWidth = kKeyWidth + kEnglishWidth + kTranslationWidth + 2 * kGap;
 constexpr float kColumnGap = 36.0f;
-constexpr float kRowGap = 5.0f;
+constexpr float kRowGap = 3.0f;
 
 }  // namespace
 

@@ -19,6 +19,7 @@ using GalleryPage = void (*)(toolkit::Context& ctx, const toolkit::Painter& pain
 struct GalleryPageEntry {
     std::string_view name;
     GalleryPage draw;
+    toolkit::Vec2 window_size{1180.0f, 760.0f};  // points
 };
 
 const std::vector<GalleryPageEntry>& gallery_pages();

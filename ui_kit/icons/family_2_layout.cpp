@@ -1,0 +1,56 @@
+// Family 2: layout: grids, panels, splits, columns and rows, lists, board, table, layers, zoom, crosshair,
+// pins, application window.
+
+#include "ui_kit/icons/icon_families.h"
+#include "ui_kit/icons/icon_primitives.h"
+
+namespace veltrane::ui_kit {
+namespace {
+
+using P = toolkit::Vec2;
+
+// Three sheets seen from above: the top one whole, the two below as their front edges.
+constexpr P kLayersTop[] = {{10, 3}, {17.2f, 6.8f}, {10, 10.6f}, {2.8f, 6.8f}};
+constexpr P kLayersMiddle[] = {{2.8f, 10.2f}, {10, 14}, {17.2f, 10.2f}};
+constexpr P kLayersBottom[] = {{2.8f, 13.6f}, {10, 17.4f}, {17.2f, 13.6f}};
+
+void grid(const IconPen& pen) {
+    icon_rect_stroke(pen, 3, 3, 9, 9, 1.2f);
+    icon_rect_stroke(pen, 11, 3, 17, 9, 1.2f);
+    icon_rect_stroke(pen, 3, 11, 9, 17, 1.2f);
+    icon_rect_stroke(pen, 11, 11, 17, 17, 1.2f);
+}
+
+void panel_left(const IconPen& pen) {
+    icon_rect_stroke(pen, 2.4f, 3.2f, 17.6f, 16.8f);
+    icon_line(pen, 7.4f, 3.2f, 7.4f, 16.8f);
+    icon_line(pen, 4.4f, 7, 5.6f, 7);
+    icon_line(pen, 4.4f, 9.8f, 5.6f, 9.8f);
+}
+
+void panel_right(const IconPen& pen) {
+    icon_rect_stroke(pen, 2.4f, 3.2f, 17.6f, 16.8f);
+    icon_line(pen, 12.6f, 3.2f, 12.6f, 16.8f);
+    icon_line(pen, 14.4f, 7, 15.6f, 7);
+    icon_line(pen, 14.4f, 9.8f, 15.6f, 9.8f);
+}
+
+void layers(const IconPen& pen) {
+    icon_closed_outline(pen, kLayersTop);
+    icon_polyline(pen, kLayersMiddle);
+    icon_polyline(pen, kLayersBottom);
+}
+
+}  // namespace
+
+bool try_paint_icons_2(IconId icon, const IconPen& pen) {
+    switch (icon) {
+        case IconId::Grid: grid(pen); return true;
+        case IconId::PanelLeft: panel_left(pen); return true;
+        case IconId::PanelRight: panel_right(pen); return true;
+        case IconId::Layers: layers(pen); return true;
+        default: return icon_in_range(icon, IconId::Grid, IconId::AppWindow);
+    }
+}
+
+}  // namespace veltrane::ui_kit

@@ -14,15 +14,12 @@ IconPen icon_pen_for_rect(const toolkit::Painter& painter, const toolkit::Rect& 
     pen.stroke_colour = colour;
     pen.fill_colour = colour;
     if (!(side > 0.0f) || !std::isfinite(side)) return pen;
-    const float origin_x = (rect.min.x + rect.max.x) / 2.0f - side / 2.0f;
-    const float origin_y = (rect.min.y + rect.max.y) / 2.0f - side / 2.0f;
-    // An infinite other side leaves no finite centre to draw at.
-    if (!std::isfinite(origin_x) || !std::isfinite(origin_y)) return pen;
-    pen.painter = &painter;
-    pen.origin_x = origin_x;
-    pen.origin_y = origin_y;
+    pen.origin_x = (rect.min.x + rect.max.x) / 2.0f - side / 2.0f;
+    pen.origin_y = (rect.min.y + rect.max.y) / 2.0f - side / 2.0f;
     pen.scale = side / kIconGrid;
     pen.stroke_width = pen.scale * kIconStrokeUnits;
+    // An edge that is not finite (the other side infinite or not a number) leaves no place to draw at.
+    if (std::isfinite(pen.origin_x) && std::isfinite(pen.origin_y)) pen.painter = &painter;
     return pen;
 }
 

@@ -27,7 +27,7 @@ struct IconPen {
 
 // The pen for the largest square centred in `rect` (side: the smaller of width and height; the height when
 // the width is not a number). A side that is not a positive finite number (a positive subnormal counts)
-// gives a pen without a painter, which draws nothing.
+// gives a pen without a painter, which draws nothing; so does a square whose corner is not finite.
 IconPen icon_pen_for_rect(const toolkit::Painter& painter, const toolkit::Rect& rect, toolkit::Color32 colour);
 
 }  // namespace veltrane::ui_kit

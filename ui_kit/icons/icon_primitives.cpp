@@ -238,13 +238,11 @@ void icon_ring(const IconPen& pen, float cx, float cy, float r) {
 }
 
 void icon_stroke_path(const IconPen& pen, std::span<const Vec2> pixel_points) {
-    if (!pen.painter || pixel_points.size() < 2) return;
-    if (stroke_on(pen)) {
-        pen.painter->add(toolkit::PathShape{{pixel_points.begin(), pixel_points.end()}, false, Color32::transparent(),
-                                            pen_stroke(pen)});
-    }
-    const float cap = pen.stroke_width / 2.0f;
-    if (pen.fill_colour.a == 255 && cap > 0.0f) {
+    if (!pen.painter || pixel_points.size() < 2 || !stroke_on(pen)) return;  // caps belong to the stroke
+    pen.painter->add(toolkit::PathShape{{pixel_points.begin(), pixel_points.end()}, false, Color32::transparent(),
+                                        pen_stroke(pen)});
+    if (pen.fill_colour.a == 255) {
+        const float cap = pen.stroke_width / 2.0f;
         add_circle(pen, pixel_points.front(), cap, pen.fill_colour, {});
         add_circle(pen, pixel_points.back(), cap, pen.fill_colour, {});
     }

@@ -9,10 +9,11 @@ namespace {
 
 using P = toolkit::Vec2;
 
-// Three sheets seen from above: the top one whole, the two below as their front edges.
-constexpr P kLayersTop[] = {{10, 3}, {17.2f, 6.8f}, {10, 10.6f}, {2.8f, 6.8f}};
-constexpr P kLayersMiddle[] = {{2.8f, 10.2f}, {10, 14}, {17.2f, 10.2f}};
-constexpr P kLayersBottom[] = {{2.8f, 13.6f}, {10, 17.4f}, {17.2f, 13.6f}};
+// Three sheets seen from above: the top one whole, the two below as their front edges, 3.8 units apart so
+// the gaps stay open at 16 points.
+constexpr P kLayersTop[] = {{10, 3}, {17.2f, 6.4f}, {10, 9.8f}, {2.8f, 6.4f}};
+constexpr P kLayersMiddle[] = {{2.8f, 10.2f}, {10, 13.6f}, {17.2f, 10.2f}};
+constexpr P kLayersBottom[] = {{2.8f, 14}, {10, 17.4f}, {17.2f, 14}};
 
 void grid(const IconPen& pen) {
     icon_rect_stroke(pen, 3, 3, 9, 9, 1.2f);

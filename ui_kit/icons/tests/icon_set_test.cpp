@@ -7,6 +7,7 @@
 #include <set>
 
 #include "toolkit/paint/tessellator.h"
+#include "ui_kit/icons/icon_families.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/icons/tests/recorded_shapes.h"
 
@@ -43,6 +44,30 @@ TEST(IconSet, DrawsTheGivenAndDesignedIdsAndNothingElse) {
     }
     EXPECT_EQ(icon_name(IconId(229)), "Lightbulb");
     EXPECT_EQ(icon_name(IconId(kNoIcon)), "");
+}
+
+// Each family claims exactly its range, so every byte 0 … 229 reaches one family and 230 … 255 none.
+TEST(IconSet, EachFamilyClaimsItsOwnRange) {
+    struct Family {
+        bool (*paint)(IconId, const IconPen&);
+        int first;
+        int last;
+    };
+    const Family families[] = {{try_paint_icons_1, 0, 29},     {try_paint_icons_2, 30, 49},   {try_paint_icons_3, 50, 73},
+                               {try_paint_icons_4, 74, 99},    {try_paint_icons_5, 100, 130}, {try_paint_icons_6, 131, 152},
+                               {try_paint_icons_7, 153, 176},  {try_paint_icons_8, 177, 194}, {try_paint_icons_9, 195, 212},
+                               {try_paint_icons_10, 213, 229}};
+    testing::ShapeRecorder recorder;
+    const IconPen pen = icon_pen_for_rect(recorder.painter(), square_of(20), kOpaque);
+    for (int id = 0; id <= 255; ++id) {
+        int claims = 0;
+        for (const Family& family : families) {
+            const bool claimed = family.paint(IconId(static_cast<uint8_t>(id)), pen);
+            EXPECT_EQ(claimed, id >= family.first && id <= family.last) << id;
+            claims += claimed;
+        }
+        EXPECT_EQ(claims, id < kIconCount ? 1 : 0) << id;
+    }
 }
 
 bool inside(const Rect& inner, const Rect& outer, float slack) {

@@ -22,18 +22,12 @@ void grid(const IconPen& pen) {
     icon_rect_stroke(pen, 11, 11, 17, 17, 1.2f);
 }
 
-void panel_left(const IconPen& pen) {
+// A window with a side panel: the divider at `divider_x`, two short marks in the panel from x0 to x1.
+void side_panel(const IconPen& pen, float divider_x, float x0, float x1) {
     icon_rect_stroke(pen, 2.4f, 3.2f, 17.6f, 16.8f);
-    icon_line(pen, 7.4f, 3.2f, 7.4f, 16.8f);
-    icon_line(pen, 4.4f, 7, 5.6f, 7);
-    icon_line(pen, 4.4f, 9.8f, 5.6f, 9.8f);
-}
-
-void panel_right(const IconPen& pen) {
-    icon_rect_stroke(pen, 2.4f, 3.2f, 17.6f, 16.8f);
-    icon_line(pen, 12.6f, 3.2f, 12.6f, 16.8f);
-    icon_line(pen, 14.4f, 7, 15.6f, 7);
-    icon_line(pen, 14.4f, 9.8f, 15.6f, 9.8f);
+    icon_line(pen, divider_x, 3.2f, divider_x, 16.8f);
+    icon_line(pen, x0, 7, x1, 7);
+    icon_line(pen, x0, 9.8f, x1, 9.8f);
 }
 
 void layers(const IconPen& pen) {
@@ -47,8 +41,8 @@ void layers(const IconPen& pen) {
 bool try_paint_icons_2(IconId icon, const IconPen& pen) {
     switch (icon) {
         case IconId::Grid: grid(pen); return true;
-        case IconId::PanelLeft: panel_left(pen); return true;
-        case IconId::PanelRight: panel_right(pen); return true;
+        case IconId::PanelLeft: side_panel(pen, 7.4f, 4.4f, 5.6f); return true;
+        case IconId::PanelRight: side_panel(pen, 12.6f, 14.4f, 15.6f); return true;
         case IconId::Layers: layers(pen); return true;
         default: return icon_in_range(icon, IconId::Grid, IconId::AppWindow);
     }

@@ -25,7 +25,8 @@ std::vector<ClippedShape> build_pass() {
     toolkit::GraphicsLayers layers;
     const toolkit::Painter painter(layers, toolkit::LayerId{}, {{0, 0}, {1180, 760}}, 1.0f);
     for (int id = 0; id < ui_kit::kIconCount; ++id) {
-        const toolkit::Vec2 at{static_cast<float>(id % kColumns) * 24.0f + 4.0f, static_cast<float>(id / kColumns) * 24.0f + 4.0f};
+        const toolkit::Vec2 at{static_cast<float>(id % kColumns) * 24.0f + 4.0f,
+                               static_cast<float>(id / kColumns) * 24.0f + 4.0f};
         ui_kit::paint_icon(ui_kit::IconId(static_cast<uint8_t>(id)), painter, {at, at + toolkit::Vec2{kSide, kSide}},
                            toolkit::Color32::from_rgb(230, 232, 240));
     }
@@ -33,7 +34,9 @@ std::vector<ClippedShape> build_pass() {
     return lists.empty() ? std::vector<ClippedShape>{} : std::move(lists.front().shapes);
 }
 
-double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 void BM_KitIcons(benchmark::State& state) {
     const float ppp = static_cast<float>(state.range(0));

@@ -22,7 +22,7 @@ constexpr int kGivenIds[] = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  7
                              176, 177, 178, 179, 182, 195, 196, 205, 213, 214, 215, 228, 229};
 
 struct PageColours {
-    Color32 icon;   // as strong as the text of an open menu
+    Color32 icon;  // as strong as the text of an open menu
     Color32 text;
     Color32 faint;
 };
@@ -33,7 +33,9 @@ PageColours colours(Context& ctx) {
     return {widgets.open.fg_stroke.color, text, scale_colour(text, 0.2f)};
 }
 
-bool is_given(int id) { return std::find(std::begin(kGivenIds), std::end(kGivenIds), id) != std::end(kGivenIds); }
+bool is_given(int id) {
+    return std::find(std::begin(kGivenIds), std::end(kGivenIds), id) != std::end(kGivenIds);
+}
 
 // Whether the id draws anything yet, found by painting it where nobody looks.
 bool is_drawn(IconId icon) {
@@ -81,8 +83,8 @@ void draw_id_table(Context& ctx, const Painter& painter, int first, int last, co
             if (is_given(id)) painter.rect_filled(cell, CornerRadius::same(4), scale_colour(kAccent, 0.18f));
             float x = cell.min.x + 6.0f;
             for (const float size : kSizes) {
-                ui_kit::paint_icon(icon, painter, Rect::from_min_size({x, cell.min.y + 4.0f + 32.0f - size}, {size, size}),
-                                   c.icon);
+                ui_kit::paint_icon(icon, painter,
+                                   Rect::from_min_size({x, cell.min.y + 4.0f + 32.0f - size}, {size, size}), c.icon);
                 x += size + 5.0f;
             }
         }
@@ -97,8 +99,10 @@ void design_grid(const Painter& painter, const Rect& square, const PageColours& 
     for (int k = 0; k <= 20; ++k) {
         const Color32 line = k % 5 == 0 ? scale_colour(c.text, 0.45f) : c.faint;
         const float offset = static_cast<float>(k) * unit;
-        painter.line_segment({square.min.x + offset, square.min.y}, {square.min.x + offset, square.max.y}, {0.5f, line});
-        painter.line_segment({square.min.x, square.min.y + offset}, {square.max.x, square.min.y + offset}, {0.5f, line});
+        painter.line_segment({square.min.x + offset, square.min.y}, {square.min.x + offset, square.max.y},
+                             {0.5f, line});
+        painter.line_segment({square.min.x, square.min.y + offset}, {square.max.x, square.min.y + offset},
+                             {0.5f, line});
     }
     const Vec2 lo = square.min + Vec2{unit, unit};
     const Vec2 hi = square.max - Vec2{unit, unit};

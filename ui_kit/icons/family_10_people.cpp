@@ -17,8 +17,8 @@ constexpr P kBellOffBody[] = {{5.5f, 8.8f}, {5.5f, 12.5f}, {3.8f, 14.5f}, {12.6f
 constexpr P kTag[] = {{3.5f, 9.8f}, {3.5f, 3.5f}, {9.8f, 3.5f}, {16.8f, 10.5f}, {10.5f, 16.8f}};
 // Five points at radius 7.8 about (10, 10.4), the notches between them at 3.7: plumper than a regular star,
 // so it keeps its shape at 16 pixels.
-constexpr P kStar[] = {{10.00f, 2.60f},  {12.17f, 7.41f},  {17.42f, 7.99f}, {13.52f, 11.54f}, {14.58f, 16.71f},
-                       {10.00f, 14.10f}, {5.42f, 16.71f},  {6.48f, 11.54f}, {2.58f, 7.99f},   {7.83f, 7.41f}};
+constexpr P kStar[] = {{10.00f, 2.60f},  {12.17f, 7.41f}, {17.42f, 7.99f}, {13.52f, 11.54f}, {14.58f, 16.71f},
+                       {10.00f, 14.10f}, {5.42f, 16.71f}, {6.48f, 11.54f}, {2.58f, 7.99f},   {7.83f, 7.41f}};
 constexpr P kFlameCore[] = {{10.2f, 10.6f}, {12.1f, 13.3f}, {11.2f, 14.9f}, {9.2f, 14.9f}, {8.3f, 13.3f}};
 
 // Samples of a cubic curve at t = k / divisions for k = 0 … divisions − 1 (the end is the next piece's start).

@@ -10,7 +10,8 @@ namespace {
 using P = toolkit::Vec2;
 
 constexpr P kHomeRoof[] = {{3, 9.2f}, {10, 3}, {17, 9.2f}};
-constexpr P kHomeWalls[] = {{5, 8}, {5, 16.8f}, {8.6f, 16.8f}, {8.6f, 12}, {11.4f, 12}, {11.4f, 16.8f}, {15, 16.8f}, {15, 8}};
+constexpr P kHomeWalls[] = {{5, 8},      {5, 16.8f},     {8.6f, 16.8f}, {8.6f, 12},
+                            {11.4f, 12}, {11.4f, 16.8f}, {15, 16.8f},   {15, 8}};
 constexpr P kChevronLeft[] = {{12.2f, 5}, {7.2f, 10}, {12.2f, 15}};
 // The arrow's head opens at the chevrons' angle, its legs as long.
 constexpr P kArrowRightHead[] = {{11, 5}, {16, 10}, {11, 15}};

@@ -20,7 +20,8 @@ constexpr float kPageRadius = 1.3f;
 constexpr P kPageFold[] = {{11.6f, 3}, {11.6f, 6.7f}, {15.3f, 6.7f}};
 constexpr float kFoldRadius = 0.8f;
 // The page open on its right side, where the export arrow leaves it.
-constexpr P kPageOpenRight[] = {{15.5f, 9}, {15.5f, 6.5f}, {11.8f, 2.8f}, {4.5f, 2.8f}, {4.5f, 17.2f}, {15.5f, 17.2f}, {15.5f, 15}};
+constexpr P kPageOpenRight[] = {{15.5f, 9},    {15.5f, 6.5f},  {11.8f, 2.8f}, {4.5f, 2.8f},
+                                {4.5f, 17.2f}, {15.5f, 17.2f}, {15.5f, 15}};
 constexpr P kCodeLeft[] = {{8.8f, 9.6f}, {6.8f, 11.8f}, {8.8f, 14}};
 constexpr P kCodeRight[] = {{11.2f, 9.6f}, {13.2f, 11.8f}, {11.2f, 14}};
 constexpr P kNoteStemAndFlag[] = {{9.8f, 13.6f}, {9.8f, 8.2f}, {12.6f, 9.4f}};

@@ -35,10 +35,12 @@ void alert(const IconPen& pen) {
 void eye(const IconPen& pen) {
     IconPoints points;
     for (int k = 0; k < kEyeSamples; ++k) {
-        points.push(icon_curve_point({2.2f, 10}, {6, 3.8f}, {14, 3.8f}, {17.8f, 10}, static_cast<float>(k) / kEyeSamples));
+        points.push(
+            icon_curve_point({2.2f, 10}, {6, 3.8f}, {14, 3.8f}, {17.8f, 10}, static_cast<float>(k) / kEyeSamples));
     }
     for (int j = 0; j < kEyeSamples; ++j) {
-        points.push(icon_curve_point({17.8f, 10}, {14, 16.2f}, {6, 16.2f}, {2.2f, 10}, static_cast<float>(j) / kEyeSamples));
+        points.push(
+            icon_curve_point({17.8f, 10}, {14, 16.2f}, {6, 16.2f}, {2.2f, 10}, static_cast<float>(j) / kEyeSamples));
     }
     icon_closed_outline(pen, points);
     icon_ring(pen, 10, 10, 2.35f);

@@ -19,6 +19,8 @@ bool try_paint_icons_8(IconId icon, const IconPen& pen);   // 177–194: charts 
 bool try_paint_icons_9(IconId icon, const IconPen& pen);   // 195–212: devices and environment
 bool try_paint_icons_10(IconId icon, const IconPen& pen);  // 213–229: people and messages
 
-constexpr bool icon_in_range(IconId icon, IconId first, IconId last) { return icon >= first && icon <= last; }
+constexpr bool icon_in_range(IconId icon, IconId first, IconId last) {
+    return icon >= first && icon <= last;
+}
 
 }  // namespace veltrane::ui_kit

@@ -9,17 +9,17 @@
 
 namespace veltrane::ui_kit {
 
-inline constexpr float kIconGrid = 20.0f;       // units across the design square
+inline constexpr float kIconGrid = 20.0f;         // units across the design square
 inline constexpr float kIconStrokeUnits = 1.42f;  // the pen's width in units
 
 struct IconPen {
     const toolkit::Painter* painter = nullptr;  // none when the rectangle had no usable square
-    float origin_x = 0.0f;                       // top-left corner of the icon square
+    float origin_x = 0.0f;                      // top-left corner of the icon square
     float origin_y = 0.0f;
-    float stroke_width = 0.0f;                   // side / 20 × 1.42
+    float stroke_width = 0.0f;  // side / 20 × 1.42
     toolkit::Color32 stroke_colour;
-    float scale = 0.0f;                          // points per unit: side / 20
-    toolkit::Color32 fill_colour;                // the same colour as the stroke
+    float scale = 0.0f;            // points per unit: side / 20
+    toolkit::Color32 fill_colour;  // the same colour as the stroke
 
     // A grid point in points.
     toolkit::Vec2 map(toolkit::Vec2 grid) const { return {origin_x + grid.x * scale, origin_y + grid.y * scale}; }

@@ -18,11 +18,17 @@ constexpr float kMinLineHalfWidth = 0.45f;  // points
 constexpr float kMinDotRadius = 0.75f;      // points
 constexpr int kLineCapPoints = 7;           // per end of a capsule
 
-float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
-bool stroke_on(const IconPen& pen) { return pen.stroke_width > 0.0f && !pen.stroke_colour.is_transparent(); }
+bool stroke_on(const IconPen& pen) {
+    return pen.stroke_width > 0.0f && !pen.stroke_colour.is_transparent();
+}
 
-toolkit::PathStroke pen_stroke(const IconPen& pen) { return {pen.stroke_width, pen.stroke_colour, {}}; }
+toolkit::PathStroke pen_stroke(const IconPen& pen) {
+    return {pen.stroke_width, pen.stroke_colour, {}};
+}
 
 void add_circle(const IconPen& pen, Vec2 centre, float radius, Color32 fill, toolkit::Stroke stroke) {
     pen.painter->add(toolkit::CircleShape{centre, radius, fill, stroke});
@@ -50,8 +56,8 @@ uint8_t corner_radius_points(const IconPen& pen, float radius) {
 void add_rect(const IconPen& pen, float x0, float y0, float x1, float y1, float radius, Color32 fill,
               toolkit::Stroke stroke, toolkit::StrokeKind kind) {
     const toolkit::Rect rect{pen.map({x0, y0}), pen.map({x1, y1})};
-    pen.painter->add(toolkit::RectShape{rect, toolkit::CornerRadius::same(corner_radius_points(pen, radius)), fill,
-                                        stroke, kind});
+    pen.painter->add(
+        toolkit::RectShape{rect, toolkit::CornerRadius::same(corner_radius_points(pen, radius)), fill, stroke, kind});
 }
 
 int clamp_segments(int segments, int minimum) {
@@ -186,7 +192,6 @@ void icon_filled_rect(const IconPen& pen, float x0, float y0, float x1, float y1
     add_rect(pen, x0, y0, x1, y1, radius, pen.fill_colour, {}, toolkit::StrokeKind::Inside);
 }
 
-
 void icon_arc(const IconPen& pen, float cx, float cy, float r, float start, float end, int segments) {
     if (!pen.painter) return;
     sample_arc(pen, cx, cy, r, r, start, end, clamp_segments(segments, 4));
@@ -239,8 +244,8 @@ void icon_ring(const IconPen& pen, float cx, float cy, float r) {
 
 void icon_stroke_path(const IconPen& pen, std::span<const Vec2> pixel_points) {
     if (!pen.painter || pixel_points.size() < 2 || !stroke_on(pen)) return;  // caps belong to the stroke
-    pen.painter->add(toolkit::PathShape{{pixel_points.begin(), pixel_points.end()}, false, Color32::transparent(),
-                                        pen_stroke(pen)});
+    pen.painter->add(
+        toolkit::PathShape{{pixel_points.begin(), pixel_points.end()}, false, Color32::transparent(), pen_stroke(pen)});
     if (pen.fill_colour.a == 255) {
         const float cap = pen.stroke_width / 2.0f;
         add_circle(pen, pixel_points.front(), cap, pen.fill_colour, {});

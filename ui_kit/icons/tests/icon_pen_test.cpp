@@ -46,13 +46,13 @@ TEST(IconPenForRect, FitsTheLargestCentredSquare) {
 // Unusable rectangles give a pen without a painter; paint_icon then draws nothing and returns normally.
 TEST(IconPenForRect, RectanglesWithoutAUsableSquareDrawNothing) {
     const Rect cases[] = {
-        {{0, 0}, {0, 20}},          // zero width
-        {{0, 0}, {20, 0}},          // zero height
-        {{10, 0}, {0, 20}},         // negative width
-        {{0, 0}, {kInf, kInf}},     // infinite side
-        {{0, 0}, {20, kNaN}},       // height not a number
-        {{kNaN, 0}, {kNaN, 20}},    // width not a number: the height is the side, but no edge to draw at
-        {{0, 0}, {kInf, 20}},       // the square fits, but its centre is at infinity
+        {{0, 0}, {0, 20}},        // zero width
+        {{0, 0}, {20, 0}},        // zero height
+        {{10, 0}, {0, 20}},       // negative width
+        {{0, 0}, {kInf, kInf}},   // infinite side
+        {{0, 0}, {20, kNaN}},     // height not a number
+        {{kNaN, 0}, {kNaN, 20}},  // width not a number: the height is the side, but no edge to draw at
+        {{0, 0}, {kInf, 20}},     // the square fits, but its centre is at infinity
         {{-kInf, 0}, {kInf, 20}},
     };
     testing::ShapeRecorder recorder;

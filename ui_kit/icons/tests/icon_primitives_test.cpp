@@ -18,7 +18,9 @@ constexpr Color32 kOpaque = Color32::from_rgb(230, 232, 240);
 constexpr Color32 kTranslucent = Color32::from_premultiplied(100, 100, 110, 128);
 constexpr float kPi = std::numbers::pi_v<float>;
 
-float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // A pen on the recorder for a square of `side` at (0, 0).
 IconPen pen_of(const testing::ShapeRecorder& recorder, float side, Color32 colour = kOpaque) {
@@ -129,7 +131,8 @@ TEST(IconRects, CornerRadiusIsRoundedToWholePointsAndLimited) {
         float radius;
         uint8_t points;
     };
-    const Case cases[] = {{20, 2, 2}, {14.5f, 2, 1}, {20, 0.9f, 1}, {20, 0.4f, 0}, {48, 1.8f, 4}, {2000, 2, 127}, {20, -3, 0}};
+    const Case cases[] = {{20, 2, 2},    {14.5f, 2, 1},  {20, 0.9f, 1}, {20, 0.4f, 0},
+                          {48, 1.8f, 4}, {2000, 2, 127}, {20, -3, 0}};
     for (const Case& c : cases) {
         testing::ShapeRecorder recorder;
         const IconPen pen = pen_of(recorder, c.side);
@@ -170,10 +173,10 @@ TEST(IconCircles, RingHasNoMinimumRadiusAndDotHasOne) {
 TEST(IconSampledCurves, SampleFromTheFirstAngleToTheSecondWithAtLeastTheirFewestSegments) {
     testing::ShapeRecorder recorder;
     const IconPen pen = pen_of(recorder, 20, kTranslucent);
-    icon_arc(pen, 10, 10, 5, kPi, 0, 2);               // raised to 4 segments, sampled from π back to 0
-    icon_elliptic_arc(pen, 10, 10, 6, 3, 0, kPi, 1);   // raised to 6
-    icon_bezier(pen, 2, 10, 5, 2, 15, 2, 18, 10, 3);   // raised to 8
-    icon_ellipse(pen, 10, 10, 3, 7, 5);                // raised to 12, closed
+    icon_arc(pen, 10, 10, 5, kPi, 0, 2);              // raised to 4 segments, sampled from π back to 0
+    icon_elliptic_arc(pen, 10, 10, 6, 3, 0, kPi, 1);  // raised to 6
+    icon_bezier(pen, 2, 10, 5, 2, 15, 2, 18, 10, 3);  // raised to 8
+    icon_ellipse(pen, 10, 10, 3, 7, 5);               // raised to 12, closed
     icon_ellipse(pen, 10, 10, 3, 7, 18);
     const auto shapes = recorder.take();
     ASSERT_EQ(shapes.size(), 5u);

@@ -44,7 +44,9 @@ std::vector<std::string_view> split(std::string_view s, std::string_view separat
     return parts;
 }
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 float number(std::string_view s) {
     s = trim(s);
@@ -61,7 +63,9 @@ Vec2 point(std::string_view s) {
 }
 
 // "rA" or "rAxB" after the kind's points: the text after the last " r".
-std::string_view radius_field(std::string_view s) { return s.substr(s.rfind(" r") + 2); }
+std::string_view radius_field(std::string_view s) {
+    return s.substr(s.rfind(" r") + 2);
+}
 
 // Strips a trailing " rR" from the last item of a point list and returns R, else the default.
 float take_radius(std::vector<std::string_view>& items, float fallback) {
@@ -74,7 +78,9 @@ float take_radius(std::vector<std::string_view>& items, float fallback) {
 }
 
 // "(N)" at the end.
-int segments(std::string_view s) { return static_cast<int>(number(s.substr(s.rfind('(') + 1, s.rfind(')') - s.rfind('(') - 1))); }
+int segments(std::string_view s) {
+    return static_cast<int>(number(s.substr(s.rfind('(') + 1, s.rfind(')') - s.rfind('(') - 1)));
+}
 
 // "(v = a..b)" at the end: the variable's name and range.
 struct Range {
@@ -108,7 +114,8 @@ void collect_points(std::string_view list, IconPoints& out) {
             EXPECT_EQ(number(item.substr(0, item.find(' '))), static_cast<float>(v.last - v.first + 1)) << item;
             for (int k = v.first; k <= v.last; ++k) {
                 const double angle = evaluate_expression(expr, v.name, k);
-                out.push({static_cast<float>(centre.x + r * std::cos(angle)), static_cast<float>(centre.y + r * std::sin(angle))});
+                out.push({static_cast<float>(centre.x + r * std::cos(angle)),
+                          static_cast<float>(centre.y + r * std::sin(angle))});
             }
         } else if (starts_with(item, "curve ")) {
             // "curve p0; p1; p2; p3 [sampled] at t = EXPR (v = a..b)" spans four items.
@@ -182,7 +189,8 @@ void draw_shape(std::string_view shape, const IconPen& pen) {
         const size_t w = ends[1].find(" w");
         const Vec2 a = point(ends[0]);
         const Vec2 b = point(ends[1].substr(0, w));
-        icon_line(pen, a.x, a.y, b.x, b.y, w == std::string_view::npos ? kIconStrokeUnits : number(ends[1].substr(w + 2)));
+        icon_line(pen, a.x, a.y, b.x, b.y,
+                  w == std::string_view::npos ? kIconStrokeUnits : number(ends[1].substr(w + 2)));
     } else if (kind == "poly" || kind == "outline" || kind == "filled") {
         point_list_shape(kind, rest, pen);
     } else if (kind == "rect" || kind == "rect-mid" || kind == "filled-rect") {
@@ -247,7 +255,8 @@ private:
     }
     double product() {
         double v = factor();
-        for (char c = peek(); c == '*' || c == '/' || c == '(' || c == 'p' || std::isalpha(static_cast<unsigned char>(c)); c = peek()) {
+        for (char c = peek();
+             c == '*' || c == '/' || c == '(' || c == 'p' || std::isalpha(static_cast<unsigned char>(c)); c = peek()) {
             if (c == '*' || c == '/') ++at_;
             v = c == '/' ? v / factor() : v * factor();  // no sign: an implied product
         }

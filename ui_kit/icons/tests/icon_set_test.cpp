@@ -22,9 +22,10 @@ constexpr float kSides[] = {5, 14.5f, 20, 48};
 
 // The ids whose geometry was given, and those designed with them because other parts of the program draw
 // them. Every other id draws nothing until its design is added.
-const std::set<int> kGiven = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  70,  74,  75,  76,  98,  100, 101, 102, 131, 132, 133,
-                              134, 135, 136, 139, 153, 154, 155, 176, 177, 178, 179, 182, 195, 196, 205, 213, 214, 215, 228, 229};
-const std::set<int> kDesigned = {10, 43, 52, 54, 55, 57, 61, 64, 65, 77, 78, 79, 81, 82, 84,
+const std::set<int> kGiven = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  70,  74,  75,  76,
+                              98,  100, 101, 102, 131, 132, 133, 134, 135, 136, 139, 153, 154, 155,
+                              176, 177, 178, 179, 182, 195, 196, 205, 213, 214, 215, 228, 229};
+const std::set<int> kDesigned = {10, 43, 52,  54,  55,  57,  61,  64,  65,  77,  78,  79,  81,  82,  84,
                                  91, 93, 103, 104, 105, 106, 115, 119, 121, 122, 169, 183, 197, 211, 218};
 
 std::vector<Shape> draw(int id, const Rect& square, Color32 colour) {
@@ -33,7 +34,9 @@ std::vector<Shape> draw(int id, const Rect& square, Color32 colour) {
     return recorder.take();
 }
 
-Rect square_of(float side) { return {{11, 7}, {11 + side, 7 + side}}; }
+Rect square_of(float side) {
+    return {{11, 7}, {11 + side, 7 + side}};
+}
 
 TEST(IconSet, DrawsTheGivenAndDesignedIdsAndNothingElse) {
     ASSERT_EQ(kGiven.size(), 41u);
@@ -53,10 +56,11 @@ TEST(IconSet, EachFamilyClaimsItsOwnRange) {
         int first;
         int last;
     };
-    const Family families[] = {{try_paint_icons_1, 0, 29},     {try_paint_icons_2, 30, 49},   {try_paint_icons_3, 50, 73},
-                               {try_paint_icons_4, 74, 99},    {try_paint_icons_5, 100, 130}, {try_paint_icons_6, 131, 152},
-                               {try_paint_icons_7, 153, 176},  {try_paint_icons_8, 177, 194}, {try_paint_icons_9, 195, 212},
-                               {try_paint_icons_10, 213, 229}};
+    const Family families[] = {{try_paint_icons_1, 0, 29},    {try_paint_icons_2, 30, 49},
+                               {try_paint_icons_3, 50, 73},   {try_paint_icons_4, 74, 99},
+                               {try_paint_icons_5, 100, 130}, {try_paint_icons_6, 131, 152},
+                               {try_paint_icons_7, 153, 176}, {try_paint_icons_8, 177, 194},
+                               {try_paint_icons_9, 195, 212}, {try_paint_icons_10, 213, 229}};
     testing::ShapeRecorder recorder;
     const IconPen pen = icon_pen_for_rect(recorder.painter(), square_of(20), kOpaque);
     for (int id = 0; id <= 255; ++id) {
@@ -71,8 +75,8 @@ TEST(IconSet, EachFamilyClaimsItsOwnRange) {
 }
 
 bool inside(const Rect& inner, const Rect& outer, float slack) {
-    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack && inner.max.x <= outer.max.x + slack &&
-           inner.max.y <= outer.max.y + slack;
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
 }
 
 bool is_convex(const std::vector<Vec2>& points) {
@@ -127,8 +131,9 @@ TEST(IconSet, StrokesStayInTheLiveArea) {
     for (int id = 0; id < kIconCount; ++id) {
         for (const Shape& shape : draw(id, {{0, 0}, {20, 20}}, kOpaque)) {
             const Rect covered = testing::covered_rect(shape);
-            EXPECT_TRUE(inside(covered, live, 1e-3f)) << icon_name(IconId(id)) << ": " << covered.min.x << ','
-                                                      << covered.min.y << " – " << covered.max.x << ',' << covered.max.y;
+            EXPECT_TRUE(inside(covered, live, 1e-3f))
+                << icon_name(IconId(id)) << ": " << covered.min.x << ',' << covered.min.y << " – " << covered.max.x
+                << ',' << covered.max.y;
         }
     }
 }
@@ -153,7 +158,8 @@ TEST(IconSet, OutputIsDeterministic) {
     for (int id = 0; id < kIconCount; ++id) {
         std::vector<ClippedShape> first, second;
         for (auto* out : {&first, &second}) {
-            for (Shape& s : draw(id, square_of(14.5f), kTranslucent)) out->push_back({{{0, 0}, {100, 100}}, std::move(s)});
+            for (Shape& s : draw(id, square_of(14.5f), kTranslucent))
+                out->push_back({{{0, 0}, {100, 100}}, std::move(s)});
         }
         EXPECT_EQ(tessellate_shapes(first, 2.0f), tessellate_shapes(second, 2.0f)) << icon_name(IconId(id));
     }

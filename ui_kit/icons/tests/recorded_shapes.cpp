@@ -35,7 +35,8 @@ bool near(Vec2 a, Vec2 b, float tolerance) {
 std::optional<std::string> differ(const PathShape& a, const PathShape& b, float tolerance) {
     if (a.closed != b.closed) return "one path is closed, the other open";
     if (a.fill != b.fill) return std::string("path fills differ");
-    if (std::fabs(a.stroke.width - b.stroke.width) > 1e-5f || a.stroke.color != b.stroke.color) return "path strokes differ";
+    if (std::fabs(a.stroke.width - b.stroke.width) > 1e-5f || a.stroke.color != b.stroke.color)
+        return "path strokes differ";
     if (a.points.size() != b.points.size()) {
         return "path point counts " + std::to_string(a.points.size()) + " and " + std::to_string(b.points.size());
     }
@@ -100,10 +101,12 @@ std::optional<std::string> shape_difference(const Shape& a, const Shape& b, floa
     return std::string("a kind of shape icons never draw");
 }
 
-std::optional<std::string> shapes_difference(const std::vector<Shape>& a, const std::vector<Shape>& b, float tolerance) {
+std::optional<std::string> shapes_difference(const std::vector<Shape>& a, const std::vector<Shape>& b,
+                                             float tolerance) {
     if (a.size() != b.size()) return "shape counts " + std::to_string(a.size()) + " and " + std::to_string(b.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        if (auto difference = shape_difference(a[i], b[i], tolerance)) return "shape " + std::to_string(i) + ": " + *difference;
+        if (auto difference = shape_difference(a[i], b[i], tolerance))
+            return "shape " + std::to_string(i) + ": " + *difference;
     }
     return std::nullopt;
 }

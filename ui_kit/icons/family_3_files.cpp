@@ -19,13 +19,12 @@ constexpr P kPage[] = {{4.5f, 2.8f}, {11.8f, 2.8f}, {15.5f, 6.5f}, {15.5f, 17.2f
 constexpr float kPageRadius = 1.3f;
 constexpr P kPageFold[] = {{11.6f, 3}, {11.6f, 6.7f}, {15.3f, 6.7f}};
 constexpr float kFoldRadius = 0.8f;
-// The page open on its right side, where the export arrow leaves it.
-constexpr P kPageOpenRight[] = {{15.5f, 9},    {15.5f, 6.5f},  {11.8f, 2.8f}, {4.5f, 2.8f},
-                                {4.5f, 17.2f}, {15.5f, 17.2f}, {15.5f, 15}};
+// The page without its right edge, where the export arrow leaves it; its head clears the corners left.
+constexpr P kPageOpenRight[] = {{15.5f, 6.5f}, {11.8f, 2.8f}, {4.5f, 2.8f}, {4.5f, 17.2f}, {15.5f, 17.2f}};
 constexpr P kCodeLeft[] = {{8.8f, 9.6f}, {6.8f, 11.8f}, {8.8f, 14}};
 constexpr P kCodeRight[] = {{11.2f, 9.6f}, {13.2f, 11.8f}, {11.2f, 14}};
-constexpr P kNoteStemAndFlag[] = {{9.8f, 13.6f}, {9.8f, 8.2f}, {12.6f, 9.4f}};
-constexpr P kExportHead[] = {{15, 9.4f}, {17.6f, 12}, {15, 14.6f}};
+constexpr P kNoteStemAndFlag[] = {{9.9f, 13.2f}, {9.9f, 8.6f}, {12.4f, 9.8f}};
+constexpr P kExportHead[] = {{15.6f, 9.8f}, {17.8f, 12}, {15.6f, 14.2f}};
 constexpr P kDownloadTray[] = {{3, 12.4f}, {3, 16.4f}, {17, 16.4f}, {17, 12.4f}};
 constexpr P kDownloadHead[] = {{6, 8.4f}, {10, 12.4f}, {14, 8.4f}};
 constexpr P kSaveBody[] = {{3, 3}, {13.6f, 3}, {17, 6.4f}, {17, 17}, {3, 17}};
@@ -44,8 +43,8 @@ void folder_open(const IconPen& pen) {
 
 void folder_plus(const IconPen& pen) {
     icon_closed_outline(pen, kFolder, 1.4f);
-    icon_line(pen, 10, 8.6f, 10, 13.8f);
-    icon_line(pen, 7.4f, 11.2f, 12.6f, 11.2f);
+    icon_line(pen, 10, 9.2f, 10, 13.2f);
+    icon_line(pen, 8, 11.2f, 12, 11.2f);
 }
 
 void file_text(const IconPen& pen) {
@@ -57,8 +56,8 @@ void file_text(const IconPen& pen) {
 
 void file_plus(const IconPen& pen) {
     page(pen);
-    icon_line(pen, 10, 9.4f, 10, 14.6f);
-    icon_line(pen, 7.4f, 12, 12.6f, 12);
+    icon_line(pen, 9.9f, 9.6f, 9.9f, 14.2f);
+    icon_line(pen, 7.6f, 11.9f, 12.2f, 11.9f);
 }
 
 void file_code(const IconPen& pen) {
@@ -69,7 +68,7 @@ void file_code(const IconPen& pen) {
 
 void file_audio(const IconPen& pen) {
     page(pen);
-    icon_dot(pen, 8.2f, 13.6f, 1.6f);
+    icon_dot(pen, 8.4f, 13.2f, 1.5f);
     icon_polyline(pen, kNoteStemAndFlag);
 }
 
@@ -82,7 +81,7 @@ void download(const IconPen& pen) {
 void file_export(const IconPen& pen) {
     icon_polyline(pen, kPageOpenRight, kPageRadius);
     icon_polyline(pen, kPageFold, kFoldRadius);
-    icon_line(pen, 9, 12, 17.6f, 12);
+    icon_line(pen, 8.6f, 12, 17.8f, 12);
     icon_polyline(pen, kExportHead);
 }
 

@@ -63,7 +63,7 @@ void trash(const IconPen& pen) {
 
 void pencil(const IconPen& pen) {
     icon_closed_outline(pen, kPencil, 0.9f);
-    icon_line(pen, 11.6f, 5.2f, 14.8f, 8.4f);
+    icon_line(pen, 11.35f, 5.45f, 14.55f, 8.65f);
 }
 
 void eraser(const IconPen& pen) {

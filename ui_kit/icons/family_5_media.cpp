@@ -87,8 +87,8 @@ void headphones(const IconPen& pen) {
 
 void speaker(const IconPen& pen) {
     icon_rect_stroke(pen, 4.2f, 2.4f, 15.8f, 17.6f);
-    icon_ring(pen, 10, 12, 2.7f);
-    icon_dot(pen, 10, 5.8f, 0.9f);
+    icon_ring(pen, 10, 11.8f, 2.1f);
+    icon_dot(pen, 10, 6.2f, 0.9f);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ constexpr float kPi = std::numbers::pi_v<float>;
 // Each tooth of the gear: (angle from the tooth's centre line, radius) at its four corners.
 constexpr P kGearTooth[] = {{-0.215f, 5.45f}, {-0.145f, 7.35f}, {0.145f, 7.35f}, {0.215f, 5.45f}};
 constexpr int kGearTeeth = 8;
-constexpr P kClockHands[] = {{10, 5.6f}, {10, 10}, {13, 11.8f}};
+constexpr P kClockHands[] = {{10, 6}, {10, 10}, {13, 11.8f}};
 
 void settings(const IconPen& pen) {
     IconPoints points;

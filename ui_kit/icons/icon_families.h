@@ -2,6 +2,9 @@
 // The ten family painters behind `paint_icon`. Each draws the icons of one contiguous id range and returns
 // true, or returns false for an id outside its range. An id in range whose design is still to come draws
 // nothing and still returns true.
+//
+// Designs are drawn at 32 points and checked at 16: strokes keep about 1.5 units of clear space between
+// them, or the gap closes up at small sizes (every icon shares one pen, so details are redrawn, not thinned).
 
 #include "ui_kit/icons/icon_id.h"
 #include "ui_kit/icons/icon_pen.h"

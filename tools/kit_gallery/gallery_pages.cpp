@@ -7,6 +7,7 @@
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
+#include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 
@@ -210,8 +211,15 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
 
 const std::vector<GalleryPageEntry>& gallery_pages() {
     static const std::vector<GalleryPageEntry> pages = {
-        {"shapes", draw_shapes}, {"colours", draw_colours}, {"fonts", draw_fonts}, {"toolkit", draw_toolkit_page},
-        {"strings", draw_strings_page, {1780.0f, 1560.0f}}};
+        {"shapes", draw_shapes},
+        {"colours", draw_colours},
+        {"fonts", draw_fonts},
+        {"toolkit", draw_toolkit_page},
+        {"strings", draw_strings_page, {1780.0f, 1560.0f}},
+        {"icons", draw_icons_page},
+        {"icons-2", draw_icons_page_2},
+        {"icons-designs", draw_icon_designs_page},
+    };
     return pages;
 }
 

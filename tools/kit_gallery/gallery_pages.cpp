@@ -218,7 +218,8 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"strings", draw_strings_page, {1780.0f, 1560.0f}},
         {"icons", draw_icons_page},
         {"icons-2", draw_icons_page_2},
-        {"icons-designs", draw_icon_designs_page},
+        {"icons-designs", draw_icon_designs_page, {1180.0f, 860.0f}},
+        {"icons-designs-2", draw_icon_designs_page_2, {1180.0f, 860.0f}},
     };
     return pages;
 }

@@ -109,6 +109,27 @@ void design_grid(const Painter& painter, const Rect& square, const PageColours& 
     painter.dashed_line({lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, lo}, {1.0f, scale_colour(kAccent, 0.6f)}, 3.0f, 3.0f);
 }
 
+// Ids first … last at 64 points over the grid, fourteen to a row.
+void draw_design_table(Context& ctx, const Painter& painter, int first, int last, const char* title) {
+    constexpr int kColumns = 14;
+    constexpr float kSide = 64.0f;
+    constexpr float kCellW = 82.0f;
+    constexpr float kCellH = 88.0f;
+    const PageColours c = colours(ctx);
+    legend(painter, c, title);
+    for (int id = first; id <= last; ++id) {
+        const int index = id - first;
+        const IconId icon{static_cast<uint8_t>(id)};
+        const Vec2 at{kMargin + static_cast<float>(index % kColumns) * kCellW,
+                      kMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
+        const Rect square = Rect::from_min_size(at, {kSide, kSide});
+        if (is_given(id)) painter.rect_filled(square, {}, scale_colour(kAccent, 0.12f));
+        design_grid(painter, square, c);
+        ui_kit::paint_icon(icon, painter, square, c.icon);
+        caption(painter, {at.x, square.max.y + 16.0f}, kCellW - 6.0f, id, c.text);
+    }
+}
+
 }  // namespace
 
 void draw_icons_page(Context& ctx, const Painter& painter, const GalleryResources&) {
@@ -120,25 +141,11 @@ void draw_icons_page_2(Context& ctx, const Painter& painter, const GalleryResour
 }
 
 void draw_icon_designs_page(Context& ctx, const Painter& painter, const GalleryResources&) {
-    constexpr int kColumns = 14;
-    constexpr float kSide = 64.0f;
-    constexpr float kCellW = 82.0f;
-    constexpr float kCellH = 88.0f;
-    const PageColours c = colours(ctx);
-    legend(painter, c, "Drawn icons at 64 points on the 20-unit grid");
-    int index = 0;
-    for (int id = 0; id < ui_kit::kIconCount; ++id) {
-        const IconId icon{static_cast<uint8_t>(id)};
-        if (!is_drawn(icon)) continue;
-        const Vec2 at{kMargin + static_cast<float>(index % kColumns) * kCellW,
-                      kMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
-        ++index;
-        const Rect square = Rect::from_min_size(at, {kSide, kSide});
-        if (is_given(id)) painter.rect_filled(square, {}, scale_colour(kAccent, 0.12f));
-        design_grid(painter, square, c);
-        ui_kit::paint_icon(icon, painter, square, c.icon);
-        caption(painter, {at.x, square.max.y + 16.0f}, kCellW - 6.0f, id, c.text);
-    }
+    draw_design_table(ctx, painter, 0, 114, "Icons 0–114 at 64 points on the 20-unit grid");
+}
+
+void draw_icon_designs_page_2(Context& ctx, const Painter& painter, const GalleryResources&) {
+    draw_design_table(ctx, painter, 115, ui_kit::kIconCount - 1, "Icons 115–229 at 64 points on the 20-unit grid");
 }
 
 }  // namespace veltrane::tools

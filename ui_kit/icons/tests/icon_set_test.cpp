@@ -25,12 +25,18 @@ constexpr float kSides[] = {5, 14.5f, 20, 48};
 const std::set<int> kGiven = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  70,  74,  75,  76,
                               98,  100, 101, 102, 131, 132, 133, 134, 135, 136, 139, 153, 154, 155,
                               176, 177, 178, 179, 182, 195, 196, 205, 213, 214, 215, 228, 229};
-// The designed ids, family by family.
+// The designed ids: every id of the finished families, and those drawn ahead of their family.
+struct IdRange {
+    int first, last;
+};
+const IdRange kFinishedFamilies[] = {{0, 29}, {30, 49}};
 const std::set<int> kDesigned = [] {
-    std::set<int> ids = {43, 52,  54,  55,  57,  61,  64,  65,  77,  78,  79,  81,  82,  84,
-                         91, 93, 103, 104, 105, 106, 115, 119, 121, 122, 169, 183, 197, 211, 218};
-    for (int id = 0; id <= 29; ++id) {
-        if (!kGiven.count(id)) ids.insert(id);
+    std::set<int> ids = {52,  54,  55,  57,  61,  64,  65,  77,  78,  79,  81,  82,  84,  91,
+                         93, 103, 104, 105, 106, 115, 119, 121, 122, 169, 183, 197, 211, 218};
+    for (const IdRange family : kFinishedFamilies) {
+        for (int id = family.first; id <= family.last; ++id) {
+            if (!kGiven.count(id)) ids.insert(id);
+        }
     }
     return ids;
 }();
@@ -47,7 +53,7 @@ Rect square_of(float side) {
 
 TEST(IconSet, DrawsTheGivenAndDesignedIdsAndNothingElse) {
     ASSERT_EQ(kGiven.size(), 41u);
-    ASSERT_EQ(kDesigned.size(), 30u + 25u);
+    ASSERT_EQ(kDesigned.size(), 30u + 25u + 16u);
     for (int id = 0; id <= 255; ++id) {
         const bool expected = kGiven.count(id) || kDesigned.count(id);
         EXPECT_EQ(!draw(id, square_of(20), kOpaque).empty(), expected) << id << ' ' << icon_name(IconId(id));

@@ -30,10 +30,97 @@ constexpr P kDownloadHead[] = {{6, 8.4f}, {10, 12.4f}, {14, 8.4f}};
 constexpr P kSaveBody[] = {{3, 3}, {13.6f, 3}, {17, 6.4f}, {17, 17}, {3, 17}};
 constexpr P kSaveLabel[] = {{6.2f, 17}, {6.2f, 11.6f}, {13.8f, 11.6f}, {13.8f, 17}};
 constexpr P kSaveShutter[] = {{6.2f, 3}, {6.2f, 6.4f}, {12, 6.4f}};
+constexpr P kImageHill[] = {{6.9f, 14.6f}, {9.8f, 11.6f}, {13.1f, 14.6f}};
+constexpr P kPageCheck[] = {{7.2f, 12}, {9.2f, 14}, {12.8f, 10.2f}};
+// The page without the lower part of its left edge, where the import arrow enters.
+constexpr P kPageOpenLeft[] = {{4.5f, 9.6f}, {4.5f, 2.8f}, {11.8f, 2.8f}, {15.5f, 6.5f}, {15.5f, 17.2f}, {4.5f, 17.2f}};
+constexpr P kImportHead[] = {{9, 10.8f}, {11.2f, 13}, {9, 15.2f}};
+constexpr P kUploadHead[] = {{6, 7}, {10, 3}, {14, 7}};
+constexpr P kArchiveBody[] = {{4.2f, 7.6f}, {4.2f, 16.6f}, {15.8f, 16.6f}, {15.8f, 7.6f}};
+constexpr P kInbox[] = {{5.6f, 3.6f}, {14.4f, 3.6f}, {17.4f, 10.4f}, {17.4f, 16.4f}, {2.6f, 16.4f}, {2.6f, 10.4f}};
+constexpr P kInboxFloor[] = {{2.6f, 10.4f}, {6.6f, 10.4f}, {8, 12.6f}, {12, 12.6f}, {13.4f, 10.4f}, {17.4f, 10.4f}};
+// The clipboard's board starts and ends at the clip's sides.
+constexpr P kClipboardBoard[] = {{12.6f, 4}, {15.2f, 4}, {15.2f, 17.4f}, {4.8f, 17.4f}, {4.8f, 4}, {7.4f, 4}};
+constexpr P kClipboardCheck[] = {{7.2f, 11.4f}, {9.2f, 13.4f}, {12.8f, 9.6f}};
+constexpr P kBookmark[] = {{5, 3}, {15, 3}, {15, 17}, {10, 13.4f}, {5, 17}};
 
 void page(const IconPen& pen) {
     icon_closed_outline(pen, kPage, kPageRadius);
     icon_polyline(pen, kPageFold, kFoldRadius);
+}
+
+void file_image(const IconPen& pen) {
+    page(pen);
+    icon_dot(pen, 11.8f, 9.8f, 1.1f);
+    icon_polyline(pen, kImageHill);
+}
+
+// A zipper down the page: teeth to either side and the puller below.
+void file_archive(const IconPen& pen) {
+    page(pen);
+    icon_line(pen, 6.9f, 5.2f, 7.5f, 5.2f);
+    icon_line(pen, 8.5f, 7.4f, 9.1f, 7.4f);
+    icon_line(pen, 6.9f, 9.6f, 7.5f, 9.6f);
+    icon_rect_stroke_middle(pen, 6.8f, 11.8f, 9.8f, 14.8f, 1);
+}
+
+void file_check(const IconPen& pen) {
+    page(pen);
+    icon_polyline(pen, kPageCheck);
+}
+
+void file_import(const IconPen& pen) {
+    icon_polyline(pen, kPageOpenLeft, kPageRadius);
+    icon_polyline(pen, kPageFold, kFoldRadius);
+    icon_line(pen, 2.2f, 13, 11.2f, 13);
+    icon_polyline(pen, kImportHead);
+}
+
+void upload(const IconPen& pen) {
+    icon_polyline(pen, kDownloadTray, 1.6f);
+    icon_line(pen, 10, 3.2f, 10, 12.4f);
+    icon_polyline(pen, kUploadHead);
+}
+
+void archive(const IconPen& pen) {
+    icon_rect_stroke(pen, 2.6f, 3.4f, 17.4f, 7.6f, 1.2f);
+    icon_polyline(pen, kArchiveBody, 1.4f);
+    icon_line(pen, 8.4f, 10.8f, 11.6f, 10.8f);
+}
+
+void inbox(const IconPen& pen) {
+    icon_closed_outline(pen, kInbox, 1.2f);
+    icon_polyline(pen, kInboxFloor, 0.6f);
+}
+
+void clipboard(const IconPen& pen) {
+    icon_polyline(pen, kClipboardBoard, 1.6f);
+    icon_rect_stroke_middle(pen, 7.4f, 2.6f, 12.6f, 5.4f, 0.8f);
+}
+
+// A chain link as two half rings facing each other; Link joins them with a bar, Unlink breaks it.
+void link_halves(const IconPen& pen) {
+    IconPoints left;
+    left.push({8.4f, 13.8f});
+    icon_circle_points(left, {6.4f, 10}, 3.8f, kPi / 2.0f, kPi / 12.0f, 0, 12);
+    left.push({8.4f, 6.2f});
+    icon_polyline(pen, left);
+    IconPoints right;
+    right.push({11.6f, 6.2f});
+    icon_circle_points(right, {13.6f, 10}, 3.8f, -kPi / 2.0f, kPi / 12.0f, 0, 12);
+    right.push({11.6f, 13.8f});
+    icon_polyline(pen, right);
+}
+
+void link(const IconPen& pen) {
+    link_halves(pen);
+    icon_line(pen, 7, 10, 13, 10);
+}
+
+void unlink(const IconPen& pen) {
+    link_halves(pen);
+    icon_line(pen, 10, 2.8f, 10, 4.6f);
+    icon_line(pen, 10, 15.4f, 10, 17.2f);
 }
 
 void folder_open(const IconPen& pen) {
@@ -107,15 +194,31 @@ bool try_paint_icons_3(IconId icon, const IconPen& pen) {
         case IconId::Folder: icon_closed_outline(pen, kFolder, 1.4f); return true;
         case IconId::FolderOpen: folder_open(pen); return true;
         case IconId::FolderPlus: folder_plus(pen); return true;
+        case IconId::File: page(pen); return true;
         case IconId::FileText: file_text(pen); return true;
         case IconId::FilePlus: file_plus(pen); return true;
         case IconId::FileCode: file_code(pen); return true;
         case IconId::FileAudio: file_audio(pen); return true;
+        case IconId::FileImage: file_image(pen); return true;
+        case IconId::FileArchive: file_archive(pen); return true;
+        case IconId::FileCheck: file_check(pen); return true;
         case IconId::Download: download(pen); return true;
+        case IconId::Upload: upload(pen); return true;
+        case IconId::FileImport: file_import(pen); return true;
         case IconId::FileExport: file_export(pen); return true;
         case IconId::Save: save(pen); return true;
+        case IconId::Archive: archive(pen); return true;
+        case IconId::Inbox: inbox(pen); return true;
+        case IconId::Clipboard: clipboard(pen); return true;
+        case IconId::ClipboardCheck:
+            clipboard(pen);
+            icon_polyline(pen, kClipboardCheck);
+            return true;
         case IconId::Paperclip: paperclip(pen); return true;
-        default: return icon_in_range(icon, IconId::Folder, IconId::Bookmark);
+        case IconId::Link: link(pen); return true;
+        case IconId::Unlink: unlink(pen); return true;
+        case IconId::Bookmark: icon_closed_outline(pen, kBookmark, 1.2f); return true;
+        default: return false;
     }
 }
 

@@ -29,9 +29,9 @@ const std::set<int> kGiven = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  
 struct IdRange {
     int first, last;
 };
-const IdRange kFinishedFamilies[] = {{0, 29}, {30, 49}, {50, 73}, {74, 99}, {100, 130}, {131, 152}, {153, 176}, {177, 194}};
+const IdRange kFinishedFamilies[] = {{0, 29}, {30, 49}, {50, 73}, {74, 99}, {100, 130}, {131, 152}, {153, 176}, {177, 194}, {195, 212}};
 const std::set<int> kDesigned = [] {
-    std::set<int> ids = {197, 211, 218};
+    std::set<int> ids = {218};
     for (const IdRange family : kFinishedFamilies) {
         for (int id = family.first; id <= family.last; ++id) {
             if (!kGiven.count(id)) ids.insert(id);
@@ -52,7 +52,7 @@ Rect square_of(float side) {
 
 TEST(IconSet, DrawsTheGivenAndDesignedIdsAndNothingElse) {
     ASSERT_EQ(kGiven.size(), 41u);
-    ASSERT_EQ(kDesigned.size(), 30u + 25u + 16u + 13u + 14u + 20u + 15u + 19u + 13u) << "the part-1 designs and the finished families";
+    ASSERT_EQ(kDesigned.size(), 30u + 25u + 16u + 13u + 14u + 20u + 15u + 19u + 13u + 13u) << "the part-1 designs and the finished families";
     for (int id = 0; id <= 255; ++id) {
         const bool expected = kGiven.count(id) || kDesigned.count(id);
         EXPECT_EQ(!draw(id, square_of(20), kOpaque).empty(), expected) << id << ' ' << icon_name(IconId(id));

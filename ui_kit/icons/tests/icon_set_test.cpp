@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "toolkit/paint/tessellator.h"
 #include "ui_kit/icons/icon_families.h"
@@ -20,26 +19,6 @@ constexpr Color32 kOpaque = Color32::from_rgb(230, 232, 240);
 constexpr Color32 kTranslucent = Color32::from_premultiplied(60, 62, 70, 96);
 constexpr float kSides[] = {5, 14.5f, 20, 48};
 
-// The ids whose geometry was given, and those designed with them because other parts of the program draw
-// them. Every other id draws nothing until its design is added.
-const std::set<int> kGiven = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  70,  74,  75,  76,
-                              98,  100, 101, 102, 131, 132, 133, 134, 135, 136, 139, 153, 154, 155,
-                              176, 177, 178, 179, 182, 195, 196, 205, 213, 214, 215, 228, 229};
-// The designed ids: every id of the finished families, and those drawn ahead of their family.
-struct IdRange {
-    int first, last;
-};
-const IdRange kFinishedFamilies[] = {{0, 29}, {30, 49}, {50, 73}, {74, 99}, {100, 130}, {131, 152}, {153, 176}, {177, 194}, {195, 212}};
-const std::set<int> kDesigned = [] {
-    std::set<int> ids = {218};
-    for (const IdRange family : kFinishedFamilies) {
-        for (int id = family.first; id <= family.last; ++id) {
-            if (!kGiven.count(id)) ids.insert(id);
-        }
-    }
-    return ids;
-}();
-
 std::vector<Shape> draw(int id, const Rect& square, Color32 colour) {
     testing::ShapeRecorder recorder;
     paint_icon(IconId(static_cast<uint8_t>(id)), recorder.painter(), square, colour);
@@ -50,12 +29,9 @@ Rect square_of(float side) {
     return {{11, 7}, {11 + side, 7 + side}};
 }
 
-TEST(IconSet, DrawsTheGivenAndDesignedIdsAndNothingElse) {
-    ASSERT_EQ(kGiven.size(), 41u);
-    ASSERT_EQ(kDesigned.size(), 30u + 25u + 16u + 13u + 14u + 20u + 15u + 19u + 13u + 13u) << "the part-1 designs and the finished families";
+TEST(IconSet, EveryIdDrawsAndNoOtherByteDoes) {
     for (int id = 0; id <= 255; ++id) {
-        const bool expected = kGiven.count(id) || kDesigned.count(id);
-        EXPECT_EQ(!draw(id, square_of(20), kOpaque).empty(), expected) << id << ' ' << icon_name(IconId(id));
+        EXPECT_EQ(!draw(id, square_of(20), kOpaque).empty(), id < kIconCount) << id << ' ' << icon_name(IconId(id));
     }
     EXPECT_EQ(icon_name(IconId(229)), "Lightbulb");
     EXPECT_EQ(icon_name(IconId(kNoIcon)), "");

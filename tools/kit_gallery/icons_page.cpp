@@ -37,15 +37,6 @@ bool is_given(int id) {
     return std::find(std::begin(kGivenIds), std::end(kGivenIds), id) != std::end(kGivenIds);
 }
 
-// Whether the id draws anything yet, found by painting it where nobody looks.
-bool is_drawn(IconId icon) {
-    GraphicsLayers scratch;
-    const Painter painter(scratch, LayerId{}, {{0, 0}, {32, 32}}, 1.0f);
-    ui_kit::paint_icon(icon, painter, {{0, 0}, {32, 32}}, Color32::from_rgb(255, 255, 255));
-    const auto layers = scratch.take();
-    return std::any_of(layers.begin(), layers.end(), [](const LayerShapes& l) { return !l.shapes.empty(); });
-}
-
 // "12 ArrowDown" under the cell, made smaller when it would overrun the cell's width.
 void caption(const Painter& painter, Vec2 left_bottom, float width, int id, Color32 colour) {
     constexpr float kSize = 9.5f;
@@ -58,7 +49,7 @@ void caption(const Painter& painter, Vec2 left_bottom, float width, int id, Colo
 void legend(const Painter& painter, const PageColours& c, const char* title) {
     ui_kit::paint_text(painter, {kMargin, kMargin}, Align2::left_top(), title, {14.0f, proportional_family()}, c.icon);
     ui_kit::paint_text(painter, {kMargin + 340.0f, kMargin + 2.0f}, Align2::left_top(),
-                       "tinted: geometry given · plain: designed here · dashed: still to design",
+                       "tinted: geometry given · plain: designed here",
                        {11.0f, proportional_family()}, c.text);
 }
 
@@ -76,17 +67,12 @@ void draw_id_table(Context& ctx, const Painter& painter, int first, int last, co
                       kMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
         const Rect cell = Rect::from_min_size(at, {kCellW - 6.0f, kCellH - 6.0f});
         const IconId icon{static_cast<uint8_t>(id)};
-        if (!is_drawn(icon)) {
-            painter.dashed_line({cell.min, {cell.max.x, cell.min.y}, cell.max, {cell.min.x, cell.max.y}, cell.min},
-                                {1.0f, c.faint}, 4.0f, 3.0f);
-        } else {
-            if (is_given(id)) painter.rect_filled(cell, CornerRadius::same(4), scale_colour(kAccent, 0.18f));
-            float x = cell.min.x + 6.0f;
-            for (const float size : kSizes) {
-                ui_kit::paint_icon(icon, painter,
-                                   Rect::from_min_size({x, cell.min.y + 4.0f + 32.0f - size}, {size, size}), c.icon);
-                x += size + 5.0f;
-            }
+        if (is_given(id)) painter.rect_filled(cell, CornerRadius::same(4), scale_colour(kAccent, 0.18f));
+        float x = cell.min.x + 6.0f;
+        for (const float size : kSizes) {
+            ui_kit::paint_icon(icon, painter, Rect::from_min_size({x, cell.min.y + 4.0f + 32.0f - size}, {size, size}),
+                               c.icon);
+            x += size + 5.0f;
         }
         caption(painter, {cell.min.x + 4.0f, cell.max.y - 3.0f}, cell.width() - 8.0f, id, c.text);
     }

@@ -1,8 +1,7 @@
 #pragma once
 // The gallery's icon pages. "icons" and "icons-2" show every id (0–114 and 115–229) at 16, 24 and 32 points
-// with its id and name: cells of icons whose geometry is given are tinted, ids still to design are dashed
-// empty cells. "icons-designs" and "icons-designs-2" show the same ids at 64 points over the faint 20-unit
-// grid, as the designer sees them.
+// with its id and name, the cells of icons whose geometry was given tinted. "icons-designs" and
+// "icons-designs-2" show the same ids at 64 points over the faint 20-unit grid, as the designer sees them.
 
 #include "tools/kit_gallery/gallery_pages.h"
 

@@ -7,6 +7,7 @@
 
 #include "toolkit/paint/tessellator.h"
 #include "ui_kit/icons/icon_families.h"
+#include "ui_kit/icons/icon_points.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/icons/tests/recorded_shapes.h"
 
@@ -124,6 +125,30 @@ TEST(IconSet, StrokesStayInTheLiveArea) {
                 << ',' << covered.max.y;
         }
     }
+}
+
+// Every list an icon builds fits the fixed buffers: a list past kMaxIconPoints, or a rounded list past six
+// points a corner, fails a check (a CheckFailure here). The longest list drawn is reported beside the limit.
+TEST(IconSet, EveryPointListFitsItsBuffer) {
+    size_t longest = 0;
+    int longest_id = 0;
+    for (int id = 0; id < kIconCount; ++id) {
+        for (const float side : kSides) {
+            std::vector<Shape> shapes;
+            EXPECT_NO_THROW(shapes = draw(id, square_of(side), kOpaque)) << icon_name(IconId(id));
+            for (const Shape& shape : shapes) {
+                if (const auto* path = std::get_if<PathShape>(&shape)) {
+                    EXPECT_LE(path->points.size(), kMaxRoundedIconPoints) << icon_name(IconId(id));
+                    if (path->points.size() > longest) {
+                        longest = path->points.size();
+                        longest_id = id;
+                    }
+                }
+            }
+        }
+    }
+    ::testing::Test::RecordProperty("longest_list", std::to_string(longest) + " points in " +
+                                                        std::string(icon_name(IconId(longest_id))));
 }
 
 // A copy left behind in a table shows as two ids drawing the same shapes.

@@ -1,8 +1,10 @@
 #pragma once
-// The modal layer: a backdrop area over the whole screen that keeps pointer input from everything
-// beneath and senses clicks and drags itself, and the modal's content area centred above it. A modal
-// shown for the first time goes on top of the others; only the topmost modal reports Escape (while no popup is open) and backdrop
-// clicks as a request to close. The presses stay in the input.
+// The modal layer: a backdrop area over the whole screen that keeps pointer input and keyboard focus
+// from everything beneath and senses clicks and drags itself, and the modal's content area centred above
+// it, both on the foreground order. A modal that appears goes on top of the others and closes the popups
+// open beneath it; popups opened from inside it lie above it. Focus moves into the modal when it opens and
+// returns to the widget that had it when it closes. Only the topmost modal reports Escape (while no popup
+// is open) and backdrop clicks as a request to close. The presses stay in the input.
 
 #include <utility>
 
@@ -37,7 +39,6 @@ struct Modal {
     auto show(Context& ctx, F&& content) {
         const Response backdrop = modal_detail::show_backdrop(ctx, id, backdrop_color);
         Area area = modal_detail::content_area(ctx, id);
-        if (!area_memory(ctx, area.id)) ctx.move_layer_to_top(area.layer());  // a new modal goes on top
         auto out = area.show(ctx, [&](Ui& ui) { return frame.value_or(Frame::window(ui.style())).show(ui, content).second; });
         const bool topmost = modal_detail::is_topmost(ctx, id);
         return ModalOutput<decltype(out.inner)>{std::move(out.inner), backdrop, topmost,

@@ -1,5 +1,6 @@
 #include "toolkit/ui/ui_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/ui/focus.h"
@@ -9,6 +10,12 @@ namespace veltrane::toolkit {
 namespace {
 
 const WidgetId kStateId = WidgetId::from_text("toolkit.ui-state");
+
+// Whether layer `a` is drawn above layer `b`.
+bool drawn_above(Context& ctx, const LayerId& a, const LayerId& b) {
+    if (a.order != b.order) return a.order > b.order;
+    return ctx.layer_rank(a) > ctx.layer_rank(b);
+}
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -114,11 +121,21 @@ bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& laye
 
 bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer) {
     for (const AreaRecord& area : state.areas_last) {
-        if (!area.modal || area.layer == layer) continue;
-        if (layer.order < area.layer.order) return false;
-        if (layer.order == area.layer.order && ctx.layer_rank(layer) < ctx.layer_rank(area.layer)) return false;
+        if (area.modal && area.layer != layer && !drawn_above(ctx, layer, area.layer)) return false;
     }
     return true;
+}
+
+std::optional<LayerId> topmost_modal(Context& ctx, const UiState& state) {
+    std::optional<LayerId> top;
+    for (const AreaRecord& area : state.areas_last) {
+        if (area.modal && (!top || drawn_above(ctx, area.layer, *top))) top = area.layer;
+    }
+    return top;
+}
+
+bool area_shown_last_pass(const UiState& state, const LayerId& layer) {
+    return std::any_of(state.areas_last.begin(), state.areas_last.end(), [&](const AreaRecord& a) { return a.layer == layer; });
 }
 
 }  // namespace veltrane::toolkit

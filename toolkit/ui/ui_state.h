@@ -65,6 +65,12 @@ struct FocusLockFilter {
 
 enum class FocusDirection : uint8_t { Up, Down, Left, Right };
 
+// The focus a modal took over when it opened, handed back when it closes.
+struct HeldFocus {
+    LayerId modal;                   // the modal's backdrop layer
+    std::optional<WidgetId> before;  // the focused widget when it opened
+};
+
 struct FocusState {
     std::optional<WidgetId> focused;
     std::optional<WidgetId> focused_last_pass;  // at the end of the previous pass
@@ -73,6 +79,7 @@ struct FocusState {
     std::optional<FocusDirection> pending_direction;  // arrow move to make at the next pass
     std::vector<WidgetRecord> focusables;       // this pass, in order
     std::vector<WidgetRecord> focusables_last;  // the previous pass
+    std::vector<HeldFocus> held;                // per open modal, bottom to top
 };
 
 // The toolkit's record of one menu region: its open item (a submenu) and the pass it was last shown in.
@@ -138,5 +145,9 @@ std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos);
 // Whether the layer lies above every modal backdrop of the previous pass (true when none shows).
 bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer);
+// The backdrop layer of the topmost modal of the previous pass; none when no modal shows.
+std::optional<LayerId> topmost_modal(Context& ctx, const UiState& state);
+// Whether an area on the layer was shown in the previous pass.
+bool area_shown_last_pass(const UiState& state, const LayerId& layer);
 
 }  // namespace veltrane::toolkit

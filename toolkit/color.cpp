@@ -1,5 +1,6 @@
 #include "toolkit/color.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrane::toolkit {
@@ -43,9 +44,12 @@ Color32 scale_colour(Color32 c, float k) {
 }
 
 Color32 linear_scale_colour(Color32 c, float k) {
-    // The alpha channel is linear already; only the colour channels go through the transfer curve.
-    return {srgb_from_linear(linear_from_srgb(c.r) * k), srgb_from_linear(linear_from_srgb(c.g) * k),
-            srgb_from_linear(linear_from_srgb(c.b) * k), rounded_byte(c.a * k)};
+    const Color32 scaled{srgb_from_linear(linear_from_srgb(c.r) * k), srgb_from_linear(linear_from_srgb(c.g) * k),
+                         srgb_from_linear(linear_from_srgb(c.b) * k), rounded_byte(c.a * k)};
+    // The transfer curve lifts the colour channels above the linearly scaled alpha; the renderers blend
+    // the stored bytes, so such a colour would brighten what lies beneath. Alpha rises to the brightest
+    // channel: over black the colour stays the linear-light result, and it never lightens a background.
+    return {scaled.r, scaled.g, scaled.b, std::max({scaled.a, scaled.r, scaled.g, scaled.b})};
 }
 
 Color32 blend_over(Color32 base, Color32 top) {

@@ -44,12 +44,13 @@ Color32 scale_colour(Color32 c, float k) {
 }
 
 Color32 linear_scale_colour(Color32 c, float k) {
-    const Color32 scaled{srgb_from_linear(linear_from_srgb(c.r) * k), srgb_from_linear(linear_from_srgb(c.g) * k),
-                         srgb_from_linear(linear_from_srgb(c.b) * k), rounded_byte(c.a * k)};
-    // The transfer curve lifts the colour channels above the linearly scaled alpha; the renderers blend
-    // the stored bytes, so such a colour would brighten what lies beneath. Alpha rises to the brightest
-    // channel: over black the colour stays the linear-light result, and it never lightens a background.
-    return {scaled.r, scaled.g, scaled.b, std::max({scaled.a, scaled.r, scaled.g, scaled.b})};
+    // The stored bytes are premultiplied in sRGB, so alpha decodes to linear light with the colour channels:
+    // scaling all four there keeps the colour's hue and every channel at or under alpha. A channel above
+    // alpha (only from an input that already had one) lifts alpha, so the result is always valid and never
+    // lightens what lies beneath beyond its own colour.
+    const auto scaled = [k](uint8_t byte) { return srgb_from_linear(linear_from_srgb(byte) * k); };
+    const Color32 out{scaled(c.r), scaled(c.g), scaled(c.b), scaled(c.a)};
+    return {out.r, out.g, out.b, std::max({out.a, out.r, out.g, out.b})};
 }
 
 Color32 blend_over(Color32 base, Color32 top) {

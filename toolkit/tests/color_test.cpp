@@ -60,13 +60,14 @@ TEST(Color32, ByteScalingRoundsHalfUpAndClamps) {
     }
 }
 
-// Expected values from Python on the sRGB transfer curve: decode, scale, encode, round; alpha scaled,
-// rounded and raised to the largest colour channel.
+// Expected values from Python on the sRGB transfer curve: each of the four bytes decoded, scaled, encoded
+// and rounded.
 TEST(Color32, LinearScalingWorksInLinearLight) {
-    EXPECT_EQ(linear_scale_colour({200, 100, 50, 255}, 0.5f), (Color32{146, 71, 34, 146}));
+    EXPECT_EQ(linear_scale_colour({200, 100, 50, 255}, 0.5f), (Color32{146, 71, 34, 188}));
     EXPECT_EQ(linear_scale_colour({255, 255, 255, 255}, 0.07f), (Color32{75, 75, 75, 75}));
     EXPECT_EQ(linear_scale_colour({128, 64, 32, 128}, 0.3f), (Color32{72, 33, 14, 72}));
-    EXPECT_EQ(linear_scale_colour({10, 20, 30, 255}, 0.5f), (Color32{5, 11, 19, 128})) << "alpha kept when larger";
+    EXPECT_EQ(linear_scale_colour({52, 211, 153, 255}, 0.7f), (Color32{43, 180, 130, 218})) << "hue kept";
+    EXPECT_EQ(linear_scale_colour({75, 75, 75, 18}, 1.0f), (Color32{75, 75, 75, 75})) << "an invalid input made valid";
 }
 
 // A premultiplied colour never has a channel above its alpha: drawn over a light page it would brighten it.

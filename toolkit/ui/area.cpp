@@ -47,6 +47,8 @@ AreaPlacement Area::place(Context& ctx) const {
     p.by = by;
     p.rect = by.anchor_size(point, size);
     if (constrain && !p.sizing_pass) p.rect = keep_on_screen(p.rect, p.screen);
+    UiState& state = ui_state(ctx);
+    if (!p.sizing_pass && !area_shown_last_pass(state, layer())) state.areas_appearing.push_back(layer());
     return p;
 }
 

@@ -2,8 +2,9 @@
 // Areas: regions on a layer of their own, placed by position, anchor or pivot, kept on screen, with
 // their position and size remembered per id. The first showing of an area is a sizing pass: it is
 // measured but neither drawn nor interactive, and the area shows from the next frame. An area that
-// appears (not shown in the previous pass) goes on top of its order; a press on an area raises it,
-// except on a modal area, which stays under the layers it holds.
+// appears (not shown in the previous pass) goes on top of its order and takes no pointer input in that
+// pass (the click that opened it is not its own); a press on an area raises it, except on a modal area,
+// which stays under the layers it holds.
 
 #include <optional>
 #include <utility>

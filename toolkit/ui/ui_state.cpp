@@ -57,6 +57,7 @@ void begin_pass(Context& ctx, UiState& s) {
     s.responses.clear();
     s.areas_last = std::move(s.areas);
     s.areas.clear();
+    s.areas_appearing.clear();
     s.panel_space.reset();
     s.popup_open_at_pass_start = s.open_popup.has_value();
 
@@ -110,6 +111,7 @@ std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec
 }
 
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos) {
+    if (std::find(state.areas_appearing.begin(), state.areas_appearing.end(), layer) != state.areas_appearing.end()) return false;
     const std::optional<LayerId> top = top_area_layer_at(ctx, state, pos);
     if (top) return *top == layer;
     // No area covers the point: the layers that are not areas take it, unless a modal area shows.

@@ -115,6 +115,7 @@ struct UiState {
     std::unordered_map<uint64_t, Response> responses_last;
     std::vector<AreaRecord> areas;
     std::vector<AreaRecord> areas_last;
+    std::vector<LayerId> areas_appearing;  // shown in this pass but not the previous: they take no pointer yet
 
     FocusState focus;
 
@@ -140,8 +141,8 @@ const UiState* last_ui_state(Context& ctx);
 
 // The topmost area layer under the point (on the screen) in the previous pass, if any area covers it.
 std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec2 pos);
-// Whether pointer input at `pos` (on the screen) reaches the layer: no area above it covers the point and no modal layer
-// lies above it.
+// Whether pointer input at `pos` (on the screen) reaches the layer: no area above it covers the point, no modal layer
+// lies above it, and it is not an area appearing in this pass (the click that opened it is not its own).
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos);
 // Whether the layer lies above every modal backdrop of the previous pass (true when none shows).
 bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer);

@@ -1,5 +1,6 @@
 // The modal layer holding all input: scenarios over one small page (a menu bar with its menu, a scroll
-// list, a text field and a button) with a modal on top, checked through the frame's responses by id.
+// list, a text field and two buttons, one opening the modal) with a modal on top, checked through the
+// frame's responses by id.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,7 +36,7 @@ struct Page {
 
     // This frame's widgets.
     WidgetId file = kNone, new_item = kNone, first_row = kNone, apply = kNone, cancel = kNone, ok = kNone, more = kNone,
-             more_item = kNone, inner_ok = kNone;
+             more_item = kNone, inner_ok = kNone, open = kNone;
     Rect list_viewport;
     float list_offset = 0.0f;
     LayerId backdrop, inner_backdrop;
@@ -65,6 +66,9 @@ struct Page {
         list_offset = shown.state.offset;
         TextEdit(field).id(kField).show(ui);
         apply = button(ui, "Apply").id;
+        const Response opener = button(ui, "Open the sheet");
+        open = opener.id;
+        if (opener.clicked) modal_open = true;
         if (modal_open) show_sheet(ctx);
         if (modal_open && inner_modal_open) show_inner_sheet(ctx);
     }
@@ -159,6 +163,26 @@ TEST(ModalHold, BackdropGesturesLeaveTheModalOnTopAndAnswering) {
         EXPECT_TRUE(hovered(frame, page.ok));
         frame = run(harness, page, click(ok));
         EXPECT_TRUE(clicked(frame, page.ok));
+    }
+}
+
+// The click that opens a modal lies on its backdrop too; it must not close the modal it opened, whether
+// the modal shows for the first time (a sizing pass) or again with its size remembered.
+TEST(ModalHold, TheClickThatOpensTheModalDoesNotCloseIt) {
+    Harness harness;
+    Page page;
+    FrameResult frame = run(harness, page);
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE(time == 0 ? "first opening" : "opened again");
+        harness.advance(1.0);
+        frame = run(harness, page, click(centre_of(frame, page.open)));
+        EXPECT_TRUE(page.modal_open);
+        frame = settle(harness, page);
+        EXPECT_TRUE(page.modal_open);
+        harness.advance(1.0);
+        run(harness, page, click(centre_of(frame, page.cancel)));
+        ASSERT_FALSE(page.modal_open);
+        frame = settle(harness, page);
     }
 }
 

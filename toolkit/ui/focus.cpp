@@ -78,6 +78,9 @@ void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<Widget
         focus.held.pop_back();
     }
     if (handed_back) set_focus(ctx, focus, *handed_back);
+    // Input of the previous pass may have closed a modal, which shows as gone only at the next pass: run it.
+    if (!focus.held.empty() && focus.input_last_pass) ctx.request_repaint();
+    focus.input_last_pass = !ctx.input().events().empty();
     const std::optional<LayerId> top = topmost_modal(ctx, state);
     if (!top) return;
     const bool opened = focus.held.empty() || focus.held.back().modal != *top;

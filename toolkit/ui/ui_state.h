@@ -80,6 +80,7 @@ struct FocusState {
     std::vector<WidgetRecord> focusables;       // this pass, in order
     std::vector<WidgetRecord> focusables_last;  // the previous pass
     std::vector<HeldFocus> held;                // per open modal, bottom to top
+    bool input_last_pass = false;               // the previous pass had input events
 };
 
 // The toolkit's record of one menu region: its open item (a submenu) and the pass it was last shown in.

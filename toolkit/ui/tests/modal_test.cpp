@@ -322,7 +322,7 @@ TEST(ModalHold, TheKeyboardStaysInsideAndFocusReturnsWhenItCloses) {
                 case Close::Escape: run(harness, page, {press(Key::Escape)}); break;
             }
             EXPECT_FALSE(page.modal_open);
-            run(harness, page);
+            EXPECT_NE(run(harness, page).repaint_delay, kNoRepaint) << "the hand-back does not wait for input";
             run(harness, page);
             EXPECT_EQ(focused(harness), beneath) << "focus returns to the widget that had it";
             frame = run(harness, page, {TextEvent{"!"}});

@@ -82,9 +82,11 @@ Response Area::finish(Context& ctx, const AreaPlacement& p, Ui& ui) const {
     }
     UiState& state = ui_state(ctx);
     if (!area_shown_last_pass(state, layer())) {
-        // An area that appears goes on top of its order; a modal one closes the popup open beneath it (one
-        // opened in this very pass is the modal's own).
+        // An area that appears goes on top of its order, and the next pass, where it takes input (and a
+        // modal the focus), runs at once; a modal one closes the popup open beneath it (one opened in this
+        // very pass is the modal's own).
         ctx.move_layer_to_top(layer());
+        ctx.request_repaint();
         if (modal && state.popup_opened_pass != ctx.cumulative_pass_number()) close_all_popups(ctx);
     } else if (!modal) {
         // A press on the area raises it. A modal backdrop stays where it is, under what it holds.

@@ -175,6 +175,8 @@ void gallery_modal(Context& ctx, PageState& state) {
     std::string& name = *ctx.memory().find_mut<std::string>(values_id);
     Modal modal(WidgetId::from_text("gallery-modal"));
     modal.backdrop_color = Color32::from_premultiplied(0, 0, 0, ctx.style()->visuals.dark_mode ? 128 : 72);
+    modal.frame = Frame::window(*ctx.style());
+    modal.frame->inner_margin = Margin::same(14);
     std::optional<std::string> answer;
     const auto out = modal.show(ctx, [&](Ui& ui) {
         Label{"Save the preset"}.sized(16.0f).made_strong().show(ui);

@@ -35,11 +35,11 @@ bool should_close(Context& ctx, const Response& backdrop) {
     return backdrop.clicked || (ctx.input().key_pressed(Key::Escape) && !any_popup_open(ctx));
 }
 
-Area content_area(Context& ctx, WidgetId id) {
+Area content_area(Context& ctx, WidgetId id, Vec2 offset) {
     Area area;
     area.id = id;
     area.order = LayerOrder::Foreground;
-    area.fixed_pos = rect_center(ctx.input().screen_rect());
+    area.fixed_pos = rect_center(ctx.input().screen_rect()) + offset;
     area.pivot = Align2::center_center();
     return area;
 }

@@ -25,7 +25,7 @@ namespace modal_detail {
 Response show_backdrop(Context& ctx, WidgetId id, Color32 colour);
 bool is_topmost(Context& ctx, WidgetId id);
 bool should_close(Context& ctx, const Response& backdrop);
-Area content_area(Context& ctx, WidgetId id);
+Area content_area(Context& ctx, WidgetId id, Vec2 offset);
 }  // namespace modal_detail
 
 struct Modal {
@@ -34,11 +34,12 @@ struct Modal {
     WidgetId id;
     Color32 backdrop_color = Color32::from_premultiplied(0, 0, 0, 128);
     std::optional<Frame> frame;  // none: the style's window frame
+    Vec2 offset;                 // the content's centre from the screen's (an entrance that rises into place)
 
     template <typename F>
     auto show(Context& ctx, F&& content) {
         const Response backdrop = modal_detail::show_backdrop(ctx, id, backdrop_color);
-        Area area = modal_detail::content_area(ctx, id);
+        Area area = modal_detail::content_area(ctx, id, offset);
         auto out = area.show(ctx, [&](Ui& ui) { return frame.value_or(Frame::window(ui.style())).show(ui, content).second; });
         const bool topmost = modal_detail::is_topmost(ctx, id);
         return ModalOutput<decltype(out.inner)>{std::move(out.inner), backdrop, topmost,

@@ -331,5 +331,36 @@ TEST(ModalHold, TheKeyboardStaysInsideAndFocusReturnsWhenItCloses) {
     }
 }
 
+TEST(Modals, ContentSitsAtTheScreenCentreMovedByTheOffsetAndStaysOnScreen) {
+    struct Case {
+        Vec2 offset;
+        Vec2 centre;
+    };
+    const Case cases[] = {{{0, 0}, {400, 300}}, {{0, 12}, {400, 312}}, {{-30, 5.5f}, {370, 305.5f}}};
+    for (const Case& c : cases) {
+        Harness harness;
+        Rect dialog;
+        const auto view = [&](Context& ctx) {
+            Modal modal(kSheet);
+            modal.offset = c.offset;
+            modal.frame = Frame::none();
+            modal.show(ctx, [&](Ui& ui) { dialog = ui.allocate_exact_size({200, 100}, Sense::hover()).rect; });
+        };
+        harness.run(view);
+        harness.run(view);
+        EXPECT_EQ(rect_center(dialog), c.centre) << c.offset.x << ", " << c.offset.y;
+    }
+    Harness harness;
+    Rect dialog;
+    const auto far_down = [&](Context& ctx) {
+        Modal modal(kSheet);
+        modal.offset = {0, 1000};
+        modal.show(ctx, [&](Ui& ui) { dialog = ui.allocate_exact_size({200, 100}, Sense::hover()).rect; });
+    };
+    harness.run(far_down);
+    harness.run(far_down);
+    EXPECT_LE(dialog.max.y, kScreen.max.y);
+}
+
 }  // namespace
 }  // namespace veltrane::toolkit::testing

@@ -101,6 +101,10 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     MeshKey key = unhashed_mesh_key(draw_index, rect.edges(), std::move(prepared), *context.generations);
     const auto x0 = saturating_cast<std::uint64_t>(x.lo);
     const auto y0 = saturating_cast<std::uint64_t>(y.lo);
+    // The same drawing given another way (a triangle in the other winding) prepares to a cached key too.
+    if (const MeshKey* cached = context.meshes->find_key(key)) {
+        return {LayerOutcome::Reused{cached, draw_index, x0, y0}, bytes_compared};
+    }
 
     const auto x1 = saturating_cast<std::uint64_t>(std::ceil(x.hi));
     const auto y1 = saturating_cast<std::uint64_t>(std::ceil(y.hi));

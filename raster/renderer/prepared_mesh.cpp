@@ -85,6 +85,7 @@ PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per
             prepared.winding_kept = false;
         }
     }
+    if (!prepared.winding_kept) prepared.source_indices = mesh.indices;
     prepared.box_min = box_min;
     prepared.box_max = box_max;
     return prepared;
@@ -93,26 +94,13 @@ PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per
 bool prepares_to(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, const PreparedMesh& prepared) {
     const std::size_t vertex_count = mesh.vertices.size();
     if (!(prepared.texture_id == mesh.texture_id) || prepared.vertices.size() != vertex_count ||
-        prepared.indices.size() != mesh.indices.size() || mesh.indices.size() % 3 != 0) {
+        prepared.indices.size() != mesh.indices.size() || mesh.indices.size() % 3 != 0 || mesh.indices.empty()) {
         return false;
     }
     if (!same_prepared_vertices(mesh.vertices, swap_red_blue, pixels_per_point, prepared.vertices)) return false;
-    // Same vertices, same winding test: indices that came through unchanged before come through unchanged now.
-    if (prepared.winding_kept) {
-        return std::memcmp(mesh.indices.data(), prepared.indices.data(), mesh.indices.size() * sizeof(std::uint32_t)) ==
-               0;
-    }
-
-    // The vertices are those preparing would write, so the winding can be read from the prepared copy.
-    std::uint32_t difference = 0;
-    const std::vector<Vertex>& v = prepared.vertices;
-    for (std::size_t t = 0; t < mesh.indices.size(); t += 3) {
-        std::uint32_t i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
-        if (i0 >= vertex_count || i1 >= vertex_count || i2 >= vertex_count) return false;
-        if (needs_swap(v[i0].pos, v[i1].pos, v[i2].pos)) std::swap(i1, i2);
-        difference |= (i0 ^ prepared.indices[t]) | (i1 ^ prepared.indices[t + 1]) | (i2 ^ prepared.indices[t + 2]);
-    }
-    return difference == 0;
+    // Same vertices and same source indices: preparing would reorder the same triangles the same way.
+    const std::vector<std::uint32_t>& source = prepared.winding_kept ? prepared.indices : prepared.source_indices;
+    return std::memcmp(mesh.indices.data(), source.data(), mesh.indices.size() * sizeof(std::uint32_t)) == 0;
 }
 
 }  // namespace veltrane::raster

@@ -21,6 +21,7 @@ struct PreparedMesh {
     Vec2 box_min = empty_box_min;  // the box of the positions
     Vec2 box_max = empty_box_max;
     bool winding_kept = false;     // no triangle was reordered: the indices are the source's
+    std::vector<std::uint32_t> source_indices;  // the source's indices, kept only when some were reordered
 };
 
 // Scales positions by pixels_per_point, exchanges colour bytes 0 and 2 when swap_red_blue is set, widens
@@ -30,9 +31,11 @@ struct PreparedMesh {
 PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, Vec2& box_min,
                           Vec2& box_max);
 
-// Whether preparing `mesh` would give exactly `prepared`, bit for bit, found without writing a copy: an
-// unchanged mesh then costs one read of both, and its box is the one `prepared` keeps. Indices that do not
-// come in threes or name missing vertices answer false (preparing then reports them).
+// Whether `mesh` is the mesh `prepared` was made from, as far as preparing can tell: true only when
+// preparing it would give exactly `prepared`, bit for bit, found without writing a copy, so an unchanged
+// mesh costs one read of both and its box is the one `prepared` keeps. Indices that differ from the source's
+// answer false even where preparing would reorder them to the same copy (a triangle given in the other
+// winding); the caller then prepares and compares in full.
 bool prepares_to(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, const PreparedMesh& prepared);
 
 }  // namespace veltrane::raster

@@ -255,3 +255,21 @@ TEST(FramePipeline, TranslucentFramesLeaveTracesInTheTarget) {
 
 }  // namespace
 }  // namespace veltrane::raster
+
+namespace veltrane::raster {
+namespace {
+
+TEST(FramePipeline, ATriangleGivenInTheOtherWindingReusesItsLayer) {
+    std::vector<ClippedPrimitive> frame = fixture_frame(200, 150);
+    RasterRenderer renderer = new_raster_renderer(false);
+    SurfaceBuffer target = new_owned_surface_buffer(200, 150);
+    raster_render_frame(renderer, target, frame, fixture_textures(), 1.0f);
+
+    auto& mesh = std::get<Mesh>(frame[0].primitive);
+    std::swap(mesh.indices[1], mesh.indices[2]);
+    raster_render_frame(renderer, target, frame, {}, 1.0f);
+    EXPECT_EQ(renderer.counters.layers_rendered, 0u);
+}
+
+}  // namespace
+}  // namespace veltrane::raster

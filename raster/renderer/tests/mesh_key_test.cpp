@@ -134,8 +134,9 @@ TEST(PrepareMeshCheckTest, IndicesOutOfRange) {
 namespace veltrane::raster {
 namespace {
 
-// Reading a mesh against a prepared copy must answer exactly what preparing it again and comparing would.
-TEST(PreparesTo, AgreesWithPreparingAgain) {
+// Reading a mesh against a prepared copy recognises the mesh it was made from, and never says yes where
+// preparing again would give another copy.
+TEST(PreparesTo, RecognisesTheSourceAndNothingThatPreparesOtherwise) {
     const auto edited = [](auto edit) {
         Mesh mesh = one_triangle();
         mesh.vertices.push_back({{-1.0f, 5.0f}, {0.25f, 0.5f}, {10, 20, 30, 40}});
@@ -147,17 +148,19 @@ TEST(PreparesTo, AgreesWithPreparingAgain) {
     const struct {
         const char* what;
         Mesh mesh;
+        bool recognised;
     } cases[] = {
-        {"same mesh", original},
-        {"other winding of one triangle", edited([](Mesh& m) { std::swap(m.indices[4], m.indices[5]); })},
-        {"one colour byte", edited([](Mesh& m) { m.vertices[3].color[0] = 11; })},
-        {"one texture coordinate", edited([](Mesh& m) { m.vertices[3].uv.x = 0.75f; })},
-        {"sign of a zero", edited([](Mesh& m) { m.vertices[0].pos.y = -0.0f; })},
-        {"a NaN position", edited([](Mesh& m) { m.vertices[2].pos.x = std::numeric_limits<float>::quiet_NaN(); })},
-        {"other texture", edited([](Mesh& m) { m.texture_id.value = 3; })},
-        {"one index", edited([](Mesh& m) { m.indices[5] = 2; })},
-        {"one triangle fewer", edited([](Mesh& m) { m.indices.resize(3); })},
-        {"an extra vertex", edited([](Mesh& m) { m.vertices.push_back(m.vertices[0]); })},
+        {"same mesh", original, true},
+        // Prepares to the same copy, but only a full comparison can tell.
+        {"other winding of one triangle", edited([](Mesh& m) { std::swap(m.indices[4], m.indices[5]); }), false},
+        {"one colour byte", edited([](Mesh& m) { m.vertices[3].color[0] = 11; }), false},
+        {"one texture coordinate", edited([](Mesh& m) { m.vertices[3].uv.x = 0.75f; }), false},
+        {"sign of a zero", edited([](Mesh& m) { m.vertices[0].pos.y = -0.0f; }), false},
+        {"a NaN position", edited([](Mesh& m) { m.vertices[2].pos.x = std::numeric_limits<float>::quiet_NaN(); }), false},
+        {"other texture", edited([](Mesh& m) { m.texture_id.value = 3; }), false},
+        {"one index", edited([](Mesh& m) { m.indices[5] = 2; }), false},
+        {"one triangle fewer", edited([](Mesh& m) { m.indices.resize(3); }), false},
+        {"an extra vertex", edited([](Mesh& m) { m.vertices.push_back(m.vertices[0]); }), false},
     };
     for (const bool swap_red_blue : {false, true}) {
         for (const float ppp : {1.0f, 1.5f}) {
@@ -173,7 +176,9 @@ TEST(PreparesTo, AgreesWithPreparingAgain) {
                                    again.vertices.size() == cached.vertices.size() &&
                                    std::memcmp(again.vertices.data(), cached.vertices.data(),
                                                again.vertices.size() * sizeof(Vertex)) == 0;
-                EXPECT_EQ(prepares_to(c.mesh, swap_red_blue, ppp, cached), equal);
+                const bool recognised = prepares_to(c.mesh, swap_red_blue, ppp, cached);
+                EXPECT_EQ(recognised, c.recognised);
+                EXPECT_TRUE(!recognised || equal);
             }
         }
     }
@@ -195,6 +200,8 @@ TEST(PrepareMesh, KeepsItsBoxAndWhetherTheWindingChanged) {
     Vec2 box_max = empty_box_max;
     const PreparedMesh kept = prepare_mesh(mesh, false, 2.0f, box_min, box_max);
     EXPECT_TRUE(kept.winding_kept);
+    EXPECT_TRUE(kept.source_indices.empty());  // the prepared indices are the source's
+    EXPECT_TRUE(prepares_to(mesh, false, 2.0f, kept));
     EXPECT_EQ(kept.box_min.x, 0.0f);
     EXPECT_EQ(kept.box_max.y, 4.0f);
 

@@ -142,13 +142,19 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const float* steps = r.steps.data() + r.position;
     const ReconstructionTables& t = *r.tables;
 
-    // The step terms in four interleaved partial sums, which spares a chain of 128 dependent adds; the
-    // margin of the bound table covers the different rounding.
-    static_assert((kTaps - 1) % kFloatLanes == 0);
-    FloatLanes partial{};
-    for (int j = 0; j < kTaps - 1; j += kFloatLanes) partial += load_lanes(steps + j + 1) * load_lanes(&t.bound[j]);
+    // The step terms in sixteen interleaved partial sums, which spares a chain of 128 dependent adds;
+    // the margin of the bound table covers the different rounding.
+    constexpr int kPartials = 4;
+    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
+    FloatLanes partial[kPartials] = {};
+    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
+        for (int a = 0; a < kPartials; ++a) {
+            partial[a] += load_lanes(steps + j + 1 + a * kFloatLanes) * load_lanes(&t.bound[j + a * kFloatLanes]);
+        }
+    }
+    const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
-    bound += (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    bound += (total[0] + total[1]) + (total[2] + total[3]);
     if (ceiling > bound) return {};
 
     PhaseParts parts;

@@ -2,6 +2,8 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
+
 #include "base/check.h"
 #include "core/loudness/float_lanes.h"
 
@@ -24,8 +26,8 @@ void accumulate_four(const float* kernel, const SplitParts* taps, int first, int
         const FloatLanes h[2] = {load_lanes(kernel + k * kPhases), load_lanes(kernel + k * kPhases + kFloatLanes)};
         for (int c = 0; c < 2; ++c) {
             for (int half = 0; half < 2; ++half) {
-                s.own[c][half] += h[half] * taps[k][c];
-                s.next[c][half] += h[half] * taps[k][2 + c];
+                s.own[c][half] += h[half] * taps[k].own[kPhases * c];
+                s.next[c][half] += h[half] * taps[k].next[kPhases * c];
             }
         }
     }
@@ -69,17 +71,13 @@ struct SixteenLaneSums {
     __m512 next[2];  // [parity]
 };
 
-// One tap into one parity's sums: the kernel's 8 phases twice, times the frame's parts spread over the
-// lanes of their channel.
+// One tap into one parity's sums: the kernel's 8 phases twice, times the frame's parts.
 __attribute__((target("avx512f"), always_inline)) inline void add_tap(const float* kernel, const SplitParts* taps,
                                                                       int k, __m512& own, __m512& next) {
-    const __m512i own_lanes = _mm512_set_epi32(1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0);
-    const __m512i next_lanes = _mm512_set_epi32(3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2);
     const __m512 h = _mm512_castpd_ps(
         _mm512_broadcast_f64x4(_mm256_loadu_pd(reinterpret_cast<const double*>(kernel + k * kPhases))));
-    const __m512 frame = _mm512_castps128_ps512(_mm_loadu_ps(taps[k].data()));
-    own = _mm512_add_ps(own, _mm512_mul_ps(h, _mm512_permutexvar_ps(own_lanes, frame)));
-    next = _mm512_add_ps(next, _mm512_mul_ps(h, _mm512_permutexvar_ps(next_lanes, frame)));
+    own = _mm512_add_ps(own, _mm512_mul_ps(h, _mm512_loadu_ps(taps[k].own.data())));
+    next = _mm512_add_ps(next, _mm512_mul_ps(h, _mm512_loadu_ps(taps[k].next.data())));
 }
 
 // Taps [first, last) into the sums, each to the half of its parity.
@@ -122,6 +120,15 @@ using PartsForm = void (*)(const float*, const SplitParts*, int, PhaseParts&);
 PartsForm form(PhasePartLanes lanes) { return lanes == PhasePartLanes::Sixteen ? parts_sixteen : parts_four; }
 
 }  // namespace
+
+SplitParts split_parts(float own_left, float own_right, float next_left, float next_right) {
+    SplitParts parts;
+    std::fill_n(parts.own.begin(), kPhases, own_left);
+    std::fill_n(parts.own.begin() + kPhases, kPhases, own_right);
+    std::fill_n(parts.next.begin(), kPhases, next_left);
+    std::fill_n(parts.next.begin() + kPhases, kPhases, next_right);
+    return parts;
+}
 
 bool phase_part_lanes_available(PhasePartLanes lanes) {
     return lanes == PhasePartLanes::Four || __builtin_cpu_supports("avx512f");

@@ -16,8 +16,15 @@ namespace veltrane {
 inline constexpr int kPhasePartTaps = 129;
 inline constexpr int kPhasePartPhases = 8;
 
-// A frame of the window as the sums use it: (own left, own right, next left, next right).
-using SplitParts = std::array<float, 4>;
+// A frame of the window as the sums use it: its own and its next part, each spread over sixteen lanes
+// (the left channel's value in lanes 0 to 7, the right's in 8 to 15) so that the wide form reads them
+// without shuffling.
+struct SplitParts {
+    std::array<float, 16> own{};
+    std::array<float, 16> next{};
+};
+
+SplitParts split_parts(float own_left, float own_right, float next_left, float next_right);
 
 struct PhaseParts {
     // [channel][phase], channel 0 left.

@@ -131,8 +131,8 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     if (!is_silent(r.window[pos])) --r.non_silent;
     if (!is_silent(e)) ++r.non_silent;
     r.window[pos] = r.window[pos + kTaps] = e;
-    r.parts[pos] = r.parts[pos + kTaps] = {own(e.left, e.left_next), own(e.right, e.right_next), e.left_next,
-                                           e.right_next};
+    r.parts[pos] = r.parts[pos + kTaps] =
+        split_parts(own(e.left, e.left_next), own(e.right, e.right_next), e.left_next, e.right_next);
     r.steps[pos] = r.steps[pos + kTaps] = step;
     r.position = pos + 1 == kTaps ? 0 : pos + 1;
 

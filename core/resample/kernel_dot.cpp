@@ -17,18 +17,6 @@ Four load_four(const float* p) {
     return v;
 }
 
-__attribute__((target("avx"))) Eight load_eight(const float* p) {
-    Eight v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-__attribute__((target("avx512f"))) Sixteen load_sixteen(const float* p) {
-    Sixteen v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
 // The 32 running sums s0..s31, read four at a time as groups g0..g7, are combined lane by lane as
 // ((g0 + g1) + (g2 + g3)) + ((g4 + g5) + (g6 + g7)), then the four lanes as (l0 + l1) + (l2 + l3).
 float combine(const float (&s)[kKernelDotGroup]) {
@@ -39,13 +27,22 @@ float combine(const float (&s)[kKernelDotGroup]) {
 }
 
 // Each form keeps a channel's 32 sums in registers of its width, in order, and spills them for combine.
-template <std::size_t Channels>
-void dot_four(const float* kernel, const float* const* samples, std::size_t taps, float* out) {
-    Four sums[Channels][8] = {};
+// The body is inlined into each form, where it is compiled for that form's instruction set.
+template <typename Lanes, std::size_t Channels>
+[[gnu::always_inline]] inline void dot_body(const float* kernel, const float* const* samples, std::size_t taps,
+                                            float* out) {
+    constexpr std::size_t kWidth = sizeof(Lanes) / sizeof(float);
+    constexpr std::size_t kRegisters = kKernelDotGroup / kWidth;
+    Lanes sums[Channels][kRegisters] = {};
     for (std::size_t i = 0; i < taps; i += kKernelDotGroup) {
-        for (std::size_t a = 0; a < 8; ++a) {
-            const Four k = load_four(kernel + i + 4 * a);
-            for (std::size_t c = 0; c < Channels; ++c) sums[c][a] += k * load_four(samples[c] + i + 4 * a);
+        for (std::size_t a = 0; a < kRegisters; ++a) {
+            Lanes k;
+            std::memcpy(&k, kernel + i + kWidth * a, sizeof k);
+            for (std::size_t c = 0; c < Channels; ++c) {
+                Lanes x;
+                std::memcpy(&x, samples[c] + i + kWidth * a, sizeof x);
+                sums[c][a] += k * x;
+            }
         }
     }
     for (std::size_t c = 0; c < Channels; ++c) {
@@ -53,40 +50,23 @@ void dot_four(const float* kernel, const float* const* samples, std::size_t taps
         std::memcpy(spilled, sums[c], sizeof spilled);
         out[c] = combine(spilled);
     }
+}
+
+template <std::size_t Channels>
+void dot_four(const float* kernel, const float* const* samples, std::size_t taps, float* out) {
+    dot_body<Four, Channels>(kernel, samples, taps, out);
 }
 
 template <std::size_t Channels>
 __attribute__((target("avx"))) void dot_eight(const float* kernel, const float* const* samples, std::size_t taps,
                                               float* out) {
-    Eight sums[Channels][4] = {};
-    for (std::size_t i = 0; i < taps; i += kKernelDotGroup) {
-        for (std::size_t a = 0; a < 4; ++a) {
-            const Eight k = load_eight(kernel + i + 8 * a);
-            for (std::size_t c = 0; c < Channels; ++c) sums[c][a] += k * load_eight(samples[c] + i + 8 * a);
-        }
-    }
-    for (std::size_t c = 0; c < Channels; ++c) {
-        float spilled[kKernelDotGroup];
-        std::memcpy(spilled, sums[c], sizeof spilled);
-        out[c] = combine(spilled);
-    }
+    dot_body<Eight, Channels>(kernel, samples, taps, out);
 }
 
 template <std::size_t Channels>
 __attribute__((target("avx512f"))) void dot_sixteen(const float* kernel, const float* const* samples,
                                                     std::size_t taps, float* out) {
-    Sixteen sums[Channels][2] = {};
-    for (std::size_t i = 0; i < taps; i += kKernelDotGroup) {
-        for (std::size_t a = 0; a < 2; ++a) {
-            const Sixteen k = load_sixteen(kernel + i + 16 * a);
-            for (std::size_t c = 0; c < Channels; ++c) sums[c][a] += k * load_sixteen(samples[c] + i + 16 * a);
-        }
-    }
-    for (std::size_t c = 0; c < Channels; ++c) {
-        float spilled[kKernelDotGroup];
-        std::memcpy(spilled, sums[c], sizeof spilled);
-        out[c] = combine(spilled);
-    }
+    dot_body<Sixteen, Channels>(kernel, samples, taps, out);
 }
 
 using Dot = void (*)(const float*, const float* const*, std::size_t, float*);

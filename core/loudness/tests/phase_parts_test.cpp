@@ -20,7 +20,8 @@ std::vector<SplitParts> window() {
         return static_cast<float>(static_cast<int32_t>(state)) * 4.6e-10f;
     };
     for (SplitParts& f : taps) {
-        for (float& v : f) v = next();
+        const float own_left = next(), own_right = next(), next_left = next();
+        f = split_parts(own_left, own_right, next_left, next());
     }
     return taps;
 }
@@ -38,8 +39,8 @@ TEST(PhaseParts, EachPartSumsItsOwnTaps) {
                 double previous = 0.0, current = 0.0, next = 0.0;
                 for (int k = 0; k < kPhasePartTaps; ++k) {
                     const double h = kernel[k * kPhasePartPhases + i];
-                    (k < split ? previous : current) += h * taps[k][c];
-                    (k < split ? current : next) += h * taps[k][2 + c];
+                    (k < split ? previous : current) += h * taps[k].own[8 * c];
+                    (k < split ? current : next) += h * taps[k].next[8 * c];
                 }
                 ASSERT_NEAR(parts.previous[c][i], previous, 1e-5) << split << ", " << c << ", " << i;
                 ASSERT_NEAR(parts.current[c][i], current, 1e-5) << split << ", " << c << ", " << i;

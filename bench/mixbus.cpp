@@ -3,14 +3,15 @@
 // (bench/loud_material.h): loud, where the limiter reduces nearly every block (target ≥ 60× real time),
 // and mastered, like typical finished music (target ≥ 100×); default_patch on the loud material alongside.
 // Each run also times libebur128 measuring integrated, short-term and true peak (I|S|TRUE_PEAK) on the
-// same buffer, so that a loaded machine shows in both: libebur128_ratio is its time ÷ the chain's.
+// same buffer, so that a loaded machine shows in both: libebur128_ratio is the chain's time ÷ libebur128's
+// (how many of libebur128's measurements one pass through the chain costs).
 
 #include <benchmark/benchmark.h>
-#include <ebur128.h>
 
 #include <chrono>
 #include <vector>
 
+#include "bench/libebur128_peer.h"
 #include "bench/loud_material.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/mixbus_processor.h"
@@ -21,20 +22,6 @@ using namespace veltrane;
 using Clock = std::chrono::steady_clock;
 
 constexpr size_t kPeerChunkFrames = 4096;
-
-void measure_with_libebur128(const std::vector<StereoFrame>& material) {
-    ebur128_state* state = ebur128_init(2, kRate, EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK);
-    const float* samples = &material.front().left;  // StereoFrame is two packed floats
-    for (size_t at = 0; at < material.size(); at += kPeerChunkFrames) {
-        ebur128_add_frames_float(state, samples + 2 * at, std::min(kPeerChunkFrames, material.size() - at));
-    }
-    double loudness = 0.0, peak = 0.0;
-    ebur128_loudness_global(state, &loudness);
-    ebur128_true_peak(state, 0, &peak);
-    benchmark::DoNotOptimize(loudness);
-    benchmark::DoNotOptimize(peak);
-    ebur128_destroy(&state);
-}
 
 void run_chain(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material) {
     static_assert(sizeof(StereoFrame) == 2 * sizeof(float));
@@ -52,17 +39,17 @@ void run_chain(benchmark::State& state, const Patch& patch, const std::vector<St
             }
         }
         benchmark::DoNotOptimize(meter_snapshot(processor));
-        const Clock::time_point middle = Clock::now();
-        measure_with_libebur128(material);
-        const Clock::time_point end = Clock::now();
-        const double ours_time = std::chrono::duration<double>(middle - start).count();
+        const double ours_time = std::chrono::duration<double>(Clock::now() - start).count();
         ours_seconds += ours_time;
-        peer_seconds += std::chrono::duration<double>(end - middle).count();
+        // StereoFrame is two packed floats, so the material reads as interleaved samples.
+        peer_seconds += libebur128_seconds(&material.front().left, material.size(), kRate,
+                                           EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK,
+                                           kPeerChunkFrames);
         state.SetIterationTime(ours_time);
     }
     const double seconds = static_cast<double>(material.size()) / kRate;
     state.counters["realtime_factor"] = seconds * static_cast<double>(state.iterations()) / ours_seconds;
-    state.counters["libebur128_ratio"] = peer_seconds / ours_seconds;
+    state.counters["libebur128_ratio"] = ours_seconds / peer_seconds;
     state.counters["limited_fraction"] = limited_blocks / blocks;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/files/file_ops.h"
+#include "platform/files/testing/failing_file_ops.h"
 #include "platform/folders/folders.h"
 
 namespace veltrane::update {
@@ -234,26 +235,27 @@ TEST_F(PrefsStoreTest, ReadErrorsOtherThanAMissingFileAreReported) {
     EXPECT_FALSE(read_update_prefs(file_.string()).ok());
 }
 
-TEST_F(PrefsStoreTest, FailedWriteOrRenameLeavesTheFileAndNoTemporary) {
+TEST_F(PrefsStoreTest, FailedWriteFlushOrRenameLeavesTheFileAndNoTemporary) {
     write_text(file_, R"({"automatic":true,"last_check":1,"pending":null})");
-    FileOps full_disk = system_file_ops();
-    full_disk.write = [](int, const void*, size_t) -> ssize_t {
-        errno = ENOSPC;
-        return -1;
-    };
-    FileOps cross_device = system_file_ops();
-    cross_device.rename = [](const char*, const char*) {
-        errno = EXDEV;
-        return -1;
-    };
+    const std::vector<FileOps> failing = test_support::failing_file_ops();  // write, flush, then a rename
     {
-        ScopedFileOps scoped(full_disk);
+        ScopedFileOps scoped(failing[0]);
         const std::string error = save(SetAutomatic{false}).error();
-        const std::string start = "No space left on device at path \"" + folder_.string() + "/.tmp";
+        const std::string start = "Input/output error at path \"" + folder_.string() + "/.tmp";
         EXPECT_EQ(error.substr(0, start.size()), start) << error;
         EXPECT_EQ(error.size(), start.size() + 7) << "six random characters and the closing quote: " << error;
     }
     {
+        ScopedFileOps scoped(failing[1]);
+        const std::string error = save(SetAutomatic{false}).error();
+        EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
+    }
+    {
+        FileOps cross_device = system_file_ops();  // the rename that replaces, unlike failing[2]'s
+        cross_device.rename = [](const char*, const char*) {
+            errno = EXDEV;
+            return -1;
+        };
         ScopedFileOps scoped(cross_device);
         EXPECT_EQ(save(SetAutomatic{false}).error(), "failed to persist temporary file: Invalid cross-device link");
     }

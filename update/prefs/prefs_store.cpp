@@ -1,31 +1,20 @@
 #include "update/prefs/prefs_store.h"
 
-#include <algorithm>
 #include <filesystem>
 
-#include "base/check.h"
 #include "engine/infra/json/json_text.h"
 #include "platform/clock/wall_clock.h"
 #include "platform/files/lock_file.h"
 #include "platform/folders/folders.h"
+#include "update/files/maker_folder.h"
 #include "update/files/tmp_file.h"
 #include "update/version/semantic_version.h"
 
 namespace veltrane::update {
 namespace {
 
-constexpr std::string_view kMakerFolder = "ostrel-software";
 constexpr std::string_view kPrefsFile = "updates.json";
 constexpr std::string_view kLockFile = "updates.lock";
-
-// The product id becomes a folder name: letters, digits, "-", "_" and inner dots only.
-bool is_plain_name(std::string_view name) {
-    if (name.empty() || name.front() == '.') return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-               c == '.';
-    });
-}
 
 // "No space left on device at path "/…/.tmpAb12Cd"", the path escaped as a JSON string.
 std::string with_path(const IoError& error, const std::string& path) {
@@ -54,10 +43,9 @@ Result<void, std::string> replace_prefs_file(const std::string& folder, const st
 }  // namespace
 
 Result<std::string, std::string> update_prefs_path(std::string_view product) {
-    VELTRANE_CHECK(is_plain_name(product));
     Result<std::string, IoError> config = config_home();
     if (!config) return fail(std::string("No user configuration directory"));
-    return (std::filesystem::path(*config) / kMakerFolder / product / kPrefsFile).string();
+    return (product_folder(*config, product) / kPrefsFile).string();
 }
 
 SavedPrefs apply_prefs_change(Prefs prefs, const PrefsChange& change, std::uint64_t now) {

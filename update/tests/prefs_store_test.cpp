@@ -19,6 +19,7 @@
 #include "platform/files/file_ops.h"
 #include "platform/files/testing/failing_file_ops.h"
 #include "platform/folders/folders.h"
+#include "update/tests/environment.h"
 
 namespace veltrane::update {
 namespace {
@@ -39,17 +40,7 @@ void write_text(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::optional<std::string> environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::optional<std::string>(value) : std::nullopt;
-}
-
-void restore_environment(const char* name, const std::optional<std::string>& value) {
-    if (value)
-        ::setenv(name, value->c_str(), 1);
-    else
-        ::unsetenv(name);
-}
+namespace env = testing_environment;
 
 // A private XDG_CONFIG_HOME for each test (it takes precedence over HOME); both are put back afterwards.
 class PrefsStoreTest : public testing::Test {
@@ -63,8 +54,8 @@ protected:
         file_ = folder_ / "updates.json";
     }
     void TearDown() override {
-        restore_environment("XDG_CONFIG_HOME", previous_config_);
-        restore_environment("HOME", previous_home_);
+        env::set("XDG_CONFIG_HOME", previous_config_);
+        env::set("HOME", previous_home_);
         fs::remove_all(root_);
     }
 
@@ -79,8 +70,8 @@ protected:
     }
 
     fs::path root_, folder_, file_;
-    const std::optional<std::string> previous_config_ = environment("XDG_CONFIG_HOME");
-    const std::optional<std::string> previous_home_ = environment("HOME");
+    const std::optional<std::string> previous_config_ = env::get("XDG_CONFIG_HOME");
+    const std::optional<std::string> previous_home_ = env::get("HOME");
 };
 
 TEST_F(PrefsStoreTest, PathFollowsTheConfigurationFolder) {

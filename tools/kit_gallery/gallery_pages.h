@@ -24,5 +24,7 @@ struct GalleryPageEntry {
 
 const std::vector<GalleryPageEntry>& gallery_pages();
 GalleryResources make_gallery_resources(toolkit::Context& ctx);
+// Installs the kit's fonts (Inter and its fallbacks) in the context unless they are there.
+void use_kit_fonts(toolkit::Context& ctx);
 
 }  // namespace veltrane::tools

@@ -2,9 +2,11 @@
 // links, bookmark. The document icons share one page with a folded corner.
 
 #include <numbers>
+#include <span>
 
 #include "ui_kit/icons/icon_families.h"
 #include "ui_kit/icons/icon_primitives.h"
+#include "ui_kit/icons/icon_transforms.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -69,17 +71,19 @@ void file_check(const IconPen& pen) {
     icon_polyline(pen, kPageCheck);
 }
 
-void file_import(const IconPen& pen) {
-    icon_polyline(pen, kPageOpenLeft, kPageRadius);
+// Import and export: the page open on one side, an arrow from `from` to `to` through the opening.
+void page_transfer(const IconPen& pen, std::span<const P> open_page, P from, P to, std::span<const P> head) {
+    icon_polyline(pen, open_page, kPageRadius);
     icon_polyline(pen, kPageFold, kFoldRadius);
-    icon_line(pen, 2.2f, 13, 11.2f, 13);
-    icon_polyline(pen, kImportHead);
+    icon_line(pen, from.x, from.y, to.x, to.y);
+    icon_polyline(pen, head);
 }
 
-void upload(const IconPen& pen) {
+// Download and upload: the tray and an arrow along the centre line.
+void tray_transfer(const IconPen& pen, float from_y, float to_y, std::span<const P> head) {
     icon_polyline(pen, kDownloadTray, 1.6f);
-    icon_line(pen, 10, 3.2f, 10, 12.4f);
-    icon_polyline(pen, kUploadHead);
+    icon_line(pen, 10, from_y, 10, to_y);
+    icon_polyline(pen, head);
 }
 
 void archive(const IconPen& pen) {
@@ -106,9 +110,7 @@ void link_halves(const IconPen& pen) {
     left.push({8.4f, 6.2f});
     icon_polyline(pen, left);
     IconPoints right;
-    right.push({11.6f, 6.2f});
-    icon_circle_points(right, {13.6f, 10}, 3.8f, -kPi / 2.0f, kPi / 12.0f, 0, 12);
-    right.push({11.6f, 13.8f});
+    for (const P p : left.points()) right.push(mirror_x(p));
     icon_polyline(pen, right);
 }
 
@@ -159,19 +161,6 @@ void file_audio(const IconPen& pen) {
     icon_polyline(pen, kNoteStemAndFlag);
 }
 
-void download(const IconPen& pen) {
-    icon_polyline(pen, kDownloadTray, 1.6f);
-    icon_line(pen, 10, 3, 10, 12.2f);
-    icon_polyline(pen, kDownloadHead);
-}
-
-void file_export(const IconPen& pen) {
-    icon_polyline(pen, kPageOpenRight, kPageRadius);
-    icon_polyline(pen, kPageFold, kFoldRadius);
-    icon_line(pen, 8.6f, 12, 17.8f, 12);
-    icon_polyline(pen, kExportHead);
-}
-
 void save(const IconPen& pen) {
     icon_closed_outline(pen, kSaveBody, 1.4f);
     icon_polyline(pen, kSaveLabel, kFoldRadius);
@@ -202,10 +191,10 @@ bool try_paint_icons_3(IconId icon, const IconPen& pen) {
         case IconId::FileImage: file_image(pen); return true;
         case IconId::FileArchive: file_archive(pen); return true;
         case IconId::FileCheck: file_check(pen); return true;
-        case IconId::Download: download(pen); return true;
-        case IconId::Upload: upload(pen); return true;
-        case IconId::FileImport: file_import(pen); return true;
-        case IconId::FileExport: file_export(pen); return true;
+        case IconId::Download: tray_transfer(pen, 3, 12.2f, kDownloadHead); return true;
+        case IconId::Upload: tray_transfer(pen, 3.2f, 12.4f, kUploadHead); return true;
+        case IconId::FileImport: page_transfer(pen, kPageOpenLeft, {2.2f, 13}, {11.2f, 13}, kImportHead); return true;
+        case IconId::FileExport: page_transfer(pen, kPageOpenRight, {8.6f, 12}, {17.8f, 12}, kExportHead); return true;
         case IconId::Save: save(pen); return true;
         case IconId::Archive: archive(pen); return true;
         case IconId::Inbox: inbox(pen); return true;

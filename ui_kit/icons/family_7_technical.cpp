@@ -17,12 +17,14 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr P kTerminalPrompt[] = {{5.5f, 7.5f}, {8.8f, 10.2f}, {5.5f, 12.9f}};
 constexpr P kCodeLeft[] = {{7.2f, 6.2f}, {3.2f, 10}, {7.2f, 13.8f}};
 constexpr P kCodeRight[] = {{12.8f, 6.2f}, {16.8f, 10}, {12.8f, 13.8f}};
-constexpr P kBraceLeft[] = {{8.6f, 3.2f}, {6.4f, 3.2f}, {6.4f, 8.6f}, {4.6f, 10}, {6.4f, 11.4f}, {6.4f, 16.8f}, {8.6f, 16.8f}};
+constexpr P kBraceLeft[] = {{8.6f, 3.2f},  {6.4f, 3.2f},  {6.4f, 8.6f}, {4.6f, 10},
+                             {6.4f, 11.4f}, {6.4f, 16.8f}, {8.6f, 16.8f}};
 constexpr auto kBraceRight = map_points(kBraceLeft, mirror_x);
 constexpr P kBracketLeft[] = {{8, 3.2f}, {5, 3.2f}, {5, 16.8f}, {8, 16.8f}};
 constexpr auto kBracketRight = map_points(kBracketLeft, mirror_x);
 // The beetle's legs on the left, mirrored for the right.
-constexpr P kBeetleLegs[][2] = {{{3.2f, 8.2f}, {6.2f, 9.8f}}, {{2.8f, 12.4f}, {5.8f, 12.4f}}, {{3.2f, 16.6f}, {6.4f, 14.9f}}};
+constexpr P kBeetleLegs[][2] = {
+    {{3.2f, 8.2f}, {6.2f, 9.8f}}, {{2.8f, 12.4f}, {5.8f, 12.4f}}, {{3.2f, 16.6f}, {6.4f, 14.9f}}};
 constexpr P kDriveTop[] = {{2.6f, 11}, {5.6f, 4}, {14.4f, 4}, {17.4f, 11}};
 constexpr P kUsbHead[] = {{10, 2.4f}, {12, 5}, {8, 5}};
 constexpr P kUsbLeft[] = {{10, 12.4f}, {6, 9.8f}, {6, 8}};

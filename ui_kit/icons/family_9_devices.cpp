@@ -25,7 +25,8 @@ constexpr float kMoonInnerStart = -2.6618666f;
 constexpr float kMoonInnerSweep = -2.5303631f;
 constexpr P kLaptopBase[] = {{4, 14.4f}, {16, 14.4f}, {17.6f, 16.8f}, {2.4f, 16.8f}};
 constexpr P kPrinterPaperIn[] = {{5.6f, 7.6f}, {5.6f, 2.8f}, {14.4f, 2.8f}, {14.4f, 7.6f}};
-constexpr P kPrinterBody[] = {{5.4f, 14.4f}, {2.6f, 14.4f}, {2.6f, 7.6f}, {17.4f, 7.6f}, {17.4f, 14.4f}, {14.6f, 14.4f}};
+constexpr P kPrinterBody[] = {{5.4f, 14.4f}, {2.6f, 14.4f},  {2.6f, 7.6f},
+                              {17.4f, 7.6f}, {17.4f, 14.4f}, {14.6f, 14.4f}};
 // The clouds rest their lobes on one line; the arrows of upload and download pass the open cloud's gap.
 constexpr float kCloudBase = 11.8f;
 constexpr float kOpenCloudBase = 10;

@@ -1,7 +1,7 @@
 #pragma once
 // The ten family painters behind `paint_icon`. Each draws the icons of one contiguous id range and returns
-// true, or returns false for an id outside its range. An id in range whose design is still to come draws
-// nothing and still returns true.
+// true, or returns false for an id outside its range. Siblings share geometry: a design mirrored or turned
+// about the grid's centre (icon_transforms.h), or one base shape drawn by several icons.
 //
 // Designs are drawn at 32 points and checked at 16: strokes keep about 1.5 units of clear space between
 // them, or the gap closes up at small sizes (every icon shares one pen, so details are redrawn, not thinned).
@@ -21,9 +21,5 @@ bool try_paint_icons_7(IconId icon, const IconPen& pen);   // 153–176: technic
 bool try_paint_icons_8(IconId icon, const IconPen& pen);   // 177–194: charts and commerce
 bool try_paint_icons_9(IconId icon, const IconPen& pen);   // 195–212: devices and environment
 bool try_paint_icons_10(IconId icon, const IconPen& pen);  // 213–229: people and messages
-
-constexpr bool icon_in_range(IconId icon, IconId first, IconId last) {
-    return icon >= first && icon <= last;
-}
 
 }  // namespace veltrane::ui_kit

@@ -204,11 +204,28 @@ void music(const IconPen& pen) {
 }
 
 // Microphone, headphones and speaker share one height of about 14.5 units.
+void microphone_stand(const IconPen& pen) {
+    icon_line(pen, 10, 15, 10, 17.2f);
+    icon_line(pen, 7.4f, 17.2f, 12.6f, 17.2f);
+}
+
 void microphone(const IconPen& pen) {
     icon_rect_stroke_middle(pen, 7.4f, 2.6f, 12.6f, 11.8f, 2.6f);
     icon_arc(pen, 10, 9.4f, 5.6f, 0, kPi, 12);
-    icon_line(pen, 10, 15, 10, 17.2f);
-    icon_line(pen, 7.4f, 17.2f, 12.6f, 17.2f);
+    microphone_stand(pen);
+}
+
+// The microphone cut 2.2 units either side of the shared slash: of the capsule only its top and right side
+// stay, the holder's arc is cut in two.
+void microphone_off(const IconPen& pen) {
+    IconPoints capsule;
+    icon_circle_points(capsule, {10, 5.2f}, 2.6f, 3.45f, (2.0f * kPi - 3.45f) / 8.0f, 0, 8);
+    capsule.push({12.6f, 9.2f});
+    icon_polyline(pen, capsule);
+    icon_arc(pen, 10, 9.4f, 5.6f, 0, 0.464f, 8);
+    icon_arc(pen, 10, 9.4f, 5.6f, 1.274f, kPi, 10);
+    microphone_stand(pen);
+    icon_line(pen, 3.4f, 3.4f, 16.6f, 16.6f);
 }
 
 void headphones(const IconPen& pen) {
@@ -256,10 +273,7 @@ bool try_paint_icons_5(IconId icon, const IconPen& pen) {
         case IconId::VolumeLow: volume(pen, 1); return true;
         case IconId::VolumeMute: volume_mute(pen); return true;
         case IconId::Microphone: microphone(pen); return true;
-        case IconId::MicrophoneOff:
-            microphone(pen);
-            icon_line(pen, 3.4f, 3.4f, 16.6f, 16.6f);
-            return true;
+        case IconId::MicrophoneOff: microphone_off(pen); return true;
         case IconId::Headphones: headphones(pen); return true;
         case IconId::Speaker: speaker(pen); return true;
         case IconId::Piano: piano(pen); return true;

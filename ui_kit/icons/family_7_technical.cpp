@@ -148,13 +148,27 @@ void route(const IconPen& pen) {
     icon_polyline(pen, path);
 }
 
-// Three arcs rising from a dot; the off icon crosses them with the shared slash.
+// Three arcs rising from a dot, spreading 0.75 radians either side of straight up.
+constexpr float kWirelessCentreY = 15.2f;
+constexpr float kWirelessRadii[] = {3.6f, 7, 10.4f};
+constexpr float kWirelessFirst = -kPi / 2.0f - 0.75f;
+constexpr float kWirelessLast = -kPi / 2.0f + 0.75f;
+// WirelessOff: the arcs cut 2.2 units either side of the shared slash, at these angles (end of the left
+// piece, start of the right one; the inner arc keeps only its left piece).
+constexpr float kWirelessOffCuts[][2] = {{-1.933f, 0}, {-2.143f, -1.361f}, {-2.213f, -1.755f}};
+
 void wireless(const IconPen& pen) {
-    constexpr float kSpread = 0.75f;
-    icon_dot(pen, 10, 15.2f, 1.1f);
-    icon_arc(pen, 10, 15.2f, 3.6f, -kPi / 2.0f - kSpread, -kPi / 2.0f + kSpread, 8);
-    icon_arc(pen, 10, 15.2f, 7, -kPi / 2.0f - kSpread, -kPi / 2.0f + kSpread, 12);
-    icon_arc(pen, 10, 15.2f, 10.4f, -kPi / 2.0f - kSpread, -kPi / 2.0f + kSpread, 16);
+    icon_dot(pen, 10, kWirelessCentreY, 1.1f);
+    for (const float r : kWirelessRadii) icon_arc(pen, 10, kWirelessCentreY, r, kWirelessFirst, kWirelessLast, 12);
+}
+
+void wireless_off(const IconPen& pen) {
+    icon_dot(pen, 10, kWirelessCentreY, 1.1f);
+    for (int i = 0; i < 3; ++i) {
+        icon_arc(pen, 10, kWirelessCentreY, kWirelessRadii[i], kWirelessFirst, kWirelessOffCuts[i][0], 8);
+        if (i > 0) icon_arc(pen, 10, kWirelessCentreY, kWirelessRadii[i], kWirelessOffCuts[i][1], kWirelessLast, 8);
+    }
+    icon_line(pen, 3.4f, 3.4f, 16.6f, 16.6f);
 }
 
 void hierarchy(const IconPen& pen) {
@@ -252,10 +266,7 @@ bool try_paint_icons_7(IconId icon, const IconPen& pen) {
         case IconId::Plug: plug(pen); return true;
         case IconId::Route: route(pen); return true;
         case IconId::Wireless: wireless(pen); return true;
-        case IconId::WirelessOff:
-            wireless(pen);
-            icon_line(pen, 3.4f, 3.4f, 16.6f, 16.6f);
-            return true;
+        case IconId::WirelessOff: wireless_off(pen); return true;
         case IconId::Broadcast: broadcast(pen); return true;
         case IconId::Hierarchy: hierarchy(pen); return true;
         case IconId::Branch: branch(pen); return true;

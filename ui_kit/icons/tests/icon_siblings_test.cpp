@@ -161,8 +161,8 @@ TEST(IconSiblings, SiblingsDrawTheirBaseShape) {
         {IconId::CloudUpload, {0}, {IconId::CloudDownload}, {}},
         {IconId::Search, {0, 1}, {IconId::ZoomIn, IconId::ZoomOut}, {}},
         {IconId::FileCode, {0, 1}, {IconId::File, IconId::FileImage, IconId::FileArchive, IconId::FileCheck}, {}},
-        {IconId::Microphone, {0, 1}, {IconId::MicrophoneOff}, {}},
-        {IconId::Wireless, {0, 1, 2, 3}, {IconId::WirelessOff}, {}},
+        {IconId::Microphone, {4, 5}, {IconId::MicrophoneOff}, {}},  // the stand, after body, arc and caps
+        {IconId::Wireless, {0}, {IconId::WirelessOff}, {}},
     };
     for (const Case& c : cases) {
         const auto base = draw(c.base);

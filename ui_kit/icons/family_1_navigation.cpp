@@ -135,10 +135,11 @@ void grip(const IconPen& pen, bool vertical) {
     }
 }
 
-// One corner of the window-sizing icons, drawn four times; with `diagonal` a line from the grid's corner
-// (3.2, 3.2) to (8.2, 8.2) turned with it.
+// One corner of the window-sizing icons, drawn into all four corners; with `diagonal` only into the top-right
+// and bottom-left ones, each with a line from the grid's corner (3.2, 3.2) to (8.2, 8.2) turned with it, so
+// the arrows stay apart at 16 points.
 template <size_t N>
-void four_corners(const IconPen& pen, const P (&corner)[N], bool diagonal) {
+void window_corners(const IconPen& pen, const P (&corner)[N], bool diagonal) {
     constexpr P kDiagonal[] = {{3.2f, 3.2f}, {8.2f, 8.2f}};
     const auto draw = [&](auto map) {
         icon_polyline(pen, map_points(corner, map), kWindowCornerRadius);
@@ -147,9 +148,9 @@ void four_corners(const IconPen& pen, const P (&corner)[N], bool diagonal) {
             icon_line(pen, d[0].x, d[0].y, d[1].x, d[1].y);
         }
     };
-    draw([](P p) { return p; });
+    if (!diagonal) draw([](P p) { return p; });
     draw(turn_quarter);
-    draw(turn_half);
+    if (!diagonal) draw(turn_half);
     draw(turn_three_quarters);
 }
 
@@ -198,10 +199,10 @@ bool try_paint_icons_1(IconId icon, const IconPen& pen) {
         case IconId::Move: move(pen); return true;
         case IconId::GripVertical: grip(pen, true); return true;
         case IconId::GripHorizontal: grip(pen, false); return true;
-        case IconId::Expand: four_corners(pen, kExpandCorner, true); return true;
-        case IconId::Shrink: four_corners(pen, kShrinkCorner, true); return true;
-        case IconId::Fullscreen: four_corners(pen, kFullscreenCorner, false); return true;
-        case IconId::Restore: four_corners(pen, kRestoreCorner, false); return true;
+        case IconId::Expand: window_corners(pen, kExpandCorner, true); return true;
+        case IconId::Shrink: window_corners(pen, kShrinkCorner, true); return true;
+        case IconId::Fullscreen: window_corners(pen, kFullscreenCorner, false); return true;
+        case IconId::Restore: window_corners(pen, kRestoreCorner, false); return true;
         case IconId::LogIn: log_in(pen); return true;
         case IconId::LogOut: log_out(pen); return true;
         case IconId::Compass: compass(pen); return true;

@@ -52,6 +52,9 @@ FontFaces::FontFaces(FontDefinitions definitions) : definitions_(std::move(defin
         apply_variations(library_, face, font.variations);
         faces_[i].face = face;
     }
+    std::vector<bool> opened(faces_.size());
+    for (size_t i = 0; i < faces_.size(); ++i) opened[i] = faces_[i].face != nullptr;
+    shaper_ = std::make_unique<RunShaper>(definitions_, opened);
     for (const auto& [family, names] : definitions_.families) {
         ResolvedFamily entry{family, {}};
         for (const auto& name : names) {
@@ -117,7 +120,8 @@ const FontFaces::GlyphChoice* FontFaces::choose_glyph(const FontFamily& family, 
         }
     }
     const float pixels = em_pixels * data(font).tweak.scale;
-    const GlyphChoice choice{static_cast<uint32_t>(font), glyph, pixels, advance(font, glyph, pixels)};
+    const GlyphChoice choice{static_cast<uint32_t>(font), glyph, pixels, advance(font, glyph, pixels),
+                             character_script(c)};
     return &choices_.emplace(key, choice).first->second;
 }
 

@@ -120,8 +120,8 @@ const FontFaces::GlyphChoice* FontFaces::choose_glyph(const FontFamily& family, 
         }
     }
     const float pixels = em_pixels * data(font).tweak.scale;
-    const GlyphChoice choice{static_cast<uint32_t>(font), glyph, pixels, advance(font, glyph, pixels),
-                             character_script(c)};
+    const GlyphChoice choice{static_cast<uint32_t>(font), glyph,  pixels, advance(font, glyph, pixels),
+                             character_script(c),         metrics(font, pixels)};
     return &choices_.emplace(key, choice).first->second;
 }
 

@@ -52,15 +52,17 @@ public:
     float advance(size_t font, uint32_t glyph_index, float pixels);
 
     // What a character takes in a family at `em_pixels` per em: the font `font_for` picks, the glyph, the
-    // pixels per em with that font's scale applied, the advance in pixels before shaping, and the
-    // character's script (`character_script`). Remembered per family, character and size, so laying the
-    // same characters out again asks FreeType nothing; null for an unknown or empty family.
+    // pixels per em with that font's scale applied, the advance in pixels before shaping, the font's line
+    // metrics at that size and the character's script (`character_script`). Remembered per family,
+    // character and size, so laying the same characters out again asks FreeType nothing; null for an
+    // unknown or empty family.
     struct GlyphChoice {
         uint32_t font = 0;
         uint32_t glyph = 0;
         float pixels = 0.0f;
         float advance = 0.0f;
         uint32_t script = 0;
+        Metrics metrics;
     };
     const GlyphChoice* choose_glyph(const FontFamily& family, char32_t c, float em_pixels);
 

@@ -28,7 +28,7 @@ hb_font_t* make_font(const FontData& data) {
 }
 
 // Shaped runs kept at most (characters over all runs): beyond, the cache starts again empty.
-constexpr size_t kMaxCachedChars = size_t{1} << 20;
+constexpr size_t kMaxCachedChars = size_t{1} << 18;
 
 }  // namespace
 
@@ -36,6 +36,10 @@ uint32_t character_script(char32_t c) {
     static hb_unicode_funcs_t* const unicode = hb_unicode_funcs_get_default();
     const hb_script_t script = hb_unicode_script(unicode, c);
     if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN) return 0;
+    // Chinese and Japanese text mixes ideographs and kana in every line; the fonts shape them alike.
+    if (script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA || script == HB_SCRIPT_BOPOMOFO) {
+        return HB_SCRIPT_HAN;
+    }
     return script;
 }
 

@@ -82,8 +82,9 @@ private:
     size_t cached_chars_ = 0;
 };
 
-// The script HarfBuzz gives the character (its ISO 15924 tag); 0 for characters every script shares
-// (spaces, digits, punctuation, combining marks), which join the run around them.
+// The script HarfBuzz gives the character (its ISO 15924 tag), with kana and bopomofo counted as Han;
+// 0 for characters every script shares (spaces, digits, punctuation, combining marks), which join the run
+// around them.
 uint32_t character_script(char32_t c);
 
 }  // namespace veltrane::toolkit

@@ -25,6 +25,11 @@ public:
 
     std::vector<Item> list;
 
+    void reserve(size_t chars) {
+        list.reserve(chars);
+        chars_.reserve(chars);
+    }
+
     // Appends the characters of `text` in the format; none when its family is unknown. A newline becomes
     // a marker that draws nothing but gives its row the font's metrics.
     void append(std::string_view text, const TextFormat& format, uint32_t section) {
@@ -41,7 +46,7 @@ public:
             item.glyph.glyph_index = choice->glyph;
             item.glyph.pixels = choice->pixels;
             item.glyph.section = section;
-            item.metrics = faces_.metrics(choice->font, choice->pixels);
+            item.metrics = choice->metrics;
             item.script = choice->script;
             item.newline = newline;
             list.push_back(item);
@@ -191,7 +196,7 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     galley.faces_serial = faces.serial();
 
     Items items(faces, pixels_per_point);
-    items.list.reserve(job.text.size());  // at least one byte per character
+    items.reserve(job.text.size());  // at least one byte per character
     for (uint32_t s = 0; s < job.sections.size(); ++s) {
         const LayoutSection& section = job.sections[s];
         const size_t end = std::min(section.byte_end, job.text.size());

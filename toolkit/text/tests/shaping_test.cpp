@@ -122,7 +122,7 @@ TEST(Shaping, CjkAndMixedLinesKeepTheirGlyphsAndOrder) {
     };
     const Case cases[] = {
         {"中文字体测试", {{"中文字体测试", han}}},
-        {"出力レベル", {{"出力", han}, {"レベル", han}}},
+        {"出力レベル", {{"出力レベル", han}}},
         {"Loudness 响度 OK", {{"Loudness ", inter}, {"响度", han}, {" OK", inter}}},
         {"Wave 波形 AV", {{"Wave ", inter}, {"波形", han}, {" AV", inter}}},
     };

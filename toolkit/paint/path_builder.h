@@ -3,6 +3,7 @@
 // rectangles can be traced at an offset from their edge; every offset of one shape gives the same number
 // of points, so outlines at two offsets can be joined point to point into a band.
 
+#include <span>
 #include <vector>
 
 #include "toolkit/geometry.h"
@@ -14,11 +15,17 @@ namespace veltrane::toolkit {
 // at most a quarter of a pixel.
 int circle_segments(float radius_px);
 
+// Unit vectors of the points of outlines, worked out once per count and kept for the thread: the full
+// circle in `segments` steps, and quarter arcs of `segments` steps (segments + 1 points) starting at
+// angle `quarter` · π/2.
+std::span<const Vec2> circle_directions(int segments);
+std::span<const Vec2> quarter_arc_directions(int quarter, int segments);
+
 struct CircleOutline {
     Vec2 center;
     float radius = 0.0f;  // of the polygon, which covers the circle's area
     int segments = 0;
-    std::vector<Vec2> directions;  // unit vectors to the points, worked out once for every offset
+    std::span<const Vec2> directions;  // unit vectors to the points
 
     CircleOutline(Vec2 center, float radius, float pixels_per_point);
     // The circle of radius + offset (at least 0).
@@ -29,7 +36,7 @@ struct RoundedRectOutline {
     Rect rect;
     float radii[4] = {};   // north-west, north-east, south-west, south-east; at most half the short side
     int segments[4] = {};  // per corner; 0 for a sharp corner
-    std::vector<Vec2> directions;  // unit vectors of the arc points, corner after corner
+    std::span<const Vec2> directions[4];  // unit vectors of each corner's arc points
 
     RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
     // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn

@@ -1,7 +1,9 @@
 #include "toolkit/paint/tessellator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
 
 #include "toolkit/paint/path_builder.h"
 
@@ -15,6 +17,19 @@ constexpr float kMaxMiter = 3.0f;
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Whether every position and texture coordinate is finite: tested on the bits (an exponent of all ones is
+// infinity or NaN), which needs no branch per vertex.
+bool all_finite(std::span<const Vertex> vertices) {
+    constexpr uint32_t kExponent = 0x7f800000u;
+    uint32_t non_finite = 0;
+    for (const Vertex& v : vertices) {
+        for (const float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) {
+            non_finite |= static_cast<uint32_t>((std::bit_cast<uint32_t>(f) & kExponent) == kExponent);
+        }
+    }
+    return non_finite == 0;
+}
 
 Color32 premultiplied(Color32 c) {
     return {std::min(c.r, c.a), std::min(c.g, c.a), std::min(c.b, c.a), c.a};
@@ -47,6 +62,7 @@ private:
     template <typename Outline>
     void stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color);
     void fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color);
+    void add_row(const std::vector<Vec2>& points, Color32 color);
     void join_rows(uint32_t row_a, uint32_t row_b, uint32_t count);
 
     // Polylines: the current path is in `points_`.
@@ -105,9 +121,7 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
         },
         shape);
     // Geometry that overflowed on the way yields nothing.
-    const bool all_finite = std::all_of(mesh_->vertices.begin() + static_cast<ptrdiff_t>(vertex_mark),
-                                        mesh_->vertices.end(), [](const Vertex& v) { return finite(v.pos) && finite(v.uv); });
-    if (!all_finite) {
+    if (!all_finite(std::span(mesh_->vertices).subspan(vertex_mark))) {
         mesh_->vertices.resize(vertex_mark);
         mesh_->indices.resize(index_mark);
     }
@@ -207,25 +221,24 @@ void Tessellator::stroke_outline(const Outline& outline, float centre_offset, fl
         float offset;
         Color32 color;
     };
-    std::vector<Row> rows;
-    if (width_px <= 1.0f) {
-        const Color32 c = scale_colour(color, width_px);
-        rows = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
-    } else {
-        rows = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
-                {-0.5f * width - h, kClear}};
-    }
+    const bool thin = width_px <= 1.0f;
+    const Color32 c = thin ? scale_colour(color, width_px) : color;
+    const Row thin_rows[3] = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
+    const Row thick_rows[4] = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
+                               {-0.5f * width - h, kClear}};
+    const std::span<const Row> rows = thin ? std::span<const Row>(thin_rows) : std::span<const Row>(thick_rows);
     Mesh& mesh = *mesh_;
     uint32_t count = 0;
-    std::vector<uint32_t> starts;
-    for (const Row& row : rows) {
+    uint32_t previous = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
         row_a_.clear();
-        outline.trace(row_a_, centre_offset + row.offset);
-        starts.push_back(static_cast<uint32_t>(mesh.vertices.size()));
-        for (Vec2 p : row_a_) mesh.add_vertex(p, row.color);
+        outline.trace(row_a_, centre_offset + rows[r].offset);
+        const auto start = static_cast<uint32_t>(mesh.vertices.size());
+        add_row(row_a_, rows[r].color);
         count = static_cast<uint32_t>(row_a_.size());
+        if (r > 0) join_rows(previous, start, count);
+        previous = start;
     }
-    for (size_t i = 1; i < starts.size(); ++i) join_rows(starts[i - 1], starts[i], count);
 }
 
 // The inner row filled as a fan, the band to the outer row fading to transparent.
@@ -234,24 +247,27 @@ void Tessellator::fill_rows(const std::vector<Vec2>& inner, const std::vector<Ve
     if (n < 3) return;
     Mesh& mesh = *mesh_;
     const auto in = static_cast<uint32_t>(mesh.vertices.size());
-    for (Vec2 p : inner) mesh.add_vertex(p, color);
+    add_row(inner, color);
     const auto out = static_cast<uint32_t>(mesh.vertices.size());
-    for (Vec2 p : outer) mesh.add_vertex(p, kClear);
+    add_row(outer, kClear);
     for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
     join_rows(in, out, n);
+}
+
+// The points as vertices of one colour on the white texel.
+void Tessellator::add_row(const std::vector<Vec2>& points, Color32 color) {
+    std::vector<Vertex>& vertices = mesh_->vertices;
+    for (Vec2 p : points) vertices.push_back({p, kWhiteUv, color});
 }
 
 // Two closed rows of `count` vertices each, joined point to point.
 void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
     if (count == 0) return;
-    std::vector<uint32_t>& indices = mesh_->indices;
-    const size_t start = indices.size();
-    indices.resize(start + 6 * size_t{count});
-    uint32_t* out = indices.data() + start;
-    for (uint32_t i = 0; i < count; ++i, out += 6) {
+    Mesh& mesh = *mesh_;
+    for (uint32_t i = 0; i < count; ++i) {
         const uint32_t j = i + 1 == count ? 0 : i + 1;
-        out[0] = a + i, out[1] = a + j, out[2] = b + j;
-        out[3] = a + i, out[4] = b + j, out[5] = b + i;
+        mesh.add_triangle(a + i, a + j, b + j);
+        mesh.add_triangle(a + i, b + j, b + i);
     }
 }
 

@@ -75,9 +75,9 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
     radius = r * std::sqrt(2.0f * kPi / (n * std::sin(2.0f * kPi / n)));
 }
 
-void CircleOutline::trace(std::vector<Vec2>& path, float offset) const {
+void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
     const float r = std::max(0.0f, radius + offset);
-    for (Vec2 d : directions) path.push_back({center.x + r * d.x, center.y + r * d.y});
+    for (Vec2 d : directions) *out++ = Vertex{{center.x + r * d.x, center.y + r * d.y}, kWhiteUv, color};
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -94,18 +94,20 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
     }
 }
 
-void RoundedRectOutline::trace(std::vector<Vec2>& path, float offset) const {
+void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
     Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
     if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
     if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
     auto corner = [&](int i, Vec2 sharp, Vec2 inward) {
         if (segments[i] == 0) {
-            path.push_back(sharp);
+            *out++ = Vertex{sharp, kWhiteUv, color};
             return;
         }
         const float radius = std::max(0.0f, radii[i] + offset);
         const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
-        for (Vec2 d : directions[i]) path.push_back({centre.x + radius * d.x, centre.y + radius * d.y});
+        for (Vec2 d : directions[i]) {
+            *out++ = Vertex{{centre.x + radius * d.x, centre.y + radius * d.y}, kWhiteUv, color};
+        }
     };
     corner(0, r.min, {1, 1});
     corner(1, {r.max.x, r.min.y}, {-1, 1});

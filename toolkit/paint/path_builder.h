@@ -1,12 +1,14 @@
 #pragma once
-// Outlines for the tessellator, in points, traced clockwise on screen (y down). Circles and rounded
-// rectangles can be traced at an offset from their edge; every offset of one shape gives the same number
-// of points, so outlines at two offsets can be joined point to point into a band.
+// Outlines for the tessellator, in points, traced clockwise on screen (y down) straight into mesh
+// vertices. Circles and rounded rectangles can be traced at an offset from their edge; every offset of one
+// shape gives the same number of points, so outlines at two offsets can be joined point to point into a
+// band.
 
 #include <span>
 #include <vector>
 
 #include "toolkit/geometry.h"
+#include "toolkit/paint/mesh.h"
 #include "toolkit/paint/paint_style.h"
 
 namespace veltrane::toolkit {
@@ -28,8 +30,9 @@ struct CircleOutline {
     std::span<const Vec2> directions;  // unit vectors to the points
 
     CircleOutline(Vec2 center, float radius, float pixels_per_point);
-    // The circle of radius + offset (at least 0).
-    void trace(std::vector<Vec2>& path, float offset) const;
+    size_t point_count() const { return directions.size(); }
+    // The circle of radius + offset (at least 0), as point_count() vertices in the colour on the white texel.
+    void trace(Vertex* out, float offset, Color32 color) const;
 };
 
 struct RoundedRectOutline {
@@ -39,9 +42,15 @@ struct RoundedRectOutline {
     std::span<const Vec2> directions[4];  // unit vectors of each corner's arc points
 
     RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
+    size_t point_count() const {
+        size_t n = 0;
+        for (int i = 0; i < 4; ++i) n += segments[i] > 0 ? directions[i].size() : 1;
+        return n;
+    }
     // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn
-    // inside out), each rounded corner's radius grown by it (not below 0). Sharp corners stay sharp.
-    void trace(std::vector<Vec2>& path, float offset) const;
+    // inside out), each rounded corner's radius grown by it (not below 0), as point_count() vertices in the
+    // colour on the white texel. Sharp corners stay sharp.
+    void trace(Vertex* out, float offset, Color32 color) const;
 };
 
 }  // namespace veltrane::toolkit

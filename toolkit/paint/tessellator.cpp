@@ -31,6 +31,33 @@ bool all_finite(std::span<const Vertex> vertices) {
     return non_finite == 0;
 }
 
+// Whether the tessellated shape may hold an infinity or NaN though its input passed the checks: user
+// meshes always may; drawn shapes only with coordinates or sizes so large that arithmetic on them
+// overflows. Below this bound, the offsets, radii and miters the tessellator adds stay far from it.
+bool may_overflow(const Shape& shape) {
+    constexpr float kSafe = 1e15f;
+    const auto safe = [](float v) { return std::fabs(v) <= kSafe; };
+    const auto safe_point = [&](Vec2 p) { return safe(p.x) && safe(p.y); };
+    return std::visit(
+        [&](const auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, RectShape>) {
+                return !(safe_point(s.rect.min) && safe_point(s.rect.max) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, CircleShape>) {
+                return !(safe_point(s.center) && safe(s.radius) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, SegmentShape>) {
+                return !(safe_point(s.a) && safe_point(s.b) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, PathShape>) {
+                return !(std::all_of(s.points.begin(), s.points.end(), safe_point) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, ShadowShape>) {
+                return !(safe_point(s.rect.min) && safe_point(s.rect.max) && safe(s.blur));
+            } else {
+                return true;
+            }
+        },
+        shape);
+}
+
 Color32 premultiplied(Color32 c) {
     return {std::min(c.r, c.a), std::min(c.g, c.a), std::min(c.b, c.a), c.a};
 }
@@ -61,8 +88,9 @@ private:
     void fill_outline(const Outline& outline, Color32 color, float feather);
     template <typename Outline>
     void stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color);
-    void fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color);
-    void add_row(const std::vector<Vec2>& points, Color32 color);
+    // Appends the outline traced at `offset` as one row of vertices; returns the row's first index.
+    template <typename Outline>
+    uint32_t add_outline_row(const Outline& outline, float offset, Color32 color);
     void join_rows(uint32_t row_a, uint32_t row_b, uint32_t count);
 
     // Polylines: the current path is in `points_`.
@@ -77,8 +105,6 @@ private:
     Mesh* mesh_ = nullptr;
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
-    std::vector<Vec2> row_a_;
-    std::vector<Vec2> row_b_;
 };
 
 Mesh& Tessellator::mesh_for(const Rect& clip, TextureId texture) {
@@ -121,7 +147,7 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
         },
         shape);
     // Geometry that overflowed on the way yields nothing.
-    if (!all_finite(std::span(mesh_->vertices).subspan(vertex_mark))) {
+    if (may_overflow(shape) && !all_finite(std::span(mesh_->vertices).subspan(vertex_mark))) {
         mesh_->vertices.resize(vertex_mark);
         mesh_->indices.resize(index_mark);
     }
@@ -203,12 +229,24 @@ void Tessellator::shadow(const ShadowShape& s) {
 }
 
 template <typename Outline>
+uint32_t Tessellator::add_outline_row(const Outline& outline, float offset, Color32 color) {
+    std::vector<Vertex>& vertices = mesh_->vertices;
+    const size_t start = vertices.size();
+    vertices.resize(start + outline.point_count());
+    outline.trace(vertices.data() + start, offset, color);
+    return static_cast<uint32_t>(start);
+}
+
+// The inner row filled as a fan, the band to the outer row fading to transparent.
+template <typename Outline>
 void Tessellator::fill_outline(const Outline& outline, Color32 color, float feather) {
-    row_a_.clear();
-    row_b_.clear();
-    outline.trace(row_a_, -0.5f * feather);
-    outline.trace(row_b_, 0.5f * feather);
-    fill_rows(row_a_, row_b_, color);
+    const auto n = static_cast<uint32_t>(outline.point_count());
+    if (n < 3) return;
+    const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
+    const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
+    Mesh& mesh = *mesh_;
+    for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
+    join_rows(in, out, n);
 }
 
 // A closed stroke whose centre line lies `centre_offset` outside the outline. Lines thinner than a pixel
@@ -227,47 +265,26 @@ void Tessellator::stroke_outline(const Outline& outline, float centre_offset, fl
     const Row thick_rows[4] = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
                                {-0.5f * width - h, kClear}};
     const std::span<const Row> rows = thin ? std::span<const Row>(thin_rows) : std::span<const Row>(thick_rows);
-    Mesh& mesh = *mesh_;
-    uint32_t count = 0;
+    const auto count = static_cast<uint32_t>(outline.point_count());
     uint32_t previous = 0;
     for (size_t r = 0; r < rows.size(); ++r) {
-        row_a_.clear();
-        outline.trace(row_a_, centre_offset + rows[r].offset);
-        const auto start = static_cast<uint32_t>(mesh.vertices.size());
-        add_row(row_a_, rows[r].color);
-        count = static_cast<uint32_t>(row_a_.size());
+        const uint32_t start = add_outline_row(outline, centre_offset + rows[r].offset, rows[r].color);
         if (r > 0) join_rows(previous, start, count);
         previous = start;
     }
 }
 
-// The inner row filled as a fan, the band to the outer row fading to transparent.
-void Tessellator::fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color) {
-    const auto n = static_cast<uint32_t>(inner.size());
-    if (n < 3) return;
-    Mesh& mesh = *mesh_;
-    const auto in = static_cast<uint32_t>(mesh.vertices.size());
-    add_row(inner, color);
-    const auto out = static_cast<uint32_t>(mesh.vertices.size());
-    add_row(outer, kClear);
-    for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
-    join_rows(in, out, n);
-}
-
-// The points as vertices of one colour on the white texel.
-void Tessellator::add_row(const std::vector<Vec2>& points, Color32 color) {
-    std::vector<Vertex>& vertices = mesh_->vertices;
-    for (Vec2 p : points) vertices.push_back({p, kWhiteUv, color});
-}
-
 // Two closed rows of `count` vertices each, joined point to point.
 void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
     if (count == 0) return;
-    Mesh& mesh = *mesh_;
-    for (uint32_t i = 0; i < count; ++i) {
+    std::vector<uint32_t>& indices = mesh_->indices;
+    const size_t start = indices.size();
+    indices.resize(start + 6 * size_t{count});
+    uint32_t* out = indices.data() + start;
+    for (uint32_t i = 0; i < count; ++i, out += 6) {
         const uint32_t j = i + 1 == count ? 0 : i + 1;
-        mesh.add_triangle(a + i, a + j, b + j);
-        mesh.add_triangle(a + i, b + j, b + i);
+        out[0] = a + i, out[1] = a + j, out[2] = b + j;
+        out[3] = a + i, out[4] = b + j, out[5] = b + i;
     }
 }
 
@@ -343,6 +360,17 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
     const float half_feather = feather_ * 0.5f;
     const float outer = thin ? feather_ : width * 0.5f + half_feather;
     const float inner = thin ? 0.0f : width * 0.5f - half_feather;
+    const size_t segments = closed ? n : n - 1;
+    const size_t triangles = segments * 2 * (per_point - 1) + (closed ? 0 : 2 * (per_point - 2));
+    mesh.vertices.resize(base + n * per_point);
+    Vertex* vertex = mesh.vertices.data() + base;
+    const size_t index_start = mesh.indices.size();
+    mesh.indices.resize(index_start + 3 * triangles);
+    uint32_t* index = mesh.indices.data() + index_start;
+    const auto triangle = [&index](uint32_t a, uint32_t b, uint32_t c) {
+        index[0] = a, index[1] = b, index[2] = c;
+        index += 3;
+    };
 
     for (size_t i = 0; i < n; ++i) {
         Color32 c = colors ? (*colors)[i] : color;
@@ -357,28 +385,27 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
             out_shift = t * half_feather;
             in_shift = t * -half_feather;
         }
-        mesh.add_vertex(p + out_shift + m * outer, kClear);
+        *vertex++ = {p + out_shift + m * outer, kWhiteUv, kClear};
         if (thin) {
-            mesh.add_vertex(p + in_shift, c);
+            *vertex++ = {p + in_shift, kWhiteUv, c};
         } else {
-            mesh.add_vertex(p + in_shift + m * inner, c);
-            mesh.add_vertex(p + in_shift - m * inner, c);
+            *vertex++ = {p + in_shift + m * inner, kWhiteUv, c};
+            *vertex++ = {p + in_shift - m * inner, kWhiteUv, c};
         }
-        mesh.add_vertex(p + out_shift - m * outer, kClear);
+        *vertex++ = {p + out_shift - m * outer, kWhiteUv, kClear};
     }
-    const size_t segments = closed ? n : n - 1;
     for (size_t s = 0; s < segments; ++s) {
         const uint32_t a = base + static_cast<uint32_t>(s) * per_point;
         const uint32_t b = base + static_cast<uint32_t>((s + 1) % n) * per_point;
         for (uint32_t k = 0; k + 1 < per_point; ++k) {
-            mesh.add_triangle(a + k, a + k + 1, b + k + 1);
-            mesh.add_triangle(a + k, b + k + 1, b + k);
+            triangle(a + k, a + k + 1, b + k + 1);
+            triangle(a + k, b + k + 1, b + k);
         }
     }
     if (!closed) {
         // End caps: the band between the fringe and the shortened solid part.
         for (uint32_t end : {base, base + static_cast<uint32_t>(n - 1) * per_point}) {
-            for (uint32_t k = 1; k + 1 < per_point; ++k) mesh.add_triangle(end, end + k, end + k + 1);
+            for (uint32_t k = 1; k + 1 < per_point; ++k) triangle(end, end + k, end + k + 1);
         }
     }
 }

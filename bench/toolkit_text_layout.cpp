@@ -1,6 +1,6 @@
 // 10,000 short interface labels (2 to 16 characters: mostly Latin, some Cyrillic and CJK; fixed seed)
 // laid out one by one with the UI kit's fonts, shaping included:
-//   cold: the shaped runs forgotten before each pass, so every label is shaped again;
+//   cold: the shaped runs forgotten before each pass (outside the timing), so every label is shaped again;
 //   warm: the shaped runs kept, so shaping is a lookup (layout_text, no galley cache);
 //   galley: through the context's galley cache (Fonts::layout), where an unchanged label is one lookup.
 // The peer, in the same run: HarfBuzz's hb_shape alone on the same labels, each in the font our fallback
@@ -118,10 +118,6 @@ struct Fixture {
             benchmark::DoNotOptimize(layout_text(faces, LayoutJob::simple(label, font, {}), 1.0f));
         }
     }
-    void lay_out_all_cold() {
-        faces.clear_shaped_runs();
-        lay_out_all();
-    }
     void lay_out_all_through_galleys() {
         for (const std::string& label : labels) {
             benchmark::DoNotOptimize(fonts.layout(LayoutJob::simple(label, font, {}), 1.0f));
@@ -142,7 +138,12 @@ void count_labels(benchmark::State& state) {
 void BM_TextLayoutCold(benchmark::State& state) {
     Fixture& f = fixture();
     f.lay_out_all();  // FreeType and the glyph choices warm
-    for (auto _ : state) f.lay_out_all_cold();
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.faces.clear_shaped_runs();
+        state.ResumeTiming();
+        f.lay_out_all();
+    }
     count_labels(state);
 }
 BENCHMARK(BM_TextLayoutCold)->Unit(benchmark::kMillisecond);
@@ -179,7 +180,8 @@ void BM_HarfBuzzShape(benchmark::State& state) {
     };
     double cold = 0.0, warm = 0.0, galley = 0.0, harfbuzz = 0.0;
     for (int i = 0; i < kPasses; ++i) {
-        cold += seconds([&] { f.lay_out_all_cold(); });
+        f.faces.clear_shaped_runs();
+        cold += seconds([&] { f.lay_out_all(); });
         warm += seconds([&] { f.lay_out_all(); });
         galley += seconds([&] { f.lay_out_all_through_galleys(); });
         harfbuzz += seconds([&] { benchmark::DoNotOptimize(f.peer.run()); });

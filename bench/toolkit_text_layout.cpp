@@ -17,6 +17,7 @@
 
 #include "toolkit/context.h"
 #include "toolkit/text/fonts.h"
+#include "toolkit/text/run_shaper.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/text/utf8.h"
 #include "ui_kit/primitives/kit_fonts.h"
@@ -61,7 +62,7 @@ public:
         fonts_.assign(definitions.fonts.size(), nullptr);
         for (const std::string& label : labels) {
             const size_t font = *faces.font_for(proportional_family(), to_utf32(label).front());
-            if (!fonts_[font]) fonts_[font] = make_font(definitions.fonts[font].second);
+            if (!fonts_[font]) fonts_[font] = make_harfbuzz_font(definitions.fonts[font].second);
             work_.push_back({label, fonts_[font]});
         }
     }
@@ -84,22 +85,6 @@ public:
     }
 
 private:
-    static hb_font_t* make_font(const FontData& data) {
-        hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data.bytes.data()),
-                                         static_cast<unsigned>(data.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
-                                         nullptr);
-        hb_face_t* face = hb_face_create(blob, data.index);
-        hb_font_t* font = hb_font_create(face);
-        std::vector<hb_variation_t> variations;
-        for (const FontVariation& v : data.variations) {
-            variations.push_back({HB_TAG(v.tag[0], v.tag[1], v.tag[2], v.tag[3]), v.value});
-        }
-        hb_font_set_variations(font, variations.data(), static_cast<unsigned>(variations.size()));
-        hb_face_destroy(face);
-        hb_blob_destroy(blob);
-        return font;
-    }
-
     hb_buffer_t* buffer_;
     std::vector<hb_font_t*> fonts_;
     std::vector<std::pair<std::string, hb_font_t*>> work_;
@@ -148,20 +133,18 @@ void BM_TextLayoutCold(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLayoutCold)->Unit(benchmark::kMillisecond);
 
-void BM_TextLayoutWarm(benchmark::State& state) {
+// Passes of the fixture's work, the first one outside the timing to fill the caches.
+void warm_passes(benchmark::State& state, void (Fixture::*pass)()) {
     Fixture& f = fixture();
-    f.lay_out_all();
-    for (auto _ : state) f.lay_out_all();
+    (f.*pass)();
+    for (auto _ : state) (f.*pass)();
     count_labels(state);
 }
+
+void BM_TextLayoutWarm(benchmark::State& state) { warm_passes(state, &Fixture::lay_out_all); }
 BENCHMARK(BM_TextLayoutWarm)->Unit(benchmark::kMillisecond);
 
-void BM_TextLayoutGalleyCache(benchmark::State& state) {
-    Fixture& f = fixture();
-    f.lay_out_all_through_galleys();
-    for (auto _ : state) f.lay_out_all_through_galleys();
-    count_labels(state);
-}
+void BM_TextLayoutGalleyCache(benchmark::State& state) { warm_passes(state, &Fixture::lay_out_all_through_galleys); }
 BENCHMARK(BM_TextLayoutGalleyCache)->Unit(benchmark::kMillisecond);
 
 void BM_HarfBuzzShape(benchmark::State& state) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <span>
 
+#include "toolkit/paint/mesh_writer.h"
 #include "toolkit/paint/path_builder.h"
 
 namespace veltrane::toolkit {
@@ -76,7 +77,8 @@ public:
     std::vector<ClippedPrimitive> finish();
 
 private:
-    Mesh& mesh_for(const Rect& clip, TextureId texture);
+    // Points the writer at the mesh for the clip and texture: the last one, or a new one.
+    void use_mesh(const Rect& clip, TextureId texture);
     void rect(const RectShape& s);
     void circle(const CircleShape& s);
     void path(const PathShape& s);
@@ -102,37 +104,35 @@ private:
     float feather_;  // one physical pixel, in points
     std::vector<ClippedPrimitive> out_;
     std::vector<ClippedPrimitive> spare_;
-    Mesh* mesh_ = nullptr;
+    MeshWriter mesh_;  // the last of out_
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
 };
 
-Mesh& Tessellator::mesh_for(const Rect& clip, TextureId texture) {
-    if (out_.empty() || !(out_.back().clip_rect == clip) || !(out_.back().mesh.texture_id == texture)) {
-        if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
-        if (spare_.empty()) {
-            out_.push_back({clip, {}});
-        } else {
-            // Large meshes are rebuilt every frame; keeping their buffers spares the allocator and the
-            // page faults of fresh memory.
-            out_.push_back(std::move(spare_.back()));
-            spare_.pop_back();
-            out_.back().clip_rect = clip;
-            out_.back().mesh.vertices.clear();
-            out_.back().mesh.indices.clear();
-        }
-        out_.back().mesh.texture_id = texture;
+void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
+    if (!out_.empty() && out_.back().clip_rect == clip && out_.back().mesh.texture_id == texture) return;
+    mesh_.finish();
+    if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
+    if (spare_.empty()) {
+        out_.push_back({clip, {}});
+    } else {
+        // Large meshes are rebuilt every frame; keeping their buffers spares the allocator, the page faults
+        // of fresh memory and the zero-filling of grown buffers.
+        out_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        out_.back().clip_rect = clip;
     }
-    return out_.back().mesh;
+    out_.back().mesh.texture_id = texture;
+    mesh_.start(out_.back().mesh);
 }
 
 void Tessellator::shape(const Rect& clip, const Shape& shape) {
     if (!finite(clip) || !(clip.min.x < clip.max.x) || !(clip.min.y < clip.max.y)) return;
     const TextureId texture = std::holds_alternative<MeshShape>(shape) ? std::get<MeshShape>(shape).mesh.texture_id
                                                                         : kFontTexture;
-    mesh_ = &mesh_for(clip, texture);
-    const size_t vertex_mark = mesh_->vertices.size();
-    const size_t index_mark = mesh_->indices.size();
+    use_mesh(clip, texture);
+    const size_t vertex_mark = mesh_.vertex_count();
+    const size_t index_mark = mesh_.index_count();
     std::visit(
         [this](const auto& s) {
             using T = std::decay_t<decltype(s)>;
@@ -147,13 +147,11 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
         },
         shape);
     // Geometry that overflowed on the way yields nothing.
-    if (may_overflow(shape) && !all_finite(std::span(mesh_->vertices).subspan(vertex_mark))) {
-        mesh_->vertices.resize(vertex_mark);
-        mesh_->indices.resize(index_mark);
-    }
+    if (may_overflow(shape) && !all_finite(mesh_.vertices_from(vertex_mark))) mesh_.truncate(vertex_mark, index_mark);
 }
 
 std::vector<ClippedPrimitive> Tessellator::finish() {
+    mesh_.finish();
     std::erase_if(out_, [](const ClippedPrimitive& p) { return p.mesh.empty(); });
     return std::move(out_);
 }
@@ -214,9 +212,11 @@ void Tessellator::user_mesh(const Mesh& m) {
     if (m.indices.size() % 3 != 0) return;
     const size_t count = m.vertices.size();
     if (!std::all_of(m.indices.begin(), m.indices.end(), [count](uint32_t i) { return i < count; })) return;
-    const auto base = static_cast<uint32_t>(mesh_->vertices.size());
-    for (const Vertex& v : m.vertices) mesh_->vertices.push_back({v.pos, v.uv, premultiplied(v.color)});
-    for (uint32_t i : m.indices) mesh_->indices.push_back(base + i);
+    const uint32_t base = mesh_.vertex_count();
+    Vertex* vertex = mesh_.reserve_vertices(m.vertices.size());
+    for (const Vertex& v : m.vertices) *vertex++ = {v.pos, v.uv, premultiplied(v.color)};
+    uint32_t* index = mesh_.reserve_indices(m.indices.size());
+    for (uint32_t i : m.indices) *index++ = base + i;
 }
 
 void Tessellator::shadow(const ShadowShape& s) {
@@ -230,11 +230,9 @@ void Tessellator::shadow(const ShadowShape& s) {
 
 template <typename Outline>
 uint32_t Tessellator::add_outline_row(const Outline& outline, float offset, Color32 color) {
-    std::vector<Vertex>& vertices = mesh_->vertices;
-    const size_t start = vertices.size();
-    vertices.resize(start + outline.point_count());
-    outline.trace(vertices.data() + start, offset, color);
-    return static_cast<uint32_t>(start);
+    const uint32_t start = mesh_.vertex_count();
+    outline.trace(mesh_.reserve_vertices(outline.point_count()), offset, color);
+    return start;
 }
 
 // The inner row filled as a fan, the band to the outer row fading to transparent.
@@ -244,8 +242,7 @@ void Tessellator::fill_outline(const Outline& outline, Color32 color, float feat
     if (n < 3) return;
     const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
     const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
-    Mesh& mesh = *mesh_;
-    for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
+    for (uint32_t i = 2; i < n; ++i) mesh_.add_triangle(in, in + i - 1, in + i);
     join_rows(in, out, n);
 }
 
@@ -277,10 +274,7 @@ void Tessellator::stroke_outline(const Outline& outline, float centre_offset, fl
 // Two closed rows of `count` vertices each, joined point to point.
 void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
     if (count == 0) return;
-    std::vector<uint32_t>& indices = mesh_->indices;
-    const size_t start = indices.size();
-    indices.resize(start + 6 * size_t{count});
-    uint32_t* out = indices.data() + start;
+    uint32_t* out = mesh_.reserve_indices(6 * size_t{count});
     for (uint32_t i = 0; i < count; ++i, out += 6) {
         const uint32_t j = i + 1 == count ? 0 : i + 1;
         out[0] = a + i, out[1] = a + j, out[2] = b + j;
@@ -331,19 +325,18 @@ void Tessellator::prepare_path(bool closed) {
 void Tessellator::fill_convex(Color32 color) {
     const size_t n = points_.size();
     if (n < 3) return;
-    Mesh& mesh = *mesh_;
-    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const uint32_t base = mesh_.vertex_count();
     const float half = feather_ * 0.5f;
     for (size_t i = 0; i < n; ++i) {
-        mesh.add_vertex(points_[i] - normals_[i] * half, color);
-        mesh.add_vertex(points_[i] + normals_[i] * half, kClear);
+        mesh_.add_vertex(points_[i] - normals_[i] * half, color);
+        mesh_.add_vertex(points_[i] + normals_[i] * half, kClear);
     }
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t j = (i + static_cast<uint32_t>(n) - 1) % static_cast<uint32_t>(n);
         const uint32_t in_i = base + 2 * i, out_i = in_i + 1, in_j = base + 2 * j, out_j = in_j + 1;
-        if (i >= 2) mesh.add_triangle(base, base + 2 * (i - 1), in_i);
-        mesh.add_triangle(in_i, in_j, out_j);
-        mesh.add_triangle(out_j, out_i, in_i);
+        if (i >= 2) mesh_.add_triangle(base, base + 2 * (i - 1), in_i);
+        mesh_.add_triangle(in_i, in_j, out_j);
+        mesh_.add_triangle(out_j, out_i, in_i);
     }
 }
 
@@ -352,8 +345,7 @@ void Tessellator::fill_convex(Color32 color) {
 void Tessellator::stroke(bool closed, float width, Color32 color, const std::vector<Color32>* colors) {
     const size_t n = points_.size();
     if (n < 2) return;
-    Mesh& mesh = *mesh_;
-    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const uint32_t base = mesh_.vertex_count();
     const float width_px = width * ppp_;
     const bool thin = width_px <= 1.0f;
     const uint32_t per_point = thin ? 3 : 4;
@@ -362,11 +354,8 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
     const float inner = thin ? 0.0f : width * 0.5f - half_feather;
     const size_t segments = closed ? n : n - 1;
     const size_t triangles = segments * 2 * (per_point - 1) + (closed ? 0 : 2 * (per_point - 2));
-    mesh.vertices.resize(base + n * per_point);
-    Vertex* vertex = mesh.vertices.data() + base;
-    const size_t index_start = mesh.indices.size();
-    mesh.indices.resize(index_start + 3 * triangles);
-    uint32_t* index = mesh.indices.data() + index_start;
+    Vertex* vertex = mesh_.reserve_vertices(n * per_point);
+    uint32_t* index = mesh_.reserve_indices(3 * triangles);
     const auto triangle = [&index](uint32_t a, uint32_t b, uint32_t c) {
         index[0] = a, index[1] = b, index[2] = c;
         index += 3;

@@ -9,9 +9,12 @@
 namespace veltrane::toolkit {
 namespace {
 
-// A font's bytes as HarfBuzz reads them (never copied: FontData keeps them alive), with the font's
-// variation coordinates. Positions come out in font units: the scale HarfBuzz starts a font at.
-hb_font_t* make_font(const FontData& data) {
+// Shaped runs kept at most (characters over all runs): beyond, the cache starts again empty.
+constexpr size_t kMaxCachedChars = size_t{1} << 18;
+
+}  // namespace
+
+hb_font_t* make_harfbuzz_font(const FontData& data) {
     hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(data.bytes.data()),
                                      static_cast<unsigned>(data.bytes.size()), HB_MEMORY_MODE_READONLY, nullptr,
                                      nullptr);
@@ -26,11 +29,6 @@ hb_font_t* make_font(const FontData& data) {
     if (!variations.empty()) hb_font_set_variations(font, variations.data(), static_cast<unsigned>(variations.size()));
     return font;
 }
-
-// Shaped runs kept at most (characters over all runs): beyond, the cache starts again empty.
-constexpr size_t kMaxCachedChars = size_t{1} << 18;
-
-}  // namespace
 
 uint32_t character_script(char32_t c) {
     static hb_unicode_funcs_t* const unicode = hb_unicode_funcs_get_default();
@@ -47,7 +45,7 @@ RunShaper::RunShaper(const FontDefinitions& definitions, const std::vector<bool>
     : fonts_(definitions.fonts.size(), nullptr), buffer_(hb_buffer_create()) {
     VELTRANE_CHECK_MSG(hb_buffer_allocation_successful(buffer_), "HarfBuzz could not make a buffer");
     for (size_t i = 0; i < fonts_.size(); ++i) {
-        if (opened[i]) fonts_[i] = make_font(definitions.fonts[i].second);
+        if (opened[i]) fonts_[i] = make_harfbuzz_font(definitions.fonts[i].second);
     }
 }
 

@@ -82,6 +82,10 @@ private:
     size_t cached_chars_ = 0;
 };
 
+// A HarfBuzz font over the font's bytes (shared, not copied: the data must outlive it) at its variation
+// coordinates; positions come out in font units. The caller destroys it (hb_font_destroy).
+hb_font_t* make_harfbuzz_font(const FontData& data);
+
 // The script HarfBuzz gives the character (its ISO 15924 tag), with kana and bopomofo counted as Han;
 // 0 for characters every script shares (spaces, digits, punctuation, combining marks), which join the run
 // around them.

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "bench/imgui_draw_peer.h"
+#include "bench/thread_cpu_clock.h"
 #include "toolkit/paint/tessellator.h"
 #include "toolkit/shell/gl_renderer.h"
 #include "toolkit/testing/seeded_shapes.h"
@@ -78,18 +79,18 @@ void BM_ImGuiShared(benchmark::State& state) {
                                                          benchmark::Counter::kIsRate);
     state.counters["vertices_per_shape"] = static_cast<double>(peer.draw(shapes).VtxBuffer.Size) / shapes.size();
 
-    // The ratio, both timed here over the same frames, interleaved (outside the measured loop).
-    using Clock = std::chrono::steady_clock;
+    // The ratio, both timed here in CPU time over the same frames, interleaved (outside the measured loop).
+    using veltrane::bench::thread_cpu_seconds;
     std::vector<ClippedPrimitive> primitives = tessellate_shapes(shapes, ppp);
     double ours = 0.0, imgui = 0.0;
     for (int i = 0; i < 50; ++i) {
-        auto start = Clock::now();
+        double start = thread_cpu_seconds();
         primitives = tessellate_shapes(shapes, ppp, std::move(primitives));
         benchmark::DoNotOptimize(primitives.data());
-        ours += std::chrono::duration<double>(Clock::now() - start).count();
-        start = Clock::now();
+        ours += thread_cpu_seconds() - start;
+        start = thread_cpu_seconds();
         benchmark::DoNotOptimize(peer.draw(shapes).VtxBuffer.Data);
-        imgui += std::chrono::duration<double>(Clock::now() - start).count();
+        imgui += thread_cpu_seconds() - start;
     }
     state.counters["imgui_vs_ours"] = imgui / ours;
     state.counters["our_vertices_per_shape"] = static_cast<double>(vertex_count(primitives)) / shapes.size();

@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
+#include "bench/thread_cpu_clock.h"
 #include "toolkit/context.h"
 #include "toolkit/text/fonts.h"
 #include "toolkit/text/run_shaper.h"
@@ -153,13 +153,12 @@ void BM_HarfBuzzShape(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(f.peer.run());
     count_labels(state);
 
-    // The ratios, all timed here over the same passes, interleaved (outside the measured loop).
+    // The ratios, all timed here in CPU time over the same passes, interleaved (outside the measured loop).
     constexpr int kPasses = 10;
-    using Clock = std::chrono::steady_clock;
     const auto seconds = [](auto&& work) {
-        const auto start = Clock::now();
+        const double start = bench::thread_cpu_seconds();
         work();
-        return std::chrono::duration<double>(Clock::now() - start).count();
+        return bench::thread_cpu_seconds() - start;
     };
     double cold = 0.0, warm = 0.0, galley = 0.0, harfbuzz = 0.0;
     for (int i = 0; i < kPasses; ++i) {

@@ -89,8 +89,10 @@ TEST(Tessellator, RandomShapesKeepTheMeshContractAndRepeatExactly) {
             const auto first = tessellate_shapes(shapes, ppp);
             test::expect_mesh_contract(first);
             EXPECT_EQ(first, tessellate_shapes(shapes, ppp)) << "round " << round;
-            // Reusing an earlier frame's buffers changes nothing.
+            // Reusing an earlier frame's buffers, smaller or larger, changes nothing.
             EXPECT_EQ(first, tessellate_shapes(shapes, ppp, tessellate_shapes({shapes.begin(), shapes.begin() + 30}, 1.0f)));
+            const std::vector<ClippedShape> fewer(shapes.begin() + 30, shapes.end());
+            EXPECT_EQ(tessellate_shapes(fewer, ppp), tessellate_shapes(fewer, ppp, tessellate_shapes(shapes, 2.0f)));
         }
     }
 }

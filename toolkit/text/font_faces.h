@@ -2,6 +2,7 @@
 // FreeType faces and HarfBuzz fonts over a set of font definitions. FreeType faces are not thread-safe, so
 // each context keeps its own library and faces; the font bytes themselves are shared read-only.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -97,6 +98,7 @@ private:
     struct ChoiceKeyHash {
         size_t operator()(const ChoiceKey& key) const;
     };
+    const GlyphChoice* find_or_make_choice(const ChoiceKey& key);
 
     FontDefinitions definitions_;
     uint64_t serial_;
@@ -104,6 +106,13 @@ private:
     std::vector<Face> faces_;  // parallel to definitions_.fonts; null face: could not be opened
     std::vector<ResolvedFamily> families_;
     std::unordered_map<ChoiceKey, GlyphChoice, ChoiceKeyHash> choices_;
+    // The ASCII choices of the family and size asked last, straight by character: most labels are ASCII.
+    struct AsciiChoices {
+        const ResolvedFamily* family = nullptr;
+        uint32_t em_pixel_bits = 0;
+        std::array<const GlyphChoice*, 128> choices{};
+    };
+    AsciiChoices ascii_;
     std::unique_ptr<RunShaper> shaper_;
 };
 

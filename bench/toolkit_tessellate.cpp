@@ -79,17 +79,22 @@ void BM_ImGuiShared(benchmark::State& state) {
                                                          benchmark::Counter::kIsRate);
     state.counters["vertices_per_shape"] = static_cast<double>(peer.draw(shapes).VtxBuffer.Size) / shapes.size();
 
-    // The ratio, both timed here in CPU time over the same frames, interleaved (outside the measured loop).
+    // The ratio, both timed here in CPU time over the same frames (outside the measured loop): runs of ten
+    // frames in turn, so each side works frame after frame on its own buffers, as a program would.
     using veltrane::bench::thread_cpu_seconds;
+    constexpr int kRuns = 6;
+    constexpr int kFramesPerRun = 10;
     std::vector<ClippedPrimitive> primitives = tessellate_shapes(shapes, ppp);
     double ours = 0.0, imgui = 0.0;
-    for (int i = 0; i < 50; ++i) {
+    for (int run = 0; run < kRuns; ++run) {
         double start = thread_cpu_seconds();
-        primitives = tessellate_shapes(shapes, ppp, std::move(primitives));
-        benchmark::DoNotOptimize(primitives.data());
+        for (int frame = 0; frame < kFramesPerRun; ++frame) {
+            primitives = tessellate_shapes(shapes, ppp, std::move(primitives));
+            benchmark::DoNotOptimize(primitives.data());
+        }
         ours += thread_cpu_seconds() - start;
         start = thread_cpu_seconds();
-        benchmark::DoNotOptimize(peer.draw(shapes).VtxBuffer.Data);
+        for (int frame = 0; frame < kFramesPerRun; ++frame) benchmark::DoNotOptimize(peer.draw(shapes).VtxBuffer.Data);
         imgui += thread_cpu_seconds() - start;
     }
     state.counters["imgui_vs_ours"] = imgui / ours;

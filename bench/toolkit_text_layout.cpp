@@ -1,21 +1,23 @@
 // 10,000 short interface labels (2 to 16 characters: mostly Latin, some Cyrillic and CJK; fixed seed)
-// laid out one by one with the UI kit's fonts, the layout cache bypassed and FreeType warm.
-// Target: at least 2,000 labels per ms on one core. Measured alongside: the same labels' glyph indices and
-// advances through FreeType alone (FT_Get_Char_Index and FT_Get_Advance on the Inter face), and the ratio
-// of the two times (layout_vs_freetype: how many times longer the full layout takes).
+// laid out one by one with the UI kit's fonts, shaping included:
+//   cold: the shaped runs forgotten before each pass (outside the timing), so every label is shaped again;
+//   warm: the shaped runs kept, so shaping is a lookup (layout_text, no galley cache);
+//   galley: through the context's galley cache (Fonts::layout), where an unchanged label is one lookup.
+// The peer, in the same run: HarfBuzz's hb_shape alone on the same labels, each in the font our fallback
+// picks for its first character (buffer reused, glyph positions read). Ratios, timed here over the same
+// passes: hb_vs_cold (target ≥ 0.9: our layout adds little over shaping), cold_vs_warm and
+// cold_vs_galley (target ≥ 20: an unchanged label costs a lookup).
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_ADVANCES_H
+#include <hb.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <random>
 
+#include "bench/thread_cpu_clock.h"
 #include "toolkit/context.h"
-#include "toolkit/text/embedded_fonts.h"
-#include "toolkit/text/font_faces.h"
+#include "toolkit/text/fonts.h"
+#include "toolkit/text/run_shaper.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/text/utf8.h"
 #include "ui_kit/primitives/kit_fonts.h"
@@ -38,21 +40,9 @@ std::vector<std::string> make_labels() {
         const unsigned script = rng() % 100;
         const std::u32string& alphabet = script < 80 ? latin : script < 92 ? cyrillic : cjk;
         const unsigned length = 2 + rng() % 15;
-        std::string label;
-        for (unsigned c = 0; c < length; ++c) {
-            const char32_t ch = alphabet[rng() % alphabet.size()];
-            if (ch < 0x80) {
-                label += static_cast<char>(ch);
-            } else if (ch < 0x800) {
-                label += static_cast<char>(0xC0 | (ch >> 6));
-                label += static_cast<char>(0x80 | (ch & 0x3F));
-            } else {
-                label += static_cast<char>(0xE0 | (ch >> 12));
-                label += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-                label += static_cast<char>(0x80 | (ch & 0x3F));
-            }
-        }
-        labels.push_back(std::move(label));
+        std::u32string label;
+        for (unsigned c = 0; c < length; ++c) label += alphabet[rng() % alphabet.size()];
+        labels.push_back(to_utf8(label));
     }
     return labels;
 }
@@ -64,14 +54,58 @@ FontDefinitions kit_definitions() {
     return context->fonts().definitions();
 }
 
+// HarfBuzz alone: each label in the HarfBuzz font of the font our fallback picks for its first character.
+class HarfBuzzPeer {
+public:
+    HarfBuzzPeer(FontFaces& faces, const std::vector<std::string>& labels) : buffer_(hb_buffer_create()) {
+        const FontDefinitions& definitions = faces.definitions();
+        fonts_.assign(definitions.fonts.size(), nullptr);
+        for (const std::string& label : labels) {
+            const size_t font = *faces.font_for(proportional_family(), to_utf32(label).front());
+            if (!fonts_[font]) fonts_[font] = make_harfbuzz_font(definitions.fonts[font].second);
+            work_.push_back({label, fonts_[font]});
+        }
+    }
+    ~HarfBuzzPeer() {
+        for (hb_font_t* font : fonts_) hb_font_destroy(font);
+        hb_buffer_destroy(buffer_);
+    }
+    int64_t run() {
+        int64_t total = 0;
+        for (const auto& [label, font] : work_) {
+            hb_buffer_clear_contents(buffer_);
+            hb_buffer_add_utf8(buffer_, label.data(), static_cast<int>(label.size()), 0, -1);
+            hb_buffer_guess_segment_properties(buffer_);
+            hb_shape(font, buffer_, nullptr, 0);
+            unsigned count = 0;
+            const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
+            for (unsigned i = 0; i < count; ++i) total += positions[i].x_advance;
+        }
+        return total;
+    }
+
+private:
+    hb_buffer_t* buffer_;
+    std::vector<hb_font_t*> fonts_;
+    std::vector<std::pair<std::string, hb_font_t*>> work_;
+};
+
 struct Fixture {
     std::vector<std::string> labels = make_labels();
-    FontFaces faces{kit_definitions()};
+    FontDefinitions definitions = kit_definitions();
+    FontFaces faces{definitions};
+    Fonts fonts{definitions};
+    HarfBuzzPeer peer{faces, labels};
     const FontId font{kSize, proportional_family()};
 
     void lay_out_all() {
         for (const std::string& label : labels) {
             benchmark::DoNotOptimize(layout_text(faces, LayoutJob::simple(label, font, {}), 1.0f));
+        }
+    }
+    void lay_out_all_through_galleys() {
+        for (const std::string& label : labels) {
+            benchmark::DoNotOptimize(fonts.layout(LayoutJob::simple(label, font, {}), 1.0f));
         }
     }
 };
@@ -81,66 +115,63 @@ Fixture& fixture() {
     return f;
 }
 
-// Plain FreeType over the same labels: one face, every character's glyph index and advance.
-class FreeTypeAdvances {
-public:
-    FreeTypeAdvances() {
-        FT_Init_FreeType(&library_);
-        const auto inter = embedded_font(EmbeddedFont::InterVariable);
-        FT_New_Memory_Face(library_, inter.data(), static_cast<FT_Long>(inter.size()), 0, &face_);
-        FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(kSize * 64), 72, 72);
-    }
-    ~FreeTypeAdvances() {
-        FT_Done_Face(face_);
-        FT_Done_FreeType(library_);
-    }
-    float run(const std::vector<std::string>& labels) {
-        float total = 0.0f;
-        for (const std::string& label : labels) {
-            for (size_t at = 0; at < label.size();) {
-                const DecodedChar decoded = decode_utf8(label, at);
-                at += decoded.length;
-                FT_Fixed advance = 0;
-                FT_Get_Advance(face_, FT_Get_Char_Index(face_, decoded.c), FT_LOAD_NO_HINTING, &advance);
-                total += static_cast<float>(advance) / 65536.0f;
-            }
-        }
-        return total;
-    }
-
-private:
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-};
-
-void BM_TextLayout(benchmark::State& state) {
-    Fixture& f = fixture();
-    f.lay_out_all();  // warm
-    for (auto _ : state) f.lay_out_all();
+void count_labels(benchmark::State& state) {
     state.counters["labels_per_ms"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kLabels * 1e-3, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_TextLayout)->Unit(benchmark::kMillisecond);
 
-void BM_FreeTypeAdvances(benchmark::State& state) {
+void BM_TextLayoutCold(benchmark::State& state) {
     Fixture& f = fixture();
-    FreeTypeAdvances peer;
-    benchmark::DoNotOptimize(peer.run(f.labels));  // warm
-    for (auto _ : state) benchmark::DoNotOptimize(peer.run(f.labels));
-    state.counters["labels_per_ms"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kLabels * 1e-3, benchmark::Counter::kIsRate);
-
-    // The ratio, both timed here over the same number of passes (outside the measured loop).
-    constexpr int kPasses = 5;
-    using Clock = std::chrono::steady_clock;
-    auto start = Clock::now();
-    for (int i = 0; i < kPasses; ++i) f.lay_out_all();
-    const double layout_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    start = Clock::now();
-    for (int i = 0; i < kPasses; ++i) benchmark::DoNotOptimize(peer.run(f.labels));
-    const double freetype_seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.counters["layout_vs_freetype"] = layout_seconds / freetype_seconds;
+    f.lay_out_all();  // FreeType and the glyph choices warm
+    for (auto _ : state) {
+        state.PauseTiming();
+        f.faces.clear_shaped_runs();
+        state.ResumeTiming();
+        f.lay_out_all();
+    }
+    count_labels(state);
 }
-BENCHMARK(BM_FreeTypeAdvances)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextLayoutCold)->Unit(benchmark::kMillisecond);
+
+// Passes of the fixture's work, the first one outside the timing to fill the caches.
+void warm_passes(benchmark::State& state, void (Fixture::*pass)()) {
+    Fixture& f = fixture();
+    (f.*pass)();
+    for (auto _ : state) (f.*pass)();
+    count_labels(state);
+}
+
+void BM_TextLayoutWarm(benchmark::State& state) { warm_passes(state, &Fixture::lay_out_all); }
+BENCHMARK(BM_TextLayoutWarm)->Unit(benchmark::kMillisecond);
+
+void BM_TextLayoutGalleyCache(benchmark::State& state) { warm_passes(state, &Fixture::lay_out_all_through_galleys); }
+BENCHMARK(BM_TextLayoutGalleyCache)->Unit(benchmark::kMillisecond);
+
+void BM_HarfBuzzShape(benchmark::State& state) {
+    Fixture& f = fixture();
+    benchmark::DoNotOptimize(f.peer.run());
+    for (auto _ : state) benchmark::DoNotOptimize(f.peer.run());
+    count_labels(state);
+
+    // The ratios, all timed here in CPU time over the same passes, interleaved (outside the measured loop).
+    constexpr int kPasses = 10;
+    const auto seconds = [](auto&& work) {
+        const double start = bench::thread_cpu_seconds();
+        work();
+        return bench::thread_cpu_seconds() - start;
+    };
+    double cold = 0.0, warm = 0.0, galley = 0.0, harfbuzz = 0.0;
+    for (int i = 0; i < kPasses; ++i) {
+        f.faces.clear_shaped_runs();
+        cold += seconds([&] { f.lay_out_all(); });
+        warm += seconds([&] { f.lay_out_all(); });
+        galley += seconds([&] { f.lay_out_all_through_galleys(); });
+        harfbuzz += seconds([&] { benchmark::DoNotOptimize(f.peer.run()); });
+    }
+    state.counters["hb_vs_cold"] = harfbuzz / cold;
+    state.counters["cold_vs_warm"] = cold / warm;
+    state.counters["cold_vs_galley"] = cold / galley;
+}
+BENCHMARK(BM_HarfBuzzShape)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,8 @@ packages=(
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
   libasound2-dev  # audio devices (ALSA); tests play through its null PCM
   libfreetype-dev libharfbuzz-dev libstb-dev  # glyph rasterising, shaping, the atlas's rectangle packer
+  libharfbuzz-bin  # hb-shape, the shaping oracle for tests only
+  libimgui-dev     # Dear ImGui's draw list, the tessellation benchmark's peer only
   brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
   fontconfig      # fc-query, the outside reference for the fallback tests

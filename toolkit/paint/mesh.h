@@ -45,7 +45,11 @@ struct Mesh {
     TextureId texture_id = kFontTexture;
 
     bool empty() const { return indices.empty(); }
-    void add_triangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+    void add_triangle(uint32_t a, uint32_t b, uint32_t c) {
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
+    }
     uint32_t add_vertex(Vec2 pos, Color32 color, Vec2 uv = kWhiteUv) {
         vertices.push_back({pos, uv, color});
         return static_cast<uint32_t>(vertices.size() - 1);

@@ -12,6 +12,8 @@ constexpr float kMaxDeviationPx = 0.25f;
 constexpr int kMinCircleSegments = 8;
 constexpr int kMaxCircleSegments = 1024;
 
+constexpr int kMaxQuarterSegments = (kMaxCircleSegments + 3) / 4;
+
 void add_arc_directions(std::vector<Vec2>& directions, float from, int segments) {
     for (int i = 0; i <= segments; ++i) {
         const float angle = from + 0.5f * kPi * static_cast<float>(i) / static_cast<float>(segments);
@@ -19,31 +21,63 @@ void add_arc_directions(std::vector<Vec2>& directions, float from, int segments)
     }
 }
 
-}  // namespace
-
-int circle_segments(float radius_px) {
+int segments_for_radius(float radius_px) {
     if (!(radius_px > kMaxDeviationPx)) return kMinCircleSegments;
-    const float step = std::acos(1.0f - kMaxDeviationPx / radius_px);
+    // A chord strays from its arc by r·(1 − cos(θ/2)) for a step of θ.
+    const float step = 2.0f * std::acos(1.0f - kMaxDeviationPx / radius_px);
     const float segments = std::ceil(2.0f * kPi / step);
     return static_cast<int>(std::clamp(segments, static_cast<float>(kMinCircleSegments),
                                        static_cast<float>(kMaxCircleSegments)));
 }
 
+}  // namespace
+
+int circle_segments(float radius_px) {
+    // Up to this radius the count comes from a table by whole pixels, rounded up: a larger radius never
+    // needs fewer segments, so the bound holds.
+    constexpr int kTabled = 1024;
+    if (!(radius_px > 0.0f) || radius_px > static_cast<float>(kTabled)) return segments_for_radius(radius_px);
+    thread_local std::vector<int> table(kTabled + 1, 0);
+    int& segments = table[static_cast<size_t>(std::ceil(radius_px))];
+    if (segments == 0) segments = segments_for_radius(std::ceil(radius_px));
+    return segments;
+}
+
+std::span<const Vec2> circle_directions(int segments) {
+    segments = std::clamp(segments, 1, kMaxCircleSegments);
+    thread_local std::vector<std::vector<Vec2>> tables(kMaxCircleSegments + 1);
+    std::vector<Vec2>& table = tables[static_cast<size_t>(segments)];
+    if (table.empty()) {
+        const float n = static_cast<float>(segments);
+        table.reserve(static_cast<size_t>(segments));
+        for (int i = 0; i < segments; ++i) {
+            const float angle = 2.0f * kPi * static_cast<float>(i) / n;
+            table.push_back({std::cos(angle), std::sin(angle)});
+        }
+    }
+    return table;
+}
+
+std::span<const Vec2> quarter_arc_directions(int quarter, int segments) {
+    segments = std::clamp(segments, 1, kMaxQuarterSegments);
+    thread_local std::vector<std::vector<Vec2>> tables[4] = {
+        std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1), std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1),
+        std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1), std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1)};
+    std::vector<Vec2>& table = tables[quarter & 3][static_cast<size_t>(segments)];
+    if (table.empty()) add_arc_directions(table, 0.5f * kPi * static_cast<float>(quarter & 3), segments);
+    return table;
+}
+
 CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
-    : center(c), radius(r), segments(circle_segments(r * pixels_per_point)) {
+    : center(c), radius(r), segments(circle_segments(r * pixels_per_point)), directions(circle_directions(segments)) {
     // The polygon's radius is grown so its area is the circle's.
     const float n = static_cast<float>(segments);
     radius = r * std::sqrt(2.0f * kPi / (n * std::sin(2.0f * kPi / n)));
-    directions.reserve(static_cast<size_t>(segments));
-    for (int i = 0; i < segments; ++i) {
-        const float angle = 2.0f * kPi * static_cast<float>(i) / n;
-        directions.push_back({std::cos(angle), std::sin(angle)});
-    }
 }
 
-void CircleOutline::trace(std::vector<Vec2>& path, float offset) const {
+void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
     const float r = std::max(0.0f, radius + offset);
-    for (Vec2 d : directions) path.push_back({center.x + r * d.x, center.y + r * d.y});
+    for (Vec2 d : directions) *out++ = Vertex{{center.x + r * d.x, center.y + r * d.y}, kWhiteUv, color};
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -53,27 +87,26 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
         radii[i] = std::min(static_cast<float>(given[i]), half);
         segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
     }
-    // Traced in the order north-west, north-east, south-east, south-west.
-    const float from[4] = {kPi, 1.5f * kPi, 0.5f * kPi, 0.0f};
-    for (int i : {0, 1, 3, 2}) {
-        if (segments[i] > 0) add_arc_directions(directions, from[i], segments[i]);
+    // The arcs start at π (north-west), 3π/2 (north-east), π/2 (south-west) and 0 (south-east).
+    const int quarter[4] = {2, 3, 1, 0};
+    for (int i = 0; i < 4; ++i) {
+        if (segments[i] > 0) directions[i] = quarter_arc_directions(quarter[i], segments[i]);
     }
 }
 
-void RoundedRectOutline::trace(std::vector<Vec2>& path, float offset) const {
+void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
     Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
     if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
     if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
-    const Vec2* direction = directions.data();
     auto corner = [&](int i, Vec2 sharp, Vec2 inward) {
         if (segments[i] == 0) {
-            path.push_back(sharp);
+            *out++ = Vertex{sharp, kWhiteUv, color};
             return;
         }
         const float radius = std::max(0.0f, radii[i] + offset);
         const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
-        for (int k = 0; k <= segments[i]; ++k, ++direction) {
-            path.push_back({centre.x + radius * direction->x, centre.y + radius * direction->y});
+        for (Vec2 d : directions[i]) {
+            *out++ = Vertex{{centre.x + radius * d.x, centre.y + radius * d.y}, kWhiteUv, color};
         }
     };
     corner(0, r.min, {1, 1});

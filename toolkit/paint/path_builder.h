@@ -1,11 +1,14 @@
 #pragma once
-// Outlines for the tessellator, in points, traced clockwise on screen (y down). Circles and rounded
-// rectangles can be traced at an offset from their edge; every offset of one shape gives the same number
-// of points, so outlines at two offsets can be joined point to point into a band.
+// Outlines for the tessellator, in points, traced clockwise on screen (y down) straight into mesh
+// vertices. Circles and rounded rectangles can be traced at an offset from their edge; every offset of one
+// shape gives the same number of points, so outlines at two offsets can be joined point to point into a
+// band.
 
+#include <span>
 #include <vector>
 
 #include "toolkit/geometry.h"
+#include "toolkit/paint/mesh.h"
 #include "toolkit/paint/paint_style.h"
 
 namespace veltrane::toolkit {
@@ -14,27 +17,40 @@ namespace veltrane::toolkit {
 // at most a quarter of a pixel.
 int circle_segments(float radius_px);
 
+// Unit vectors of the points of outlines, worked out once per count and kept for the thread: the full
+// circle in `segments` steps, and quarter arcs of `segments` steps (segments + 1 points) starting at
+// angle `quarter` · π/2.
+std::span<const Vec2> circle_directions(int segments);
+std::span<const Vec2> quarter_arc_directions(int quarter, int segments);
+
 struct CircleOutline {
     Vec2 center;
     float radius = 0.0f;  // of the polygon, which covers the circle's area
     int segments = 0;
-    std::vector<Vec2> directions;  // unit vectors to the points, worked out once for every offset
+    std::span<const Vec2> directions;  // unit vectors to the points
 
     CircleOutline(Vec2 center, float radius, float pixels_per_point);
-    // The circle of radius + offset (at least 0).
-    void trace(std::vector<Vec2>& path, float offset) const;
+    size_t point_count() const { return directions.size(); }
+    // The circle of radius + offset (at least 0), as point_count() vertices in the colour on the white texel.
+    void trace(Vertex* out, float offset, Color32 color) const;
 };
 
 struct RoundedRectOutline {
     Rect rect;
     float radii[4] = {};   // north-west, north-east, south-west, south-east; at most half the short side
     int segments[4] = {};  // per corner; 0 for a sharp corner
-    std::vector<Vec2> directions;  // unit vectors of the arc points, corner after corner
+    std::span<const Vec2> directions[4];  // unit vectors of each corner's arc points
 
     RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
+    size_t point_count() const {
+        size_t n = 0;
+        for (int i = 0; i < 4; ++i) n += segments[i] > 0 ? directions[i].size() : 1;
+        return n;
+    }
     // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn
-    // inside out), each rounded corner's radius grown by it (not below 0). Sharp corners stay sharp.
-    void trace(std::vector<Vec2>& path, float offset) const;
+    // inside out), each rounded corner's radius grown by it (not below 0), as point_count() vertices in the
+    // colour on the white texel. Sharp corners stay sharp.
+    void trace(Vertex* out, float offset, Color32 color) const;
 };
 
 }  // namespace veltrane::toolkit

@@ -1,8 +1,11 @@
 #include "toolkit/paint/tessellator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
 
+#include "toolkit/paint/mesh_writer.h"
 #include "toolkit/paint/path_builder.h"
 
 namespace veltrane::toolkit {
@@ -15,6 +18,46 @@ constexpr float kMaxMiter = 3.0f;
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+// Whether every position and texture coordinate is finite: tested on the bits (an exponent of all ones is
+// infinity or NaN), which needs no branch per vertex.
+bool all_finite(std::span<const Vertex> vertices) {
+    constexpr uint32_t kExponent = 0x7f800000u;
+    uint32_t non_finite = 0;
+    for (const Vertex& v : vertices) {
+        for (const float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) {
+            non_finite |= static_cast<uint32_t>((std::bit_cast<uint32_t>(f) & kExponent) == kExponent);
+        }
+    }
+    return non_finite == 0;
+}
+
+// Whether the tessellated shape may hold an infinity or NaN though its input passed the checks: user
+// meshes always may; drawn shapes only with coordinates or sizes so large that arithmetic on them
+// overflows. Below this bound, the offsets, radii and miters the tessellator adds stay far from it.
+bool may_overflow(const Shape& shape) {
+    constexpr float kSafe = 1e15f;
+    const auto safe = [](float v) { return std::fabs(v) <= kSafe; };
+    const auto safe_point = [&](Vec2 p) { return safe(p.x) && safe(p.y); };
+    return std::visit(
+        [&](const auto& s) {
+            using T = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<T, RectShape>) {
+                return !(safe_point(s.rect.min) && safe_point(s.rect.max) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, CircleShape>) {
+                return !(safe_point(s.center) && safe(s.radius) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, SegmentShape>) {
+                return !(safe_point(s.a) && safe_point(s.b) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, PathShape>) {
+                return !(std::all_of(s.points.begin(), s.points.end(), safe_point) && safe(s.stroke.width));
+            } else if constexpr (std::is_same_v<T, ShadowShape>) {
+                return !(safe_point(s.rect.min) && safe_point(s.rect.max) && safe(s.blur));
+            } else {
+                return true;
+            }
+        },
+        shape);
+}
 
 Color32 premultiplied(Color32 c) {
     return {std::min(c.r, c.a), std::min(c.g, c.a), std::min(c.b, c.a), c.a};
@@ -34,7 +77,8 @@ public:
     std::vector<ClippedPrimitive> finish();
 
 private:
-    Mesh& mesh_for(const Rect& clip, TextureId texture);
+    // Points the writer at the mesh for the clip and texture: the last one, or a new one.
+    void use_mesh(const Rect& clip, TextureId texture);
     void rect(const RectShape& s);
     void circle(const CircleShape& s);
     void path(const PathShape& s);
@@ -46,7 +90,9 @@ private:
     void fill_outline(const Outline& outline, Color32 color, float feather);
     template <typename Outline>
     void stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color);
-    void fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color);
+    // Appends the outline traced at `offset` as one row of vertices; returns the row's first index.
+    template <typename Outline>
+    uint32_t add_outline_row(const Outline& outline, float offset, Color32 color);
     void join_rows(uint32_t row_a, uint32_t row_b, uint32_t count);
 
     // Polylines: the current path is in `points_`.
@@ -58,39 +104,35 @@ private:
     float feather_;  // one physical pixel, in points
     std::vector<ClippedPrimitive> out_;
     std::vector<ClippedPrimitive> spare_;
-    Mesh* mesh_ = nullptr;
+    MeshWriter mesh_;  // the last of out_
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
-    std::vector<Vec2> row_a_;
-    std::vector<Vec2> row_b_;
 };
 
-Mesh& Tessellator::mesh_for(const Rect& clip, TextureId texture) {
-    if (out_.empty() || !(out_.back().clip_rect == clip) || !(out_.back().mesh.texture_id == texture)) {
-        if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
-        if (spare_.empty()) {
-            out_.push_back({clip, {}});
-        } else {
-            // Large meshes are rebuilt every frame; keeping their buffers spares the allocator and the
-            // page faults of fresh memory.
-            out_.push_back(std::move(spare_.back()));
-            spare_.pop_back();
-            out_.back().clip_rect = clip;
-            out_.back().mesh.vertices.clear();
-            out_.back().mesh.indices.clear();
-        }
-        out_.back().mesh.texture_id = texture;
+void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
+    if (!out_.empty() && out_.back().clip_rect == clip && out_.back().mesh.texture_id == texture) return;
+    mesh_.finish();
+    if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
+    if (spare_.empty()) {
+        out_.push_back({clip, {}});
+    } else {
+        // Large meshes are rebuilt every frame; keeping their buffers spares the allocator, the page faults
+        // of fresh memory and the zero-filling of grown buffers.
+        out_.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+        out_.back().clip_rect = clip;
     }
-    return out_.back().mesh;
+    out_.back().mesh.texture_id = texture;
+    mesh_.start(out_.back().mesh);
 }
 
 void Tessellator::shape(const Rect& clip, const Shape& shape) {
     if (!finite(clip) || !(clip.min.x < clip.max.x) || !(clip.min.y < clip.max.y)) return;
     const TextureId texture = std::holds_alternative<MeshShape>(shape) ? std::get<MeshShape>(shape).mesh.texture_id
                                                                         : kFontTexture;
-    mesh_ = &mesh_for(clip, texture);
-    const size_t vertex_mark = mesh_->vertices.size();
-    const size_t index_mark = mesh_->indices.size();
+    use_mesh(clip, texture);
+    const size_t vertex_mark = mesh_.vertex_count();
+    const size_t index_mark = mesh_.index_count();
     std::visit(
         [this](const auto& s) {
             using T = std::decay_t<decltype(s)>;
@@ -105,15 +147,11 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
         },
         shape);
     // Geometry that overflowed on the way yields nothing.
-    const bool all_finite = std::all_of(mesh_->vertices.begin() + static_cast<ptrdiff_t>(vertex_mark),
-                                        mesh_->vertices.end(), [](const Vertex& v) { return finite(v.pos) && finite(v.uv); });
-    if (!all_finite) {
-        mesh_->vertices.resize(vertex_mark);
-        mesh_->indices.resize(index_mark);
-    }
+    if (may_overflow(shape) && !all_finite(mesh_.vertices_from(vertex_mark))) mesh_.truncate(vertex_mark, index_mark);
 }
 
 std::vector<ClippedPrimitive> Tessellator::finish() {
+    mesh_.finish();
     std::erase_if(out_, [](const ClippedPrimitive& p) { return p.mesh.empty(); });
     return std::move(out_);
 }
@@ -174,9 +212,11 @@ void Tessellator::user_mesh(const Mesh& m) {
     if (m.indices.size() % 3 != 0) return;
     const size_t count = m.vertices.size();
     if (!std::all_of(m.indices.begin(), m.indices.end(), [count](uint32_t i) { return i < count; })) return;
-    const auto base = static_cast<uint32_t>(mesh_->vertices.size());
-    for (const Vertex& v : m.vertices) mesh_->vertices.push_back({v.pos, v.uv, premultiplied(v.color)});
-    for (uint32_t i : m.indices) mesh_->indices.push_back(base + i);
+    const uint32_t base = mesh_.vertex_count();
+    Vertex* vertex = mesh_.reserve_vertices(m.vertices.size());
+    for (const Vertex& v : m.vertices) *vertex++ = {v.pos, v.uv, premultiplied(v.color)};
+    uint32_t* index = mesh_.reserve_indices(m.indices.size());
+    for (uint32_t i : m.indices) *index++ = base + i;
 }
 
 void Tessellator::shadow(const ShadowShape& s) {
@@ -189,12 +229,21 @@ void Tessellator::shadow(const ShadowShape& s) {
 }
 
 template <typename Outline>
+uint32_t Tessellator::add_outline_row(const Outline& outline, float offset, Color32 color) {
+    const uint32_t start = mesh_.vertex_count();
+    outline.trace(mesh_.reserve_vertices(outline.point_count()), offset, color);
+    return start;
+}
+
+// The inner row filled as a fan, the band to the outer row fading to transparent.
+template <typename Outline>
 void Tessellator::fill_outline(const Outline& outline, Color32 color, float feather) {
-    row_a_.clear();
-    row_b_.clear();
-    outline.trace(row_a_, -0.5f * feather);
-    outline.trace(row_b_, 0.5f * feather);
-    fill_rows(row_a_, row_b_, color);
+    const auto n = static_cast<uint32_t>(outline.point_count());
+    if (n < 3) return;
+    const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
+    const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
+    for (uint32_t i = 2; i < n; ++i) mesh_.add_triangle(in, in + i - 1, in + i);
+    join_rows(in, out, n);
 }
 
 // A closed stroke whose centre line lies `centre_offset` outside the outline. Lines thinner than a pixel
@@ -207,47 +256,25 @@ void Tessellator::stroke_outline(const Outline& outline, float centre_offset, fl
         float offset;
         Color32 color;
     };
-    std::vector<Row> rows;
-    if (width_px <= 1.0f) {
-        const Color32 c = scale_colour(color, width_px);
-        rows = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
-    } else {
-        rows = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
-                {-0.5f * width - h, kClear}};
+    const bool thin = width_px <= 1.0f;
+    const Color32 c = thin ? scale_colour(color, width_px) : color;
+    const Row thin_rows[3] = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
+    const Row thick_rows[4] = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
+                               {-0.5f * width - h, kClear}};
+    const std::span<const Row> rows = thin ? std::span<const Row>(thin_rows) : std::span<const Row>(thick_rows);
+    const auto count = static_cast<uint32_t>(outline.point_count());
+    uint32_t previous = 0;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const uint32_t start = add_outline_row(outline, centre_offset + rows[r].offset, rows[r].color);
+        if (r > 0) join_rows(previous, start, count);
+        previous = start;
     }
-    Mesh& mesh = *mesh_;
-    uint32_t count = 0;
-    std::vector<uint32_t> starts;
-    for (const Row& row : rows) {
-        row_a_.clear();
-        outline.trace(row_a_, centre_offset + row.offset);
-        starts.push_back(static_cast<uint32_t>(mesh.vertices.size()));
-        for (Vec2 p : row_a_) mesh.add_vertex(p, row.color);
-        count = static_cast<uint32_t>(row_a_.size());
-    }
-    for (size_t i = 1; i < starts.size(); ++i) join_rows(starts[i - 1], starts[i], count);
-}
-
-// The inner row filled as a fan, the band to the outer row fading to transparent.
-void Tessellator::fill_rows(const std::vector<Vec2>& inner, const std::vector<Vec2>& outer, Color32 color) {
-    const auto n = static_cast<uint32_t>(inner.size());
-    if (n < 3) return;
-    Mesh& mesh = *mesh_;
-    const auto in = static_cast<uint32_t>(mesh.vertices.size());
-    for (Vec2 p : inner) mesh.add_vertex(p, color);
-    const auto out = static_cast<uint32_t>(mesh.vertices.size());
-    for (Vec2 p : outer) mesh.add_vertex(p, kClear);
-    for (uint32_t i = 2; i < n; ++i) mesh.add_triangle(in, in + i - 1, in + i);
-    join_rows(in, out, n);
 }
 
 // Two closed rows of `count` vertices each, joined point to point.
 void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
     if (count == 0) return;
-    std::vector<uint32_t>& indices = mesh_->indices;
-    const size_t start = indices.size();
-    indices.resize(start + 6 * size_t{count});
-    uint32_t* out = indices.data() + start;
+    uint32_t* out = mesh_.reserve_indices(6 * size_t{count});
     for (uint32_t i = 0; i < count; ++i, out += 6) {
         const uint32_t j = i + 1 == count ? 0 : i + 1;
         out[0] = a + i, out[1] = a + j, out[2] = b + j;
@@ -298,19 +325,18 @@ void Tessellator::prepare_path(bool closed) {
 void Tessellator::fill_convex(Color32 color) {
     const size_t n = points_.size();
     if (n < 3) return;
-    Mesh& mesh = *mesh_;
-    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const uint32_t base = mesh_.vertex_count();
     const float half = feather_ * 0.5f;
     for (size_t i = 0; i < n; ++i) {
-        mesh.add_vertex(points_[i] - normals_[i] * half, color);
-        mesh.add_vertex(points_[i] + normals_[i] * half, kClear);
+        mesh_.add_vertex(points_[i] - normals_[i] * half, color);
+        mesh_.add_vertex(points_[i] + normals_[i] * half, kClear);
     }
     for (uint32_t i = 0; i < n; ++i) {
         const uint32_t j = (i + static_cast<uint32_t>(n) - 1) % static_cast<uint32_t>(n);
         const uint32_t in_i = base + 2 * i, out_i = in_i + 1, in_j = base + 2 * j, out_j = in_j + 1;
-        if (i >= 2) mesh.add_triangle(base, base + 2 * (i - 1), in_i);
-        mesh.add_triangle(in_i, in_j, out_j);
-        mesh.add_triangle(out_j, out_i, in_i);
+        if (i >= 2) mesh_.add_triangle(base, base + 2 * (i - 1), in_i);
+        mesh_.add_triangle(in_i, in_j, out_j);
+        mesh_.add_triangle(out_j, out_i, in_i);
     }
 }
 
@@ -319,14 +345,21 @@ void Tessellator::fill_convex(Color32 color) {
 void Tessellator::stroke(bool closed, float width, Color32 color, const std::vector<Color32>* colors) {
     const size_t n = points_.size();
     if (n < 2) return;
-    Mesh& mesh = *mesh_;
-    const auto base = static_cast<uint32_t>(mesh.vertices.size());
+    const uint32_t base = mesh_.vertex_count();
     const float width_px = width * ppp_;
     const bool thin = width_px <= 1.0f;
     const uint32_t per_point = thin ? 3 : 4;
     const float half_feather = feather_ * 0.5f;
     const float outer = thin ? feather_ : width * 0.5f + half_feather;
     const float inner = thin ? 0.0f : width * 0.5f - half_feather;
+    const size_t segments = closed ? n : n - 1;
+    const size_t triangles = segments * 2 * (per_point - 1) + (closed ? 0 : 2 * (per_point - 2));
+    Vertex* vertex = mesh_.reserve_vertices(n * per_point);
+    uint32_t* index = mesh_.reserve_indices(3 * triangles);
+    const auto triangle = [&index](uint32_t a, uint32_t b, uint32_t c) {
+        index[0] = a, index[1] = b, index[2] = c;
+        index += 3;
+    };
 
     for (size_t i = 0; i < n; ++i) {
         Color32 c = colors ? (*colors)[i] : color;
@@ -341,28 +374,27 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
             out_shift = t * half_feather;
             in_shift = t * -half_feather;
         }
-        mesh.add_vertex(p + out_shift + m * outer, kClear);
+        *vertex++ = {p + out_shift + m * outer, kWhiteUv, kClear};
         if (thin) {
-            mesh.add_vertex(p + in_shift, c);
+            *vertex++ = {p + in_shift, kWhiteUv, c};
         } else {
-            mesh.add_vertex(p + in_shift + m * inner, c);
-            mesh.add_vertex(p + in_shift - m * inner, c);
+            *vertex++ = {p + in_shift + m * inner, kWhiteUv, c};
+            *vertex++ = {p + in_shift - m * inner, kWhiteUv, c};
         }
-        mesh.add_vertex(p + out_shift - m * outer, kClear);
+        *vertex++ = {p + out_shift - m * outer, kWhiteUv, kClear};
     }
-    const size_t segments = closed ? n : n - 1;
     for (size_t s = 0; s < segments; ++s) {
         const uint32_t a = base + static_cast<uint32_t>(s) * per_point;
         const uint32_t b = base + static_cast<uint32_t>((s + 1) % n) * per_point;
         for (uint32_t k = 0; k + 1 < per_point; ++k) {
-            mesh.add_triangle(a + k, a + k + 1, b + k + 1);
-            mesh.add_triangle(a + k, b + k + 1, b + k);
+            triangle(a + k, a + k + 1, b + k + 1);
+            triangle(a + k, b + k + 1, b + k);
         }
     }
     if (!closed) {
         // End caps: the band between the fringe and the shortened solid part.
         for (uint32_t end : {base, base + static_cast<uint32_t>(n - 1) * per_point}) {
-            for (uint32_t k = 1; k + 1 < per_point; ++k) mesh.add_triangle(end, end + k, end + k + 1);
+            for (uint32_t k = 1; k + 1 < per_point; ++k) triangle(end, end + k, end + k + 1);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <random>
 
+#include "toolkit/paint/path_builder.h"
 #include "toolkit/tests/mesh_checks.h"
 
 namespace veltrane::toolkit {
@@ -88,8 +89,10 @@ TEST(Tessellator, RandomShapesKeepTheMeshContractAndRepeatExactly) {
             const auto first = tessellate_shapes(shapes, ppp);
             test::expect_mesh_contract(first);
             EXPECT_EQ(first, tessellate_shapes(shapes, ppp)) << "round " << round;
-            // Reusing an earlier frame's buffers changes nothing.
+            // Reusing an earlier frame's buffers, smaller or larger, changes nothing.
             EXPECT_EQ(first, tessellate_shapes(shapes, ppp, tessellate_shapes({shapes.begin(), shapes.begin() + 30}, 1.0f)));
+            const std::vector<ClippedShape> fewer(shapes.begin() + 30, shapes.end());
+            EXPECT_EQ(tessellate_shapes(fewer, ppp), tessellate_shapes(fewer, ppp, tessellate_shapes(shapes, 2.0f)));
         }
     }
 }
@@ -241,6 +244,26 @@ TEST(Tessellator, InsideStrokeStaysInsideItsPixelAlignedRectangle) {
         EXPECT_LE(v.pos.x, 29.5f + 1e-4f);
         EXPECT_GE(v.pos.y, 10.5f - 1e-4f);
         EXPECT_LE(v.pos.y, 19.5f + 1e-4f);
+    }
+}
+
+TEST(Tessellator, CircleOutlinesStayWithinAQuarterPixelOfTheCircle) {
+    // Vertices lie just outside the circle (the polygon keeps the circle's area), chord midpoints just
+    // inside: both within a quarter of a physical pixel, at every size and scale.
+    for (const float ppp : {1.0f, 2.0f}) {
+        for (const float radius : {0.1f, 1.5f, 6.5f, 24.0f, 100.0f, 400.0f, 2000.0f}) {
+            const CircleOutline outline({0.0f, 0.0f}, radius, ppp);
+            std::vector<Vertex> ring(outline.point_count());
+            outline.trace(ring.data(), 0.0f, kWhite);
+            const float tolerance = 0.25f / ppp + radius * 1e-6f;
+            for (size_t i = 0; i < ring.size(); ++i) {
+                const Vec2 a = ring[i].pos;
+                const Vec2 b = ring[(i + 1) % ring.size()].pos;
+                const Vec2 mid = (a + b) * 0.5f;
+                EXPECT_NEAR(std::hypot(a.x, a.y), radius, tolerance) << radius << " at " << ppp;
+                EXPECT_NEAR(std::hypot(mid.x, mid.y), radius, tolerance) << radius << " at " << ppp;
+            }
+        }
     }
 }
 

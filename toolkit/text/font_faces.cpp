@@ -52,6 +52,9 @@ FontFaces::FontFaces(FontDefinitions definitions) : definitions_(std::move(defin
         apply_variations(library_, face, font.variations);
         faces_[i].face = face;
     }
+    std::vector<bool> opened(faces_.size());
+    for (size_t i = 0; i < faces_.size(); ++i) opened[i] = faces_[i].face != nullptr;
+    shaper_ = std::make_unique<RunShaper>(definitions_, opened);
     for (const auto& [family, names] : definitions_.families) {
         ResolvedFamily entry{family, {}};
         for (const auto& name : names) {
@@ -102,10 +105,30 @@ const FontFaces::GlyphChoice* FontFaces::choose_glyph(const FontFamily& family, 
     const ResolvedFamily* entry = resolved(family);
     if (!entry || entry->fonts.empty()) return nullptr;
     const ChoiceKey key{entry, c, std::bit_cast<uint32_t>(em_pixels)};
+    const bool ascii = c < ascii_.choices.size();
+    if (ascii) {
+        if (ascii_.family != entry || ascii_.em_pixel_bits != key.em_pixel_bits) {
+            ascii_ = AsciiChoices{entry, key.em_pixel_bits, {}};
+        } else if (const GlyphChoice* known = ascii_.choices[c]) {
+            return known;
+        }
+    }
+    const GlyphChoice* choice = find_or_make_choice(key);
+    if (ascii) ascii_.choices[c] = choice;
+    return choice;
+}
+
+const FontFaces::GlyphChoice* FontFaces::find_or_make_choice(const ChoiceKey& key) {
     if (auto found = choices_.find(key); found != choices_.end()) return &found->second;
     // Sizes change with zoom: a long session must not keep every size it ever saw.
     constexpr size_t kMaxChoices = 1u << 16;
-    if (choices_.size() >= kMaxChoices) choices_.clear();
+    if (choices_.size() >= kMaxChoices) {
+        choices_.clear();
+        ascii_ = AsciiChoices{};
+    }
+    const ResolvedFamily* entry = key.family;
+    const char32_t c = key.c;
+    const float em_pixels = std::bit_cast<float>(key.em_pixel_bits);
 
     size_t font = entry->fonts.front();
     uint32_t glyph = 0;
@@ -117,7 +140,8 @@ const FontFaces::GlyphChoice* FontFaces::choose_glyph(const FontFamily& family, 
         }
     }
     const float pixels = em_pixels * data(font).tweak.scale;
-    const GlyphChoice choice{static_cast<uint32_t>(font), glyph, pixels, advance(font, glyph, pixels)};
+    const GlyphChoice choice{static_cast<uint32_t>(font), glyph,  pixels, advance(font, glyph, pixels),
+                             character_script(c),         metrics(font, pixels)};
     return &choices_.emplace(key, choice).first->second;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// FreeType faces over a set of font definitions. FreeType faces are not thread-safe, so each context keeps
-// its own library and faces; the font bytes themselves are shared read-only.
+// FreeType faces and HarfBuzz fonts over a set of font definitions. FreeType faces are not thread-safe, so
+// each context keeps its own library and faces; the font bytes themselves are shared read-only.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/text/font_definitions.h"
+#include "toolkit/text/run_shaper.h"
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
@@ -51,7 +53,8 @@ public:
     float advance(size_t font, uint32_t glyph_index, float pixels);
 
     // What a character takes in a family at `em_pixels` per em: the font `font_for` picks, the glyph, the
-    // pixels per em with that font's scale applied, and the advance in pixels. Remembered per family,
+    // pixels per em with that font's scale applied, the advance in pixels before shaping, the font's line
+    // metrics at that size and the character's script (`character_script`). Remembered per family,
     // character and size, so laying the same characters out again asks FreeType nothing; null for an
     // unknown or empty family.
     struct GlyphChoice {
@@ -59,8 +62,18 @@ public:
         uint32_t glyph = 0;
         float pixels = 0.0f;
         float advance = 0.0f;
+        uint32_t script = 0;
+        Metrics metrics;
     };
     const GlyphChoice* choose_glyph(const FontFamily& family, char32_t c, float em_pixels);
+
+    // A run of characters of one script in `font` at `pixels` per em, shaped (see RunShaper); the span
+    // lives until the next call.
+    std::span<const ShapedChar> shape_run(size_t font, float pixels, uint32_t script, std::u32string_view run) {
+        return shaper_->shape(font, pixels, script, run);
+    }
+    // Forgets the shaped runs, so the next layout shapes again.
+    void clear_shaped_runs() { shaper_->clear(); }
 
     // The face, sized to `pixels` (the font's tweak scale already applied by the caller).
     FT_FaceRec_* sized_face(size_t font, float pixels);
@@ -85,6 +98,7 @@ private:
     struct ChoiceKeyHash {
         size_t operator()(const ChoiceKey& key) const;
     };
+    const GlyphChoice* find_or_make_choice(const ChoiceKey& key);
 
     FontDefinitions definitions_;
     uint64_t serial_;
@@ -92,6 +106,14 @@ private:
     std::vector<Face> faces_;  // parallel to definitions_.fonts; null face: could not be opened
     std::vector<ResolvedFamily> families_;
     std::unordered_map<ChoiceKey, GlyphChoice, ChoiceKeyHash> choices_;
+    // The ASCII choices of the family and size asked last, straight by character: most labels are ASCII.
+    struct AsciiChoices {
+        const ResolvedFamily* family = nullptr;
+        uint32_t em_pixel_bits = 0;
+        std::array<const GlyphChoice*, 128> choices{};
+    };
+    AsciiChoices ascii_;
+    std::unique_ptr<RunShaper> shaper_;
 };
 
 }  // namespace veltrane::toolkit

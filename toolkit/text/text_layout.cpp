@@ -10,28 +10,165 @@ namespace {
 
 bool is_white_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\u00A0'; }
 
-struct Shaper {
-    FontFaces& faces;
-    float pixels_per_point;
+// A character on its way into a row.
+struct Item {
+    PlacedGlyph glyph;
+    FontFaces::Metrics metrics;
+    uint32_t script = 0;
+    bool newline = false;
+};
 
-    // The glyph of `c` in the section's family; false when the family is unknown.
-    bool place(char32_t c, const TextFormat& format, uint32_t section, PlacedGlyph& out, FontFaces::Metrics& metrics) {
-        const auto* choice = faces.choose_glyph(format.font_id.family, c, format.font_id.size * pixels_per_point);
-        if (!choice) return false;
-        out = PlacedGlyph{c, 0.0f, choice->advance / pixels_per_point, choice->font, choice->glyph, choice->pixels, section};
-        metrics = faces.metrics(choice->font, choice->pixels);
-        return true;
+// The characters of a job, each with the font that draws it, then shaped run by run.
+class Items {
+public:
+    Items(FontFaces& faces, float pixels_per_point) : faces_(faces), pixels_per_point_(pixels_per_point) {}
+
+    std::vector<Item> list;
+
+    void reserve(size_t chars) {
+        list.reserve(chars);
+        chars_.reserve(chars);
     }
+
+    // Appends the characters of `text` in the format; none when its family is unknown. A newline becomes
+    // a marker that draws nothing but gives its row the font's metrics.
+    void append(std::string_view text, const TextFormat& format, uint32_t section) {
+        const float em_pixels = format.font_id.size * pixels_per_point_;
+        for (size_t at = 0; at < text.size();) {
+            const DecodedChar decoded = decode_utf8(text, at);
+            at += decoded.length;
+            const bool newline = decoded.c == U'\n';
+            const auto* choice = faces_.choose_glyph(format.font_id.family, newline ? U' ' : decoded.c, em_pixels);
+            if (!choice) return;
+            Item item;
+            item.glyph.c = decoded.c;
+            item.glyph.font = choice->font;
+            item.glyph.glyph_index = choice->glyph;
+            item.glyph.pixels = choice->pixels;
+            item.glyph.section = section;
+            item.metrics = choice->metrics;
+            item.script = choice->script;
+            item.newline = newline;
+            list.push_back(item);
+            chars_.push_back(decoded.c);
+        }
+    }
+
+    // Shapes the items from `first` on: runs of one section, font and script between newlines.
+    void shape_from(size_t first) {
+        for (size_t begin = first; begin < list.size();) {
+            if (list[begin].newline) {
+                ++begin;
+                continue;
+            }
+            const PlacedGlyph& head = list[begin].glyph;
+            uint32_t script = list[begin].script;
+            size_t end = begin + 1;
+            for (; end < list.size(); ++end) {
+                const Item& item = list[end];
+                if (item.newline || item.glyph.section != head.section || item.glyph.font != head.font) break;
+                if (item.script != 0 && script != 0 && item.script != script) break;
+                if (script == 0) script = item.script;
+            }
+            const auto shaped = faces_.shape_run(head.font, head.pixels, script,
+                                                 std::u32string_view(chars_).substr(begin, end - begin));
+            for (size_t i = begin; i < end; ++i) {
+                const ShapedChar& s = shaped[i - begin];
+                PlacedGlyph& glyph = list[i].glyph;
+                glyph.glyph_index = s.glyph;
+                glyph.advance = s.advance / pixels_per_point_;
+                glyph.offset = {s.x_offset / pixels_per_point_, -s.y_offset / pixels_per_point_};
+                glyph.ink = s.ink;
+            }
+            begin = end;
+        }
+    }
+
+private:
+    FontFaces& faces_;
+    float pixels_per_point_;
+    std::u32string chars_;  // parallel to `list`, the text HarfBuzz shapes
 };
 
-// Rows being built: glyphs, and where the current row may break.
-struct RowBuilder {
-    std::vector<PlacedGlyph> glyphs;
-    float width = 0.0f;
-    float ascent = 0.0f;
-    float descent = 0.0f;
-    float row_height = 0.0f;
+// The items of one row: [begin, end) in the item list.
+struct RowRange {
+    size_t begin = 0;
+    size_t end = 0;
+    bool ends_with_newline = false;
 };
+
+bool may_break_around(char32_t c, const TextWrapping& wrap) { return wrap.break_anywhere || is_cjk_break_character(c); }
+
+// Splits the items into rows: at newlines, and where the next character would pass the width, at the last
+// break opportunity of the row (white space, around CJK); a word wider than the row breaks right there.
+std::vector<RowRange> break_rows(const std::vector<Item>& items, const TextWrapping& wrap) {
+    std::vector<RowRange> rows(1);
+    float x = 0.0f;
+    size_t break_at = 0;  // item where a new row may start; none while not past the row's first item
+    for (size_t i = 0; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.newline) {
+            rows.back().end = i + 1;
+            rows.back().ends_with_newline = true;
+            rows.push_back({i + 1, i + 1, false});
+            x = 0.0f;
+            continue;
+        }
+        const char32_t c = item.glyph.c;
+        const bool space = is_white_space(c);
+        if (rows.back().end > rows.back().begin && !space && x + item.glyph.advance > wrap.max_width) {
+            // A ligature moves whole: the row breaks before the character that draws it.
+            size_t split = break_at > rows.back().begin ? break_at : i;
+            while (split > rows.back().begin && !items[split].glyph.ink) --split;
+            if (split > rows.back().begin) {
+                rows.back().end = split;
+                rows.push_back({split, i, false});
+                x = 0.0f;
+                for (size_t moved = split; moved < i; ++moved) x += items[moved].glyph.advance;
+            }
+        }
+        RowRange& row = rows.back();
+        if (row.end > row.begin && may_break_around(c, wrap)) break_at = i;
+        row.end = i + 1;
+        x += item.glyph.advance;
+        if (space || may_break_around(c, wrap)) break_at = i + 1;
+    }
+    return rows;
+}
+
+// Cuts the rows to the row limit and ends the last kept row with the overflow character, dropping whole
+// characters and trailing white space until it fits. The new last row's items go to the end of the list.
+void elide(Items& items, std::vector<RowRange>& rows, const LayoutJob& job) {
+    const TextWrapping& wrap = job.wrap;
+    rows.resize(wrap.max_rows);
+    RowRange& row = rows.back();
+    std::vector<Item> last(items.list.begin() + static_cast<ptrdiff_t>(row.begin),
+                           items.list.begin() + static_cast<ptrdiff_t>(row.end));
+    if (!last.empty() && last.back().newline) last.pop_back();
+    row.ends_with_newline = false;
+
+    const uint32_t section = last.empty() ? 0 : last.back().glyph.section;
+    const size_t overflow_begin = items.list.size();
+    items.append(wrap.overflow_character, job.sections[section].format, section);
+    items.shape_from(overflow_begin);
+    float overflow_width = 0.0f;
+    for (size_t i = overflow_begin; i < items.list.size(); ++i) overflow_width += items.list[i].glyph.advance;
+
+    float width = 0.0f;
+    for (const Item& item : last) width += item.glyph.advance;
+    while (!last.empty() && (width + overflow_width > wrap.max_width || is_white_space(last.back().glyph.c))) {
+        // Drops a whole cluster: a ligature's later characters, then the one that draws it.
+        bool ink = false;
+        while (!ink && !last.empty()) {
+            ink = last.back().glyph.ink;
+            width -= last.back().glyph.advance;
+            last.pop_back();
+        }
+    }
+    items.list.insert(items.list.begin() + static_cast<ptrdiff_t>(overflow_begin), last.begin(), last.end());
+    row.begin = overflow_begin;
+    row.end = items.list.size();
+}
 
 }  // namespace
 
@@ -57,108 +194,31 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     Galley galley;
     galley.pixels_per_point = pixels_per_point;
     galley.faces_serial = faces.serial();
-    Shaper shaper{faces, pixels_per_point};
-    const TextWrapping& wrap = job.wrap;
 
-    // Every character in order, with its line metrics; newlines are kept as markers.
-    struct Item {
-        PlacedGlyph glyph;
-        FontFaces::Metrics metrics;
-        bool newline = false;
-    };
-    std::vector<Item> items;
+    Items items(faces, pixels_per_point);
     items.reserve(job.text.size());  // at least one byte per character
-    FontFaces::Metrics first_metrics{};
-    bool have_metrics = false;
     for (uint32_t s = 0; s < job.sections.size(); ++s) {
         const LayoutSection& section = job.sections[s];
         const size_t end = std::min(section.byte_end, job.text.size());
-        for (size_t at = section.byte_begin; at < end;) {
-            const DecodedChar decoded = decode_utf8(job.text, at);
-            at += decoded.length;
-            Item item;
-            if (decoded.c == U'\n') {
-                item.newline = true;
-                item.glyph.section = s;
-                if (shaper.place(U' ', section.format, s, item.glyph, item.metrics)) item.glyph.advance = 0.0f;
-            } else if (!shaper.place(decoded.c, section.format, s, item.glyph, item.metrics)) {
-                continue;
-            }
-            if (!have_metrics) first_metrics = item.metrics, have_metrics = true;
-            items.push_back(item);
-        }
+        if (section.byte_begin >= end) continue;
+        items.append(std::string_view(job.text).substr(section.byte_begin, end - section.byte_begin), section.format,
+                     s);
     }
-    if (!have_metrics && !job.sections.empty()) {
+    items.shape_from(0);
+    // An empty row takes the metrics of the first character, or of the first section's font.
+    FontFaces::Metrics first_metrics{};
+    if (!items.list.empty()) {
+        first_metrics = items.list.front().metrics;
+    } else if (!job.sections.empty()) {
         if (const auto font = faces.font_for(job.sections[0].format.font_id.family, U' ')) {
             first_metrics = faces.metrics(*font, job.sections[0].format.font_id.size * pixels_per_point);
         }
     }
 
-    // Splits the items into rows of items.
-    std::vector<std::vector<Item>> rows(1);
-    rows[0].reserve(items.size());
-    std::vector<bool> ends_with_newline(1, false);
-    float x = 0.0f;
-    size_t break_at = 0;  // index in the current row where a new row may start; 0: none
-    for (const Item& item : items) {
-        auto& row = rows.back();
-        if (item.newline) {
-            row.push_back(item);
-            ends_with_newline.back() = true;
-            rows.emplace_back();
-            ends_with_newline.push_back(false);
-            x = 0.0f;
-            break_at = 0;
-            continue;
-        }
-        const char32_t c = item.glyph.c;
-        const bool space = is_white_space(c);
-        if (!row.empty() && !space && x + item.glyph.advance > wrap.max_width) {
-            // Break at the last opportunity; a word wider than the row breaks right here.
-            const size_t split = break_at > 0 ? break_at : row.size();
-            std::vector<Item> carried(row.begin() + static_cast<ptrdiff_t>(split), row.end());
-            row.resize(split);
-            rows.push_back(std::move(carried));
-            ends_with_newline.push_back(false);
-            x = 0.0f;
-            for (const Item& moved : rows.back()) x += moved.glyph.advance;
-            break_at = 0;
-        }
-        auto& current = rows.back();
-        if (!current.empty() && (wrap.break_anywhere || is_cjk_break_character(c))) break_at = current.size();
-        current.push_back(item);
-        x += item.glyph.advance;
-        if (space || wrap.break_anywhere || is_cjk_break_character(c)) break_at = current.size();
-    }
-
-    // The row limit: cut, and end the last kept row with the overflow character where it fits.
-    if (rows.size() > wrap.max_rows && wrap.max_rows > 0) {
-        rows.resize(wrap.max_rows);
-        ends_with_newline.resize(wrap.max_rows);
+    std::vector<RowRange> rows = break_rows(items.list, job.wrap);
+    if (rows.size() > job.wrap.max_rows && job.wrap.max_rows > 0) {
+        elide(items, rows, job);
         galley.elided = true;
-        auto& last = rows.back();
-        if (!last.empty() && last.back().newline) last.pop_back();
-        ends_with_newline.back() = false;
-        const uint32_t section = last.empty() ? 0 : last.back().glyph.section;
-        const TextFormat& format = job.sections[std::min<size_t>(section, job.sections.size() - 1)].format;
-        std::vector<Item> overflow;
-        for (size_t at = 0; at < wrap.overflow_character.size();) {
-            const DecodedChar decoded = decode_utf8(wrap.overflow_character, at);
-            at += decoded.length;
-            Item item;
-            if (shaper.place(decoded.c, format, section, item.glyph, item.metrics)) overflow.push_back(item);
-        }
-        float overflow_width = 0.0f;
-        for (const Item& item : overflow) overflow_width += item.glyph.advance;
-        const auto row_width = [&] {
-            float w = 0.0f;
-            for (const Item& item : last) w += item.glyph.advance;
-            return w;
-        };
-        while (!last.empty() && (row_width() + overflow_width > wrap.max_width || is_white_space(last.back().glyph.c))) {
-            last.pop_back();
-        }
-        last.insert(last.end(), overflow.begin(), overflow.end());
     }
 
     // Places the rows one under another.
@@ -166,13 +226,14 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     float top = 0.0f;
     float left = std::numeric_limits<float>::infinity();
     float right = -std::numeric_limits<float>::infinity();
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (const RowRange& range : rows) {
         Row row;
-        row.glyphs.reserve(rows[r].size());
-        row.ends_with_newline = ends_with_newline[r];
-        FontFaces::Metrics metrics = rows[r].empty() ? first_metrics : FontFaces::Metrics{};
+        row.glyphs.reserve(range.end - range.begin);
+        row.ends_with_newline = range.ends_with_newline;
+        FontFaces::Metrics metrics = range.end == range.begin ? first_metrics : FontFaces::Metrics{};
         float pen = 0.0f;
-        for (const Item& item : rows[r]) {
+        for (size_t i = range.begin; i < range.end; ++i) {
+            const Item& item = items.list[i];
             metrics.ascent = std::max(metrics.ascent, item.metrics.ascent);
             metrics.descent = std::max(metrics.descent, item.metrics.descent);
             metrics.row_height = std::max(metrics.row_height, item.metrics.row_height);

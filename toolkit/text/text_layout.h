@@ -1,7 +1,8 @@
 #pragma once
 // Laid-out text: a job of UTF-8 text in sections (font and colour each) becomes rows of placed glyphs.
 // Positions are in points; each character takes its glyph from the first font of its section's family
-// that holds it.
+// that holds it, and runs of characters in one font and script are shaped with that font's kerning and
+// default features.
 
 #include <cstddef>
 #include <limits>
@@ -49,14 +50,17 @@ struct LayoutJob {
     friend bool operator==(const LayoutJob&, const LayoutJob&) = default;
 };
 
+// One per character of the text, in text order.
 struct PlacedGlyph {
     char32_t c = 0;
     float x = 0.0f;        // pen position from the row's left edge, points
-    float advance = 0.0f;  // points
+    float advance = 0.0f;  // points, shaped (kerning included)
     uint32_t font = 0;     // index into the faces' fonts
     uint32_t glyph_index = 0;
     float pixels = 0.0f;   // pixels per em the glyph is rasterised at
     uint32_t section = 0;
+    Vec2 offset;           // of the glyph from the pen on the baseline, points, y downward
+    bool ink = true;       // false: a later character of a ligature, drawn by the first one's glyph
 };
 
 struct Row {

@@ -13,8 +13,9 @@ void add_quads(const Galley& galley, Vec2 pos, FontFaces& faces, GlyphCache& gly
     for (const Row& row : galley.rows) {
         const float baseline = std::round((pos.y + row.baseline) * ppp);
         for (const PlacedGlyph& placed : row.glyphs) {
+            if (!placed.ink) continue;
             const FontData& data = faces.data(placed.font);
-            const float pen = (pos.x + row.rect.min.x + placed.x) * ppp;
+            const float pen = (pos.x + row.rect.min.x + placed.x + placed.offset.x) * ppp;
             float whole = std::round(pen);
             uint32_t bin = 0;
             if (data.subpixel_positioning) {
@@ -24,7 +25,7 @@ void add_quads(const Galley& galley, Vec2 pos, FontFaces& faces, GlyphCache& gly
             const AtlasGlyph& glyph = glyphs.glyph(placed.font, placed.glyph_index, placed.pixels, bin);
             if (glyph.rect.width == 0) continue;
             const float y_offset = std::round(
-                (data.tweak.y_offset_factor * placed.pixels / ppp + data.tweak.y_offset) * ppp);
+                (data.tweak.y_offset_factor * placed.pixels / ppp + data.tweak.y_offset + placed.offset.y) * ppp);
             const float left = (whole + static_cast<float>(glyph.left)) / ppp;
             const float top = (baseline + y_offset - static_cast<float>(glyph.top)) / ppp;
             const Rect quad{{left, top},

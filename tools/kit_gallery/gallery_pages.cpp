@@ -166,6 +166,8 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
                            caption, {10.0f, regular}, muted);
         y = placed.max.y + 4.0f;
     }
+    y += 10.0f;
+    line("Kerned pairs", {27.0f, regular}, "AVA To Wa Ty Yo LT — Wavy Tower");
 
     // Right column: wrapped paragraphs, the scripts through the fallback, a shortened line and the anchors.
     const float x = 640.0f;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "toolkit/text/embedded_fonts.h"
+#include "toolkit/text/tests/test_fonts.h"
 #include "toolkit/text/text_mesh.h"
 
 namespace veltrane::toolkit {
@@ -13,12 +13,7 @@ namespace {
 constexpr Color32 kWhite = Color32::from_premultiplied(255, 255, 255, 255);
 
 FontDefinitions inter_at(float weight) {
-    FontDefinitions fonts = default_font_definitions();
-    FontData inter = FontData::from_static(embedded_font(EmbeddedFont::InterVariable));
-    inter.variations = {font_variation("wght", weight), font_variation("opsz", 32.0f)};
-    fonts.set_font("Inter", std::move(inter));
-    fonts.insert_into_family(proportional_family(), "Inter", FontPriority::Highest);
-    return fonts;
+    return testing::inter_first({font_variation("wght", weight), font_variation("opsz", 32.0f)});
 }
 
 // The text of each row, for wrapping tables.
@@ -57,18 +52,9 @@ TEST(TextLayout, WidthIsTheSumOfAdvancesAndRowsStackForNewlines) {
 
 TEST(TextLayout, WrappingTable) {
     FontDefinitions fonts = default_font_definitions();
-    static const auto cjk = [] {
-        FILE* file = std::fopen("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "rb");
-        std::vector<uint8_t> bytes;
-        if (file) {
-            uint8_t buffer[65536];
-            for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-            std::fclose(file);
-        }
-        return std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
-    }();
-    ASSERT_FALSE(cjk->empty());
-    fonts.set_font("cjk", FontData::from_owned(cjk, 2));
+    const FontData cjk = testing::noto_cjk();
+    ASSERT_FALSE(cjk.bytes.empty());
+    fonts.set_font("cjk", cjk);
     fonts.insert_into_family(monospace_family(), "cjk", FontPriority::Lowest);
     FontFaces faces(std::move(fonts));
     const FontId font{10.0f, monospace_family()};

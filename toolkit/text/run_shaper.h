@@ -1,0 +1,94 @@
+#pragma once
+// Shaping with HarfBuzz: a run of characters in one font and one script becomes, character by character,
+// the glyph and advance the font gives it with its kerning and default features (GSUB and GPOS) applied.
+// Runs are remembered by font, size and text, so laying an unchanged label out again costs a lookup.
+// Belongs to one FontFaces and its UI thread.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "toolkit/text/font_definitions.h"
+
+struct hb_buffer_t;
+struct hb_font_t;
+
+namespace veltrane::toolkit {
+
+// One character of a shaped run; lengths in pixels at the size the run was shaped at.
+struct ShapedChar {
+    uint32_t glyph = 0;
+    float advance = 0.0f;
+    float x_offset = 0.0f;  // from the pen position, rightward
+    float y_offset = 0.0f;  // from the baseline, upward
+    // False for the later characters of a ligature: the first one draws the glyph, and the cluster's
+    // advance is shared evenly so a cursor can still stand between them.
+    bool ink = true;
+};
+
+class RunShaper {
+public:
+    // `opened[i]`: whether definitions.fonts[i] could be opened; the others are never shaped with.
+    RunShaper(const FontDefinitions& definitions, const std::vector<bool>& opened);
+    ~RunShaper();
+    RunShaper(const RunShaper&) = delete;
+    RunShaper& operator=(const RunShaper&) = delete;
+
+    // The characters of `run` in `font` at `pixels` per em, left to right, one entry per character.
+    // `script` is the run's ISO 15924 tag as HarfBuzz names scripts (0: none, the font's default system).
+    // The span lives until the next call.
+    std::span<const ShapedChar> shape(size_t font, float pixels, uint32_t script, std::u32string_view run);
+
+    // Forgets every shaped run.
+    void clear();
+
+private:
+    struct Key {
+        uint32_t font;
+        uint32_t pixel_bits;
+        std::u32string text;
+    };
+    struct KeyView {
+        uint32_t font;
+        uint32_t pixel_bits;
+        std::u32string_view text;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& key) const;
+        size_t operator()(const Key& key) const { return (*this)(KeyView{key.font, key.pixel_bits, key.text}); }
+    };
+    struct KeyEqual {
+        using is_transparent = void;
+        static KeyView view(const Key& key) { return {key.font, key.pixel_bits, key.text}; }
+        static KeyView view(const KeyView& key) { return key; }
+        bool operator()(const auto& a, const auto& b) const {
+            const KeyView x = view(a);
+            const KeyView y = view(b);
+            return x.font == y.font && x.pixel_bits == y.pixel_bits && x.text == y.text;
+        }
+    };
+
+    void run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
+                      std::vector<ShapedChar>& out);
+
+    std::vector<hb_font_t*> fonts_;  // parallel to the definitions' fonts; null: not opened
+    hb_buffer_t* buffer_ = nullptr;
+    std::unordered_map<Key, std::vector<ShapedChar>, KeyHash, KeyEqual> runs_;
+    size_t cached_chars_ = 0;
+};
+
+// A HarfBuzz font over the font's bytes (shared, not copied: the data must outlive it) at its variation
+// coordinates; positions come out in font units. The caller destroys it (hb_font_destroy).
+hb_font_t* make_harfbuzz_font(const FontData& data);
+
+// The script HarfBuzz gives the character (its ISO 15924 tag), with kana and bopomofo counted as Han;
+// 0 for characters every script shares (spaces, digits, punctuation, combining marks), which join the run
+// around them.
+uint32_t character_script(char32_t c);
+
+}  // namespace veltrane::toolkit

@@ -51,7 +51,7 @@ TransitionValue update_transition(toolkit::Context& ctx, toolkit::WidgetId id, f
     TransitionState next;
     if (duration == 0.0f || snap || old.start > now) {
         next = resting(now, target, duration, easing, scale_by_distance);
-    } else if (old.to == target && old.duration == duration && old.easing == easing &&
+    } else if (stored != nullptr && old.to == target && old.duration == duration && old.easing == easing &&
                old.scale_by_distance == scale_by_distance) {
         return transition_value(old, now);  // unchanged: nothing to write back
     } else {

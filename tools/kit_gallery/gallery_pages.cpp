@@ -7,7 +7,9 @@
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
+#include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
+#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::tools {
 namespace {
@@ -125,7 +127,6 @@ void draw_colours(Context& ctx, const Painter& painter, const GalleryResources&)
 }
 
 void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
-    if (!ctx.fonts().definitions().has_family(named_family(ui_kit::kEmphasisFamily))) ui_kit::install_kit_fonts(ctx);
     const Color32 fg = ctx.style()->visuals.widgets.noninteractive.fg_stroke.color;
     const Color32 muted = scale_colour(fg, 0.6f);
     const Color32 accent = Color32::from_rgb(79, 93, 240);
@@ -209,8 +210,25 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
 
 const std::vector<GalleryPageEntry>& gallery_pages() {
     static const std::vector<GalleryPageEntry> pages = {
-        {"shapes", draw_shapes}, {"colours", draw_colours}, {"fonts", draw_fonts}, {"toolkit", draw_toolkit_page}};
+        {"shapes", draw_shapes},
+        {"colours", draw_colours},
+        {"fonts", draw_fonts, true},
+        {"toolkit", draw_toolkit_page},
+        {"theme", draw_theme_page, true},
+    };
     return pages;
+}
+
+void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {
+    if (page.kit) ui_kit::install_kit_fonts(ctx);
+}
+
+void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) {
+    if (page.kit) {
+        ui_kit::install_theme(dark ? ui_kit::dark_theme() : ui_kit::light_theme(), ctx, false);
+    } else {
+        ctx.set_theme_preference(dark ? ThemePreference::Dark : ThemePreference::Light);
+    }
 }
 
 GalleryResources make_gallery_resources(Context& ctx) {

@@ -19,6 +19,13 @@ using toolkit::WidgetId;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
+// Runs one frame of the harness at an exact time on its fake clock.
+template <typename F>
+toolkit::testing::FrameResult frame_at(toolkit::testing::Harness& harness, double time, F&& body) {
+    harness.advance(time - harness.time());
+    return harness.run(std::forward<F>(body));
+}
+
 // The kit's hover transition on a fake clock: each step runs one frame at an exact time.
 class HoverTimeline {
 public:
@@ -28,12 +35,10 @@ public:
     };
     Step at(double time, float target, Easing easing = Easing::EaseOutCubic, float duration = kHoverDuration,
             bool snap = false) {
-        harness_.advance(time - harness_.time());
         Step step;
-        const auto frame = harness_.run([&](Context& ctx) {
-            step.value = animate(ctx, id_, target, duration, easing, snap, true);
-        });
-        step.repaint = frame.repaint_delay;
+        step.repaint = frame_at(harness_, time, [&](Context& ctx) {
+                           step.value = animate(ctx, id_, target, duration, easing, snap, true);
+                       }).repaint_delay;
         return step;
     }
 
@@ -154,10 +159,10 @@ public:
         RepaintDelay repaint;
     };
     Step at(double time, float period, bool stopped = false, bool active = true) {
-        harness_.advance(time - harness_.time());
         Step step{};
-        const auto frame = harness_.run([&](Context& ctx) { step.phase = cycle_phase(ctx, id_, period, stopped, active); });
-        step.repaint = frame.repaint_delay;
+        step.repaint = frame_at(harness_, time, [&](Context& ctx) {
+                           step.phase = cycle_phase(ctx, id_, period, stopped, active);
+                       }).repaint_delay;
         return step;
     }
 

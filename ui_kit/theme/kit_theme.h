@@ -3,6 +3,8 @@
 // colour tokens and three flags; widgets never keep one between frames but ask `theme_for_ui` (or
 // `theme_for_ctx`, theme_lookup.h) for the theme in force when they start drawing.
 
+#include <cstring>
+
 #include "toolkit/color.h"
 
 namespace veltrane::ui_kit {
@@ -26,8 +28,10 @@ struct KitTheme {
     bool dark = true;                // the dark palette
     bool comfortable = true;         // comfortable density (else compact)
 
-    friend bool operator==(const KitTheme&, const KitTheme&) = default;
+    // Byte-wise: the record has no padding (checked below), and the per-frame install compares it.
+    friend bool operator==(const KitTheme& a, const KitTheme& b) { return std::memcmp(&a, &b, sizeof(KitTheme)) == 0; }
 };
+static_assert(sizeof(KitTheme) == 14 * sizeof(toolkit::Color32) + 3, "KitTheme compares byte-wise: no padding");
 
 // The two palettes. Their accent tints are mixed from surface and accent (0.14 dark, 0.08 light).
 KitTheme dark_theme();

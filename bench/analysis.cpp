@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/libebur128_peer.h"
 #include "core/fft/prepared_fft.h"
 #include "engine/service/spectrum_analyser.h"
 #include "engine/service/track_analysis.h"
@@ -80,16 +81,8 @@ veltrane::SharedTrack generated_track(uint32_t rate, double seconds) {
 }
 
 double libebur128_seconds(const veltrane::Track& track) {
-    const Clock::time_point start = Clock::now();
-    ebur128_state* state = ebur128_init(2, track.rate(), EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
-    ebur128_add_frames_float(state, track.samples().data(), track.frames());
-    double loudness = 0.0, peak = 0.0;
-    ebur128_loudness_global(state, &loudness);
-    ebur128_true_peak(state, 0, &peak);
-    benchmark::DoNotOptimize(loudness);
-    benchmark::DoNotOptimize(peak);
-    ebur128_destroy(&state);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return veltrane::libebur128_seconds(track.samples().data(), track.frames(), track.rate(),
+                                        EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
 }
 
 void analysis_pass_over_five_minutes(benchmark::State& state) {

@@ -1,13 +1,17 @@
 // Real-time factor of the mix-bus chain on one core at 48 kHz: seconds of audio processed per second of
-// CPU time, through process_mixbus_frame with metering on. Two cases on the same loud material (seeded
-// noise and low tones at about −10 dBFS RMS, so the limiter reduces most blocks and its 8-phase
-// reconstruction runs): factory preset 0 ("Silk Radio"), the target case (≥ 50× real time), and
-// default_patch, reported alongside.
+// time, through process_mixbus_frame with metering on, with factory preset 0 ("Silk Radio"). Two materials
+// (bench/loud_material.h): loud, where the limiter reduces nearly every block (target ≥ 60× real time),
+// and mastered, like typical finished music (target ≥ 100×); default_patch on the loud material alongside.
+// Each run also times libebur128 measuring integrated, short-term and true peak (I|S|TRUE_PEAK) on the
+// same buffer, so that a loaded machine shows in both: libebur128_ratio is the chain's time ÷ libebur128's
+// (how many of libebur128's measurements one pass through the chain costs).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <vector>
 
+#include "bench/libebur128_peer.h"
 #include "bench/loud_material.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/mixbus_processor.h"
@@ -15,12 +19,16 @@
 namespace {
 
 using namespace veltrane;
+using Clock = std::chrono::steady_clock;
 
-void run_chain(benchmark::State& state, const Patch& patch) {
-    static const std::vector<StereoFrame> material = loud_material(kLoudSeconds);
+constexpr size_t kPeerChunkFrames = 4096;
+
+void run_chain(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material) {
+    static_assert(sizeof(StereoFrame) == 2 * sizeof(float));
     MixbusProcessor processor = create_mixbus_processor(kRate, patch);
-    double limited_blocks = 0.0, blocks = 0.0;
+    double limited_blocks = 0.0, blocks = 0.0, ours_seconds = 0.0, peer_seconds = 0.0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         prepare_mixbus_processor(processor);
         for (size_t n = 0; n < material.size(); ++n) {
             const StereoFrame out = process_mixbus_frame(processor, material[n], true);
@@ -31,16 +39,38 @@ void run_chain(benchmark::State& state, const Patch& patch) {
             }
         }
         benchmark::DoNotOptimize(meter_snapshot(processor));
+        const double ours_time = std::chrono::duration<double>(Clock::now() - start).count();
+        ours_seconds += ours_time;
+        // StereoFrame is two packed floats, so the material reads as interleaved samples.
+        peer_seconds += libebur128_seconds(&material.front().left, material.size(), kRate,
+                                           EBUR128_MODE_I | EBUR128_MODE_S | EBUR128_MODE_TRUE_PEAK,
+                                           kPeerChunkFrames);
+        state.SetIterationTime(ours_time);
     }
-    // Seconds of audio per second of CPU time.
-    state.counters["realtime_factor"] = benchmark::Counter(kLoudSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    const double seconds = static_cast<double>(material.size()) / kRate;
+    state.counters["realtime_factor"] = seconds * static_cast<double>(state.iterations()) / ours_seconds;
+    state.counters["libebur128_ratio"] = ours_seconds / peer_seconds;
     state.counters["limited_fraction"] = limited_blocks / blocks;
 }
 
-void mixbus_silk_radio(benchmark::State& state) { run_chain(state, factory_preset_patches()[0]); }
-void mixbus_default_patch(benchmark::State& state) { run_chain(state, default_patch()); }
+const std::vector<StereoFrame>& loud() {
+    static const std::vector<StereoFrame> material = loud_material(kLoudSeconds);
+    return material;
+}
 
-BENCHMARK(mixbus_silk_radio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(mixbus_default_patch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+const std::vector<StereoFrame>& mastered() {
+    static const std::vector<StereoFrame> material = mastered_material(kLoudSeconds);
+    return material;
+}
+
+void mixbus_silk_radio_loud(benchmark::State& state) { run_chain(state, factory_preset_patches()[0], loud()); }
+void mixbus_silk_radio_mastered(benchmark::State& state) {
+    run_chain(state, factory_preset_patches()[0], mastered());
+}
+void mixbus_default_patch_loud(benchmark::State& state) { run_chain(state, default_patch(), loud()); }
+
+BENCHMARK(mixbus_silk_radio_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(mixbus_silk_radio_mastered)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(mixbus_default_patch_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -8,9 +8,13 @@
 //   unchanged  the same frame again
 //   animated   the meter bars and the caret move; dirty_tile_share says how many tiles that dirties
 //   resize     the two sizes in turn
+//   scroll     everything moves by a few pixels each frame, so every layer is new
 // Each runs at every instruction level (0 SSE2, 1 SSE4.1, 2 AVX2) and reports frames per second by the wall
 // clock (the pool's workers do much of the work), the llvmpipe time per frame and ratio_llvmpipe_over_ours
-// (above 1: we are faster). Cold frames also report the bytes the canvas and the layers hold.
+// (above 1: we are faster). Cold frames also report the bytes the canvas and the layers hold. Every other
+// scenario reports its cost as a share of a cold frame measured in the same run (share_of_cold) and of the
+// editor's 16 ms tick (share_of_tick), and what its frames did on average: layers rendered, tiles composited,
+// tiles copied out and mesh bytes compared against cached layers.
 //
 // Threads: VELTRANE_RASTER_THREADS=N (default 2) or =all, the caller included; LP_NUM_THREADS is set to
 // the same before the GL context is made. Mesa reads it once, so run the program once per thread count:
@@ -39,7 +43,7 @@ namespace {
 
 using namespace veltrane;
 
-enum Scenario { cold, unchanged, animated, resize };
+enum Scenario { cold, unchanged, animated, resize, scroll };
 constexpr std::array<std::array<std::uint32_t, 2>, 2> kSizes = {{{1180, 760}, {1080, 680}}};
 constexpr int kAnimationFrames = 8;
 
@@ -51,12 +55,18 @@ const char* const kLines[] = {
 };
 
 // One frame of the benchmark's interface; `step` moves the meters and the caret.
+// `scroll` moves the seeded shapes up by that many points.
 void draw_interface(toolkit::Context& ctx, const std::vector<toolkit::ClippedShape>& shapes, float width, float height,
-                    int step) {
+                    int step, float scroll = 0.0f) {
     using toolkit::Rect;
     const toolkit::Painter painter = ctx.layer_painter(toolkit::LayerId::background());
     painter.rect_filled({{0, 0}, {width, height}}, {}, toolkit::Color32::from_rgb(24, 26, 32));
-    for (const toolkit::ClippedShape& shape : shapes) painter.with_clip_rect(shape.clip_rect).add(shape.shape);
+    const toolkit::LayerTransform moved{{0.0f, -scroll}, 1.0f};
+    for (const toolkit::ClippedShape& shape : shapes) {
+        toolkit::Shape copy = shape.shape;
+        toolkit::transform_shape(copy, moved);
+        painter.with_clip_rect(moved.to_screen_rect(shape.clip_rect)).add(std::move(copy));
+    }
 
     toolkit::Mesh text;
     for (int line = 0; line < 24; ++line) {
@@ -93,6 +103,8 @@ struct BenchSetup {
     std::size_t threads = threads_asked();
     std::vector<toolkit::ClippedPrimitive> frames[2][kAnimationFrames];
     std::vector<raster::ClippedPrimitive> raster_frames[2][kAnimationFrames];
+    std::vector<toolkit::ClippedPrimitive> scroll_frames[2][kAnimationFrames];
+    std::vector<raster::ClippedPrimitive> raster_scroll_frames[2][kAnimationFrames];
     toolkit::TexturesDelta textures;  // every texture the frames use, in order
     raster::TexturesDelta raster_textures;
     std::unique_ptr<raster::llvmpipe::GlReference> gl;
@@ -110,6 +122,12 @@ struct BenchSetup {
                 frames[s][k] = std::move(result.primitives);
                 raster_frames[s][k] = raster::llvmpipe::raster_primitives(frames[s][k]);
                 textures.append(std::move(result.textures_delta));
+                auto scrolled = harness.run([&](toolkit::Context& ctx) {
+                    draw_interface(ctx, shapes, width, height, k, 3.0f * static_cast<float>(k + 1));
+                });
+                scroll_frames[s][k] = std::move(scrolled.primitives);
+                raster_scroll_frames[s][k] = raster::llvmpipe::raster_primitives(scroll_frames[s][k]);
+                textures.append(std::move(scrolled.textures_delta));
             }
         }
         raster_textures = raster::llvmpipe::raster_delta(textures);
@@ -127,10 +145,48 @@ BenchSetup& setup() {
 // Which frame of the scenario the i-th iteration draws: size index and animation step.
 std::array<std::size_t, 2> frame_of(Scenario scenario, std::size_t size, std::int64_t i) {
     switch (scenario) {
-        case animated: return {size, static_cast<std::size_t>(i % kAnimationFrames)};
+        case animated:
+        case scroll: return {size, static_cast<std::size_t>(i % kAnimationFrames)};
         case resize: return {i % 2 == 0 ? size : 1 - size, 0};
         default: return {size, 0};
     }
+}
+
+constexpr double kTickSeconds = 0.016;
+
+// The counters of the timed frames, summed.
+struct FrameWork {
+    double layers_rendered = 0;
+    double tiles_composited = 0;
+    double tiles_copied_out = 0;
+    double bytes_compared = 0;
+
+    void add(const raster::FrameCounters& counters) {
+        layers_rendered += static_cast<double>(counters.layers_rendered);
+        tiles_composited += static_cast<double>(counters.tiles_composited);
+        tiles_copied_out += static_cast<double>(counters.tiles_copied_out);
+        bytes_compared += static_cast<double>(counters.bytes_compared);
+    }
+    void report(benchmark::State& state, double frames) const {
+        state.counters["layers_rendered"] = layers_rendered / frames;
+        state.counters["tiles_composited"] = tiles_composited / frames;
+        state.counters["tiles_copied_out"] = tiles_copied_out / frames;
+        state.counters["bytes_compared"] = bytes_compared / frames;
+    }
+};
+
+// A cold frame of the first animation step at this size and level, the best of a few: the yardstick the
+// other scenarios are measured against in the same run.
+double cold_frame_seconds(std::size_t size, raster::SimdLevel level, raster::SurfaceBuffer& target) {
+    BenchSetup& bench = setup();
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run) {
+        raster::RasterRenderer renderer = raster::new_raster_renderer_at_level(false, level);
+        const auto start = std::chrono::steady_clock::now();
+        raster::raster_render_frame(renderer, target, bench.raster_frames[size][0], bench.raster_textures, 1.0f);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best;
 }
 
 double dirty_tile_share(const raster::RasterRenderer& renderer) {
@@ -153,12 +209,15 @@ void BM_Frame(benchmark::State& state) {
                                         raster::new_owned_surface_buffer(kSizes[1][0], kSizes[1][1])};
     raster::RasterRenderer renderer = raster::new_raster_renderer_at_level(false, level);
     const raster::TexturesDelta nothing;
+    const auto& frames = scenario == scroll ? bench.raster_scroll_frames : bench.raster_frames;
+    FrameWork work;
     auto render = [&](std::int64_t i, bool priming = false) {
         const auto [s, k] = frame_of(scenario, size, i);
         if (scenario == cold) renderer = raster::new_raster_renderer_at_level(false, level);
         const bool textures = scenario == cold || priming;
-        raster::raster_render_frame(renderer, targets[s], bench.raster_frames[s][k],
-                                    textures ? bench.raster_textures : nothing, 1.0f);
+        raster::raster_render_frame(renderer, targets[s], frames[s][k], textures ? bench.raster_textures : nothing,
+                                    1.0f);
+        if (!priming) work.add(renderer.counters);
     };
     render(1, true);  // textures in, layers warm, the frame before the first timed one
 
@@ -167,6 +226,12 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) render(i++);
     const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                         static_cast<double>(state.iterations());
+    work.report(state, static_cast<double>(state.iterations()));
+    if (scenario != cold) {
+        const double cold_frame = cold_frame_seconds(size, level, targets[size]);
+        state.counters["share_of_cold"] = ours / cold_frame;
+        state.counters["share_of_tick"] = ours / kTickSeconds;
+    }
 
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["threads"] = static_cast<double>(bench.threads);
@@ -210,7 +275,7 @@ void BM_Frame(benchmark::State& state) {
 
 void frame_arguments(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"scenario", "size", "level"});
-    for (int scenario : {cold, unchanged, animated, resize}) {
+    for (int scenario : {cold, unchanged, animated, resize, scroll}) {
         for (int size : {0, 1}) {
             for (int level : {0, 1, 2}) benchmark->Args({scenario, size, level});
         }

@@ -1,12 +1,15 @@
 #pragma once
 // A lock around a value that carries a broken mark: a holder whose scope an exception unwinds (a failed
 // internal check caught by the per-call guard) marks the lock broken, and from then on nobody gets at the
-// value, which may be half-changed. Users that find the lock broken give up as their operation says.
+// value, which may be half-changed. Users that find the lock broken give up as their operation says. A host
+// object's exception is seen through the count call_host keeps, as our runtime does not count it.
 
 #include <atomic>
 #include <exception>
 #include <mutex>
 #include <utility>
+
+#include "plugin/host_call.h"
 
 namespace veltrane::plugin {
 
@@ -20,7 +23,7 @@ public:
         Guard& operator=(const Guard&) = delete;
         ~Guard() {
             if (owner_ == nullptr) return;
-            if (std::uncaught_exceptions() > exceptions_at_entry_) {
+            if (std::uncaught_exceptions() > exceptions_at_entry_ || host_call_failures != host_failures_at_entry_) {
                 owner_->broken_.store(true, std::memory_order_release);
             }
             owner_->mutex_.unlock();
@@ -33,10 +36,13 @@ public:
     private:
         friend BreakableLock;
         explicit Guard(BreakableLock* owner) noexcept
-            : owner_(owner), exceptions_at_entry_(std::uncaught_exceptions()) {}
+            : owner_(owner),
+              exceptions_at_entry_(std::uncaught_exceptions()),
+              host_failures_at_entry_(host_call_failures) {}
 
         BreakableLock* owner_;
         int exceptions_at_entry_;
+        std::uint64_t host_failures_at_entry_;
     };
 
     template <typename... Args>

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "plugin/host_call.h"
 #include "plugin/vst3/funknown.h"
 
 namespace veltrane::plugin {
@@ -27,7 +28,7 @@ public:
     // Takes a new reference to `object` (null gives an empty handle). The object's addRef may fail; then no
     // reference was taken and the failure goes on to the caller.
     static ComRef share(Interface* object) {
-        if (object != nullptr) object->addRef();
+        if (object != nullptr) call_host([&] { return object->addRef(); });
         return ComRef(object);
     }
 
@@ -54,7 +55,7 @@ private:
 template <typename Interface>
 ComRef<Interface> query_interface(vst3::FUnknown* object, const vst3::Uid& iid) {
     void* answer = nullptr;
-    if (object->queryInterface(iid.tuid(), &answer) != vst3::kResultOk) return {};
+    if (call_host([&] { return object->queryInterface(iid.tuid(), &answer); }) != vst3::kResultOk) return {};
     return ComRef<Interface>(static_cast<Interface*>(answer));
 }
 

@@ -1,5 +1,6 @@
 #include "toolkit/color.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace veltrane::toolkit {
@@ -43,9 +44,13 @@ Color32 scale_colour(Color32 c, float k) {
 }
 
 Color32 linear_scale_colour(Color32 c, float k) {
-    // The alpha channel is linear already; only the colour channels go through the transfer curve.
-    return {srgb_from_linear(linear_from_srgb(c.r) * k), srgb_from_linear(linear_from_srgb(c.g) * k),
-            srgb_from_linear(linear_from_srgb(c.b) * k), rounded_byte(c.a * k)};
+    // The stored bytes are premultiplied in sRGB, so alpha decodes to linear light with the colour channels:
+    // scaling all four there keeps the colour's hue and every channel at or under alpha. A channel above
+    // alpha (only from an input that already had one) lifts alpha, so the result is always valid and never
+    // lightens what lies beneath beyond its own colour.
+    const auto scaled = [k](uint8_t byte) { return srgb_from_linear(linear_from_srgb(byte) * k); };
+    const Color32 out{scaled(c.r), scaled(c.g), scaled(c.b), scaled(c.a)};
+    return {out.r, out.g, out.b, std::max({out.a, out.r, out.g, out.b})};
 }
 
 Color32 blend_over(Color32 base, Color32 top) {

@@ -35,8 +35,9 @@ struct Color32 {
 // and truncated. Fading, dimming and the painters' opacity use it.
 Color32 scale_colour(Color32 colour, float factor);
 
-// Linear-light scaling: the colour is decoded from sRGB to linear light (premultiplied), all four
-// components are multiplied by the factor and the result is encoded back. Glows use it.
+// Linear-light scaling: all four premultiplied components are decoded from sRGB to linear light,
+// multiplied by the factor and encoded back (alpha, raised to the largest colour channel should the input
+// have had one above it). The result is always a valid premultiplied colour of the same hue. Glows use it.
 Color32 linear_scale_colour(Color32 colour, float factor);
 
 // `top` composited over `base`: per channel min(255, top + floor((base × (255 − top alpha) + 127) / 255)).

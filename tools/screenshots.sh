@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders every kit gallery page in both themes under Xvfb with Mesa llvmpipe into build/screenshots/.
+# Renders every kit gallery page in both themes under Xvfb with Mesa llvmpipe into build/screenshots/; the
+# strings page once per language, for people who read the language to check the kit's texts.
 #
 #   tools/screenshots.sh [build-dir]
 set -euo pipefail
@@ -14,12 +15,19 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # The gallery lists its pages in its usage text.
 pages=$({ "$gallery" --help 2>&1 || true; } | sed -n "s/^pages: *//p")
 for page in $pages; do
-  for theme in dark light; do
-    for scale in 1 2; do
-      file="$out/$page-$theme-$scale.png"
-      xvfb-run -a -s "-screen 0 2560x1600x24" "$gallery" --page "$page" --theme "$theme" --scale "$scale" \
-        --screenshot "$file"
-      echo "$file"
+  languages=en
+  [ "$page" = strings ] && languages="en zh-CN zh-Hant ja ko de fr es pt ru"
+  for lang in $languages; do
+    suffix=""
+    [ "$page" = strings ] && suffix="-$lang"
+    for theme in dark light; do
+      for scale in 1 2; do
+        file="$out/$page$suffix-$theme-$scale.png"
+        # The screen holds the largest page (strings, 1780 × 1560 points) at scale 2.
+        xvfb-run -a -s "-screen 0 3600x3200x24" "$gallery" --page "$page" --theme "$theme" --scale "$scale" \
+          --lang "$lang" --screenshot "$file"
+        echo "$file"
+      done
     done
   done
 done

@@ -42,12 +42,16 @@ float push_true_peak_sample(TruePeakMeter& meter, float x) {
 
     const float* window = meter.ring.data() + meter.position;  // oldest first, x last
     static_assert(kTruePeakMeterPhases == kFloatLanes);
-    FloatLanes sums{};
-    for (int j = 0; j < kTruePeakMeterTaps; ++j) {
-        sums += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
+    // Even and odd taps in two sums, added at the end, so that the adds of one overlap the other's.
+    FloatLanes even{}, odd{};
+    for (int j = 0; j + 1 < kTruePeakMeterTaps; j += 2) {
+        even += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
+        odd += load_lanes(&meter.kernel[(j + 1) * kTruePeakMeterPhases]) * window[j + 1];
     }
+    static_assert(kTruePeakMeterTaps % 2 == 1);
+    even += load_lanes(&meter.kernel[(kTruePeakMeterTaps - 1) * kTruePeakMeterPhases]) * window[kTruePeakMeterTaps - 1];
     std::array<float, kTruePeakMeterPhases> y;
-    store_lanes(y.data(), sums);
+    store_lanes(y.data(), even + odd);
     float peak = 0.0f;
     for (float v : y) peak = std::max(peak, std::fabs(v));
     return peak;

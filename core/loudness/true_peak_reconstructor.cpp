@@ -6,6 +6,7 @@
 
 #include "base/check.h"
 #include "core/loudness/float_lanes.h"
+#include "core/loudness/phase_parts.h"
 
 namespace veltrane {
 namespace {
@@ -80,53 +81,20 @@ float centre_magnitude(const GainSplitFrame& f) {
                           std::fabs(own(f.right, f.right_next)) + std::fabs(f.right_next));
 }
 
-struct PhaseSums {
-    std::array<float, kPhases> previous{}, current{}, next{};
-};
-
-// For taps [first, last): own parts into the `own` sums and next parts into the `next` sums, per channel.
-void accumulate_region(const ReconstructionTables& t, const GainSplitFrame* taps, int first, int last,
-                       std::array<float, kPhases>& left_own, std::array<float, kPhases>& left_next,
-                       std::array<float, kPhases>& right_own, std::array<float, kPhases>& right_next) {
-    static_assert(kPhases == 2 * kFloatLanes);
-    FloatLanes lo0 = load_lanes(&left_own[0]), lo1 = load_lanes(&left_own[kFloatLanes]);
-    FloatLanes ln0 = load_lanes(&left_next[0]), ln1 = load_lanes(&left_next[kFloatLanes]);
-    FloatLanes ro0 = load_lanes(&right_own[0]), ro1 = load_lanes(&right_own[kFloatLanes]);
-    FloatLanes rn0 = load_lanes(&right_next[0]), rn1 = load_lanes(&right_next[kFloatLanes]);
-    for (int k = first; k < last; ++k) {
-        const float* h = t.kernel.data() + k * kPhases;
-        const FloatLanes h0 = load_lanes(h);
-        const FloatLanes h1 = load_lanes(h + kFloatLanes);
-        const GainSplitFrame& f = taps[k];
-        const float own_left = own(f.left, f.left_next);
-        const float own_right = own(f.right, f.right_next);
-        lo0 += h0 * own_left;
-        lo1 += h1 * own_left;
-        ln0 += h0 * f.left_next;
-        ln1 += h1 * f.left_next;
-        ro0 += h0 * own_right;
-        ro1 += h1 * own_right;
-        rn0 += h0 * f.right_next;
-        rn1 += h1 * f.right_next;
+bool any_non_zero(const std::array<std::array<float, kPhases>, 2>& sums) {
+    for (const auto& channel : sums) {
+        for (const float v : channel) {
+            if (v != 0.0f) return true;
+        }
     }
-    store_lanes(&left_own[0], lo0);
-    store_lanes(&left_own[kFloatLanes], lo1);
-    store_lanes(&left_next[0], ln0);
-    store_lanes(&left_next[kFloatLanes], ln1);
-    store_lanes(&right_own[0], ro0);
-    store_lanes(&right_own[kFloatLanes], ro1);
-    store_lanes(&right_next[0], rn0);
-    store_lanes(&right_next[kFloatLanes], rn1);
+    return false;
 }
 
-bool any_non_zero(const std::array<float, kPhases>& a) {
-    return std::any_of(a.begin(), a.end(), [](float v) { return v != 0.0f; });
-}
-
-float largest_peak(const PhaseSums& s) {
+float largest_peak(const PhaseParts& s, int channel) {
     float peak = 0.0f;
     for (int i = 0; i < kPhases; ++i) {
-        peak = std::max(peak, std::fabs(s.previous[i]) + std::fabs(s.current[i]) + std::fabs(s.next[i]));
+        peak = std::max(peak, std::fabs(s.previous[channel][i]) + std::fabs(s.current[channel][i]) +
+                                  std::fabs(s.next[channel][i]));
     }
     return peak;
 }
@@ -146,6 +114,7 @@ TruePeakReconstructor new_true_peak_reconstructor() {
 
 void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor) {
     reconstructor.window = {};
+    reconstructor.parts = {};
     reconstructor.steps = {};
     reconstructor.position = 0;
     reconstructor.non_silent = 0;
@@ -162,6 +131,8 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     if (!is_silent(r.window[pos])) --r.non_silent;
     if (!is_silent(e)) ++r.non_silent;
     r.window[pos] = r.window[pos + kTaps] = e;
+    r.parts[pos] = r.parts[pos + kTaps] =
+        split_parts(own(e.left, e.left_next), own(e.right, e.right_next), e.left_next, e.right_next);
     r.steps[pos] = r.steps[pos + kTaps] = step;
     r.position = pos + 1 == kTaps ? 0 : pos + 1;
 
@@ -171,28 +142,29 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const float* steps = r.steps.data() + r.position;
     const ReconstructionTables& t = *r.tables;
 
-    // The step terms in four interleaved partial sums, which spares a chain of 128 dependent adds; the
-    // margin of the bound table covers the different rounding.
-    static_assert((kTaps - 1) % kFloatLanes == 0);
-    FloatLanes partial{};
-    for (int j = 0; j < kTaps - 1; j += kFloatLanes) partial += load_lanes(steps + j + 1) * load_lanes(&t.bound[j]);
+    // The step terms in sixteen interleaved partial sums, which spares a chain of 128 dependent adds;
+    // the margin of the bound table covers the different rounding.
+    constexpr int kPartials = 4;
+    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
+    FloatLanes partial[kPartials] = {};
+    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
+        for (int a = 0; a < kPartials; ++a) {
+            partial[a] += load_lanes(steps + j + 1 + a * kFloatLanes) * load_lanes(&t.bound[j + a * kFloatLanes]);
+        }
+    }
+    const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
-    bound += (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    bound += (total[0] + total[1]) + (total[2] + total[3]);
     if (ceiling > bound) return {};
 
-    // Taps before the split belong to the previous block, the rest to the current one; each region adds
-    // to two of a channel's three sums.
-    const int split = frames_left;
-    PhaseSums left, right;
-    accumulate_region(t, taps, 0, split, left.previous, left.current, right.previous, right.current);
-    accumulate_region(t, taps, split, kTaps, left.current, left.next, right.current, right.next);
-
+    PhaseParts parts;
+    sum_phase_parts(t.kernel.data(), r.parts.data() + r.position, frames_left, parts);
     ReconstructedPeak peak;
-    peak.left = largest_peak(left);
-    peak.right = largest_peak(right);
-    peak.previous = any_non_zero(left.previous) || any_non_zero(right.previous);
-    peak.current = any_non_zero(left.current) || any_non_zero(right.current);
-    peak.next = any_non_zero(left.next) || any_non_zero(right.next);
+    peak.left = largest_peak(parts, 0);
+    peak.right = largest_peak(parts, 1);
+    peak.previous = any_non_zero(parts.previous);
+    peak.current = any_non_zero(parts.current);
+    peak.next = any_non_zero(parts.next);
     return peak;
 }
 

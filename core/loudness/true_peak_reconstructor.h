@@ -8,10 +8,12 @@
 
 #include <array>
 
+#include "core/loudness/phase_parts.h"
+
 namespace veltrane {
 
-inline constexpr int kReconstructionTaps = 129;
-inline constexpr int kReconstructionPhases = 8;
+inline constexpr int kReconstructionTaps = kPhasePartTaps;
+inline constexpr int kReconstructionPhases = kPhasePartPhases;
 inline constexpr int kReconstructionCentre = 64;
 inline constexpr int kLimiterBlockFrames = 128;
 
@@ -48,6 +50,8 @@ struct TruePeakReconstructor {
     // The last 129 frames and their steps written twice, so that window[position .. position + 128] is
     // always the window, oldest first.
     std::array<GainSplitFrame, 2 * kReconstructionTaps> window{};
+    // The same frames as their own and next parts, the form the phase sums read.
+    std::array<SplitParts, 2 * kReconstructionTaps> parts{};
     // Largest change between a frame and the one before it that any choice of block gains in [0, 1] allows.
     std::array<float, 2 * kReconstructionTaps> steps{};
     int position = 0;

@@ -19,7 +19,8 @@ ResampleError memory_error(std::size_t frames, std::uint64_t output_frames) {
 
 // Silence after the audio: enough for the kernel of the last output frame to end inside the chunk.
 std::size_t padding_frames(std::uint32_t source_rate, std::uint32_t target_rate) {
-    return static_cast<std::size_t>((std::uint64_t{source_rate} + target_rate - 1) / target_rate) + kSincTaps + 2;
+    return static_cast<std::size_t>((std::uint64_t{source_rate} + target_rate - 1) / target_rate) +
+           sinc_kernel_shape(source_rate, target_rate).taps + 2;
 }
 
 // Each channel's frames at the start of its own zero-filled chunk.

@@ -8,13 +8,12 @@
 namespace veltrane {
 namespace {
 
-constexpr std::size_t kSpan = kSincTaps * kSincOversampling;  // table points across the window
-
-// Blackman-Harris (four terms) at x in [0, 1] across the window, squared.
-double squared_blackman_harris(double x) {
+// Blackman-Harris (four terms) at t in [−0.5, 0.5] of the window from its centre, squared; written
+// around the centre so that t and −t give the same bits.
+double squared_blackman_harris(double t) {
     constexpr double a0 = 0.35875, a1 = 0.48829, a2 = 0.14128, a3 = 0.01168;
-    const double angle = 2.0 * std::numbers::pi * x;
-    const double w = a0 - a1 * std::cos(angle) + a2 * std::cos(2.0 * angle) - a3 * std::cos(3.0 * angle);
+    const double angle = 2.0 * std::numbers::pi * t;
+    const double w = a0 + a1 * std::cos(angle) + a2 * std::cos(2.0 * angle) + a3 * std::cos(3.0 * angle);
     return w * w;
 }
 
@@ -26,25 +25,39 @@ double sinc(double x) {
 
 }  // namespace
 
-SincKernelTable::SincKernelTable(double cutoff) : taps_((kSincOversampling + 1) * kSincTaps) {
+SincKernelShape sinc_kernel_shape(std::uint32_t source_rate, std::uint32_t target_rate) {
+    VELTRANE_CHECK(source_rate != 0 && target_rate != 0);
+    if (source_rate <= target_rate) return {};
+    // 256 target frames of window, rounded up to whole groups of taps; the table keeps at least 256
+    // points per target frame, which is what the linear interpolation between rows needs.
+    const std::uint64_t groups = (std::uint64_t{kSincTaps} * source_rate + std::uint64_t{kKernelDotGroup} * target_rate - 1) /
+                                 (std::uint64_t{kKernelDotGroup} * target_rate);
+    const std::uint64_t phases = (std::uint64_t{kSincOversampling} * target_rate + source_rate - 1) / source_rate;
+    return {static_cast<std::size_t>(groups * kKernelDotGroup), static_cast<std::size_t>(phases)};
+}
+
+SincKernelTable::SincKernelTable(double cutoff, SincKernelShape shape)
+    : shape_(shape), taps_((shape.phases + 1) * shape.taps) {
     VELTRANE_CHECK(cutoff > 0.0 && cutoff <= 0.5);
-    // Point u lies u/256 source frames into the window, that is u/256 − 128 frames from its centre.
-    std::vector<double> points(kSpan + 1);
+    VELTRANE_CHECK(shape.taps % kKernelDotGroup == 0 && shape.phases > 0);
+    const std::size_t taps = shape.taps, phases = shape.phases, span = taps * phases;
+    // Point u lies u/phases source frames into the window, (u − span/2)/phases frames from its centre.
+    std::vector<double> points(span + 1);
     double sum = 0.0;
-    for (std::size_t u = 0; u <= kSpan; ++u) {
-        const double offset = static_cast<double>(u) / kSincOversampling - static_cast<double>(kSincTaps / 2);
-        points[u] = 2.0 * cutoff * sinc(2.0 * cutoff * offset) *
-                    squared_blackman_harris(static_cast<double>(u) / static_cast<double>(kSpan));
-        if (u < kSpan) sum += points[u];
+    for (std::size_t u = 0; u <= span; ++u) {
+        const double from_centre = static_cast<double>(static_cast<std::int64_t>(u) - static_cast<std::int64_t>(span / 2));
+        points[u] = 2.0 * cutoff * sinc(2.0 * cutoff * from_centre / static_cast<double>(phases)) *
+                    squared_blackman_harris(from_centre / static_cast<double>(span));
+        if (u < span) sum += points[u];
     }
-    // Rows 0 to 255 hold every point below kSpan exactly once, so this sum is 256 phases' worth of taps.
-    const double scale = static_cast<double>(kSincOversampling) / sum;
-    // Tap i of row p weights a source frame 127 − i + p/256 frames before the output instant, which is
-    // point 256 × (255 − i) + p.
-    for (std::size_t p = 0; p <= kSincOversampling; ++p) {
-        for (std::size_t i = 0; i < kSincTaps; ++i) {
-            const double point = points[kSincOversampling * (kSincTaps - 1 - i) + p];
-            taps_[p * kSincTaps + i] = static_cast<float>(point * scale);
+    // Rows 0 to phases − 1 hold every point below the span exactly once, so this sum is a whole frame's
+    // worth of phases.
+    const double scale = static_cast<double>(phases) / sum;
+    // Tap i of row p weights a source frame taps/2 − 1 − i + p/phases frames before the output instant,
+    // which is point phases × (taps − 1 − i) + p.
+    for (std::size_t p = 0; p <= phases; ++p) {
+        for (std::size_t i = 0; i < taps; ++i) {
+            taps_[p * taps + i] = static_cast<float>(points[phases * (taps - 1 - i) + p] * scale);
         }
     }
 }

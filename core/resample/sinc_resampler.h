@@ -3,16 +3,19 @@
 // channel by channel.
 //
 // Output frame j belongs to the source instant j × source ÷ target, and its kernel is centred on that
-// instant: the output has no delay. The kernel spans 256 source frames (127 before the instant's frame,
-// 128 from it on); its cutoff is 0.95 of the lower of the two Nyquist frequencies; its taps come from
-// the kernel table, linearly interpolated between the two nearest of its 256 phases per frame. Frames
-// before the chunk count as silence. An output frame is produced only when its kernel ends inside the
-// chunk, so a caller who wants the audio's last frames pads the chunk with silence.
+// instant: the output has no delay. The kernel spans 256 frames of the lower rate (taps/2 − 1 source
+// frames before the instant's frame, taps/2 from it on); its cutoff is 0.95 of the lower of the two
+// Nyquist frequencies; its taps come from the kernel table, linearly interpolated between the two nearest
+// rows. The instants repeat after target ÷ gcd(source, target) output frames, so when that is not too
+// many their interpolated kernels are worked out once. Frames before the chunk count as silence. An
+// output frame is produced only when its kernel ends inside the chunk, so a caller who wants the audio's
+// last frames pads the chunk with silence.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/result.h"
 #include "core/resample/sinc_kernel_table.h"
@@ -27,6 +30,9 @@ public:
     static Result<SincResampler, std::string> create(std::uint32_t source_rate, std::uint32_t target_rate,
                                                      std::size_t chunk_frames, std::size_t channels);
 
+    // The kernel's taps at the source rate for this ratio.
+    std::size_t taps() const { return table_.shape().taps; }
+
     // How many output frames the chunk yields.
     std::uint64_t output_frames() const { return output_frames_; }
 
@@ -40,12 +46,19 @@ private:
     SincResampler(std::uint32_t source_rate, std::uint32_t target_rate, std::size_t chunk_frames,
                   std::size_t channels, std::uint64_t output_frames);
 
+    // The kernel of an instant `part` ÷ target of a source frame on: the precomputed one, or written to
+    // `scratch` and returned.
+    const float* kernel_at(std::uint64_t part, float* scratch) const;
+    void interpolate_at(std::uint64_t part, float* kernel) const;
+
     std::uint32_t source_rate_;
     std::uint32_t target_rate_;
     std::size_t chunk_frames_;
     std::size_t channels_;
     std::uint64_t output_frames_;
+    std::uint32_t instant_step_;  // gcd of the rates: the parts of the instants are its multiples
     SincKernelTable table_;
+    std::vector<float> kernels_;  // per distinct instant, in steps of instant_step_; empty when too many
 };
 
 }  // namespace veltrane

@@ -17,10 +17,13 @@ IoError io_error_from_errno(int error, const std::string& operation, const std::
         case EINVAL: kind = IoErrorKind::InvalidInput; break;
         default: break;
     }
+    return {kind, error, operation + " " + path + ": " + os_error_text(error)};
+}
+
+std::string os_error_text(int error) {
     char buffer[256];
     // The GNU strerror_r returns the text (not always in the buffer).
-    const char* text = strerror_r(error, buffer, sizeof buffer);
-    return {kind, error, operation + " " + path + ": " + text};
+    return strerror_r(error, buffer, sizeof buffer);
 }
 
 }  // namespace veltrane

@@ -16,4 +16,7 @@ struct IoError {
 // An IoError for errno `error` from the named operation on the named path.
 IoError io_error_from_errno(int error, const std::string& operation, const std::string& path);
 
+// The system's own text for errno `error` ("No space left on device").
+std::string os_error_text(int error);
+
 }  // namespace veltrane

@@ -7,12 +7,10 @@
 #include <cerrno>
 
 namespace veltrane {
+namespace {
 
-ExclusiveLockFile::~ExclusiveLockFile() {
-    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor of the description releases the lock
-}
-
-Result<ExclusiveLockFile, LockFileError> try_lock_file(const std::string& path) {
+// `operation` is LOCK_EX, with LOCK_NB for a try.
+Result<int, LockFileError> open_and_lock(const std::string& path, int operation) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -20,14 +18,32 @@ Result<ExclusiveLockFile, LockFileError> try_lock_file(const std::string& path) 
     if (fd < 0) return fail(LockFileError{LockFailure::CannotOpen, io_error_from_errno(errno, "open", path)});
     int locked;
     do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        locked = ::flock(fd, operation);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int error = errno;
         ::close(fd);
         return fail(LockFileError{LockFailure::Held, io_error_from_errno(error, "lock", path)});
     }
-    return ExclusiveLockFile(fd);
+    return fd;
+}
+
+}  // namespace
+
+ExclusiveLockFile::~ExclusiveLockFile() {
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor of the description releases the lock
+}
+
+Result<ExclusiveLockFile, LockFileError> try_lock_file(const std::string& path) {
+    Result<int, LockFileError> fd = open_and_lock(path, LOCK_EX | LOCK_NB);
+    if (!fd) return fail(fd.error());
+    return ExclusiveLockFile(*fd);
+}
+
+Result<ExclusiveLockFile, LockFileError> lock_file(const std::string& path) {
+    Result<int, LockFileError> fd = open_and_lock(path, LOCK_EX);
+    if (!fd) return fail(fd.error());
+    return ExclusiveLockFile(*fd);
 }
 
 }  // namespace veltrane

@@ -31,6 +31,7 @@ public:
 
 private:
     friend Result<ExclusiveLockFile, LockFileError> try_lock_file(const std::string& path);
+    friend Result<ExclusiveLockFile, LockFileError> lock_file(const std::string& path);
     explicit ExclusiveLockFile(int fd) : fd_(fd) {}
 
     int fd_;
@@ -38,5 +39,9 @@ private:
 
 // Opens or creates `path` (mode 0600) and takes the exclusive lock without waiting.
 Result<ExclusiveLockFile, LockFileError> try_lock_file(const std::string& path);
+
+// Opens or creates `path` (mode 0600) and waits, without a time-out, until the exclusive lock is granted. A
+// failure to lock is reported as Held with the system's error.
+Result<ExclusiveLockFile, LockFileError> lock_file(const std::string& path);
 
 }  // namespace veltrane

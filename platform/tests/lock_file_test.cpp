@@ -7,8 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace veltrane {
 namespace {
@@ -76,6 +80,28 @@ TEST_F(LockFileTest, AnotherProcessHoldingTheLockRefusesItUntilItExits) {
 
 TEST_F(LockFileTest, AFolderThatDoesNotExistCannotHoldTheLockFile) {
     auto missing = try_lock_file((folder_ / "missing" / ".library.lock").string());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().failure, LockFailure::CannotOpen);
+    EXPECT_EQ(missing.error().error.kind, IoErrorKind::NotFound);
+}
+
+TEST_F(LockFileTest, WaitingLockIsGrantedOnlyWhenTheHolderLetsGo) {
+    std::optional<Result<ExclusiveLockFile, LockFileError>> holder(try_lock_file(path_));
+    ASSERT_TRUE(holder->ok());
+    std::atomic<bool> granted{false};
+    std::thread waiter([&] {
+        auto second = lock_file(path_);  // a second description in the same process
+        granted.store(second.ok());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(granted.load()) << "the lock was granted while held";
+    holder.reset();
+    waiter.join();
+    EXPECT_TRUE(granted.load());
+}
+
+TEST_F(LockFileTest, WaitingLockReportsAFolderThatDoesNotExist) {
+    auto missing = lock_file((folder_ / "missing" / "updates.lock").string());
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().failure, LockFailure::CannotOpen);
     EXPECT_EQ(missing.error().error.kind, IoErrorKind::NotFound);

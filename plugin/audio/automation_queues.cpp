@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "plugin/host_call.h"
+
 namespace veltrane::plugin {
 namespace {
 
@@ -28,14 +30,14 @@ void collect_parameter_changes(vst3::IParameterChanges* changes, const Program& 
                                AutomationQueues& queues) {
     queues.count = 0;
     if (changes == nullptr) return;
-    const std::int32_t entries = changes->getParameterCount();
+    const std::int32_t entries = call_host([&] { return changes->getParameterCount(); });
     std::array<bool, kHostParameterCount> taken{};
     for (std::int32_t i = 0; i < std::min(entries, kMaxExaminedEntries); ++i) {
-        vst3::IParamValueQueue* source = changes->getParameterData(i);
+        vst3::IParamValueQueue* source = call_host([&] { return changes->getParameterData(i); });
         if (source == nullptr) continue;
-        const vst3::ParamID id = source->getParameterId();
+        const vst3::ParamID id = call_host([&] { return source->getParameterId(); });
         if (!is_host_parameter(id) || taken[id]) continue;
-        const std::int32_t points = source->getPointCount();
+        const std::int32_t points = call_host([&] { return source->getPointCount(); });
         if (points <= 0) continue;
 
         AutomationQueue queue;
@@ -57,7 +59,8 @@ bool read_next_point(AutomationQueue& queue) {
     while (queue.next_point < queue.point_count) {
         std::int32_t offset = 0;
         vst3::ParamValue value = 0.0;
-        const vst3::tresult result = queue.queue->getPoint(queue.next_point, offset, value);
+        const vst3::tresult result =
+            call_host([&] { return queue.queue->getPoint(queue.next_point, offset, value); });
         ++queue.next_point;
         if (result != vst3::kResultOk || !std::isfinite(value) || offset < 0 || offset < queue.previous_offset) {
             continue;

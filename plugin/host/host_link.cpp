@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plugin/host/view_host_state.h"
+#include "plugin/host_call.h"
 
 namespace veltrane::plugin {
 namespace {
@@ -69,12 +70,15 @@ void flush_host_edits(HostLink& link) {
 }
 
 void dispatch_host_edit(IComponentHandler& handler, const HostEditMessage& message) {
-    switch (message.kind) {
-        case HostEditKind::begin: handler.beginEdit(message.parameter_id); break;
-        case HostEditKind::perform: handler.performEdit(message.parameter_id, message.value); break;
-        case HostEditKind::end: handler.endEdit(message.parameter_id); break;
-        case HostEditKind::values_changed: handler.restartComponent(kParamValuesChanged); break;
-    }
+    call_host([&] {
+        switch (message.kind) {
+            case HostEditKind::begin: return handler.beginEdit(message.parameter_id);
+            case HostEditKind::perform: return handler.performEdit(message.parameter_id, message.value);
+            case HostEditKind::end: return handler.endEdit(message.parameter_id);
+            case HostEditKind::values_changed: return handler.restartComponent(kParamValuesChanged);
+        }
+        return kResultFalse;
+    });
 }
 
 void register_view_link(HostLink& link, const std::shared_ptr<ViewHostState>& view) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "plugin/host/run_loop_timer.h"
+#include "plugin/host_call.h"
 
 namespace veltrane::plugin {
 namespace {
@@ -13,7 +14,7 @@ using namespace vst3;
 constexpr TimerInterval kRunLoopTimerMilliseconds = 16;
 
 void unregister(std::optional<RunLoopHook>& hook) {
-    if (hook) hook->run_loop->unregisterTimer(hook->timer.get());
+    if (hook) call_host([&] { return hook->run_loop->unregisterTimer(hook->timer.get()); });
 }
 
 }  // namespace
@@ -55,7 +56,9 @@ std::optional<RunLoopHook> register_run_loop_timer(IPlugFrame& frame, std::share
     ComRef<IRunLoop> run_loop = query_interface<IRunLoop>(&frame, kIRunLoopIid);
     if (!run_loop) return std::nullopt;
     ComRef<ITimerHandler> timer = create_run_loop_timer(std::move(link));
-    if (run_loop->registerTimer(timer.get(), kRunLoopTimerMilliseconds) != kResultOk) return std::nullopt;
+    if (call_host([&] { return run_loop->registerTimer(timer.get(), kRunLoopTimerMilliseconds); }) != kResultOk) {
+        return std::nullopt;
+    }
     return RunLoopHook{std::move(run_loop), std::move(timer)};
 }
 

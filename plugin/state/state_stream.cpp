@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "plugin/host_call.h"
 #include "plugin/state/plugin_state.h"
 
 namespace veltrane::plugin {
@@ -23,7 +24,10 @@ bool write_stream_exact(vst3::IBStream& stream, const char* bytes, std::size_t s
         const vst3::int32 chunk = next_chunk(size - done);
         vst3::int32 written = 0;
         // IBStream::write takes a non-const pointer but only reads through it.
-        if (stream.write(const_cast<char*>(bytes + done), chunk, &written) != vst3::kResultOk) return false;
+        if (call_host([&] { return stream.write(const_cast<char*>(bytes + done), chunk, &written); }) !=
+            vst3::kResultOk) {
+            return false;
+        }
         if (written < 1 || written > chunk) return false;
         done += static_cast<std::size_t>(written);
     }
@@ -37,7 +41,7 @@ bool read_stream_exact(vst3::IBStream& stream, char* buffer, std::size_t size) {
     while (done < size) {
         const vst3::int32 chunk = next_chunk(size - done);
         vst3::int32 got = 0;
-        const vst3::tresult result = stream.read(buffer + done, chunk, &got);
+        const vst3::tresult result = call_host([&] { return stream.read(buffer + done, chunk, &got); });
         if (result != vst3::kResultOk && result != vst3::kResultFalse) return false;
         if (got < 1 || got > chunk) return false;
         done += static_cast<std::size_t>(got);

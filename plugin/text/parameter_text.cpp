@@ -1,7 +1,5 @@
 #include "plugin/text/parameter_text.h"
 
-#include <unicode/uchar.h>
-
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "base/check.h"
 #include "core/mixbus/patch.h"
 #include "plugin/automation/host_parameters.h"
+#include "plugin/text/white_space.h"
 
 namespace veltrane::plugin {
 namespace {
@@ -28,8 +27,8 @@ std::string fixed(float value, int decimals, std::string_view suffix) {
 }
 
 std::u32string_view trim_white_space(std::u32string_view text) {
-    while (!text.empty() && u_isUWhiteSpace(static_cast<UChar32>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && u_isUWhiteSpace(static_cast<UChar32>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && is_unicode_white_space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && is_unicode_white_space(text.back())) text.remove_suffix(1);
     return text;
 }
 

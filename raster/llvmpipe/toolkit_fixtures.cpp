@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/check.h"
+
 #include "toolkit/paint/tessellator.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/testing/seeded_shapes.h"
@@ -17,19 +19,20 @@ std::string sized_name(const char* name, std::uint32_t width, std::uint32_t heig
 
 }  // namespace
 
-ComparisonFrame gallery_shapes_frame(std::uint32_t width, std::uint32_t height) {
+ComparisonFrame gallery_page_frame(std::string_view page_name, std::uint32_t width, std::uint32_t height) {
     toolkit::testing::Harness harness;
     harness.base_input().screen_rect = {{0, 0}, {static_cast<float>(width), static_cast<float>(height)}};
     const tools::GalleryResources resources = tools::make_gallery_resources(harness.context());
-    tools::GalleryPage shapes = nullptr;
+    tools::GalleryPage draw = nullptr;
     for (const tools::GalleryPageEntry& page : tools::gallery_pages()) {
-        if (page.name == "shapes") shapes = page.draw;
+        if (page.name == page_name) draw = page.draw;
     }
+    VELTRANE_CHECK(draw != nullptr);
     toolkit::testing::FrameResult frame = harness.run([&](toolkit::Context& ctx) {
-        if (shapes) shapes(ctx, ctx.layer_painter(toolkit::LayerId::background()), resources);
+        draw(ctx, ctx.layer_painter(toolkit::LayerId::background()), resources);
     });
-    return {sized_name("gallery_shapes", width, height), width, height, std::move(frame.primitives),
-            std::move(frame.textures_delta)};
+    const std::string name = "gallery_" + std::string(page_name);
+    return {sized_name(name.c_str(), width, height), width, height, std::move(frame.primitives), std::move(frame.textures_delta)};
 }
 
 ComparisonFrame seeded_interface_frame(std::uint32_t width, std::uint32_t height) {

@@ -33,11 +33,10 @@ void start_frame(RasterRenderer& renderer, std::uint64_t width, std::uint64_t he
 
 std::vector<LayerOutcome> render_layers(RasterRenderer& renderer, std::span<const ClippedPrimitive> primitives,
                                         float pixels_per_point) {
-    renderer.prepared_meshes.resize(primitives.size());
     const LayerJobContext context{renderer.tiles.tiles_x, renderer.tiles.tiles_y, renderer.target_width,
                                   renderer.target_height, &renderer.textures,    &renderer.generations,
                                   &renderer.meshes,       renderer.simd_level,   renderer.swap_red_blue,
-                                  pixels_per_point,       renderer.prepared_meshes};
+                                  pixels_per_point};
     std::vector<LayerOutcome> outcomes(primitives.size());
     auto job = [&](std::size_t index) { outcomes[index] = render_primitive_layer(context, index, primitives[index]); };
     fan_out(primitives.size(), job);
@@ -46,6 +45,7 @@ std::vector<LayerOutcome> render_layers(RasterRenderer& renderer, std::span<cons
 
 void take_outcomes(RasterRenderer& renderer, std::vector<LayerOutcome>& outcomes) {
     for (LayerOutcome& outcome : outcomes) {
+        renderer.counters.bytes_compared += outcome.bytes_compared;
         if (auto* rendered = std::get_if<LayerOutcome::Rendered>(&outcome.value)) {
             ++renderer.new_layers;
             insert_cached_mesh(renderer.meshes, std::move(rendered->key), std::move(rendered->layer));
@@ -81,7 +81,12 @@ bool mark_tiles(RasterRenderer& renderer) {
     return any_dirty;
 }
 
+std::uint64_t count_tiles(const TileGrid& tiles, std::uint8_t flag) {
+    return static_cast<std::uint64_t>(std::ranges::count_if(tiles.flags, [flag](std::uint8_t f) { return (f & flag) != 0; }));
+}
+
 void composite_dirty_tiles(RasterRenderer& renderer) {
+    renderer.counters.tiles_composited = count_tiles(renderer.tiles, tile_dirty);
     std::vector<const MeshLayer*> layers;
     layers.reserve(renderer.meshes.size());
     for (const auto& [key, layer] : renderer.meshes) layers.push_back(&layer);
@@ -118,6 +123,7 @@ void rasterize_primitives(RasterRenderer& renderer, std::uint64_t width, std::ui
     VELTRANE_RASTER_ASSERT(height > 0);
     VELTRANE_RASTER_ASSERT(pixels_per_point > 0.0);
     start_frame(renderer, width, height);
+    renderer.counters = {};
     update_raster_textures(renderer, delta.set);
 
     std::vector<LayerOutcome> outcomes = render_layers(renderer, primitives, pixels_per_point);
@@ -125,6 +131,8 @@ void rasterize_primitives(RasterRenderer& renderer, std::uint64_t width, std::ui
     const bool any_dirty = mark_tiles(renderer);
     renderer.meshes.remove_unused();
     if (renderer.size_changed || renderer.new_layers != 0 || any_dirty) composite_dirty_tiles(renderer);
+    renderer.counters.layers_rendered = renderer.new_layers;
+    renderer.counters.tiles_copied_out = renderer.canvas.pixel_count() == 0 ? 0 : count_tiles(renderer.tiles, tile_covered);
 
     free_raster_textures(renderer, delta.free);
 }

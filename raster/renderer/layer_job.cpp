@@ -1,6 +1,7 @@
 #include "raster/renderer/layer_job.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -34,6 +35,39 @@ bool extent_is_coarse(float box_min, float box_max) {
     return !std::isfinite(extent) || extent > static_cast<float>(fine_layer_side);
 }
 
+struct VisibleRect {
+    AxisSpan x;
+    AxisSpan y;
+
+    bool is_open() const { return raster::is_open(x) && raster::is_open(y); }
+    std::array<float, 4> edges() const { return {x.lo, y.lo, x.hi, y.hi}; }
+};
+
+VisibleRect visible_rect(const LayerJobContext& context, Vec2 clip_min, Vec2 clip_max, Vec2 box_min, Vec2 box_max) {
+    return {visible_axis(clip_min.x, clip_max.x, box_min.x, box_max.x, context.target_width),
+            visible_axis(clip_min.y, clip_max.y, box_min.y, box_max.y, context.target_height)};
+}
+
+// The key drawn at this index in an earlier frame that this primitive would make again, found by reading
+// the mesh against it rather than preparing a copy and hashing it; null when there is none. Preparing,
+// hashing and looking up would find the same key: equal prepared meshes give equal boxes, so equal rects.
+const MeshKey* unchanged_cached_key(const LayerJobContext& context, std::uint64_t draw_index, const Mesh& mesh,
+                                    Vec2 clip_min, Vec2 clip_max, std::uint64_t& bytes_compared) {
+    const auto [first, last] = context.meshes->keys_at(draw_index);
+    for (auto candidate = first; candidate != last; ++candidate) {
+        const MeshKey& key = *candidate->second;
+        if (key.generation != context.generations->generation_of(mesh.texture_id)) continue;
+        bytes_compared += mesh.vertices.size() * sizeof(Vertex) + mesh.indices.size() * sizeof(std::uint32_t);
+        if (!prepares_to(mesh, context.swap_red_blue, context.pixels_per_point, key.mesh)) continue;
+        const VisibleRect rect = visible_rect(context, clip_min, clip_max, key.mesh.box_min, key.mesh.box_max);
+        if (rect.is_open() && std::bit_cast<std::array<std::uint32_t, 4>>(rect.edges()) ==
+                                  std::bit_cast<std::array<std::uint32_t, 4>>(key.visible_rect)) {
+            return &key;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_t draw_index,
@@ -46,30 +80,38 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     const Vec2 clip_max{primitive.clip_rect.max.x * ppp, primitive.clip_rect.max.y * ppp};
     if (!(clip_min.x < clip_max.x && clip_min.y < clip_max.y)) return {};
 
-    PreparedMesh fresh;
-    PreparedMesh& prepared = draw_index < context.prepared_meshes.size() ? context.prepared_meshes[draw_index] : fresh;
+    std::uint64_t bytes_compared = 0;
+    if (const MeshKey* cached = unchanged_cached_key(context, draw_index, *mesh, clip_min, clip_max, bytes_compared)) {
+        LayerOutcome reused{LayerOutcome::Reused{cached, draw_index, saturating_cast<std::uint64_t>(cached->visible_rect[0]),
+                                                 saturating_cast<std::uint64_t>(cached->visible_rect[1])}};
+        reused.bytes_compared = bytes_compared;
+        return reused;
+    }
+
+    // A new drawing: prepare the copy that goes into the cache with its layer.
     Vec2 box_min = empty_box_min;
     Vec2 box_max = empty_box_max;
-    prepare_mesh_into(*mesh, context.swap_red_blue, ppp, box_min, box_max, prepared);
+    PreparedMesh prepared = prepare_mesh(*mesh, context.swap_red_blue, ppp, box_min, box_max);
 
-    const AxisSpan x = visible_axis(clip_min.x, clip_max.x, box_min.x, box_max.x, context.target_width);
-    const AxisSpan y = visible_axis(clip_min.y, clip_max.y, box_min.y, box_max.y, context.target_height);
-    if (!is_open(x) || !is_open(y)) return {};
+    const VisibleRect rect = visible_rect(context, clip_min, clip_max, box_min, box_max);
+    if (!rect.is_open()) return {LayerOutcome::Skipped{}, bytes_compared};
+    const AxisSpan x = rect.x;
+    const AxisSpan y = rect.y;
 
-    MeshKey key = unhashed_mesh_key(draw_index, {x.lo, y.lo, x.hi, y.hi}, std::move(prepared), *context.generations);
+    MeshKey key = unhashed_mesh_key(draw_index, rect.edges(), std::move(prepared), *context.generations);
     const auto x0 = saturating_cast<std::uint64_t>(x.lo);
     const auto y0 = saturating_cast<std::uint64_t>(y.lo);
+    // The same drawing given another way (a triangle in the other winding) prepares to a cached key too.
     if (const MeshKey* cached = context.meshes->find_key(key)) {
-        prepared = std::move(key.mesh);  // back to the job's lists, for the next frame
-        return {LayerOutcome::Reused{cached, draw_index, x0, y0}};
+        return {LayerOutcome::Reused{cached, draw_index, x0, y0}, bytes_compared};
     }
 
     const auto x1 = saturating_cast<std::uint64_t>(std::ceil(x.hi));
     const auto y1 = saturating_cast<std::uint64_t>(std::ceil(y.hi));
-    if (x1 <= x0 || y1 <= y0) return {};
+    if (x1 <= x0 || y1 <= y0) return {LayerOutcome::Skipped{}, bytes_compared};
     const std::uint64_t width = x1 - x0;
     const std::uint64_t height = y1 - y0;
-    if (width > max_layer_side || height > max_layer_side) return {};
+    if (width > max_layer_side || height > max_layer_side) return {LayerOutcome::Skipped{}, bytes_compared};
 
     key.identity_hash = identity_hash_of(key);  // only a key that goes into the cache needs it
     const bool coarse = width > fine_layer_side || height > fine_layer_side ||
@@ -84,7 +126,7 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     rasterize_mesh(precision, context.simd_level, *context.textures, surface, layer_clip, key.mesh, -origin_x,
                    -origin_y);
     build_layer_tiles(layer, context.tiles_x, context.tiles_y);
-    return {LayerOutcome::Rendered{std::move(key), std::move(layer), precision}};
+    return {LayerOutcome::Rendered{std::move(key), std::move(layer), precision}, bytes_compared};
 }
 
 }  // namespace veltrane::raster

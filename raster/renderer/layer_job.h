@@ -34,6 +34,7 @@ struct LayerOutcome {
     };
 
     std::variant<Skipped, Reused, Rendered> value;
+    std::uint64_t bytes_compared = 0;  // mesh bytes read against cached keys
 };
 
 // What a layer job reads of the renderer, shared by all jobs of a frame.
@@ -48,9 +49,6 @@ struct LayerJobContext {
     SimdLevel simd_level = SimdLevel::sse2;
     bool swap_red_blue = false;
     float pixels_per_point = 1.0f;
-    // Optional: one prepared mesh per draw index, kept from frame to frame so that preparing an unchanged
-    // mesh again reuses its lists. A job uses only the entry of its own draw index.
-    std::span<PreparedMesh> prepared_meshes = {};
 };
 
 LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_t draw_index,

@@ -54,6 +54,8 @@ class MeshCache {
     // has the same draw index, so only the entries drawn at that index are compared, which spares an
     // unchanged frame from hashing its meshes.
     const MeshKey* find_key(const MeshKey& key) const;
+    // The cache's keys drawn at `draw_index` (an iterator range over key pointers; usually one key).
+    auto keys_at(std::uint64_t draw_index) const { return keys_by_draw_index_.equal_range(draw_index); }
     std::size_t size() const { return entries_.size(); }
 
     void clear() {

@@ -16,6 +16,14 @@
 
 namespace veltrane::raster {
 
+// What one frame cost, for benchmarks and tests: the work an unchanged frame skips shows here.
+struct FrameCounters {
+    std::uint64_t layers_rendered = 0;   // layers rasterised afresh
+    std::uint64_t tiles_composited = 0;  // canvas tiles composited again from the layers
+    std::uint64_t tiles_copied_out = 0;  // covered tiles blended onto the target
+    std::uint64_t bytes_compared = 0;    // mesh bytes read against cached keys to find unchanged layers
+};
+
 struct RasterRenderer {
     TileGrid tiles;
     SurfaceBuffer canvas;  // owns the composited frame; empty before the first frame
@@ -29,8 +37,7 @@ struct RasterRenderer {
     bool swap_red_blue = false;    // exchange bytes 0 and 2 of every texel and vertex colour on input
     bool size_changed = false;     // the current frame's size differs from the previous one
     SimdLevel simd_level = SimdLevel::sse2;
-    // The layer jobs' prepared meshes by draw index, kept so that unchanged frames allocate nothing.
-    std::vector<PreparedMesh> prepared_meshes;
+    FrameCounters counters;        // what the current frame did
     RasterPoolLease pool_lease;  // keeps the shared thread pool's workers running
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace veltrane::toolkit {
@@ -59,12 +60,31 @@ TEST(Color32, ByteScalingRoundsHalfUpAndClamps) {
     }
 }
 
-// Expected values from Python on the sRGB transfer curve: decode, scale, encode, round; alpha scaled
+// Expected values from Python on the sRGB transfer curve: each of the four bytes decoded, scaled, encoded
 // and rounded.
 TEST(Color32, LinearScalingWorksInLinearLight) {
-    EXPECT_EQ(linear_scale_colour({200, 100, 50, 255}, 0.5f), (Color32{146, 71, 34, 128}));
-    EXPECT_EQ(linear_scale_colour({255, 255, 255, 255}, 0.07f), (Color32{75, 75, 75, 18}));
-    EXPECT_EQ(linear_scale_colour({128, 64, 32, 128}, 0.3f), (Color32{72, 33, 14, 38}));
+    EXPECT_EQ(linear_scale_colour({200, 100, 50, 255}, 0.5f), (Color32{146, 71, 34, 188}));
+    EXPECT_EQ(linear_scale_colour({255, 255, 255, 255}, 0.07f), (Color32{75, 75, 75, 75}));
+    EXPECT_EQ(linear_scale_colour({128, 64, 32, 128}, 0.3f), (Color32{72, 33, 14, 72}));
+    EXPECT_EQ(linear_scale_colour({52, 211, 153, 255}, 0.7f), (Color32{43, 180, 130, 218})) << "hue kept";
+    EXPECT_EQ(linear_scale_colour({75, 75, 75, 18}, 1.0f), (Color32{75, 75, 75, 75})) << "an invalid input made valid";
+}
+
+// A premultiplied colour never has a channel above its alpha: drawn over a light page it would brighten it.
+TEST(Color32, LinearScalingAlwaysGivesAValidPremultipliedColour) {
+    const float factors[] = {0.0f, 0.01f, 0.07f, 0.32f, 0.5f, 0.96f, 1.0f, 1.5f, -1.0f, std::numeric_limits<float>::quiet_NaN()};
+    for (int alpha = 0; alpha <= 255; alpha += 15) {
+        for (int level = 0; level <= alpha; level += 5) {
+            const auto a = static_cast<uint8_t>(alpha), v = static_cast<uint8_t>(level);
+            for (const Color32 colour : {Color32{v, v, v, a}, Color32{a, v, 0, a}, Color32{0, v, a, a}}) {
+                for (const float k : factors) {
+                    const Color32 scaled = linear_scale_colour(colour, k);
+                    EXPECT_LE(std::max({scaled.r, scaled.g, scaled.b}), scaled.a)
+                        << "colour " << std::hex << colour.word() << std::dec << " by " << k;
+                }
+            }
+        }
+    }
 }
 
 TEST(Color32, BlendOverMatchesTheIntegerRule) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/ui/layer_transform.h"
+#include "toolkit/ui/popup.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/ui_state.h"
 
@@ -46,6 +47,8 @@ AreaPlacement Area::place(Context& ctx) const {
     p.by = by;
     p.rect = by.anchor_size(point, size);
     if (constrain && !p.sizing_pass) p.rect = keep_on_screen(p.rect, p.screen);
+    UiState& state = ui_state(ctx);
+    if (!p.sizing_pass && !area_shown_last_pass(state, layer())) state.areas_appearing.push_back(layer());
     return p;
 }
 
@@ -78,11 +81,20 @@ Response Area::finish(Context& ctx, const AreaPlacement& p, Ui& ui) const {
         return ui.interact(rect, id, Sense::hover());
     }
     UiState& state = ui_state(ctx);
-    state.areas.push_back({layer(), rect, interactable, modal});
-    // A press on the area raises it.
-    for (const PressRecord& press : state.presses) {
-        if (rect.contains(screen_to_layer(ctx, layer(), press.pos)) && layer_takes_pointer(ctx, state, layer(), press.pos)) ctx.move_layer_to_top(layer());
+    if (!area_shown_last_pass(state, layer())) {
+        // An area that appears goes on top of its order, and the next pass, where it takes input (and a
+        // modal the focus), runs at once; a modal one closes the popup open beneath it (one opened in this
+        // very pass is the modal's own).
+        ctx.move_layer_to_top(layer());
+        ctx.request_repaint();
+        if (modal && state.popup_opened_pass != ctx.cumulative_pass_number()) close_all_popups(ctx);
+    } else if (!modal) {
+        // A press on the area raises it. A modal backdrop stays where it is, under what it holds.
+        for (const PressRecord& press : state.presses) {
+            if (rect.contains(screen_to_layer(ctx, layer(), press.pos)) && layer_takes_pointer(ctx, state, layer(), press.pos)) ctx.move_layer_to_top(layer());
+        }
     }
+    state.areas.push_back({layer(), rect, interactable, modal});
     return ui.interact(rect, id, Sense::hover());
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Areas: regions on a layer of their own, placed by position, anchor or pivot, kept on screen, with
 // their position and size remembered per id. The first showing of an area is a sizing pass: it is
-// measured but neither drawn nor interactive, and the area shows from the next frame.
+// measured but neither drawn nor interactive, and the area shows from the next frame. An area that
+// appears (not shown in the previous pass) goes on top of its order and takes no pointer input in that
+// pass (the click that opened it is not its own); a press on an area raises it, except on a modal area,
+// which stays under the layers it holds.
 
 #include <optional>
 #include <utility>
@@ -28,7 +31,9 @@ struct Area {
     Align2 pivot = Align2::left_top();  // which point of the area the position names
     bool constrain = true;              // kept inside the screen
     bool interactable = true;
-    bool modal = false;                 // keeps pointer input from everything beneath
+    // Keeps pointer input and keyboard focus from everything beneath; when it appears it closes the open
+    // popups (those opened after it lie above it).
+    bool modal = false;
     bool force_sizing_pass = false;
     bool fit_remembered_width = false;  // the region is as wide as the area was last time (menus)
     RegionKind kind = RegionKind::Plain;

@@ -67,6 +67,28 @@ bool listed(const std::vector<WidgetRecord>& order, WidgetId id) {
     return std::any_of(order.begin(), order.end(), [&](const WidgetRecord& w) { return w.id == id; });
 }
 
+// Keeps the keyboard inside the topmost modal: a modal that closed hands the focus back to the widget that
+// had it when the modal opened; one that opened, or finds the focus beneath it, takes the focus to its first
+// widget (a widget inside that asked for the focus keeps it).
+void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<WidgetRecord>& order) {
+    FocusState& focus = state.focus;
+    std::optional<std::optional<WidgetId>> handed_back;
+    while (!focus.held.empty() && !area_shown_last_pass(state, focus.held.back().modal)) {
+        handed_back = focus.held.back().before;
+        focus.held.pop_back();
+    }
+    if (handed_back) set_focus(ctx, focus, *handed_back);
+    // Input of the previous pass may have closed a modal, which shows as gone only at the next pass: run it.
+    if (!focus.held.empty() && focus.input_last_pass) ctx.request_repaint();
+    focus.input_last_pass = !ctx.input().events().empty();
+    const std::optional<LayerId> top = topmost_modal(ctx, state);
+    if (!top) return;
+    const bool opened = focus.held.empty() || focus.held.back().modal != *top;
+    if (opened) focus.held.push_back({*top, focus.focused});
+    const bool inside = focus.focused && listed(order, *focus.focused);
+    if (!inside && (opened || focus.focused)) set_focus(ctx, focus, tab_target(order, std::nullopt, false));
+}
+
 void read_arrow_keys(Context& ctx, FocusState& focus) {
     const FocusLockFilter& lock = focus.lock;
     if (!lock.vertical_arrows && ctx.input().key_pressed(Key::ArrowUp)) focus.pending_direction = FocusDirection::Up;
@@ -94,6 +116,7 @@ void begin_focus_pass(Context& ctx, UiState& state, bool primary_pressed_last_pa
         set_focus(ctx, focus, std::nullopt);
     }
     const std::vector<WidgetRecord> order = reachable(ctx, state);
+    hold_focus_in_modals(ctx, state, order);
     if (focus.pending_direction && focus.focused) {
         if (auto target = direction_target(order, *focus.focused, *focus.pending_direction)) {
             set_focus(ctx, focus, target);

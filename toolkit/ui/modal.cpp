@@ -16,8 +16,8 @@ Response show_backdrop(Context& ctx, WidgetId id, Color32 colour) {
     area.id = backdrop_id(id);
     area.fixed_pos = ctx.input().screen_rect().min;
     area.constrain = false;
+    area.order = LayerOrder::Foreground;
     area.modal = true;
-    if (!area_memory(ctx, area.id)) ctx.move_layer_to_top(area.layer());
     const Rect screen = ctx.input().screen_rect();
     return area.show(ctx, [&](Ui& ui) {
         const Response response = ui.allocate_rect(screen, Sense{true, true, false});  // never in the Tab order
@@ -27,24 +27,19 @@ Response show_backdrop(Context& ctx, WidgetId id, Color32 colour) {
 }
 
 bool is_topmost(Context& ctx, WidgetId id) {
-    const UiState& state = ui_state(ctx);
-    const LayerId mine{LayerOrder::Middle, backdrop_id(id)};
-    std::optional<LayerId> top;
-    for (const AreaRecord& area : state.areas_last) {
-        if (!area.modal) continue;
-        if (!top || ctx.layer_rank(area.layer) > ctx.layer_rank(*top)) top = area.layer;
-    }
-    return !top || *top == mine;
+    const std::optional<LayerId> top = topmost_modal(ctx, ui_state(ctx));
+    return !top || *top == LayerId{LayerOrder::Foreground, backdrop_id(id)};
 }
 
 bool should_close(Context& ctx, const Response& backdrop) {
     return backdrop.clicked || (ctx.input().key_pressed(Key::Escape) && !any_popup_open(ctx));
 }
 
-Area content_area(Context& ctx, WidgetId id) {
+Area content_area(Context& ctx, WidgetId id, Vec2 offset) {
     Area area;
     area.id = id;
-    area.fixed_pos = rect_center(ctx.input().screen_rect());
+    area.order = LayerOrder::Foreground;
+    area.fixed_pos = rect_center(ctx.input().screen_rect()) + offset;
     area.pivot = Align2::center_center();
     return area;
 }

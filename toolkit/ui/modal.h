@@ -1,8 +1,10 @@
 #pragma once
-// The modal layer: a backdrop area over the whole screen that keeps pointer input from everything
-// beneath and senses clicks and drags itself, and the modal's content area centred above it. A modal
-// shown for the first time goes on top of the others; only the topmost modal reports Escape (while no popup is open) and backdrop
-// clicks as a request to close. The presses stay in the input.
+// The modal layer: a backdrop area over the whole screen that keeps pointer input and keyboard focus
+// from everything beneath and senses clicks and drags itself, and the modal's content area centred above
+// it, both on the foreground order. A modal that appears goes on top of the others and closes the popups
+// open beneath it; popups opened from inside it lie above it. Focus moves into the modal when it opens and
+// returns to the widget that had it when it closes. Only the topmost modal reports Escape (while no popup
+// is open) and backdrop clicks as a request to close. The presses stay in the input.
 
 #include <utility>
 
@@ -23,7 +25,7 @@ namespace modal_detail {
 Response show_backdrop(Context& ctx, WidgetId id, Color32 colour);
 bool is_topmost(Context& ctx, WidgetId id);
 bool should_close(Context& ctx, const Response& backdrop);
-Area content_area(Context& ctx, WidgetId id);
+Area content_area(Context& ctx, WidgetId id, Vec2 offset);
 }  // namespace modal_detail
 
 struct Modal {
@@ -32,12 +34,12 @@ struct Modal {
     WidgetId id;
     Color32 backdrop_color = Color32::from_premultiplied(0, 0, 0, 128);
     std::optional<Frame> frame;  // none: the style's window frame
+    Vec2 offset;                 // the content's centre from the screen's (an entrance that rises into place)
 
     template <typename F>
     auto show(Context& ctx, F&& content) {
         const Response backdrop = modal_detail::show_backdrop(ctx, id, backdrop_color);
-        Area area = modal_detail::content_area(ctx, id);
-        if (!area_memory(ctx, area.id)) ctx.move_layer_to_top(area.layer());  // a new modal goes on top
+        Area area = modal_detail::content_area(ctx, id, offset);
         auto out = area.show(ctx, [&](Ui& ui) { return frame.value_or(Frame::window(ui.style())).show(ui, content).second; });
         const bool topmost = modal_detail::is_topmost(ctx, id);
         return ModalOutput<decltype(out.inner)>{std::move(out.inner), backdrop, topmost,

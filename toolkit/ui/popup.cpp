@@ -95,9 +95,10 @@ void apply_close_rules(Context& ctx, WidgetId id, const Rect& rect, PopupCloseBe
         if (!release.is_click || release.button != PointerButton::Primary) continue;
         if (state.submenu_heading_clicked_pass == ctx.cumulative_pass_number()) continue;
         bool inside = rect.contains(release.pos);
-        // The popup's own submenus count as inside it.
+        // The popup's own submenus, which lie above it, count as inside it (a modal beneath it does not).
+        const size_t own_rank = ctx.layer_rank({LayerOrder::Foreground, id});
         for (const AreaRecord& area : state.areas) {
-            inside = inside || (area.layer.order == LayerOrder::Foreground &&
+            inside = inside || (area.layer.order == LayerOrder::Foreground && ctx.layer_rank(area.layer) >= own_rank &&
                                  area.rect.contains(screen_to_layer(ctx, area.layer, release.pos)));
         }
         if (behavior == PopupCloseBehavior::CloseOnClick || !inside) {

@@ -5,6 +5,7 @@
 
 #include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/rect_ops.h"
+#include "toolkit/ui/ui_state.h"
 #include "toolkit/ui/widget_visuals.h"
 
 namespace veltrane::toolkit {
@@ -19,9 +20,11 @@ struct ScrollTarget {
 };
 const WidgetId kTargetId = WidgetId::from_text("toolkit.scroll-target");
 
+// The wheel scrolls the area only where its layer takes the pointer, as a press would.
 float wheel_delta(Context& ctx, const LayerId& layer, const Rect& viewport) {
     const std::optional<Vec2> pointer = ctx.input().pointer().latest_pos;
     if (!pointer || !viewport.contains(screen_to_layer(ctx, layer, *pointer))) return 0.0f;
+    if (!layer_takes_pointer(ctx, ui_state(ctx), layer, *pointer)) return 0.0f;
     float delta = 0.0f;
     for (const Event& event : ctx.input().events()) {
         const auto* wheel = std::get_if<WheelEvent>(&event);

@@ -1,5 +1,6 @@
 #include "toolkit/ui/ui_state.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "toolkit/ui/focus.h"
@@ -9,6 +10,12 @@ namespace veltrane::toolkit {
 namespace {
 
 const WidgetId kStateId = WidgetId::from_text("toolkit.ui-state");
+
+// Whether layer `a` is drawn above layer `b`.
+bool drawn_above(Context& ctx, const LayerId& a, const LayerId& b) {
+    if (a.order != b.order) return a.order > b.order;
+    return ctx.layer_rank(a) > ctx.layer_rank(b);
+}
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -50,6 +57,7 @@ void begin_pass(Context& ctx, UiState& s) {
     s.responses.clear();
     s.areas_last = std::move(s.areas);
     s.areas.clear();
+    s.areas_appearing.clear();
     s.panel_space.reset();
     s.popup_open_at_pass_start = s.open_popup.has_value();
 
@@ -103,6 +111,7 @@ std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec
 }
 
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos) {
+    if (std::find(state.areas_appearing.begin(), state.areas_appearing.end(), layer) != state.areas_appearing.end()) return false;
     const std::optional<LayerId> top = top_area_layer_at(ctx, state, pos);
     if (top) return *top == layer;
     // No area covers the point: the layers that are not areas take it, unless a modal area shows.
@@ -114,11 +123,21 @@ bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& laye
 
 bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer) {
     for (const AreaRecord& area : state.areas_last) {
-        if (!area.modal || area.layer == layer) continue;
-        if (layer.order < area.layer.order) return false;
-        if (layer.order == area.layer.order && ctx.layer_rank(layer) < ctx.layer_rank(area.layer)) return false;
+        if (area.modal && area.layer != layer && !drawn_above(ctx, layer, area.layer)) return false;
     }
     return true;
+}
+
+std::optional<LayerId> topmost_modal(Context& ctx, const UiState& state) {
+    std::optional<LayerId> top;
+    for (const AreaRecord& area : state.areas_last) {
+        if (area.modal && (!top || drawn_above(ctx, area.layer, *top))) top = area.layer;
+    }
+    return top;
+}
+
+bool area_shown_last_pass(const UiState& state, const LayerId& layer) {
+    return std::any_of(state.areas_last.begin(), state.areas_last.end(), [&](const AreaRecord& a) { return a.layer == layer; });
 }
 
 }  // namespace veltrane::toolkit

@@ -65,6 +65,12 @@ struct FocusLockFilter {
 
 enum class FocusDirection : uint8_t { Up, Down, Left, Right };
 
+// The focus a modal took over when it opened, handed back when it closes.
+struct HeldFocus {
+    LayerId modal;                   // the modal's backdrop layer
+    std::optional<WidgetId> before;  // the focused widget when it opened
+};
+
 struct FocusState {
     std::optional<WidgetId> focused;
     std::optional<WidgetId> focused_last_pass;  // at the end of the previous pass
@@ -73,6 +79,8 @@ struct FocusState {
     std::optional<FocusDirection> pending_direction;  // arrow move to make at the next pass
     std::vector<WidgetRecord> focusables;       // this pass, in order
     std::vector<WidgetRecord> focusables_last;  // the previous pass
+    std::vector<HeldFocus> held;                // per open modal, bottom to top
+    bool input_last_pass = false;               // the previous pass had input events
 };
 
 // The toolkit's record of one menu region: its open item (a submenu) and the pass it was last shown in.
@@ -108,6 +116,7 @@ struct UiState {
     std::unordered_map<uint64_t, Response> responses_last;
     std::vector<AreaRecord> areas;
     std::vector<AreaRecord> areas_last;
+    std::vector<LayerId> areas_appearing;  // shown in this pass but not the previous: they take no pointer yet
 
     FocusState focus;
 
@@ -133,10 +142,14 @@ const UiState* last_ui_state(Context& ctx);
 
 // The topmost area layer under the point (on the screen) in the previous pass, if any area covers it.
 std::optional<LayerId> top_area_layer_at(Context& ctx, const UiState& state, Vec2 pos);
-// Whether pointer input at `pos` (on the screen) reaches the layer: no area above it covers the point and no modal layer
-// lies above it.
+// Whether pointer input at `pos` (on the screen) reaches the layer: no area above it covers the point, no modal layer
+// lies above it, and it is not an area appearing in this pass (the click that opened it is not its own).
 bool layer_takes_pointer(Context& ctx, const UiState& state, const LayerId& layer, Vec2 pos);
 // Whether the layer lies above every modal backdrop of the previous pass (true when none shows).
 bool layer_above_modals(Context& ctx, const UiState& state, const LayerId& layer);
+// The backdrop layer of the topmost modal of the previous pass; none when no modal shows.
+std::optional<LayerId> topmost_modal(Context& ctx, const UiState& state);
+// Whether an area on the layer was shown in the previous pass.
+bool area_shown_last_pass(const UiState& state, const LayerId& layer);
 
 }  // namespace veltrane::toolkit

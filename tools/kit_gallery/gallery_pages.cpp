@@ -1,12 +1,16 @@
 #include "tools/kit_gallery/gallery_pages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <numbers>
 
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
+#include "tools/kit_gallery/icons_page.h"
+#include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -108,25 +112,35 @@ void draw_shapes(Context& ctx, const Painter& painter, const GalleryResources& r
 }
 
 void draw_colours(Context& ctx, const Painter& painter, const GalleryResources&) {
-    (void)ctx;
-    // Byte scaling, linear-light scaling and compositing of a few palette colours, one row each.
+    // Byte scaling above linear-light scaling of a few palette colours, and the colour darkened by black
+    // of rising opacity beside them, one row each; the swatches shrink to fit the window.
     const Color32 palette[] = {Color32::from_rgb(79, 93, 240), Color32::from_rgb(250, 120, 108),
                                Color32::from_rgb(52, 211, 153), Color32::from_rgb(251, 191, 36),
                                Color32::from_rgb(244, 245, 250)};
-    for (int row = 0; row < 5; ++row) {
-        for (int step = 0; step < 10; ++step) {
-            const float f = 1.0f - step / 10.0f;
-            const Vec2 at{kMargin + step * 60.0f, kMargin + row * 140.0f};
-            painter.rect_filled(Rect::from_min_size(at, {52, 52}), CornerRadius::same(4), scale_colour(palette[row], f));
-            painter.rect_filled(Rect::from_min_size(at + Vec2{0, 60}, {52, 52}), CornerRadius::same(4),
+    constexpr int kSteps = 10;
+    constexpr int kRows = static_cast<int>(std::size(palette));
+    const Rect screen = ctx.input().screen_rect();
+    const float pitch = std::min(60.0f, (screen.width() - 3.0f * kMargin) / (2.0f * kSteps));
+    const float row_height = std::min(140.0f, (screen.height() - kMargin) / kRows);
+    const float swatch = pitch - 8.0f;
+    const float half = (row_height - 28.0f) / 2.0f;  // the two swatches of a column, 8 apart
+    const float blend_left = kMargin + kSteps * pitch + kMargin;
+    for (int row = 0; row < kRows; ++row) {
+        for (int step = 0; step < kSteps; ++step) {
+            const float f = 1.0f - static_cast<float>(step) / kSteps;
+            const Vec2 at = screen.min + Vec2{kMargin + step * pitch, kMargin + row * row_height};
+            painter.rect_filled(Rect::from_min_size(at, {swatch, half}), CornerRadius::same(4), scale_colour(palette[row], f));
+            painter.rect_filled(Rect::from_min_size(at + Vec2{0, half + 8.0f}, {swatch, half}), CornerRadius::same(4),
                                 linear_scale_colour(palette[row], f));
-            painter.rect_filled(Rect::from_min_size(at + Vec2{640, 0}, {52, 112}), {},
+            const Vec2 blend_at = screen.min + Vec2{blend_left + step * pitch, kMargin + row * row_height};
+            painter.rect_filled(Rect::from_min_size(blend_at, {swatch, 2.0f * half + 8.0f}), {},
                                 blend_over(palette[row], Color32::from_unmultiplied(0, 0, 0, static_cast<uint8_t>(step * 25))));
         }
     }
 }
 
 void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
+    use_kit_fonts(ctx);
     const Color32 fg = ctx.style()->visuals.widgets.noninteractive.fg_stroke.color;
     const Color32 muted = scale_colour(fg, 0.6f);
     const Color32 accent = Color32::from_rgb(79, 93, 240);
@@ -214,13 +228,18 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"colours", draw_colours},
         {"fonts", draw_fonts, true},
         {"toolkit", draw_toolkit_page},
+        {"toolkit-modal", draw_toolkit_modal_page},
+        {"strings", draw_strings_page, true, {1780.0f, 1560.0f}},
+        {"icons", draw_icons_page, true},
+        {"icons-2", draw_icons_page_2, true},
+        {"icons-designs", draw_icon_designs_page, true},
         {"theme", draw_theme_page, true},
     };
     return pages;
 }
 
 void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {
-    if (page.kit) ui_kit::install_kit_fonts(ctx);
+    if (page.kit) use_kit_fonts(ctx);
 }
 
 void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) {
@@ -229,6 +248,10 @@ void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) 
     } else {
         ctx.set_theme_preference(dark ? ThemePreference::Dark : ThemePreference::Light);
     }
+}
+
+void use_kit_fonts(Context& ctx) {
+    if (!ctx.fonts().definitions().has_family(named_family(ui_kit::kEmphasisFamily))) ui_kit::install_kit_fonts(ctx);
 }
 
 GalleryResources make_gallery_resources(Context& ctx) {

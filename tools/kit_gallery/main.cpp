@@ -1,6 +1,9 @@
 // kit_gallery: shows one page of the kit in a window.
 //
-//   kit_gallery --page NAME --theme dark|light --scale 1|2 [--screenshot FILE]
+//   kit_gallery --page NAME --theme dark|light --scale 1|2 [--lang TAG] [--screenshot FILE]
+//
+// The page's language is resolved from TAG as if it were the user's only preferred language (English
+// without --lang).
 //
 // With --screenshot the first settled frame is written to FILE as PNG and the program ends.
 
@@ -11,6 +14,7 @@
 #include "toolkit/shell/gl_renderer.h"
 #include "toolkit/shell/run_native.h"
 #include "tools/kit_gallery/gallery_pages.h"
+#include "ui_kit/i18n/language_choice.h"
 
 namespace {
 
@@ -20,11 +24,12 @@ struct GalleryArgs {
     std::string page = "shapes";
     bool dark = true;
     float scale = 1.0f;
+    std::string language = "en";
     std::optional<std::string> screenshot;
 };
 
 int usage() {
-    std::fputs("usage: kit_gallery --page NAME --theme dark|light --scale 1|2 [--screenshot FILE]\npages:", stderr);
+    std::fputs("usage: kit_gallery --page NAME --theme dark|light --scale 1|2 [--lang TAG] [--screenshot FILE]\npages:", stderr);
     for (const auto& page : tools::gallery_pages()) std::fprintf(stderr, " %.*s", int(page.name.size()), page.name.data());
     std::fputs("\n", stderr);
     return 2;
@@ -32,9 +37,10 @@ int usage() {
 
 class GalleryApp final : public toolkit::shell::App {
 public:
-    GalleryApp(toolkit::Context& ctx, const tools::GalleryPageEntry& page, bool dark)
+    GalleryApp(toolkit::Context& ctx, const tools::GalleryPageEntry& page, bool dark, const std::string& language)
         : page_(page), dark_(dark), resources_(tools::make_gallery_resources(ctx)) {
         tools::set_up_gallery_page(ctx, page_);
+        ui_kit::resolve_ui_language(ctx, [&] { return std::vector<std::string>{language}; });
     }
     void frame_ui(toolkit::Context& ctx) override {
         if (!logged_) {
@@ -68,6 +74,8 @@ int main(int argc, char** argv) {
             args.dark = value == "dark";
         } else if (arg == "--scale" && (value == "1" || value == "2")) {
             args.scale = value == "1" ? 1.0f : 2.0f;
+        } else if (arg == "--lang" && ui_kit::parse_language_tag(value) != ui_kit::language::None) {
+            args.language = value;
         } else if (arg == "--screenshot") {
             args.screenshot = std::string(value);
         } else {
@@ -83,10 +91,11 @@ int main(int argc, char** argv) {
     toolkit::shell::NativeOptions options;
     options.title = "Kit gallery: " + args.page;
     options.app_id = "com.ostrelsoftware.veltrane.gallery";
+    options.inner_size = page->window_size;
     options.zoom_factor = args.scale;
     options.screenshot = args.screenshot;
     const auto error = toolkit::shell::run_native(options, [&](toolkit::shell::CreationContext& creation, std::string&) {
-        return std::make_unique<GalleryApp>(*creation.context, *page, args.dark);
+        return std::make_unique<GalleryApp>(*creation.context, *page, args.dark, args.language);
     });
     if (error) {
         std::fprintf(stderr, "kit_gallery: %s\n", error->message.c_str());

@@ -1,5 +1,7 @@
 #include "tools/kit_gallery/toolkit_page.h"
 
+#include <optional>
+
 #include <functional>
 #include <string>
 
@@ -16,11 +18,14 @@
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/widgets/drag_value.h"
 #include "toolkit/widgets/text_edit.h"
+#include "tools/kit_gallery/gallery_pages.h"
 
 namespace veltrane::tools {
 namespace {
 
 using namespace toolkit;
+
+const WidgetId kComposingId = WidgetId::from_text("gallery-preedit");
 
 void section(Ui& ui, const char* title) {
     ui.add_space(6.0f);
@@ -111,14 +116,7 @@ void text_edits_and_drags(Ui& ui) {
     edit_row(ui, "Plain", [&](Ui& row) { TextEdit(v.plain).desired_width(220.0f).show(row); });
     edit_row(ui, "Hint", [&](Ui& row) { TextEdit(v.empty).hint_text("Search presets").desired_width(220.0f).show(row); });
     edit_row(ui, "Masked", [&](Ui& row) { TextEdit(v.secret).masked(true).desired_width(220.0f).show(row); });
-    // An input method composing "résumé" at the end of the text: shown underlined, not yet in the text.
-    const WidgetId composing_id = WidgetId::from_text("gallery-preedit");
-    TextEditState state = TextEditState::load_or_fresh(ctx.memory(), composing_id);
-    state.set_cursor(to_utf32(v.composing).size());
-    state.set_preedit("résumé");
-    state.store(ctx.memory(), composing_id);
-    request_focus(ctx, composing_id);
-    edit_row(ui, "Pre-edit", [&](Ui& row) { TextEdit(v.composing).id(composing_id).desired_width(220.0f).show(row); });
+    edit_row(ui, "Pre-edit", [&](Ui& row) { TextEdit(v.composing).id(kComposingId).desired_width(220.0f).show(row); });
 
     section(ui, "Numeric drags");
     ui.horizontal([&](Ui& row) {
@@ -128,28 +126,75 @@ void text_edits_and_drags(Ui& ui) {
     });
 }
 
-// A menu heading with its popup open, holding a submenu that is open too.
-void popup_with_submenu(Ui& ui) {
+// A menu heading whose click opens its popup, holding a submenu that opens on hover. When the page
+// starts without the modal, both are open, as the screenshots show them.
+void popup_with_submenu(Ui& ui, bool open_at_start) {
     section(ui, "Popup with a submenu");
     Context& ctx = ui.ctx();
     const Response heading = button(ui, "Edit");
     const WidgetId popup_id = heading.id.child("popup");
-    open_popup(ctx, popup_id);
+    if (open_at_start) open_popup(ctx, popup_id);
     Popup popup = Popup::below(popup_id, heading);
+    popup.toggle_on_click_of = heading;
     popup.kind = RegionKind::Menu;
     popup.menu_config = MenuConfig{};
-    popup.close_behavior = PopupCloseBehavior::IgnoreClicks;
+    popup.close_behavior = PopupCloseBehavior::CloseOnClickOutside;
     popup.show(ctx, [&](Ui& menu) {
         Button("Undo", "Ctrl+Z").show(menu);
         Button("Redo", "Ctrl+Shift+Z").show(menu);
         separator(menu);
         const Response row = Button("Adjust level", "⏵").show(menu);
         const WidgetId sub = row.id.child("submenu");
-        set_menu_open_item(ctx, popup_id, sub);
+        if (open_at_start) set_menu_open_item(ctx, popup_id, sub);
         submenu_popup(menu, row, sub, MenuConfig{}, 8.0f, [](Ui& inner) {
             for (const char* target : {"−14 LUFS", "−11 LUFS", "−9 LUFS"}) button(inner, target);
         });
     });
+}
+
+// What the page remembers between frames: whether it has started, whether the modal is open, and how the
+// modal was last closed.
+struct PageState {
+    bool started = false;
+    bool modal_open = false;
+    std::string last_answer;
+};
+
+void modal_opener(Ui& ui, PageState& state) {
+    section(ui, "Modal");
+    ui.horizontal([&](Ui& row) {
+        if (button(row, "Open a modal…").clicked) state.modal_open = true;
+        if (!state.last_answer.empty()) label(row, "Closed with " + state.last_answer + ".");
+    });
+}
+
+// A modal holding a text edit, Cancel and OK; Escape and a click on the backdrop close it as Cancel does.
+void gallery_modal(Context& ctx, PageState& state) {
+    const WidgetId values_id = WidgetId::from_text("gallery-modal-name");
+    if (ctx.memory().find<std::string>(values_id) == nullptr) ctx.memory().write(values_id, std::string("Master 3"));
+    std::string& name = *ctx.memory().find_mut<std::string>(values_id);
+    Modal modal(WidgetId::from_text("gallery-modal"));
+    modal.backdrop_color = Color32::from_premultiplied(0, 0, 0, ctx.style()->visuals.dark_mode ? 128 : 72);
+    modal.frame = Frame::window(*ctx.style());
+    modal.frame->inner_margin = Margin::same(14);
+    std::optional<std::string> answer;
+    const auto out = modal.show(ctx, [&](Ui& ui) {
+        Label{"Save the preset"}.sized(16.0f).made_strong().show(ui);
+        label(ui, "Everything beneath is dimmed and takes no input.");
+        edit_row(ui, "Name", [&](Ui& row) { TextEdit(name).desired_width(220.0f).show(row); });
+        ui.add_space(4.0f);
+        ui.horizontal([&](Ui& row) {
+            if (button(row, "Cancel").clicked) answer = "Cancel";
+            Button ok("OK");
+            ok.selected = true;
+            if (ok.show(row).clicked) answer = "OK";
+        });
+    });
+    if (!answer && out.should_close) answer = "Escape or a click outside";
+    if (answer) {
+        state.modal_open = false;
+        state.last_answer = *answer;
+    }
 }
 
 // How a tooltip looks, placed without waiting for the pointer.
@@ -164,9 +209,30 @@ void tooltip_look(Context& ctx, Vec2 at) {
     });
 }
 
-}  // namespace
 
-void draw_toolkit_page(Context& ctx, const Painter&, const GalleryResources&) {
+// The page's first frame: either the modal opens, or an input method starts composing "résumé" at the
+// end of the pre-edit row's text (shown underlined, not yet in the text) with the edit focused.
+void start_page(Context& ctx, PageState& state, bool modal_at_start) {
+    state.started = true;
+    if (modal_at_start) {
+        state.modal_open = true;
+        return;
+    }
+    TextEditState edit = TextEditState::load_or_fresh(ctx.memory(), kComposingId);
+    edit.set_cursor(to_utf32(EditValues{}.composing).size());
+    edit.set_preedit("résumé");
+    edit.store(ctx.memory(), kComposingId);
+    request_focus(ctx, kComposingId);
+}
+
+void draw_page(Context& ctx, bool modal_at_start) {
+    use_kit_fonts(ctx);
+    const WidgetId state_id = WidgetId::from_text("gallery-toolkit-page");
+    if (ctx.memory().find<PageState>(state_id) == nullptr) ctx.memory().write(state_id, PageState{});
+    PageState& state = *ctx.memory().find_mut<PageState>(state_id);
+    const bool starting = !state.started;
+    if (starting) start_page(ctx, state, modal_at_start);
+
     const Rect screen = ctx.input().screen_rect();
     const float column = (screen.width() - 60.0f) / 2.0f;
     CentralPanel{}.show(ctx, [&](Ui& ui) {
@@ -178,21 +244,17 @@ void draw_toolkit_page(Context& ctx, const Painter&, const GalleryResources&) {
         Ui right = ui.child(Rect::from_min_size({screen.min.x + column + 40.0f, screen.min.y + 10.0f}, {column, screen.height()}),
                             Layout::top_down());
         scroll_area(right);
-        popup_with_submenu(right);
+        modal_opener(right, state);
+        popup_with_submenu(right, starting && !modal_at_start);
     });
-    tooltip_look(ctx, {screen.min.x + 40.0f, screen.max.y - 60.0f});
-    Modal modal(WidgetId::from_text("gallery-modal"));
-    modal.backdrop_color = Color32::from_premultiplied(0, 0, 0, 60);
-    modal.show(ctx, [](Ui& ui) {
-        Label{"A modal over its backdrop"}.made_strong().show(ui);
-        label(ui, "Everything beneath is dimmed and takes no pointer input.");
-        ui.horizontal([](Ui& row) {
-            button(row, "Cancel");
-            Button ok("OK");
-            ok.selected = true;
-            ok.show(row);
-        });
-    });
+    if (state.modal_open) gallery_modal(ctx, state);
+    else tooltip_look(ctx, {screen.min.x + 40.0f, screen.max.y - 60.0f});  // hover text never shows under a modal
 }
+
+}  // namespace
+
+void draw_toolkit_page(toolkit::Context& ctx, const toolkit::Painter&, const GalleryResources&) { draw_page(ctx, false); }
+
+void draw_toolkit_modal_page(toolkit::Context& ctx, const toolkit::Painter&, const GalleryResources&) { draw_page(ctx, true); }
 
 }  // namespace veltrane::tools

@@ -181,7 +181,8 @@ TEST(ConvertSampleRate, AnImpulseLandsAtItsOwnInstant) {
         uint32_t target_rate;
         std::size_t frames;
     };
-    const Case cases[] = {{44100, 48000, 3000}, {48000, 44100, 3000}, {48000, 8000, 3003}, {8000, 384000, 400}};
+    const Case cases[] = {{44100, 48000, 3000}, {48000, 44100, 3000}, {48000, 8000, 3003},
+                          {192000, 48000, 8002}, {384000, 8000, 30024}, {8000, 384000, 400}};
     for (const Case& c : cases) {
         for (const std::size_t at : {std::size_t{0}, std::size_t{1}, c.frames / 2 + 1, c.frames - 1}) {
             SCOPED_TRACE(testing::Message() << c.source_rate << " → " << c.target_rate << ", impulse at " << at);

@@ -50,31 +50,77 @@ inline ToneFit fit_tone(std::span<const float> interleaved, std::size_t channels
     return ToneFit{(ys * cc - yc * sc) / determinant, (yc * ss - ys * sc) / determinant};
 }
 
-// The strongest component of a mono segment other than the tone at `frequency`, in dB relative to the
-// tone. The segment is Kaiser-windowed (β = 16, sidelobes near −150 dB) and transformed at its length,
-// which must be a power of two; bins within 16 of the tone belong to it.
-inline double worst_spur_db(std::span<const float> segment, uint32_t rate, double frequency) {
+// Power per bin (0 .. n/2) of a mono segment under a Kaiser window (β = 16, sidelobes near −150 dB),
+// transformed at its length, which must be a power of two. Scaled so that a sine of amplitude A centred
+// on a bin reads A² there.
+inline std::vector<double> windowed_power(std::span<const float> segment) {
     const std::size_t n = segment.size();
     constexpr double kBeta = 16.0;
     std::vector<float> re(n), im(n, 0.0f);
+    double window_sum = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double x = 2.0 * static_cast<double>(i) / static_cast<double>(n - 1) - 1.0;
         const double window = std::cyl_bessel_i(0.0, kBeta * std::sqrt(std::max(0.0, 1.0 - x * x))) /
                               std::cyl_bessel_i(0.0, kBeta);
+        window_sum += window;
         re[i] = static_cast<float>(segment[i] * window);
     }
     run_prepared_fft(prepare_fft(n), re, im);
-    const double tone_bin = frequency * static_cast<double>(n) / rate;
-    double tone = 0.0, spur = 0.0;
+    std::vector<double> power(n / 2 + 1);
+    const double scale = 2.0 / window_sum;
     for (std::size_t k = 0; k <= n / 2; ++k) {
-        const double power = static_cast<double>(re[k]) * re[k] + static_cast<double>(im[k]) * im[k];
+        power[k] = (static_cast<double>(re[k]) * re[k] + static_cast<double>(im[k]) * im[k]) * scale * scale;
+    }
+    return power;
+}
+
+// The strongest component of a mono segment other than the tone at `frequency`, in dB relative to the
+// tone; bins within 16 of the tone belong to it.
+inline double worst_spur_db(std::span<const float> segment, uint32_t rate, double frequency) {
+    const std::vector<double> power = windowed_power(segment);
+    const double tone_bin = frequency * static_cast<double>(segment.size()) / rate;
+    double tone = 0.0, spur = 0.0;
+    for (std::size_t k = 0; k < power.size(); ++k) {
         if (std::fabs(static_cast<double>(k) - tone_bin) <= 16.0) {
-            tone = std::max(tone, power);
+            tone = std::max(tone, power[k]);
         } else {
-            spur = std::max(spur, power);
+            spur = std::max(spur, power[k]);
         }
     }
     return 10.0 * std::log10(std::max(spur, 1e-30) / tone);
+}
+
+// The strongest component of a mono segment in dB relative to a sine of the given amplitude.
+inline double strongest_component_db(std::span<const float> segment, double amplitude) {
+    const std::vector<double> power = windowed_power(segment);
+    const double strongest = *std::max_element(power.begin(), power.end());
+    return 10.0 * std::log10(std::max(strongest, 1e-30) / (amplitude * amplitude));
+}
+
+// Seeded noise of `frames` frames (a power of two) whose spectrum is flat between `low` and `high` Hz
+// and empty elsewhere, with an RMS of `rms`: random phases on the bins of the band, transformed back.
+inline std::vector<float> band_noise(uint32_t rate, double low, double high, std::size_t frames, double rms,
+                                     uint32_t seed = 7) {
+    std::vector<float> re(frames, 0.0f), im(frames, 0.0f);
+    uint64_t state = seed;
+    const auto next_phase = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return 2.0 * std::numbers::pi * static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (std::size_t k = 1; k < frames / 2; ++k) {
+        const double f = static_cast<double>(k) * rate / static_cast<double>(frames);
+        if (f < low || f > high) continue;
+        const double phase = next_phase();
+        re[k] = static_cast<float>(std::cos(phase));
+        im[k] = static_cast<float>(-std::sin(phase));  // conjugated: the forward transform runs it backwards
+    }
+    run_prepared_fft(prepare_fft(frames), re, im);
+    double power = 0.0;
+    for (const float v : re) power += static_cast<double>(v) * v;
+    const double scale = rms / std::sqrt(power / static_cast<double>(frames));
+    std::vector<float> out(frames);
+    for (std::size_t n = 0; n < frames; ++n) out[n] = static_cast<float>(re[n] * scale);
+    return out;
 }
 
 // libsoxr's high-quality conversion of interleaved floats, to the same rounded frame count as ours.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <ostream>
 #include <span>
@@ -61,8 +62,7 @@ TEST(ResampleQuality, TonesKeepFrequencyLevelAndTiming) {
 }
 
 // Stepped sines a third of an octave apart from 20 Hz, and one at the top of the band, 0.8 of the lower
-// Nyquist frequency. The kernel spans 256 source frames whatever the ratio, so its transition band widens
-// as the ratio falls: from about 1:2.2 down the top of this band starts to droop.
+// Nyquist frequency.
 TEST(ResampleQuality, PassbandAgreesWithLibsoxr) {
     const RatePair pairs[] = {{44100, 48000}, {48000, 44100}, {48000, 96000},
                               {96000, 48000}, {96000, 44100}, {8000, 44100}};
@@ -92,6 +92,53 @@ TEST(ResampleQuality, ImagesAndAliasesStayBelowMinus90Decibels) {
         ASSERT_GE(out.size(), kSegment);
         const double spur = test::worst_spur_db(std::span(out).first(kSegment), kRates.target, frequency);
         EXPECT_LT(spur, -90.0);
+    }
+}
+
+// Every kind of ratio, measured on the output's spectrum: the passband flat within ±0.05 dB up to 0.9 of
+// the lower Nyquist frequency; tones between the target's Nyquist frequency and the source's (which a
+// down-conversion would fold back) and the images of passband tones (which an up-conversion would leave
+// above the source's Nyquist frequency) at least 90 dB down; and noise filling the band that would fold
+// back at least 90 dB down in total.
+TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
+    constexpr RatePair kPairs[] = {{192000, 48000}, {96000, 44100}, {88200, 48000}, {384000, 8000},
+                                   {48000, 8000},   {48000, 44100}, {44100, 48000}, {48000, 96000},
+                                   {8000, 44100}};
+    constexpr std::size_t kSegment = 8192;  // output frames measured, from the middle
+    const auto middle = [](const std::vector<float>& out) {
+        EXPECT_GE(out.size(), 2 * kSegment);
+        return std::span<const float>(out).subspan(out.size() / 2 - kSegment / 2, kSegment);
+    };
+    for (const RatePair rates : kPairs) {
+        SCOPED_TRACE(testing::Message() << rates);
+        const double source_nyquist = rates.source / 2.0, target_nyquist = rates.target / 2.0;
+        const double lower_nyquist = std::min(source_nyquist, target_nyquist);
+
+        const double top = 0.9 * lower_nyquist;
+        for (double frequency = top; frequency > 20.0; frequency /= 2.0) {
+            SCOPED_TRACE(testing::Message() << frequency << " Hz in the passband");
+            const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
+            EXPECT_NEAR(fit_middle(out, rates.target, frequency).level_db(kAmplitude), 0.0, 0.05);
+            if (rates.target > rates.source) {
+                EXPECT_LT(test::worst_spur_db(middle(out), rates.target, frequency), -90.0);
+            }
+        }
+        if (rates.source > rates.target) {
+            for (const double fraction : {0.0, 0.01, 0.05, 0.25, 0.5, 0.75, 0.99}) {
+                const double frequency = target_nyquist + fraction * (source_nyquist - target_nyquist) + 1.0;
+                SCOPED_TRACE(testing::Message() << frequency << " Hz above the target's Nyquist frequency");
+                const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
+                EXPECT_LT(test::strongest_component_db(middle(out), kAmplitude), -90.0);
+            }
+            constexpr double kRms = 0.25;
+            const std::size_t frames = std::bit_ceil(source_frames(rates));
+            const std::vector<float> noise =
+                test::band_noise(rates.source, target_nyquist, source_nyquist, frames, kRms);
+            const std::vector<float> out = ours(noise, rates);
+            double power = 0.0;
+            for (const float v : middle(out)) power += static_cast<double>(v) * v;
+            EXPECT_LT(10.0 * std::log10(power / kSegment / (kRms * kRms)), -90.0) << "noise folded back";
+        }
     }
 }
 

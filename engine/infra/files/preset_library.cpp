@@ -11,6 +11,7 @@
 
 #include "engine/bundle/bundle_reader.h"
 #include "engine/bundle/bundle_writer.h"
+#include "base/unicode_text.h"
 #include "engine/infra/files/preset_names.h"
 #include "platform/files/lock_file.h"
 #include "platform/folders/folders.h"

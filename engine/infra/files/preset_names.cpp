@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "base/unicode_text.h"
+
 namespace veltrane {
 namespace {
 
@@ -16,18 +18,6 @@ bool is_forbidden_character(UChar32 c) {
 int32_t byte_length(std::string_view text) { return static_cast<int32_t>(text.size()); }
 
 }  // namespace
-
-bool is_valid_utf8(std::string_view text) {
-    if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const int32_t length = byte_length(text);
-    for (int32_t i = 0; i < length;) {
-        UChar32 c;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) return false;
-    }
-    return true;
-}
 
 bool is_valid_preset_name(std::string_view name) {
     if (name.empty() || name.size() > static_cast<std::size_t>(INT32_MAX)) return false;
@@ -46,28 +36,7 @@ bool is_valid_preset_name(std::string_view name) {
     return !u_isUWhiteSpace(first) && !u_isUWhiteSpace(last);
 }
 
-std::string trim_preset_name(std::string_view name) {
-    if (name.size() > static_cast<std::size_t>(INT32_MAX)) return std::string(name);
-    const auto* bytes = reinterpret_cast<const uint8_t*>(name.data());
-    const int32_t length = byte_length(name);
-    int32_t begin = 0;
-    while (begin < length) {
-        int32_t next = begin;
-        UChar32 c;
-        U8_NEXT(bytes, next, length, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        begin = next;
-    }
-    int32_t end = length;
-    while (end > begin) {
-        int32_t previous = end;
-        UChar32 c;
-        U8_PREV(bytes, begin, previous, c);
-        if (c < 0 || !u_isUWhiteSpace(c)) break;
-        end = previous;
-    }
-    return std::string(name.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(end - begin)));
-}
+std::string trim_preset_name(std::string_view name) { return std::string(trim_white_space(name)); }
 
 std::string preset_name_key(std::string_view name) {
     // Names are short; the limit only keeps the arithmetic below in range for text from elsewhere.

@@ -22,7 +22,4 @@ std::string trim_preset_name(std::string_view name);
 // by it bytewise. A name that is not valid UTF-8 is its own key.
 std::string preset_name_key(std::string_view name);
 
-// Whether the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
-bool is_valid_utf8(std::string_view text);
-
 }  // namespace veltrane

@@ -20,6 +20,22 @@ const JsonToken* JsonCursor::next() {
     return token;
 }
 
+bool JsonCursor::skip_value() {
+    int depth = 0;
+    do {
+        const JsonToken* token = next();
+        if (!token) return false;
+        switch (token->kind) {
+        case JsonTokenKind::BeginObject:
+        case JsonTokenKind::BeginArray: ++depth; break;
+        case JsonTokenKind::EndObject:
+        case JsonTokenKind::EndArray: --depth; break;
+        default: break;  // a scalar, or a key inside the value
+        }
+    } while (depth > 0);
+    return true;
+}
+
 bool JsonCursor::fail_at(const JsonToken& token, std::string message) {
     if (!error_) error_ = json_error_at(input_, token.offset, std::move(message));
     return false;

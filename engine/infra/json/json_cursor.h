@@ -18,6 +18,8 @@ public:
     // The next token; null when the text ends early (the text's own fault becomes the error).
     const JsonToken* peek();
     const JsonToken* next();
+    // Passes over the next value whole, nested arrays and objects included.
+    bool skip_value();
 
     // Records `message` at the token's position and returns false.
     bool fail_at(const JsonToken& token, std::string message);

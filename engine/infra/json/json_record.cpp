@@ -16,7 +16,7 @@ std::string expected_keys(std::span<const JsonField> fields) {
     return text;
 }
 
-bool read_object_form(JsonCursor& in, std::span<const JsonField> fields) {
+bool read_object_form(JsonCursor& in, std::span<const JsonField> fields, UnknownKeys unknown_keys) {
     std::vector<bool> seen(fields.size(), false);
     for (;;) {
         const JsonToken* token = in.next();
@@ -29,8 +29,13 @@ bool read_object_form(JsonCursor& in, std::span<const JsonField> fields) {
         }
         size_t index = 0;
         while (index < fields.size() && fields[index].key != token->text) ++index;
-        if (index == fields.size())
+        if (index == fields.size()) {
+            if (unknown_keys == UnknownKeys::Skip) {
+                if (!in.skip_value()) return false;
+                continue;
+            }
             return in.fail_at(*token, "unknown field `" + token->text + "`, expected " + expected_keys(fields));
+        }
         if (seen[index]) return in.fail_at(*token, "duplicate field `" + token->text + "`");
         seen[index] = true;
         if (!fields[index].read(in)) return false;
@@ -66,10 +71,11 @@ bool read_array_form(JsonCursor& in, std::string_view name, std::span<const Json
 
 }  // namespace
 
-bool read_json_record(JsonCursor& in, std::string_view name, std::span<const JsonField> fields) {
+bool read_json_record(JsonCursor& in, std::string_view name, std::span<const JsonField> fields,
+                      UnknownKeys unknown_keys) {
     const JsonToken* token = in.next();
     if (!token) return false;
-    if (token->kind == JsonTokenKind::BeginObject) return read_object_form(in, fields);
+    if (token->kind == JsonTokenKind::BeginObject) return read_object_form(in, fields, unknown_keys);
     if (token->kind == JsonTokenKind::BeginArray) return read_array_form(in, name, fields);
     return in.fail_invalid_type(*token, "struct " + std::string(name));
 }

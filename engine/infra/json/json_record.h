@@ -20,8 +20,13 @@ struct JsonField {
     bool optional = false;
 };
 
+// What the object form does with a key that is not one of the record's: the engine's documents refuse it
+// ("unknown field"); a record that other versions of the program may extend skips it with its value.
+enum class UnknownKeys { Refuse, Skip };
+
 // `name` is the record's name in messages ("Patch" gives "struct Patch"); `fields` in table order.
-bool read_json_record(JsonCursor& in, std::string_view name, std::span<const JsonField> fields);
+bool read_json_record(JsonCursor& in, std::string_view name, std::span<const JsonField> fields,
+                      UnknownKeys unknown_keys = UnknownKeys::Refuse);
 
 // An array of exactly `length` elements, each read by `read_element` with its index.
 bool read_json_fixed_array(JsonCursor& in, size_t length,

@@ -77,8 +77,14 @@ TEST_F(LlvmpipeComparison, SyntheticFrames) {
 }
 
 TEST_F(LlvmpipeComparison, GalleryShapesPage) {
-    compare(gallery_shapes_frame(1180, 760));
-    compare(gallery_shapes_frame(1080, 680));
+    compare(gallery_page_frame("shapes", 1180, 760));
+    compare(gallery_page_frame("shapes", 1080, 680));
+}
+
+// Text through the glyph atlas: Latin in three weights and many sizes, Cyrillic, CJK and symbols.
+TEST_F(LlvmpipeComparison, GalleryFontsPage) {
+    compare(gallery_page_frame("fonts", 1180, 760));
+    compare(gallery_page_frame("fonts", 1080, 680));
 }
 
 TEST_F(LlvmpipeComparison, SeededInterfaceFrame) {

@@ -94,9 +94,21 @@ TEST(FramePipeline, IdenticalFramesDeliverTheSameCompositeAgain) {
     raster_render_frame(renderer, first, frame, fixture_textures(), 1.0f);
     const std::vector<Pixel> canvas(renderer.canvas.pixels().begin(), renderer.canvas.pixels().end());
 
+    const auto covered = static_cast<std::uint64_t>(
+        std::ranges::count_if(renderer.tiles.flags, [](std::uint8_t f) { return (f & tile_covered) != 0; }));
+    EXPECT_EQ(renderer.counters.layers_rendered, renderer.new_layers);
+    EXPECT_EQ(renderer.counters.tiles_composited, covered);
+    EXPECT_EQ(renderer.counters.bytes_compared, 0u);  // nothing cached yet to compare with
+
     SurfaceBuffer second = new_owned_surface_buffer(200, 150);
     raster_render_frame(renderer, second, frame, {}, 1.0f);
     EXPECT_EQ(renderer.new_layers, 0u);
+    // The unchanged frame read its meshes against the cached ones, composited nothing and, as every frame
+    // does, blended the covered tiles onto its target.
+    EXPECT_EQ(renderer.counters.layers_rendered, 0u);
+    EXPECT_EQ(renderer.counters.tiles_composited, 0u);
+    EXPECT_EQ(renderer.counters.tiles_copied_out, covered);
+    EXPECT_GT(renderer.counters.bytes_compared, 0u);
     EXPECT_TRUE(std::ranges::none_of(renderer.tiles.flags, [](std::uint8_t f) { return (f & tile_dirty) != 0; }));
     EXPECT_TRUE(std::ranges::equal(renderer.canvas.pixels(), canvas));
     EXPECT_TRUE(std::ranges::equal(second.pixels(), first.pixels()));
@@ -239,6 +251,24 @@ TEST(FramePipeline, TranslucentFramesLeaveTracesInTheTarget) {
 
     raster_render_frame(renderer, target, {}, {}, 1.0f);
     EXPECT_NE(target.pixel(5, 5), 0u) << "the vanished panel stays in the target";
+}
+
+}  // namespace
+}  // namespace veltrane::raster
+
+namespace veltrane::raster {
+namespace {
+
+TEST(FramePipeline, ATriangleGivenInTheOtherWindingReusesItsLayer) {
+    std::vector<ClippedPrimitive> frame = fixture_frame(200, 150);
+    RasterRenderer renderer = new_raster_renderer(false);
+    SurfaceBuffer target = new_owned_surface_buffer(200, 150);
+    raster_render_frame(renderer, target, frame, fixture_textures(), 1.0f);
+
+    auto& mesh = std::get<Mesh>(frame[0].primitive);
+    std::swap(mesh.indices[1], mesh.indices[2]);
+    raster_render_frame(renderer, target, frame, {}, 1.0f);
+    EXPECT_EQ(renderer.counters.layers_rendered, 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -125,6 +126,89 @@ TEST(PrepareMeshCheckTest, IndicesOutOfRange) {
     EXPECT_CHECK_FAILURE(prepare({0, 1}), "index out of range");
     EXPECT_CHECK_FAILURE(prepare({0, 1, 2, 0}), "index out of range");
     EXPECT_CHECK_FAILURE(prepare({0, 1, 3}), "index out of range");
+}
+
+}  // namespace
+}  // namespace veltrane::raster
+
+namespace veltrane::raster {
+namespace {
+
+// Reading a mesh against a prepared copy recognises the mesh it was made from, and never says yes where
+// preparing again would give another copy.
+TEST(PreparesTo, RecognisesTheSourceAndNothingThatPreparesOtherwise) {
+    const auto edited = [](auto edit) {
+        Mesh mesh = one_triangle();
+        mesh.vertices.push_back({{-1.0f, 5.0f}, {0.25f, 0.5f}, {10, 20, 30, 40}});
+        mesh.indices.insert(mesh.indices.end(), {0, 3, 1});  // reordered when prepared
+        edit(mesh);
+        return mesh;
+    };
+    const Mesh original = edited([](Mesh&) {});
+    const struct {
+        const char* what;
+        Mesh mesh;
+        bool recognised;
+    } cases[] = {
+        {"same mesh", original, true},
+        // Prepares to the same copy, but only a full comparison can tell.
+        {"other winding of one triangle", edited([](Mesh& m) { std::swap(m.indices[4], m.indices[5]); }), false},
+        {"one colour byte", edited([](Mesh& m) { m.vertices[3].color[0] = 11; }), false},
+        {"one texture coordinate", edited([](Mesh& m) { m.vertices[3].uv.x = 0.75f; }), false},
+        {"sign of a zero", edited([](Mesh& m) { m.vertices[0].pos.y = -0.0f; }), false},
+        {"a NaN position", edited([](Mesh& m) { m.vertices[2].pos.x = std::numeric_limits<float>::quiet_NaN(); }), false},
+        {"other texture", edited([](Mesh& m) { m.texture_id.value = 3; }), false},
+        {"one index", edited([](Mesh& m) { m.indices[5] = 2; }), false},
+        {"one triangle fewer", edited([](Mesh& m) { m.indices.resize(3); }), false},
+        {"an extra vertex", edited([](Mesh& m) { m.vertices.push_back(m.vertices[0]); }), false},
+    };
+    for (const bool swap_red_blue : {false, true}) {
+        for (const float ppp : {1.0f, 1.5f}) {
+            Vec2 box_min = empty_box_min;
+            Vec2 box_max = empty_box_max;
+            const PreparedMesh cached = prepare_mesh(original, swap_red_blue, ppp, box_min, box_max);
+            for (const auto& c : cases) {
+                SCOPED_TRACE(testing::Message() << c.what << ", swap " << swap_red_blue << ", ppp " << ppp);
+                Vec2 again_min = empty_box_min;
+                Vec2 again_max = empty_box_max;
+                const PreparedMesh again = prepare_mesh(c.mesh, swap_red_blue, ppp, again_min, again_max);
+                const bool equal = again.texture_id == cached.texture_id && again.indices == cached.indices &&
+                                   again.vertices.size() == cached.vertices.size() &&
+                                   std::memcmp(again.vertices.data(), cached.vertices.data(),
+                                               again.vertices.size() * sizeof(Vertex)) == 0;
+                const bool recognised = prepares_to(c.mesh, swap_red_blue, ppp, cached);
+                EXPECT_EQ(recognised, c.recognised);
+                EXPECT_TRUE(!recognised || equal);
+            }
+        }
+    }
+}
+
+TEST(PreparesTo, IndicesPreparingWouldRefuseAnswerFalse) {
+    Vec2 box_min = empty_box_min;
+    Vec2 box_max = empty_box_max;
+    const PreparedMesh cached = prepare_mesh(one_triangle(), false, 1.0f, box_min, box_max);
+    Mesh mesh = one_triangle();
+    mesh.indices = {0, 1, 3};
+    EXPECT_FALSE(prepares_to(mesh, false, 1.0f, cached));
+    EXPECT_FALSE(prepares_to(mesh, false, 2.0f, cached));
+}
+
+TEST(PrepareMesh, KeepsItsBoxAndWhetherTheWindingChanged) {
+    Mesh mesh = one_triangle();
+    Vec2 box_min = empty_box_min;
+    Vec2 box_max = empty_box_max;
+    const PreparedMesh kept = prepare_mesh(mesh, false, 2.0f, box_min, box_max);
+    EXPECT_TRUE(kept.winding_kept);
+    EXPECT_TRUE(kept.source_indices.empty());  // the prepared indices are the source's
+    EXPECT_TRUE(prepares_to(mesh, false, 2.0f, kept));
+    EXPECT_EQ(kept.box_min.x, 0.0f);
+    EXPECT_EQ(kept.box_max.y, 4.0f);
+
+    mesh.indices = {0, 2, 1};
+    box_min = empty_box_min;
+    box_max = empty_box_max;
+    EXPECT_FALSE(prepare_mesh(mesh, false, 1.0f, box_min, box_max).winding_kept);
 }
 
 }  // namespace

@@ -2,45 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <map>
-#include <sstream>
-
 #include "toolkit/testing/harness.h"
 #include "toolkit/text/font_faces.h"
 #include "toolkit/text/text_layout.h"
+#include "ui_kit/primitives/tests/font_references.h"
 
 namespace veltrane::ui_kit {
 namespace {
 
 using namespace toolkit;
-
-const char* const kSystemCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-
-CjkFontBytes system_cjk() {
-    auto bytes = read_font_file(kSystemCjk);
-    if (!bytes) return {};
-    return {std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), 2};
-}
-
-// fc-query's character set of a font file's face: ranges of hexadecimal code points.
-std::vector<std::pair<char32_t, char32_t>> fc_query_charset(const std::string& path, int index) {
-    const std::string command = "fc-query -i " + std::to_string(index) + " --format='%{charset}' '" + path + "'";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string text;
-    char buffer[4096];
-    for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    if (pipe) ::pclose(pipe);
-    std::vector<std::pair<char32_t, char32_t>> ranges;
-    std::istringstream words(text);
-    for (std::string word; words >> word;) {
-        const auto dash = word.find('-');
-        const auto first = static_cast<char32_t>(std::stoul(word.substr(0, dash), nullptr, 16));
-        const auto last = dash == std::string::npos ? first : static_cast<char32_t>(std::stoul(word.substr(dash + 1), nullptr, 16));
-        ranges.emplace_back(first, last);
-    }
-    return ranges;
-}
 
 struct KitFonts : ::testing::Test {
     testing::Harness harness;
@@ -100,13 +70,8 @@ TEST_F(KitFonts, ButtonLabelTakesLatinFromInter500AndHanFromTheCjkFont) {
 }
 
 TEST_F(KitFonts, FallbackPicksTheFirstFontWhoseFcQueryCharsetHoldsTheCharacter) {
-    const std::map<std::string, std::pair<std::string, int>> files = {
-        {"lumbra-inter-regular", {"/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf", 0}},
-        {"DejaVuSans", {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0}},
-        {"NotoSansSymbols2", {"/usr/share/fonts/truetype/noto/NotoSansSymbols2-Regular.ttf", 0}},
-        {"lumbra-cjk", {kSystemCjk, 2}},
-    };
-    std::vector<std::pair<std::string, std::vector<std::pair<char32_t, char32_t>>>> chain;
+    const auto& files = proportional_font_files();
+    std::vector<std::pair<std::string, CodePointRanges>> chain;
     for (const std::string& name : fonts.family(proportional_family())) {
         chain.emplace_back(name, fc_query_charset(files.at(name).first, files.at(name).second));
         ASSERT_FALSE(chain.back().second.empty()) << name;
@@ -116,10 +81,10 @@ TEST_F(KitFonts, FallbackPicksTheFirstFontWhoseFcQueryCharsetHoldsTheCharacter) 
     for (const char32_t c : samples) {
         std::string expected;
         for (const auto& [name, ranges] : chain) {
-            for (const auto& [first, last] : ranges) {
-                if (c >= first && c <= last) expected = name;
+            if (holds(ranges, c)) {
+                expected = name;
+                break;
             }
-            if (!expected.empty()) break;
         }
         ASSERT_FALSE(expected.empty()) << static_cast<uint32_t>(c);
         EXPECT_EQ(faces.font_for(proportional_family(), c), faces.font_index(expected)) << static_cast<uint32_t>(c);

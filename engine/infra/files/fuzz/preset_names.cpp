@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/unicode_text.h"
 #include "engine/infra/files/preset_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

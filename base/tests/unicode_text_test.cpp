@@ -1,0 +1,43 @@
+#include "base/unicode_text.h"
+
+#include <gtest/gtest.h>
+
+namespace veltrane {
+namespace {
+
+TEST(UnicodeText, Utf8Validity) {
+    struct Case {
+        std::string_view bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"de_DE.UTF-8", true},
+        {"\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x8E\xB5", true},  // 中文 and a four-byte character
+        {"\xFF", false},
+        {"\xC0\xAF", false},          // an overlong "/"
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xE4\xB8", false},          // cut short
+        {"\xF4\x90\x80\x80", false},  // above U+10FFFF
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+}
+
+TEST(UnicodeText, TrimsWhiteSpaceOfTheUnicodeSetOnly) {
+    struct Case {
+        std::string_view text;
+        std::string_view trimmed;
+    };
+    const Case cases[] = {
+        {"  pt_BR  ", "pt_BR"},
+        {"\xC2\xA0\xE3\x80\x80" "de\xE2\x80\xA8\t\n", "de"},  // no-break space, ideographic space, line separator
+        {" \t ", ""},
+        {"\xE2\x80\x8B" "ja", "\xE2\x80\x8B" "ja"},  // U+200B is not White_Space
+        {" \xFF ", "\xFF"},                          // bytes that are not text stop trimming
+        {"a b", "a b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << testing::PrintToString(c.text);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,44 @@
+#pragma once
+// The heart of the limiter's reconstruction: over a window of 129 frames split between two blocks, the
+// three gain-weighted parts of every phase of the 8× oversampled waveform for both channels. Taps before
+// the split belong to the previous block (their own parts to "previous", their next parts to "current"),
+// the rest to the current one (own parts to "current", next parts to "next").
+//
+// Each sum runs in two interleaved halves, even taps and odd taps, each in tap order, added at the end;
+// the halves let the adders overlap. Every form below keeps exactly that order lane by lane, so the
+// baseline four-lane code and the sixteen-lane code picked at run time on processors with AVX-512 give
+// the same bits.
+
+#include <array>
+
+namespace veltrane {
+
+inline constexpr int kPhasePartTaps = 129;
+inline constexpr int kPhasePartPhases = 8;
+
+// A frame of the window as the sums use it: its own and its next part, each spread over sixteen lanes
+// (the left channel's value in lanes 0 to 7, the right's in 8 to 15) so that the wide form reads them
+// without shuffling.
+struct SplitParts {
+    std::array<float, 16> own{};
+    std::array<float, 16> next{};
+};
+
+SplitParts split_parts(float own_left, float own_right, float next_left, float next_right);
+
+struct PhaseParts {
+    // [channel][phase], channel 0 left.
+    std::array<std::array<float, kPhasePartPhases>, 2> previous{}, current{}, next{};
+};
+
+enum class PhasePartLanes { Four, Sixteen };
+
+bool phase_part_lanes_available(PhasePartLanes lanes);
+
+// `kernel` is tap-major (the 8 phases of tap 0, then of tap 1, ...), `taps` the 129 frames oldest first,
+// `split` in [0, 129].
+void sum_phase_parts(const float* kernel, const SplitParts* taps, int split, PhaseParts& out);
+void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int split,
+                          PhaseParts& out);
+
+}  // namespace veltrane

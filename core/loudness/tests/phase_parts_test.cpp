@@ -1,0 +1,69 @@
+#include "core/loudness/phase_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/loudness/true_peak_reconstructor.h"
+
+namespace veltrane {
+namespace {
+
+// A seeded window of loud, uneven frames.
+std::vector<SplitParts> window() {
+    std::vector<SplitParts> taps(kPhasePartTaps);
+    uint32_t state = 11;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(static_cast<int32_t>(state)) * 4.6e-10f;
+    };
+    for (SplitParts& f : taps) {
+        const float own_left = next(), own_right = next(), next_left = next();
+        f = split_parts(own_left, own_right, next_left, next());
+    }
+    return taps;
+}
+
+// Each part against its definition summed in double precision, at every split: a tap given to the wrong
+// block or part moves a sum by far more than rounding.
+TEST(PhaseParts, EachPartSumsItsOwnTaps) {
+    const std::vector<SplitParts> taps = window();
+    const float* kernel = reconstruction_tables().kernel.data();
+    for (int split = 0; split <= kPhasePartTaps; ++split) {
+        PhaseParts parts;
+        sum_phase_parts(kernel, taps.data(), split, parts);
+        for (int c = 0; c < 2; ++c) {
+            for (int i = 0; i < kPhasePartPhases; ++i) {
+                double previous = 0.0, current = 0.0, next = 0.0;
+                for (int k = 0; k < kPhasePartTaps; ++k) {
+                    const double h = kernel[k * kPhasePartPhases + i];
+                    (k < split ? previous : current) += h * taps[k].own[8 * c];
+                    (k < split ? current : next) += h * taps[k].next[8 * c];
+                }
+                ASSERT_NEAR(parts.previous[c][i], previous, 1e-5) << split << ", " << c << ", " << i;
+                ASSERT_NEAR(parts.current[c][i], current, 1e-5) << split << ", " << c << ", " << i;
+                ASSERT_NEAR(parts.next[c][i], next, 1e-5) << split << ", " << c << ", " << i;
+            }
+        }
+    }
+}
+
+// The forms add in the same order, so the limiter acts the same on every machine.
+TEST(PhaseParts, EveryFormGivesTheSameBits) {
+    if (!phase_part_lanes_available(PhasePartLanes::Sixteen)) GTEST_SKIP() << "no AVX-512 on this machine";
+    const std::vector<SplitParts> taps = window();
+    const float* kernel = reconstruction_tables().kernel.data();
+    for (int split = 0; split <= kPhasePartTaps; ++split) {
+        PhaseParts four, sixteen;
+        sum_phase_parts_with(PhasePartLanes::Four, kernel, taps.data(), split, four);
+        sum_phase_parts_with(PhasePartLanes::Sixteen, kernel, taps.data(), split, sixteen);
+        ASSERT_EQ(four.previous, sixteen.previous) << split;
+        ASSERT_EQ(four.current, sixteen.current) << split;
+        ASSERT_EQ(four.next, sixteen.next) << split;
+    }
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -1,0 +1,95 @@
+#include "ui_kit/i18n/language_code.h"
+
+#include <string>
+#include <vector>
+
+#include "base/check.h"
+#include "base/unicode_text.h"
+
+namespace veltrane::ui_kit {
+namespace {
+
+constexpr std::array<std::string_view, 10> kTags = {"en", "zh-CN", "zh-Hant", "ja", "ko",
+                                                    "de", "fr",    "es",      "pt", "ru"};
+
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (ascii_lower(text[i]) != lower[i]) return false;
+    }
+    return true;
+}
+
+bool all_letters(std::string_view subtag) {
+    for (const char c : subtag) {
+        if (!is_ascii_letter(c)) return false;
+    }
+    return true;
+}
+
+// Subtags of 1 to 8 ASCII letters and digits; none when one is empty, too long or holds anything else.
+bool split_subtags(std::string_view tag, std::vector<std::string_view>& subtags) {
+    for (;;) {
+        const auto hyphen = tag.find('-');
+        const std::string_view subtag = tag.substr(0, hyphen);
+        if (subtag.empty() || subtag.size() > 8) return false;
+        for (const char c : subtag) {
+            if (!is_ascii_letter(c) && !is_ascii_digit(c)) return false;
+        }
+        subtags.push_back(subtag);
+        if (hyphen == std::string_view::npos) return true;
+        tag.remove_prefix(hyphen + 1);
+    }
+}
+
+// Chinese after "zh": up to three extended-language subtags (yue, cmn) are passed over, then a script
+// decides, else a Taiwan, Hong Kong or Macau region means traditional; everything else is simplified.
+LanguageCode chinese_script(const std::vector<std::string_view>& subtags) {
+    size_t at = 1;
+    while (at < subtags.size() && at <= 3 && subtags[at].size() == 3 && all_letters(subtags[at])) ++at;
+    if (at == subtags.size()) return language::SimplifiedChinese;
+    const std::string_view next = subtags[at];
+    if (next == "tw" || next == "hk" || next == "mo") return language::TraditionalChinese;
+    if (next.size() == 4) {
+        if (next == "hant") return language::TraditionalChinese;
+        if (next == "hans") return language::SimplifiedChinese;
+        if (all_letters(next)) return language::None;  // another script, such as Latin
+    }
+    return language::SimplifiedChinese;  // a numeric region (zh-158) or another region
+}
+
+}  // namespace
+
+std::string_view language_tag(LanguageCode code) {
+    VELTRANE_CHECK(code < kTags.size());
+    return kTags[code];
+}
+
+LanguageCode parse_language_tag(std::string_view text) {
+    text = trim_white_space(text);
+    text = trim_white_space(text.substr(0, text.find_first_of(".@")));
+    if (equals_ignoring_ascii_case(text, "c") || equals_ignoring_ascii_case(text, "posix")) return language::English;
+
+    std::string tag(text);
+    for (char& c : tag) c = c == '_' ? '-' : ascii_lower(c);
+    std::vector<std::string_view> subtags;
+    if (!split_subtags(tag, subtags) || subtags.front().size() != 2) return language::None;
+
+    const std::string_view primary = subtags.front();
+    if (primary == "zh") return chinese_script(subtags);
+    constexpr std::pair<std::string_view, LanguageCode> kPrimaries[] = {
+        {"en", language::English}, {"ja", language::Japanese},   {"ko", language::Korean},
+        {"de", language::German},  {"fr", language::French},     {"es", language::Spanish},
+        {"pt", language::Portuguese}, {"ru", language::Russian}};
+    for (const auto& [name, code] : kPrimaries) {
+        if (primary == name) return code;
+    }
+    return language::None;
+}
+
+}  // namespace veltrane::ui_kit

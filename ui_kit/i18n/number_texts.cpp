@@ -1,0 +1,42 @@
+#include "ui_kit/i18n/number_texts.h"
+
+#include <string_view>
+
+#include "base/numbers.h"
+
+namespace veltrane::ui_kit {
+namespace {
+
+constexpr std::string_view kUnicodeMinus = "\u2212";
+
+bool uses_decimal_comma(LanguageCode code) { return code >= language::German && code <= language::Russian; }
+
+// A decimal number as the languages' own numbers are written: parse_number reads a hyphen-minus but not a
+// plus, so a leading plus is taken here (and may not be followed by another sign).
+bool is_plain_number(std::string_view text) {
+    if (text.starts_with('+')) {
+        text.remove_prefix(1);
+        if (text.starts_with('+') || text.starts_with('-')) return false;
+    }
+    return parse_number<double>(text).has_value();
+}
+
+}  // namespace
+
+std::string localise_decimal_separator(LanguageCode code, std::string text) {
+    if (!uses_decimal_comma(code)) return text;
+    const auto point = text.find('.');
+    if (point == std::string::npos) return text;
+    std::string_view number = text;
+    if (number.starts_with(kUnicodeMinus)) number.remove_prefix(kUnicodeMinus.size());
+    if (is_plain_number(number)) text[point] = ',';
+    return text;
+}
+
+std::string format_integer_localized(LanguageCode code, uint64_t value) {
+    const bool spaced = code == language::German || code == language::French || code == language::Spanish ||
+                        code == language::Russian;
+    return format_number(value) + (spaced ? "\u00A0%" : "%");
+}
+
+}  // namespace veltrane::ui_kit

@@ -1,0 +1,15 @@
+#pragma once
+// The update checker's temporary files: ".tmp" and six random letters or digits, created in the folder of the
+// file they will replace (so the final rename stays on one file system), deleted when dropped unless persisted.
+
+#include <string>
+
+#include "base/result.h"
+#include "platform/files/temporary_file.h"
+
+namespace veltrane::update {
+
+// A new file, open for writing; a name that exists already makes another draw. The error names the path tried.
+Result<TemporaryFile, std::string> create_tmp_file(const std::string& folder);
+
+}  // namespace veltrane::update

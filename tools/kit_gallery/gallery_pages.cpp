@@ -11,7 +11,9 @@
 #include "ui_kit/text_painting.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/strings_page.h"
+#include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
+#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::tools {
 namespace {
@@ -226,16 +228,29 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
     static const std::vector<GalleryPageEntry> pages = {
         {"shapes", draw_shapes},
         {"colours", draw_colours},
-        {"fonts", draw_fonts},
+        {"fonts", draw_fonts, true},
         {"toolkit", draw_toolkit_page},
         {"toolkit-modal", draw_toolkit_modal_page},
-        {"strings", draw_strings_page, {1780.0f, 1560.0f}},
-        {"icons", draw_icons_page},
-        {"icons-2", draw_icons_page_2},
-        {"icons-designs", draw_icon_designs_page, {1180.0f, 860.0f}},
-        {"icons-designs-2", draw_icon_designs_page_2, {1180.0f, 860.0f}},
+        {"strings", draw_strings_page, true, {1780.0f, 1560.0f}},
+        {"icons", draw_icons_page, true},
+        {"icons-2", draw_icons_page_2, true},
+        {"icons-designs", draw_icon_designs_page, true, {1180.0f, 860.0f}},
+        {"icons-designs-2", draw_icon_designs_page_2, true, {1180.0f, 860.0f}},
+        {"theme", draw_theme_page, true},
     };
     return pages;
+}
+
+void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {
+    if (page.kit) use_kit_fonts(ctx);
+}
+
+void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) {
+    if (page.kit) {
+        ui_kit::install_theme(dark ? ui_kit::dark_theme() : ui_kit::light_theme(), ctx, false);
+    } else {
+        ctx.set_theme_preference(dark ? ThemePreference::Dark : ThemePreference::Light);
+    }
 }
 
 void use_kit_fonts(Context& ctx) {

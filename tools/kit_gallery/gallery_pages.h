@@ -19,10 +19,16 @@ using GalleryPage = void (*)(toolkit::Context& ctx, const toolkit::Painter& pain
 struct GalleryPageEntry {
     std::string_view name;
     GalleryPage draw;
+    bool kit = false;  // drawn with the kit's fonts and theme (else the toolkit's own style)
     toolkit::Vec2 window_size{1180.0f, 760.0f};  // points
 };
 
 const std::vector<GalleryPageEntry>& gallery_pages();
+// Once, before the page's first frame: a kit page gets the kit fonts.
+void set_up_gallery_page(toolkit::Context& ctx, const GalleryPageEntry& page);
+// First thing in every frame: a kit page installs the dark or light kit theme, as the program does; a
+// toolkit page picks the toolkit's dark or light style.
+void theme_gallery_frame(toolkit::Context& ctx, const GalleryPageEntry& page, bool dark);
 GalleryResources make_gallery_resources(toolkit::Context& ctx);
 // Installs the kit's fonts (Inter and its fallbacks) in the context unless they are there.
 void use_kit_fonts(toolkit::Context& ctx);

@@ -37,9 +37,9 @@ int usage() {
 
 class GalleryApp final : public toolkit::shell::App {
 public:
-    GalleryApp(toolkit::Context& ctx, tools::GalleryPage page, bool dark, const std::string& language)
-        : page_(page), resources_(tools::make_gallery_resources(ctx)) {
-        ctx.set_theme_preference(dark ? toolkit::ThemePreference::Dark : toolkit::ThemePreference::Light);
+    GalleryApp(toolkit::Context& ctx, const tools::GalleryPageEntry& page, bool dark, const std::string& language)
+        : page_(page), dark_(dark), resources_(tools::make_gallery_resources(ctx)) {
+        tools::set_up_gallery_page(ctx, page_);
         ui_kit::resolve_ui_language(ctx, [&] { return std::vector<std::string>{language}; });
     }
     void frame_ui(toolkit::Context& ctx) override {
@@ -47,13 +47,15 @@ public:
             std::fprintf(stderr, "GL_RENDERER: %s\n", toolkit::shell::GlRenderer::renderer_name().c_str());
             logged_ = true;
         }
+        tools::theme_gallery_frame(ctx, page_, dark_);
         const toolkit::Painter painter = ctx.layer_painter(toolkit::LayerId::background());
-        page_(ctx, painter, resources_);
+        page_.draw(ctx, painter, resources_);
     }
     toolkit::Color32 clear_colour(const toolkit::Style& style) const override { return style.visuals.panel_fill; }
 
 private:
-    tools::GalleryPage page_;
+    tools::GalleryPageEntry page_;
+    bool dark_;
     tools::GalleryResources resources_;
     bool logged_ = false;
 };
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     options.zoom_factor = args.scale;
     options.screenshot = args.screenshot;
     const auto error = toolkit::shell::run_native(options, [&](toolkit::shell::CreationContext& creation, std::string&) {
-        return std::make_unique<GalleryApp>(*creation.context, page->draw, args.dark, args.language);
+        return std::make_unique<GalleryApp>(*creation.context, *page, args.dark, args.language);
     });
     if (error) {
         std::fprintf(stderr, "kit_gallery: %s\n", error->message.c_str());

@@ -1,0 +1,32 @@
+#pragma once
+// Runs a painter body in one harness frame at a display scale and hands back what it painted.
+
+#include <variant>
+#include <vector>
+
+#include "toolkit/testing/harness.h"
+
+namespace veltrane::ui_kit::testing {
+
+// The shapes painted by `body(painter)` on the background layer, in order, with their clip rectangles.
+template <typename F>
+std::vector<toolkit::ClippedShape> painted(F&& body, float pixels_per_point = 1.0f) {
+    toolkit::testing::Harness harness;
+    harness.base_input().viewport.native_pixels_per_point = pixels_per_point;
+    const auto frame = harness.run([&](toolkit::Context& ctx) { body(ctx.layer_painter({})); });
+    std::vector<toolkit::ClippedShape> shapes;
+    for (const auto& layer : frame.shapes) shapes.insert(shapes.end(), layer.shapes.begin(), layer.shapes.end());
+    return shapes;
+}
+
+// The shapes of one kind.
+template <typename T>
+std::vector<T> only(const std::vector<toolkit::ClippedShape>& shapes) {
+    std::vector<T> found;
+    for (const auto& clipped : shapes) {
+        if (const T* shape = std::get_if<T>(&clipped.shape)) found.push_back(*shape);
+    }
+    return found;
+}
+
+}  // namespace veltrane::ui_kit::testing

@@ -3,12 +3,14 @@
 // passes every check on a platform row (latest 1.2.3 for the running 1.2.0) and its release file record.
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/vendor_site.h"
 #include "update/release/release_platform.h"
+#include "update/release/check_result.h"
 #include "update/release/release_record.h"
 
 namespace veltrane::update::testing {
@@ -75,3 +77,15 @@ inline std::string good_reply(std::uint8_t row) {
 }
 
 }  // namespace veltrane::update::testing
+
+namespace veltrane::update {
+
+// Readable failures of tests that compare check results.
+inline void PrintTo(const NoUpdate&, std::ostream* out) { *out << "no update"; }
+inline void PrintTo(const UpdateAvailable& update, std::ostream* out) {
+    *out << "update " << update.download.version << " " << update.download.file_name << " (" << update.download.size
+         << " bytes) from " << update.download.url;
+}
+inline void PrintTo(const CheckError& error, std::ostream* out) { *out << "error \"" << error.text << "\""; }
+
+}  // namespace veltrane::update

@@ -133,8 +133,14 @@ std::size_t TestHttpsServer::request_count() const {
     return requests_.size();
 }
 
-void TestHttpsServer::wait_for_stop() const {
-    while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+void TestHttpsServer::wait_for_hang_up(int socket) const {
+    while (!stop_) {
+        pollfd waiting{socket, POLLIN, 0};
+        if (::poll(&waiting, 1, 20) <= 0) continue;
+        // Whatever the client still sends (its TLS alert) is dropped; the stalled answer is never finished.
+        char discard[4096];
+        if (::recv(socket, discard, sizeof discard, MSG_DONTWAIT) <= 0) return;
+    }
 }
 
 void TestHttpsServer::serve() {
@@ -187,7 +193,7 @@ void TestHttpsServer::answer(int socket) {
         } else if (sent) {
             write_all(ssl, std::string(body));
         }
-        if (response.stall_after) wait_for_stop();
+        if (response.stall_after) wait_for_hang_up(socket);
         if (response.close_after)
             ::shutdown(socket, SHUT_RDWR);
         else

@@ -24,7 +24,7 @@ struct ScriptedResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
     bool chunked = false;
-    // Sends this many body bytes (0: only the headers), then nothing more until the server stops.
+    // Sends this many body bytes (0: only the headers), then nothing more until the client hangs up.
     std::optional<std::size_t> stall_after;
     // Closes the connection after this many body bytes.
     std::optional<std::size_t> close_after;
@@ -55,7 +55,8 @@ public:
 private:
     void serve();
     void answer(int socket);
-    void wait_for_stop() const;
+    // Until the client closes the connection or the server stops.
+    void wait_for_hang_up(int socket) const;
 
     SSL_CTX* context_ = nullptr;
     int listener_ = -1;

@@ -15,6 +15,7 @@ packages=(
   rapidjson-dev uuid-dev
   libavformat-dev libavcodec-dev libavutil-dev  # audio file decoding
   libzip-dev libssl-dev  # bundles: zip archives and their SHA-256 digests
+  libcurl4-openssl-dev openssl  # the update checker's HTTPS client; test certificates for its local server
   libicu-dev      # Unicode white space and case rules
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only

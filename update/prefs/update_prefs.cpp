@@ -12,23 +12,15 @@
 #include "engine/infra/json/json_scalars.h"
 #include "engine/infra/json/json_writer.h"
 #include "platform/files/io_error.h"
+#include "update/json/plain_u64.h"
 
 namespace veltrane::update {
 namespace {
 
-// An unsigned 64-bit integer as written: no sign (not even on a zero), fraction or exponent.
-bool read_seconds(JsonCursor& in, std::uint64_t& out) {
-    const JsonToken* token = in.peek();
-    if (!token) return false;
-    if (token->kind == JsonTokenKind::Number && token->text.front() == '-')
-        return in.fail_at(*token, "invalid value: number " + token->text + ", expected u64");
-    return read_json_unsigned(in, out);
-}
-
 bool read_prefs(JsonCursor& in, Prefs& prefs) {
     const std::array<JsonField, 3> fields{{
         {"automatic", [&](JsonCursor& c) { return read_json_bool(c, prefs.automatic); }},
-        {"last_check", [&](JsonCursor& c) { return read_seconds(c, prefs.last_check); }},
+        {"last_check", [&](JsonCursor& c) { return read_plain_u64(c, prefs.last_check); }},
         {"pending", [&](JsonCursor& c) { return read_json_optional(c, prefs.pending, read_json_string); }, true},
     }};
     return read_json_record(in, "Prefs", fields, UnknownKeys::Skip);

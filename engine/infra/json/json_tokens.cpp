@@ -13,8 +13,8 @@ bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '
 // token after its last byte, which fixes each token's offset.
 class TokenCollector {
 public:
-    TokenCollector(const rapidjson::MemoryStream& stream, std::string_view input, JsonTokens& out)
-        : stream_(stream), input_(input), out_(out) {}
+    TokenCollector(const rapidjson::MemoryStream& stream, std::string_view input, int max_depth, JsonTokens& out)
+        : stream_(stream), input_(input), max_depth_(max_depth), out_(out) {}
 
     bool Null() { return scalar(JsonTokenKind::Null, {}); }
     bool Bool(bool value) { return scalar(value ? JsonTokenKind::True : JsonTokenKind::False, {}); }
@@ -45,7 +45,7 @@ private:
         return true;
     }
     bool open(JsonTokenKind kind) {
-        if (depth_ == kJsonMaxDepth) {
+        if (depth_ == max_depth_) {
             out_.error = json_error_at(input_, stream_.Tell(), "recursion limit exceeded");
             return false;
         }
@@ -61,6 +61,7 @@ private:
 
     const rapidjson::MemoryStream& stream_;
     std::string_view input_;
+    int max_depth_;
     JsonTokens& out_;
     int depth_ = 0;
 };
@@ -81,12 +82,12 @@ std::string syntax_message(std::string_view input, size_t offset, rapidjson::Par
 
 }  // namespace
 
-JsonTokens tokenize_json(std::string_view input) {
+JsonTokens tokenize_json(std::string_view input, int max_depth) {
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
                                 rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
     JsonTokens out;
     rapidjson::MemoryStream stream(input.data(), input.size());
-    TokenCollector collector(stream, input, out);
+    TokenCollector collector(stream, input, max_depth, out);
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, collector);
     if (out.error) return out;  // the collector stopped the reader

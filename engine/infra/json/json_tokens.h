@@ -13,7 +13,8 @@
 
 namespace veltrane {
 
-// Arrays and objects nest at most this deep; the next level is refused.
+// Arrays and objects of the engine's documents nest at most this deep; the next level is refused. Other
+// formats read through this layer pass their own limit.
 inline constexpr int kJsonMaxDepth = 127;
 
 enum class JsonTokenKind { BeginObject, EndObject, BeginArray, EndArray, Key, String, Number, True, False, Null };
@@ -33,6 +34,6 @@ struct JsonTokens {
     std::optional<JsonError> error;
 };
 
-JsonTokens tokenize_json(std::string_view input);
+JsonTokens tokenize_json(std::string_view input, int max_depth = kJsonMaxDepth);
 
 }  // namespace veltrane

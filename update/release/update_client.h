@@ -1,0 +1,52 @@
+#pragma once
+// The HTTPS client of release checks and downloads, on libcurl with OpenSSL. Only HTTPS, certificates always
+// verified, HTTP/1.1, redirects handed back unfollowed, no compression, no user-agent, no cookies; proxies as
+// libcurl reads them from the environment. One client per check or download.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/result.h"
+
+namespace veltrane::update {
+
+struct UpdateClientSettings {
+    // Name resolution, TCP connection and TLS handshake together.
+    std::chrono::milliseconds connect_limit{std::chrono::seconds(10)};
+    // How long an open connection may go without receiving a byte.
+    std::chrono::milliseconds read_limit{std::chrono::seconds(45)};
+    // Tests only: a file of root certificates trusted in place of the system's. Nothing in the program sets it.
+    std::string test_ca_file;
+};
+
+// Receives the body piece by piece; a text stops the transfer and becomes its error.
+using BodySink = std::function<std::optional<std::string>(std::string_view chunk)>;
+
+class UpdateClient {
+public:
+    ~UpdateClient();
+    UpdateClient(UpdateClient&&) noexcept;
+    UpdateClient& operator=(UpdateClient&&) noexcept;
+
+    // One GET of `url`. `overall_limit` covers everything from connecting to the body's last byte. Answers the
+    // status code, or the error text: a transport, TLS or timeout failure, a refused scheme, a status from
+    // 400 to 599 (ended as soon as the headers are in), or the text `sink` stopped with.
+    Result<long, std::string> get(const std::string& url, std::optional<std::chrono::milliseconds> overall_limit,
+                                  const BodySink& sink);
+
+    // The libcurl handle and one transfer's progress; known only to the client's source.
+    struct State;
+
+private:
+    explicit UpdateClient(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+    friend Result<UpdateClient, std::string> create_update_client(const UpdateClientSettings& settings);
+};
+
+Result<UpdateClient, std::string> create_update_client(const UpdateClientSettings& settings = {});
+
+}  // namespace veltrane::update

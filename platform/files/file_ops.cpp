@@ -22,7 +22,7 @@ int rename_no_replace_syscall(const char* from, const char* to) {
 }
 
 int open_unnamed_file(const char* directory, mode_t mode) {
-    return ::open(directory, O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    return ::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
 }
 
 // Linking by descriptor needs a capability most users lack; the descriptor's entry under /proc does not.

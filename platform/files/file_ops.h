@@ -14,8 +14,8 @@ struct FileOps {
     int (*rename_no_replace)(const char* from, const char* to);
     int (*rename)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);
-    // An unnamed file in `directory` (O_TMPFILE), open for writing; -1 with errno where the file system
-    // has no unnamed files (EOPNOTSUPP, EISDIR or EINVAL on older kernels).
+    // An unnamed file in `directory` (O_TMPFILE), open for reading and writing; -1 with errno where the file
+    // system has no unnamed files (EOPNOTSUPP, or EISDIR and EINVAL on older kernels).
     int (*open_unnamed)(const char* directory, mode_t mode);
     // Gives the open file `fd` the name `to`, failing with EEXIST when something is there.
     int (*link_open_file)(int fd, const char* to);

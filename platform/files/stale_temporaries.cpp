@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,9 @@ bool is_temporary_name(std::string_view name, std::string_view prefix, std::stri
         return false;
     }
     const std::string_view random = name.substr(prefix.size(), 6);
-    return std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
 }
 
 std::vector<std::string> temporary_names(int directory, std::string_view prefix, std::string_view suffix) {

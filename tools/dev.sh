@@ -115,15 +115,16 @@ fuzz() {
     run_fuzzer "$target" "$seconds" &
   done
   wait
-  printf '%-28s %12s %8s %8s  %s\n' target executions cov ft result
+  printf '%-28s %8s %12s %8s %8s  %s\n' target seconds executions cov ft result
   for target in "${targets[@]}"; do
     local log="build-fuzz/logs/$target.log" result=ok
     [ "$(cat "build-fuzz/logs/$target.rc")" = 0 ] || { result="FINDING (see $log)"; failed=1; }
-    local execs cov ft
+    local ran execs cov ft
+    ran=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
     ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-    printf '%-28s %12s %8s %8s  %s\n' "$target" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$result"
+    printf '%-28s %8s %12s %8s %8s  %s\n' "$target" "${ran:-?}" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$result"
   done
   return "$failed"
 }

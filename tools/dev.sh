@@ -20,7 +20,6 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev  # audio file decoding
   libzip-dev libssl-dev  # bundles: zip archives and their SHA-256 digests
   libicu-dev      # Unicode white space and case rules
-  clang libclang-rt-14-dev  # fuzz targets (libFuzzer, sanitizers)
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
   libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests
@@ -35,10 +34,15 @@ packages=(
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
   fontconfig      # fc-query, the outside reference for the fallback tests
 )
+# Only `fuzz` needs these.
+fuzz_packages=(
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
+)
 
+# install_missing_packages [package...]: the list above and the packages named.
 install_missing_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -143,7 +147,7 @@ case "${1:-}" in
     ctest --test-dir build --output-on-failure --parallel "$jobs"
     ;;
   fuzz)
-    install_missing_packages
+    install_missing_packages "${fuzz_packages[@]}"
     fuzz "${2:-60}"
     ;;
   *)

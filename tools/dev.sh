@@ -3,6 +3,10 @@
 #
 #   tools/dev.sh run    install what is missing, build the program (Release, Ninja, into build/), run the acceptance run
 #   tools/dev.sh test   install what is missing, build everything, run the whole test suite through ctest
+#   tools/dev.sh fuzz [seconds]
+#                       build every fuzz target with clang (address and undefined-behaviour sanitizers, any finding
+#                       fatal) into build-fuzz/, run each seeded with its corpus for the given time (default 60 s),
+#                       print executions and coverage per target; fails on any finding (kept in build-fuzz/findings/)
 #
 # JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
@@ -33,10 +37,15 @@ packages=(
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
   fontconfig      # fc-query, the outside reference for the fallback tests
 )
+# Only `fuzz` needs these.
+fuzz_packages=(
+  clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
+)
 
+# install_missing_packages [package...]: the list above and the packages named.
 install_missing_packages() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "${packages[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -71,6 +80,62 @@ build() {
   cmake --build build --parallel "$jobs" "${targets[@]}"
 }
 
+# Seed folders of each fuzz target; new inputs found during a run go to build-fuzz/corpus/<target>/.
+fuzz_seeds() {
+  case "$1" in
+    fuzz_bundle_reader) echo tests/fixtures/bundles/valid tests/fixtures/bundles/hostile ;;
+    fuzz_documents) echo engine/infra/files/tests/golden engine/infra/files/fuzz/corpus ;;
+    fuzz_decode_audio_source) echo tests/fixtures/audio ;;
+    fuzz_plugin_state_fuzz) echo plugin/fuzz/corpus/plugin_state ;;
+  esac
+}
+
+# run_fuzzer <target> <seconds>: one run; its log in build-fuzz/logs/<target>.log, its exit status in .rc beside it.
+run_fuzzer() {
+  local target="$1" seconds="$2"
+  mkdir -p "build-fuzz/corpus/$target" "build-fuzz/findings/$target"
+  local status=0
+  # shellcheck disable=SC2046  # the seed list is split on purpose
+  "build-fuzz/bin/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=30 \
+    -artifact_prefix="build-fuzz/findings/$target/" "build-fuzz/corpus/$target" $(fuzz_seeds "$target") \
+    >"build-fuzz/logs/$target.log" 2>&1 || status=$?
+  echo "$status" >"build-fuzz/logs/$target.rc"
+}
+
+fuzz() {
+  local seconds="${1:-60}"
+  case "$seconds" in
+    ''|*[!0-9]*|0) echo "the fuzzing time is a whole number of seconds" >&2; exit 2 ;;
+  esac
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+    -DCMAKE_CXX_COMPILER=clang++ -DVELTRANE_FUZZ=ON -DVELTRANE_TESTS=OFF -DVELTRANE_BENCH=OFF >/dev/null
+  local targets
+  mapfile -t targets < <(cmake --build build-fuzz --target help | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\):.*/\1/p' | sort)
+  [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets found" >&2; exit 1; }
+  cmake --build build-fuzz --parallel "$jobs" --target "${targets[@]}"
+  mkdir -p build-fuzz/logs
+  rm -f build-fuzz/logs/*.rc
+  local failed=0 target
+  for target in "${targets[@]}"; do
+    # At most $jobs fuzzers at a time.
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    run_fuzzer "$target" "$seconds" &
+  done
+  wait
+  printf '%-28s %8s %12s %8s %8s  %s\n' target seconds executions cov ft result
+  for target in "${targets[@]}"; do
+    local log="build-fuzz/logs/$target.log" result=ok
+    [ "$(cat "build-fuzz/logs/$target.rc")" = 0 ] || { result="FINDING (see $log)"; failed=1; }
+    local ran execs cov ft
+    ran=$(sed -n 's/^Done [0-9]* runs in \([0-9]*\) second.*/\1/p' "$log" | tail -1)
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+    ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+    printf '%-28s %8s %12s %8s %8s  %s\n' "$target" "${ran:-?}" "${execs:-?}" "${cov:-?}" "${ft:-?}" "$result"
+  done
+  return "$failed"
+}
+
 case "${1:-}" in
   run)
     install_missing_packages
@@ -84,8 +149,12 @@ case "${1:-}" in
     build
     ctest --test-dir build --output-on-failure --parallel "$jobs"
     ;;
+  fuzz)
+    install_missing_packages "${fuzz_packages[@]}"
+    fuzz "${2:-60}"
+    ;;
   *)
-    echo "usage: tools/dev.sh run|test" >&2
+    echo "usage: tools/dev.sh run|test|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

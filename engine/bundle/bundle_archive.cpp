@@ -139,10 +139,12 @@ Result<BundleArchive, BundleError> open_bundle_archive(const std::filesystem::pa
 
     const std::optional<ZipEndRecord> end = read_zip_end_record(fd.get(), file_size);
     if (!end) return fail(zip_failure(kOpening, ZIP_ER_NOZIP));
+    // The layout first: a Zip64 archive's 16-bit count is a placeholder, not its number of entries.
+    if (end->multi_disk) return fail(zip_failure(kOpening, ZIP_ER_MULTIDISK));
+    if (end->zip64) return fail(bundle_error::Zip{kOpening, "Zip64 archives are not supported"});
     if (end->entry_count > spec.max_entries) {
         return fail(bundle_error::TooManyEntries{end->entry_count, spec.max_entries});
     }
-    if (end->unsupported_layout) return fail(zip_failure(kOpening, ZIP_ER_NOZIP));
     if (end->directory_offset > file_size || end->directory_size > file_size - end->directory_offset) {
         return fail(zip_failure(kOpening, ZIP_ER_INCONS));
     }

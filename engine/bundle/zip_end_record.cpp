@@ -47,10 +47,9 @@ std::optional<ZipEndRecord> read_zip_end_record(int fd, uint64_t file_size) {
         end.entry_count = le16(record + 10);
         end.directory_size = le32(record + 12);
         end.directory_offset = le32(record + 16);
-        const bool multi_disk = le16(record + 4) != 0 || le16(record + 6) != 0 || le16(record + 8) != le16(record + 10);
-        end.unsupported_layout = multi_disk || end.entry_count == 0xFFFF || end.directory_size == 0xFFFFFFFF ||
-                                 end.directory_offset == 0xFFFFFFFF ||
-                                 (at >= kZip64LocatorBytes && le32(record - kZip64LocatorBytes) == 0x07064b50);
+        end.multi_disk = le16(record + 4) != 0 || le16(record + 6) != 0 || le16(record + 8) != le16(record + 10);
+        end.zip64 = end.directory_size == 0xFFFFFFFF || end.directory_offset == 0xFFFFFFFF ||
+                    (at >= kZip64LocatorBytes && le32(record - kZip64LocatorBytes) == 0x07064b50);
         return end;
     }
     return std::nullopt;

@@ -12,9 +12,11 @@ struct ZipEndRecord {
     uint64_t entry_count = 0;
     uint64_t directory_offset = 0;
     uint64_t directory_size = 0;
-    // Zip64 (a locator precedes the record, or a field holds its "see Zip64" value) or split over disks;
-    // no bundle needs either.
-    bool unsupported_layout = false;
+    // Layouts no bundle needs. Zip64: a Zip64 end record precedes this one (its locator sits just before
+    // it), or the directory's size or offset holds the value that points to such a record; the 16-bit entry
+    // count alone is taken as it stands. Split: the archive spans more than one disk.
+    bool zip64 = false;
+    bool multi_disk = false;
 };
 
 // The record whose comment ends exactly at the end of the file, searched from the end; none when the

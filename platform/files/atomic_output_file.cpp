@@ -6,8 +6,13 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/files/stale_temporaries.h"
+
 namespace veltrane {
 namespace {
+
+constexpr std::string_view kPrefix = ".output-";
+constexpr std::string_view kSuffix = ".part";
 
 struct SplitPath {
     std::string directory;  // "." when the path has no parent
@@ -58,14 +63,15 @@ Result<AtomicOutputFile, IoError> begin_atomic_write(const std::string& path, bo
     if (target.back() != '/') target += '/';
     target += split->file_name;
 
-    Result<TemporaryFile, IoError> temporary = TemporaryFile::create_in(*directory, ".output-", ".part");
+    // Files of writers killed before they finished, where the file system could not keep them unnamed.
+    sweep_stale_temporaries(*directory, kPrefix, kSuffix);
+    Result<TemporaryFile, IoError> temporary = TemporaryFile::create_in(*directory, kPrefix, kSuffix);
     if (!temporary) return fail(temporary.error());
     return AtomicOutputFile{std::move(target), std::move(temporary).value(), replace};
 }
 
 Result<void, IoError> finish_atomic_write(AtomicOutputFile file) {
     if (auto synced = file.temporary.sync(); !synced) return synced;
-    if (auto closed = file.temporary.close(); !closed) return closed;
     if (auto checked = check_target(file.target, file.replace); !checked) return checked;
     if (auto persisted = file.temporary.persist(file.target, file.replace); !persisted) return persisted;
     sync_directory(split_path(file.target)->directory);

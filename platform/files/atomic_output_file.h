@@ -1,6 +1,8 @@
 #pragma once
 // The one road by which a file that must never be seen half-written reaches the disk: a temporary file
-// beside the target, filled by the caller, flushed, then moved onto the target in one rename.
+// beside the target, filled by the caller, flushed, then moved onto the target in one rename. The
+// temporary file has no name where the file system allows it; elsewhere it is ".output-XXXXXX.part", and
+// such files left by killed writers are swept from the folder when the next write there begins.
 
 #include <string>
 
@@ -12,7 +14,7 @@ namespace veltrane {
 
 struct AtomicOutputFile {
     std::string target;       // canonical directory of the requested path joined with its file name
-    TemporaryFile temporary;  // ".output-XXXXXX.part" in that directory, open for writing
+    TemporaryFile temporary;  // unnamed or ".output-XXXXXX.part" in that directory, open for writing
     bool replace = false;     // whether an existing target may be replaced
 };
 

@@ -6,6 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <string>
+
 namespace veltrane {
 namespace {
 
@@ -18,8 +21,20 @@ int rename_no_replace_syscall(const char* from, const char* to) {
 #endif
 }
 
+int open_unnamed_file(const char* directory, mode_t mode) {
+    return ::open(directory, O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+}
+
+// Linking by descriptor needs a capability most users lack; the descriptor's entry under /proc does not.
+int link_open_file(int fd, const char* to) {
+    if (::linkat(fd, "", AT_FDCWD, to, AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT && errno != EPERM) return -1;
+    const std::string proc_entry = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, proc_entry.c_str(), AT_FDCWD, to, AT_SYMLINK_FOLLOW);
+}
+
 const FileOps kSystemOps = {
-    ::write, ::pwrite, ::fsync, rename_no_replace_syscall, ::rename, ::link,
+    ::write, ::pwrite, ::fsync, rename_no_replace_syscall, ::rename, ::link, open_unnamed_file, link_open_file,
 };
 
 const FileOps* g_ops = &kSystemOps;

@@ -14,6 +14,11 @@ struct FileOps {
     int (*rename_no_replace)(const char* from, const char* to);
     int (*rename)(const char* from, const char* to);
     int (*link)(const char* from, const char* to);
+    // An unnamed file in `directory` (O_TMPFILE), open for reading and writing; -1 with errno where the file
+    // system has no unnamed files (EOPNOTSUPP, or EISDIR and EINVAL on older kernels).
+    int (*open_unnamed)(const char* directory, mode_t mode);
+    // Gives the open file `fd` the name `to`, failing with EEXIST when something is there.
+    int (*link_open_file)(int fd, const char* to);
 };
 
 // The table in force; the real system calls unless a test has replaced it.

@@ -32,7 +32,7 @@ std::vector<Shape> dashed_line(const std::vector<Vec2>& points, Stroke stroke, f
         while (length > 0.0f) {
             const float step = std::min(left, length);
             const Vec2 next = start + (end - start) * (step / length);
-            if (drawing) shapes.emplace_back(std::in_place_type<SegmentShape>, start, next, stroke);
+            if (drawing) shapes.emplace_back(SegmentShape{start, next, stroke});
             start = next;
             length -= step;
             left -= step;

@@ -41,11 +41,11 @@ private:
     std::string name_;
 };
 
-inline constexpr TextStyle TextStyle::Small{Kind::Small};
-inline constexpr TextStyle TextStyle::Body{Kind::Body};
-inline constexpr TextStyle TextStyle::Monospace{Kind::Monospace};
-inline constexpr TextStyle TextStyle::Button{Kind::Button};
-inline constexpr TextStyle TextStyle::Heading{Kind::Heading};
+inline const TextStyle TextStyle::Small{Kind::Small};
+inline const TextStyle TextStyle::Body{Kind::Body};
+inline const TextStyle TextStyle::Monospace{Kind::Monospace};
+inline const TextStyle TextStyle::Button{Kind::Button};
+inline const TextStyle TextStyle::Heading{Kind::Heading};
 
 }  // namespace veltrane::toolkit
 

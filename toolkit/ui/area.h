@@ -19,7 +19,13 @@ struct AreaMemory {
     std::optional<Vec2> size;  // none until the area has been measured
 };
 
-struct AreaPlacement;
+struct AreaPlacement {
+    Rect rect;  // with the remembered size (or zero when unknown)
+    bool sizing_pass = false;
+    Rect screen;
+    Vec2 point;  // the position the area was placed by
+    Align2 by;   // which point of the area lies there
+};
 
 struct Area {
     WidgetId id = WidgetId::from_text("toolkit.area");
@@ -66,14 +72,6 @@ private:
     Response finish(Context& ctx, const AreaPlacement& placement, Ui& ui) const;
     static bool placement_sizing(const AreaPlacement& placement);
     static Rect ui_rect(const AreaPlacement& placement, const Ui& ui);
-};
-
-struct AreaPlacement {
-    Rect rect;  // with the remembered size (or zero when unknown)
-    bool sizing_pass = false;
-    Rect screen;
-    Vec2 point;  // the position the area was placed by
-    Align2 by;   // which point of the area lies there
 };
 
 // The remembered state of an area; none before its first showing.

@@ -36,7 +36,7 @@ void layouts(Ui& ui) {
     section(ui, "Layouts");
     for (const auto& [name, layout] : {std::pair{"left to right", Layout::left_to_right()},
                                        std::pair{"right to left", Layout::right_to_left()}}) {
-        ui.allocate_ui_with_layout({ui.available_size().x, 24.0f}, layout, [&](Ui& row) {
+        ui.allocate_ui_with_layout({ui.available_size().x, 24.0f}, layout, [&, name = name](Ui& row) {
             label(row, name);
             for (const char* text : {"One", "Two", "Three"}) button(row, text);
         });

@@ -33,7 +33,6 @@ Result<void, std::string> replace_prefs_file(const std::string& folder, const st
     if (auto written = file.write_all(json.data(), json.size()); !written)
         return fail(with_path(written.error(), file.path()));
     if (auto synced = file.sync(); !synced) return fail(synced.error().message);
-    if (auto closed = file.close(); !closed) return fail(closed.error().message);
     if (auto persisted = file.persist(path, true); !persisted)
         return fail("failed to persist temporary file: " + os_error_text(persisted.error().os_error));
     sync_directory(folder);

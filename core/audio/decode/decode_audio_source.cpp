@@ -12,11 +12,13 @@ extern "C" {
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "core/audio/decode/aiff_inspection.h"
 #include "core/audio/decode/decode_checks.h"
 #include "core/audio/decode/sample_accumulator.h"
 #include "core/audio/decode/snapshot_source.h"
+#include "core/audio/decode/stream_declarations.h"
 
 namespace veltrane {
 namespace {
@@ -120,33 +122,20 @@ int default_track(const AVFormatContext& format) {
     return -1;
 }
 
-DeclaredParameters declared_parameters(const AVStream& stream) {
-    const AVCodecParameters& codec = *stream.codecpar;
-    DeclaredParameters declared;
-    if (codec.sample_rate > 0) declared.sample_rate = static_cast<uint32_t>(codec.sample_rate);
-    // The library leaves both the rate and the channel count at 0 when a header does not state them
-    // (MP3, FLAC); a header that states a rate with no channels declares zero channels.
-    if (codec.ch_layout.nb_channels > 0 || declared.sample_rate) {
-        declared.channels = static_cast<uint64_t>(std::max(codec.ch_layout.nb_channels, 0));
-    }
-    if (declared.sample_rate && stream.duration != AV_NOPTS_VALUE && stream.duration >= 0 &&
-        stream.time_base.num > 0 && stream.time_base.den > 0) {
-        const int64_t frames = av_rescale_q(stream.duration, stream.time_base, AVRational{1, codec.sample_rate});
-        if (frames >= 0) declared.total_frames = static_cast<uint64_t>(frames);
-    }
-    if (codec.frame_size > 0) declared.max_frames_per_packet = static_cast<uint64_t>(codec.frame_size);
-    return declared;
-}
-
 class Decoding {
 public:
     Decoding(SnapshotSource& source, const DecodeLimits& limits) : link_{&source, std::nullopt}, samples_(limits) {}
 
     Result<AudioBuffer, DecodeError> run(const std::string& path, const DecodeLimits& limits) {
+        packet_.reset(av_packet_alloc());
+        if (!packet_) return fail(DecodeError::malformed("Probe failed: " + library_error_text(AVERROR(ENOMEM))));
         if (auto ok = open_container(path); !ok) return fail(ok.error());
         const int track = default_track(*format_);
         if (track < 0) return fail(DecodeError::malformed("No default track"));
         const AVStream& stream = *format_->streams[track];
+        // The library's parser fills in what the header left out from the first frame, which the packet
+        // loop then decodes first.
+        if (rate_needs_first_packet(stream)) read_ahead_ = read_packet();
         if (auto ok = check_declared_parameters(declared_parameters(stream), limits); !ok) return fail(ok.error());
         if (auto ok = open_decoder(stream); !ok) return fail(ok.error());
         if (auto ok = read_packets(track); !ok) return fail(ok.error());
@@ -195,9 +184,8 @@ private:
         if (const int opened = avcodec_open2(decoder_.get(), codec, nullptr); opened < 0) {
             return decoder_failure(opened);
         }
-        packet_.reset(av_packet_alloc());
         frame_.reset(av_frame_alloc());
-        if (!packet_ || !frame_) return decoder_failure(AVERROR(ENOMEM));
+        if (!frame_) return decoder_failure(AVERROR(ENOMEM));
         return {};
     }
 
@@ -207,8 +195,7 @@ private:
 
     Result<void, DecodeError> read_packets(int track) {
         for (;;) {
-            link_.failure.reset();
-            const int read = av_read_frame(format_.get(), packet_.get());
+            const int read = read_ahead_ ? *std::exchange(read_ahead_, std::nullopt) : read_packet();
             if (read == AVERROR_EOF) break;
             if (read < 0) return fail(DecodeError::malformed("Packet error: " + reading_error_text(read, link_)));
             if (packet_->stream_index != track) {
@@ -224,6 +211,12 @@ private:
         // Drain what the decoder still holds.
         if (const int sent = avcodec_send_packet(decoder_.get(), nullptr); sent < 0) return decode_failure(sent);
         return receive_frames();
+    }
+
+    // The next packet into packet_: 0, AVERROR_EOF or the library's error code.
+    int read_packet() {
+        link_.failure.reset();
+        return av_read_frame(format_.get(), packet_.get());
     }
 
     Result<void, DecodeError> receive_frames() {
@@ -267,6 +260,7 @@ private:
     std::unique_ptr<AVCodecContext, CodecDeleter> decoder_;
     std::unique_ptr<AVPacket, PacketDeleter> packet_;
     std::unique_ptr<AVFrame, FrameDeleter> frame_;
+    std::optional<int> read_ahead_;  // the result of a packet read before the loop, which the loop takes first
     SampleAccumulator samples_;
 };
 

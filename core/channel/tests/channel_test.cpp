@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 TEST(Channel, DeliversValuesInOrderAcrossThreads) {
     for (std::size_t capacity : {std::size_t{0}, std::size_t{1}, std::size_t{7}, kUnboundedChannel}) {
         auto [sender, receiver] = make_channel<int>(capacity);
-        std::thread producer([&sender] {
+        std::thread producer([&sender = sender] {
             for (int i = 0; i < 2000; ++i) ASSERT_TRUE(sender.send(i));
             sender.close();
         });
@@ -31,7 +31,7 @@ TEST(Channel, DeliversValuesInOrderAcrossThreads) {
 TEST(Channel, ARendezvousSendWaitsForTheReceiver) {
     auto [sender, receiver] = make_channel<std::string>(0);
     std::atomic<bool> sent{false};
-    std::thread producer([&] {
+    std::thread producer([&sender = sender, &sent] {
         EXPECT_TRUE(sender.send("ready"));
         sent = true;
     });
@@ -57,7 +57,7 @@ TEST(Channel, TrySendReportsAFullOrClosedChannel) {
 TEST(Channel, CloseWakesBlockedSendersAndReceivers) {
     {
         auto [sender, receiver] = make_channel<int>(0);
-        std::thread producer([&sender] { EXPECT_FALSE(sender.send(1)); });
+        std::thread producer([&sender = sender] { EXPECT_FALSE(sender.send(1)); });
         std::this_thread::sleep_for(20ms);
         receiver.close();
         producer.join();
@@ -66,14 +66,14 @@ TEST(Channel, CloseWakesBlockedSendersAndReceivers) {
     {
         auto [sender, receiver] = make_channel<int>(1);
         ASSERT_TRUE(sender.send(1));
-        std::thread producer([&sender] { EXPECT_FALSE(sender.send(2)); });
+        std::thread producer([&sender = sender] { EXPECT_FALSE(sender.send(2)); });
         std::this_thread::sleep_for(20ms);
         receiver.close();
         producer.join();
     }
     {
         auto [sender, receiver] = make_channel<int>(1);
-        std::thread consumer([&receiver] { EXPECT_EQ(receiver.receive(), std::nullopt); });
+        std::thread consumer([&receiver = receiver] { EXPECT_EQ(receiver.receive(), std::nullopt); });
         std::this_thread::sleep_for(20ms);
         sender.close();
         consumer.join();

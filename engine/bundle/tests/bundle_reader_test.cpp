@@ -114,6 +114,7 @@ TEST(BundleReader, RefusesEveryHostileArchiveWithItsOwnError) {
     constexpr Refused kDirectory = Refused::InDirectory;
     const std::string not_regular = "ZIP entry 'audio/source.f32' is not a regular file";
     const std::string unsupported = "entry 'audio/source.f32' uses unsupported ZIP compression";
+    const std::string zip64 = "ZIP error while opening the project bundle: Zip64 archives are not supported";
     const std::string no_unsigned = "invalid project document: missing unsigned integer field 'schemaVersion'";
     const HostileCase cases[] = {
         {"path_dot_dot", "unsafe ZIP entry path '../a'", kDirectory},
@@ -134,7 +135,11 @@ TEST(BundleReader, RefusesEveryHostileArchiveWithItsOwnError) {
         {"forged_count", "bundle has 65535 entries; maximum is 4", kDirectory},
         {"directory_outside", "ZIP error while opening the project bundle: Zip archive inconsistent", kDirectory},
         {"local_header_disagrees", "ZIP error while opening the project bundle: Not a zip archive", kDirectory},
-        {"zip64_marker", "ZIP error while opening the project bundle: Not a zip archive", kDirectory},
+        // Zip64 is refused for what it is, whatever the 16-bit count in front of it says.
+        {"zip64_marker", zip64, kDirectory},
+        {"zip64_end_record", zip64, kDirectory},
+        {"zip64_70000_entries", zip64, kDirectory},
+        {"zip64_info_zip", zip64, kDirectory},
         {"size_total_overflows", "bundle size calculation overflowed", kDirectory, unlimited_spec()},
         {"entry_too_large", "entry 'audio/source.f32' has 576000001 bytes; maximum is 576000000", kDirectory},
         {"compressed_beyond_file",

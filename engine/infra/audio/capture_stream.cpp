@@ -53,12 +53,14 @@ Result<std::unique_ptr<AudioStream>, EngineError> build_input_stream(AudioHost& 
     const uint32_t channels = format.channels;
     StreamErrorCallback on_error = [ring](const StreamError&) { mark_capture_failed(*ring); };
     InputCallback data = visit_sample_format(format.format, [&]<typename Sample>(Sample) -> InputCallback {
-        return InputDataCallback<Sample>([ring = std::move(ring), channels](std::span<const Sample> samples) {
-            if constexpr (std::is_same_v<Sample, int16_t> || std::is_same_v<Sample, int32_t> ||
-                          std::is_same_v<Sample, uint16_t> || std::is_same_v<Sample, float>) {
+        if constexpr (std::is_same_v<Sample, int16_t> || std::is_same_v<Sample, int32_t> ||
+                      std::is_same_v<Sample, uint16_t> || std::is_same_v<Sample, float>) {
+            return InputDataCallback<Sample>([ring = std::move(ring), channels](std::span<const Sample> samples) {
                 capture_callback<Sample>(*ring, channels, samples);
-            }
-        });
+            });
+        } else {
+            return InputDataCallback<Sample>{};  // ring_takes refused these formats above
+        }
     });
     auto stream = host.build_input_stream(device, StreamConfig{format.channels, rate, buffer_frames}, std::move(data),
                                           std::move(on_error));

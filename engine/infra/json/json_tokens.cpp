@@ -2,7 +2,8 @@
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
-#include <rapidjson/reader.h>
+
+#include "engine/infra/json/reader_stack.h"
 
 namespace veltrane {
 namespace {
@@ -88,7 +89,7 @@ JsonTokens tokenize_json(std::string_view input, int max_depth) {
     JsonTokens out;
     rapidjson::MemoryStream stream(input.data(), input.size());
     TokenCollector collector(stream, input, max_depth, out);
-    rapidjson::Reader reader;
+    JsonReader reader;
     const rapidjson::ParseResult result = reader.Parse<kFlags>(stream, collector);
     if (out.error) return out;  // the collector stopped the reader
     if (result.IsError()) {

@@ -1,6 +1,6 @@
 #pragma once
 // File-system tables for tests of writers: each fails one step of writing a file (the write, the flush to
-// disk or the final rename) the way a full or broken disk would.
+// disk or the final rename or link) the way a full or broken disk would.
 
 #include <cerrno>
 #include <vector>
@@ -22,6 +22,10 @@ inline std::vector<FileOps> failing_file_ops() {
     };
     FileOps failing_rename = system_file_ops();
     failing_rename.rename_no_replace = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
+    failing_rename.link_open_file = [](int, const char*) {  // the same last step for an unnamed file
         errno = EXDEV;
         return -1;
     };

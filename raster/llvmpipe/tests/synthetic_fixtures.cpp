@@ -78,7 +78,7 @@ ComparisonFrame thin_lines() {
         const float width = 0.5f + 0.25f * static_cast<float>(i % 4);
         toolkit::ClippedShape& line = shapes.emplace_back();
         line.clip_rect = kScreen;
-        line.shape.emplace<toolkit::SegmentShape>(centre - reach, centre + reach, toolkit::Stroke{width, {240, 240, 240, 255}});
+        line.shape = toolkit::SegmentShape{centre - reach, centre + reach, toolkit::Stroke{width, {240, 240, 240, 255}}};
     }
     toolkit::PathShape zigzag;
     for (int p = 0; p <= 10; ++p) zigzag.points.push_back({140.0f + p * 9.0f, p % 2 ? 30.0f : 150.0f});

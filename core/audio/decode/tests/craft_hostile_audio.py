@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Writes hostile and edge-case audio files for the decoder tests: craft_hostile_audio.py (<kind> <path>)...
 
-Large files are sparse (ftruncate), so they cost no disk space and no time to make.
+Large files are sparse (ftruncate), so they cost no disk space and no time to make. Ogg and MP4 files start
+as a short encode by ffmpeg whose declared length is then patched.
 """
 import os
 import struct
+import subprocess
 import sys
 
 GIB = 1 << 30
@@ -38,6 +40,70 @@ def chunk(tag, body):
 def comm(channels, frames):
     # 16-bit, 44,100 Hz as an 80-bit extended float.
     return chunk(b"COMM", struct.pack(">hIh", channels, frames, 16) + bytes.fromhex("400EAC44000000000000"))
+
+
+# 1,800 s at 48 kHz: 86,400,000 frames, over the 72,000,000-frame limit; the files below declare it without
+# holding it, so only a check of the header can refuse them before the memory is spent.
+LONG_FRAMES = 86_400_000
+
+
+def flac_header_only(path, rate, channels, frames):
+    """A FLAC stream marker and a STREAMINFO block (4,096-frame blocks, 16 bits), and no audio frames."""
+    packed = (rate << 44) | ((channels - 1) << 41) | (15 << 36) | frames
+    info = struct.pack(">HH", 4096, 4096) + bytes(6) + packed.to_bytes(8, "big") + bytes(16)
+    with open(path, "wb") as f:
+        f.write(b"fLaC" + bytes([0x80]) + len(info).to_bytes(3, "big") + info)
+
+
+def mp3_with_xing(path, mp3_frames):
+    """An MPEG-1 layer III stream at 48 kHz, 128 kbit/s: a Xing header declaring `mp3_frames` frames of 1,152
+    samples, then ten silent frames."""
+    header, frame_bytes, side_info_bytes = bytes.fromhex("FFFB9400"), 384, 32
+    xing = header + bytes(side_info_bytes) + b"Xing" + struct.pack(">II", 1, mp3_frames)
+    with open(path, "wb") as f:
+        f.write(xing + bytes(frame_bytes - len(xing)) + (header + bytes(frame_bytes - 4)) * 10)
+
+
+def ffmpeg_encode(path, codec, container):
+    """Two tenths of a second of a 48 kHz stereo tone."""
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "sine=r=48000:d=0.2", "-ac", "2",
+                    "-c:a", codec, "-f", container, path], check=True)
+    with open(path, "rb") as f:
+        return bytearray(f.read())
+
+
+def ogg_crc(page):
+    crc = 0
+    for byte in page:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7 if crc & 0x80000000 else crc << 1) & 0xFFFFFFFF
+    return crc
+
+
+def ogg_long(path):
+    """A short Ogg Vorbis file whose last page's granule position (its end in frames) says LONG_FRAMES."""
+    data = ffmpeg_encode(path, "libvorbis", "ogg")
+    last = data.rfind(b"OggS")
+    data[last + 6:last + 14] = struct.pack("<q", LONG_FRAMES)
+    data[last + 22:last + 26] = bytes(4)
+    data[last + 22:last + 26] = struct.pack("<I", ogg_crc(data[last:]))
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def m4a_long(path):
+    """A short AAC file in MP4 whose media header and last sample duration both say LONG_FRAMES."""
+    data = ffmpeg_encode(path, "aac", "mp4")
+    mdhd = data.find(b"mdhd")
+    assert data[mdhd + 4] == 0 and struct.unpack(">I", data[mdhd + 16:mdhd + 20])[0] == 48000
+    data[mdhd + 20:mdhd + 24] = struct.pack(">I", LONG_FRAMES)
+    stts = data.find(b"stts")
+    entries = struct.unpack(">I", data[stts + 8:stts + 12])[0]
+    last_delta = stts + 12 + 8 * entries - 4
+    data[last_delta:last_delta + 4] = struct.pack(">I", LONG_FRAMES)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def ssnd(frames, channels):
@@ -74,6 +140,15 @@ KINDS = {
     "hls_playlist": lambda p: open(p, "w").write("#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\n/etc/hostname\n"),
     "ffconcat": lambda p: open(p, "w").write("ffconcat version 1.0\nfile /etc/hostname\n"),
     "aiff_valid": lambda p: aiff(p, [chunk(b"ANNO", b"odd"), comm(2, 4), ssnd(4, 2)]),
+    # Declared lengths, rates and channel counts that the header alone must refuse.
+    "wav_long": lambda p: wav(p, 48000, 2, LONG_FRAMES),
+    "aiff_long": lambda p: aiff(p, [comm(2, LONG_FRAMES), ssnd(4, 2)]),
+    "flac_long": lambda p: flac_header_only(p, 48000, 2, LONG_FRAMES),
+    "flac_8_channels": lambda p: flac_header_only(p, 48000, 8, 0),
+    "flac_655350_hz": lambda p: flac_header_only(p, 655350, 2, 0),
+    "mp3_xing_long": lambda p: mp3_with_xing(p, LONG_FRAMES // 1152),
+    "ogg_long": ogg_long,
+    "m4a_long": m4a_long,
 }
 
 if __name__ == "__main__":

@@ -136,16 +136,30 @@ protected:
     }
     std::string craft(const std::string& kind, const std::string& name) { return craft({{kind, name}}).front(); }
 
-    fs::path dir_;
-};
-
-TEST_F(DecodeCraftedFiles, HostileAndEdgeCaseFiles) {
     struct Case {
         std::string kind;
         std::string name;
         DecodeErrorKind error;
         std::string expected;  // describe() of the error
     };
+    // Crafts every case's file and expects the decoder to refuse it with the case's error.
+    void expect_refused(const std::vector<Case>& cases) {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& c : cases) files.emplace_back(c.kind, c.name);
+        const std::vector<std::string> paths = craft(files);
+        for (size_t i = 0; i < cases.size(); ++i) {
+            const Case& c = cases[i];
+            const auto decoded = decode_audio_source(paths[i], track_limits());
+            ASSERT_FALSE(decoded) << c.kind;
+            EXPECT_EQ(decoded.error().kind, c.error) << c.kind;
+            EXPECT_EQ(describe(decoded.error()), c.expected) << c.kind;
+        }
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DecodeCraftedFiles, HostileAndEdgeCaseFiles) {
     const std::string bad_aiff = "invalid or truncated AIFF chunk";
     const std::vector<Case> cases = {
         {"sparse_1gib_plus_one", "big.wav", DecodeErrorKind::LimitExceeded,
@@ -171,16 +185,27 @@ TEST_F(DecodeCraftedFiles, HostileAndEdgeCaseFiles) {
         {"aiff_chunk_beyond_form", "d.aiff", DecodeErrorKind::Malformed, bad_aiff},
         {"aiff_no_ssnd", "e.aiff", DecodeErrorKind::Malformed, bad_aiff},
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& c : cases) files.emplace_back(c.kind, c.name);
-    const std::vector<std::string> paths = craft(files);
-    for (size_t i = 0; i < cases.size(); ++i) {
-        const Case& c = cases[i];
-        const auto decoded = decode_audio_source(paths[i], track_limits());
-        ASSERT_FALSE(decoded) << c.kind;
-        EXPECT_EQ(decoded.error().kind, c.error) << c.kind;
-        EXPECT_EQ(describe(decoded.error()), c.expected) << c.kind;
-    }
+    expect_refused(cases);
+}
+
+// Each file states more than the limits allow but holds at most a few packets of audio, so only a check of
+// its header can give these errors: decoding what it holds would stay within every limit.
+TEST_F(DecodeCraftedFiles, DeclaredParametersAreRefusedAtTheHeaderInEveryContainer) {
+    const std::string too_long = "decoded frame count: 86400000 exceeds the limit of 72000000";
+    const std::vector<Case> cases = {
+        {"wav_long", "long.wav", DecodeErrorKind::LimitExceeded, too_long},
+        {"aiff_long", "long.aiff", DecodeErrorKind::LimitExceeded, too_long},
+        {"flac_long", "long.flac", DecodeErrorKind::LimitExceeded, too_long},
+        {"mp3_xing_long", "long.mp3", DecodeErrorKind::LimitExceeded, too_long},
+        {"ogg_long", "long.ogg", DecodeErrorKind::LimitExceeded, too_long},
+        {"m4a_long", "long.m4a", DecodeErrorKind::LimitExceeded, too_long},
+        // No audio frames at all: without the header check these decoded to an empty buffer.
+        {"flac_8_channels", "eight.flac", DecodeErrorKind::LimitExceeded,
+         "decoded channel count: 8 exceeds the limit of 2"},
+        {"flac_655350_hz", "fast.flac", DecodeErrorKind::Invalid,
+         "decoded sample rate 655350 Hz is outside 8000..=384000 Hz"},
+    };
+    expect_refused(cases);
 }
 
 TEST_F(DecodeCraftedFiles, OneGibibytePassesTheSizeCheck) {

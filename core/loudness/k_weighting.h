@@ -2,7 +2,6 @@
 // The BS.1770 K-weighting (a high shelf followed by a high-pass) for a stereo pair, derived for any rate.
 // Double precision throughout so that the very low high-pass corner stays accurate at high rates.
 
-#include <array>
 #include <cstdint>
 
 namespace veltrane {
@@ -12,8 +11,13 @@ struct BiquadCoefficients {
     double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
 };
 
+// Two doubles side by side in one vector register (left, right): both channels of a biquad run together,
+// each lane with the scalar arithmetic in its order, so the results equal a per-channel run bit for bit.
+using DoubleLanes = double __attribute__((vector_size(16)));
+
 struct BiquadState {
-    double s1 = 0.0, s2 = 0.0;
+    DoubleLanes s1{};  // left, right
+    DoubleLanes s2{};
 };
 
 struct WeightedFrame {
@@ -23,8 +27,8 @@ struct WeightedFrame {
 struct KWeighting {
     BiquadCoefficients shelf;
     BiquadCoefficients high_pass;
-    std::array<BiquadState, 2> shelf_state{};      // left, right
-    std::array<BiquadState, 2> high_pass_state{};  // left, right
+    BiquadState shelf_state;
+    BiquadState high_pass_state;
 };
 
 inline constexpr uint32_t kLoudnessMinRate = 8000;

@@ -26,9 +26,11 @@ struct SplitParts {
 
 SplitParts split_parts(float own_left, float own_right, float next_left, float next_right);
 
+// Every form fills all of it, so it is left unset until then: zeroing it for every frame the limiter
+// reconstructs costs more than some of the sums.
 struct PhaseParts {
     // [channel][phase], channel 0 left.
-    std::array<std::array<float, kPhasePartPhases>, 2> previous{}, current{}, next{};
+    std::array<std::array<float, kPhasePartPhases>, 2> previous, current, next;
 };
 
 enum class PhasePartLanes { Four, Sixteen };

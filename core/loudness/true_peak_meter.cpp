@@ -35,26 +35,56 @@ TruePeakMeter create_true_peak_meter() {
     return meter;
 }
 
-float push_true_peak_sample(TruePeakMeter& meter, float x) {
+namespace {
+
+// Writes x into the ring and answers the window, oldest first with x last.
+const float* push_into_window(TruePeakMeter& meter, float x) {
     meter.ring[meter.position] = x;
     meter.ring[meter.position + kTruePeakMeterTaps] = x;
     meter.position = meter.position + 1 == kTruePeakMeterTaps ? 0 : meter.position + 1;
+    return meter.ring.data() + meter.position;
+}
 
-    const float* window = meter.ring.data() + meter.position;  // oldest first, x last
+// The largest interpolated magnitude of each window, the four phases in the lanes. Even and odd taps run
+// in two sums, added at the end, so that the adds of one overlap the other's; each window's sums keep that
+// order whatever the number of windows, so running several together changes no bit.
+template <size_t Windows>
+std::array<float, Windows> interpolated_peaks(const float* kernel, const std::array<const float*, Windows>& windows) {
     static_assert(kTruePeakMeterPhases == kFloatLanes);
-    // Even and odd taps in two sums, added at the end, so that the adds of one overlap the other's.
-    FloatLanes even{}, odd{};
-    for (int j = 0; j + 1 < kTruePeakMeterTaps; j += 2) {
-        even += load_lanes(&meter.kernel[j * kTruePeakMeterPhases]) * window[j];
-        odd += load_lanes(&meter.kernel[(j + 1) * kTruePeakMeterPhases]) * window[j + 1];
-    }
     static_assert(kTruePeakMeterTaps % 2 == 1);
-    even += load_lanes(&meter.kernel[(kTruePeakMeterTaps - 1) * kTruePeakMeterPhases]) * window[kTruePeakMeterTaps - 1];
-    std::array<float, kTruePeakMeterPhases> y;
-    store_lanes(y.data(), even + odd);
-    float peak = 0.0f;
-    for (float v : y) peak = std::max(peak, std::fabs(v));
-    return peak;
+    std::array<FloatLanes, Windows> even{}, odd{};
+    for (int j = 0; j + 1 < kTruePeakMeterTaps; j += 2) {
+        const FloatLanes h_even = load_lanes(kernel + j * kTruePeakMeterPhases);
+        const FloatLanes h_odd = load_lanes(kernel + (j + 1) * kTruePeakMeterPhases);
+        for (size_t w = 0; w < Windows; ++w) {
+            even[w] += h_even * windows[w][j];
+            odd[w] += h_odd * windows[w][j + 1];
+        }
+    }
+    constexpr int last = kTruePeakMeterTaps - 1;
+    const FloatLanes h_last = load_lanes(kernel + last * kTruePeakMeterPhases);
+    std::array<float, Windows> peaks;
+    for (size_t w = 0; w < Windows; ++w) {
+        even[w] += h_last * windows[w][last];
+        std::array<float, kTruePeakMeterPhases> y;
+        store_lanes(y.data(), even[w] + odd[w]);
+        peaks[w] = 0.0f;
+        for (float v : y) peaks[w] = std::max(peaks[w], std::fabs(v));
+    }
+    return peaks;
+}
+
+}  // namespace
+
+float push_true_peak_sample(TruePeakMeter& meter, float x) {
+    const float* window = push_into_window(meter, x);
+    return interpolated_peaks<1>(meter.kernel.data(), {window})[0];
+}
+
+std::array<float, 2> push_true_peak_pair(std::array<TruePeakMeter, 2>& meters, float left, float right) {
+    const std::array<const float*, 2> windows = {push_into_window(meters[0], left),
+                                                 push_into_window(meters[1], right)};
+    return interpolated_peaks<2>(meters[0].kernel.data(), windows);
 }
 
 void clear_true_peak_meter(TruePeakMeter& meter) {

@@ -24,6 +24,10 @@ TruePeakMeter create_true_peak_meter();
 // Linear magnitude of the largest of the four interpolated points.
 float push_true_peak_sample(TruePeakMeter& meter, float x);
 
+// The two meters of a stereo output, left and right, in one pass: both built by create_true_peak_meter,
+// they hold the same kernel, which is read once for both. Each answer is push_true_peak_sample's, bit for bit.
+std::array<float, 2> push_true_peak_pair(std::array<TruePeakMeter, 2>& meters, float left, float right);
+
 // Empties the window, keeping the kernel.
 void clear_true_peak_meter(TruePeakMeter& meter);
 

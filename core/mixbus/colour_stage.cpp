@@ -15,7 +15,8 @@ constexpr int kProfilePasses = 24;
 
 float finite_or(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
 
-float colour_channel(ColourStage& stage, size_t channel, float x) {
+// The harmonics the curve adds to one channel's sample x.
+float colour_residue(ColourStage& stage, size_t channel, float x) {
     const float p = stage.previous_input[channel];
     stage.previous_input[channel] = x;
     const float u1 = x * stage.drive + stage.bias;
@@ -24,19 +25,15 @@ float colour_channel(ColourStage& stage, size_t channel, float x) {
     // quotient between u0 and u1, written without dividing by u1 − u0.
     const float q = (u1 + u0) / (std::sqrt(u1 * u1 + 1.0f) + std::sqrt(u0 * u0 + 1.0f));
     // The shaper delays by half a sample, so the clean signal it is compared with is the average of both.
-    const float residue = (q - stage.bias_offset) * stage.normaliser - (x + p) / 2.0f;
-    const float high = tick_state_variable_filter(stage.residue_filters[channel], residue).high;
-    return x + high * stage.mix;
+    return (q - stage.bias_offset) * stage.normaliser - (x + p) / 2.0f;
 }
 
 }  // namespace
 
 ColourStage new_colour_stage(float rate) {
     ColourStage stage;
-    for (StateVariableFilter& filter : stage.residue_filters) {
-        filter = new_state_variable_filter(rate);
-        set_state_variable_filter(filter, kResidueCutoff, kResidueQ);
-    }
+    stage.residue_filter = new_stereo_state_variable_filter(rate);
+    set_state_variable_filter(stage.residue_filter, kResidueCutoff, kResidueQ);
     return stage;
 }
 
@@ -60,9 +57,10 @@ void set_colour_stage(ColourStage& stage, const ColourSettings& settings) {
 }
 
 StereoFrame process_colour_frame(ColourStage& stage, StereoFrame frame) {
-    const float left = colour_channel(stage, 0, finite_or_zero(frame.left));
-    const float right = colour_channel(stage, 1, finite_or_zero(frame.right));
-    return {left, right};
+    const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
+    const FloatLanes residue = stereo_lanes(colour_residue(stage, 0, x[0]), colour_residue(stage, 1, x[1]));
+    const FloatLanes y = x + tick_state_variable_filter(stage.residue_filter, residue).high * stage.mix;
+    return {y[0], y[1]};
 }
 
 ColourProfile colour_harmonic_profile(const Patch& patch, uint32_t rate, float level_db) {

@@ -22,7 +22,7 @@ struct ColourSettings {
 };
 
 struct ColourStage {
-    std::array<StateVariableFilter, 2> residue_filters;  // 173 Hz high-pass per channel
+    StereoStateVariableFilter residue_filter;  // 173 Hz high-pass of both channels
     float drive = 1.0f;
     float bias = 0.0f;
     float bias_offset = 0.0f;  // the curve's value at rest: bias/√(bias² + 1)

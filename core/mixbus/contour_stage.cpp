@@ -33,11 +33,9 @@ ContourStage new_contour_stage(float rate) {
     ContourStage stage;
     for (int b = 0; b < kContourBandCount; ++b) {
         ContourBand& band = stage.bands[b];
-        for (StateVariableFilter& filter : band.filters) {
-            filter = new_state_variable_filter(rate);
-            set_state_variable_filter(filter, kContourCentres[b], 1.0f);
-        }
-        const float filter_rate = band.filters[0].rate;
+        band.filter = new_stereo_state_variable_filter(rate);
+        set_state_variable_filter(band.filter, kContourCentres[b], 1.0f);
+        const float filter_rate = band.filter.rate;
         band.attack = one_pole_coefficient(kTimings[b].attack_ms, filter_rate);
         band.release = one_pole_coefficient(kTimings[b].release_ms, filter_rate);
         band.threshold = kTimings[b].threshold;
@@ -58,19 +56,16 @@ void set_contour_depths(ContourStage& stage, const std::array<float, kContourBan
 }
 
 StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
-    float left = finite_or_zero(frame.left);
-    float right = finite_or_zero(frame.right);
+    FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
     for (ContourBand& band : stage.bands) {
-        const float band_left = tick_state_variable_filter(band.filters[0], left).band;
-        const float band_right = tick_state_variable_filter(band.filters[1], right).band;
-        const float peak = max_magnitude(band_left, band_right);
+        const FloatLanes band_output = tick_state_variable_filter(band.filter, x).band;
+        const float peak = max_magnitude(band_output[0], band_output[1]);
         band.envelope += (peak - band.envelope) * (band.envelope < peak ? band.attack : band.release);
         const float u = std::max(band.envelope / band.threshold - kKneeStart, 0.0f);
         band.cut = band.depth * u / (u + kKneeSoftness);
-        left -= band_left * band.cut;
-        right -= band_right * band.cut;
+        x -= band_output * band.cut;
     }
-    return {left, right};
+    return {x[0], x[1]};
 }
 
 std::array<float, kContourBandCount> contour_cuts(const ContourStage& stage) {
@@ -89,7 +84,7 @@ void contour_response_curve(const std::array<float, kContourBandCount>& cuts_db,
         const double hz = clampf(f, 0.0f, 0.499f * r);
         double power = 1.0;
         for (int b = 0; b < kContourBandCount; ++b) {
-            const StateVariableFilter& filter = stage.bands[b].filters[0];
+            const FilterTuning& filter = stage.bands[b].filter;
             // x − cut·band with k = 1: the band's s-term shrinks to (1 − cut)·s.
             power *= prototype_power(filter, hz, 1.0, centre_gains[b] * filter.k, 1.0);
         }

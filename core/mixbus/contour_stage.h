@@ -19,7 +19,7 @@ inline constexpr std::array<float, kContourBandCount> kContourCentres = {85.0f, 
 inline constexpr float kContourMaxDepth = 0.81f;
 
 struct ContourBand {
-    std::array<StateVariableFilter, 2> filters;  // left, right; Q 1 at the band centre
+    StereoStateVariableFilter filter;  // both channels; Q 1 at the band centre
     float attack = 0.0f;
     float release = 0.0f;
     float threshold = 0.0f;

@@ -26,8 +26,8 @@ float level_db_of_power(float mean_square) {
 
 DynamicsStage new_dynamics_stage(float rate) {
     DynamicsStage stage;
-    for (StateVariableFilter& filter : stage.sidechain) filter = new_state_variable_filter(rate);
-    stage.rate = stage.sidechain[0].rate;
+    stage.sidechain = new_stereo_state_variable_filter(rate);
+    stage.rate = stage.sidechain.rate;
     stage.fast_coef = one_pole_coefficient(1.9f, stage.rate);
     stage.slow_coef = one_pole_coefficient(35.0f, stage.rate);
     stage.detector_coef = one_pole_coefficient(4.0f, stage.rate);
@@ -37,8 +37,7 @@ DynamicsStage new_dynamics_stage(float rate) {
 
 void set_dynamics_stage(DynamicsStage& stage, const GlidedValues& values, float t) {
     t = sanitize_amount(t);
-    for (StateVariableFilter& filter : stage.sidechain)
-        set_state_variable_filter(filter, stage_value(values, ParamId::SidechainLowCut), kSidechainQ);
+    set_state_variable_filter(stage.sidechain, stage_value(values, ParamId::SidechainLowCut), kSidechainQ);
     stage.attack_coef = one_pole_coefficient(stage_value(values, ParamId::Attack), stage.rate);
     stage.release_coef = one_pole_coefficient(stage_value(values, ParamId::Release), stage.rate);
     stage.slope = 1.0f - 1.0f / stage_value(values, ParamId::Ratio);
@@ -50,9 +49,8 @@ void set_dynamics_stage(DynamicsStage& stage, const GlidedValues& values, float 
 StereoFrame process_dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
     const float left = finite_or_zero(frame.left);
     const float right = finite_or_zero(frame.right);
-    const float high_left = tick_state_variable_filter(stage.sidechain[0], left).high;
-    const float high_right = tick_state_variable_filter(stage.sidechain[1], right).high;
-    const float e = max_magnitude(high_left, high_right);
+    const FloatLanes high = tick_state_variable_filter(stage.sidechain, stereo_lanes(left, right)).high;
+    const float e = max_magnitude(high[0], high[1]);
 
     stage.detector += (e * e - stage.detector) * stage.detector_coef;
     const float over = knee_over(level_db_of_power(stage.detector), stage.threshold);

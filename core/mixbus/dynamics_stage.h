@@ -13,7 +13,7 @@
 namespace veltrane {
 
 struct DynamicsStage {
-    std::array<StateVariableFilter, 2> sidechain;  // high-pass of the left and right side chain
+    StereoStateVariableFilter sidechain;  // high-pass of both channels' side chain
     float rate = 48000.0f;
     float slope = 0.0f;  // 1 − 1/Ratio
     float threshold = -18.0f;  // dB

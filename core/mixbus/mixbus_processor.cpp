@@ -181,8 +181,7 @@ StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool met
     p.delayed_dry = p.dry_ring[w];
     p.dry_ring[w] = x;
 
-    StereoFrame y{process_tone_channel(p.tone, 0, x.left * p.input_gain),
-                  process_tone_channel(p.tone, 1, x.right * p.input_gain)};
+    StereoFrame y = process_tone_frame(p.tone, {x.left * p.input_gain, x.right * p.input_gain});
     y = process_contour_frame(p.contour, y);
     y = process_dynamics_frame(p.dynamics, y);
 

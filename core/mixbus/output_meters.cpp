@@ -19,10 +19,9 @@ void update_peak_hold(float& hold, float decay, float x) {
 }
 
 void hold_true_peak(OutputMeters& meters, float left, float right) {
-    const float l = push_true_peak_sample(meters.true_peak[0], left);
-    const float r = push_true_peak_sample(meters.true_peak[1], right);
-    if (l > meters.held_true_peak) meters.held_true_peak = l;
-    if (r > meters.held_true_peak) meters.held_true_peak = r;
+    const std::array<float, 2> peaks = push_true_peak_pair(meters.true_peak, left, right);
+    if (peaks[0] > meters.held_true_peak) meters.held_true_peak = peaks[0];
+    if (peaks[1] > meters.held_true_peak) meters.held_true_peak = peaks[1];
 }
 
 }  // namespace

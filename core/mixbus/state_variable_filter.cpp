@@ -14,16 +14,14 @@ float tan_of_cutoff(float cutoff, float rate) {
     return static_cast<float>(std::tan(std::numbers::pi * static_cast<double>(cutoff) / static_cast<double>(rate)));
 }
 
-void update_gains(StateVariableFilter& filter) {
+void update_gains(FilterTuning& filter) {
     filter.a1 = 1.0f / (1.0f + filter.g * (filter.g + filter.k));
     filter.a2 = filter.g * filter.a1;
     filter.a3 = filter.g * filter.a2;
 }
 
-}  // namespace
-
-StateVariableFilter new_state_variable_filter(float rate) {
-    StateVariableFilter filter;
+FilterTuning initial_tuning(float rate) {
+    FilterTuning filter;
     filter.rate = std::isfinite(rate) ? std::max(rate, 8000.0f) : 48000.0f;
     filter.cutoff = std::min(0.45f * filter.rate, 1000.0f);
     filter.k = 2.0f;
@@ -32,7 +30,13 @@ StateVariableFilter new_state_variable_filter(float rate) {
     return filter;
 }
 
-void set_state_variable_filter(StateVariableFilter& filter, float cutoff, float q) {
+}  // namespace
+
+StateVariableFilter new_state_variable_filter(float rate) { return {initial_tuning(rate)}; }
+
+StereoStateVariableFilter new_stereo_state_variable_filter(float rate) { return {initial_tuning(rate)}; }
+
+void set_state_variable_filter(FilterTuning& filter, float cutoff, float q) {
     if (!std::isfinite(q)) q = 1.0f;
     if (!std::isfinite(cutoff)) cutoff = 1000.0f;
     const float top = 0.45f * filter.rate;
@@ -48,11 +52,11 @@ void set_state_variable_filter(StateVariableFilter& filter, float cutoff, float 
     update_gains(filter);
 }
 
-double prototype_frequency(const StateVariableFilter& filter, double frequency) {
+double prototype_frequency(const FilterTuning& filter, double frequency) {
     return std::tan(std::numbers::pi * frequency / static_cast<double>(filter.rate)) / static_cast<double>(filter.g);
 }
 
-double prototype_power(const StateVariableFilter& filter, double frequency, double c2, double c1, double c0) {
+double prototype_power(const FilterTuning& filter, double frequency, double c2, double c1, double c0) {
     const double w = prototype_frequency(filter, frequency);
     const double w2 = w * w;
     const double k = filter.k;

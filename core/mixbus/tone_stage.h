@@ -2,23 +2,23 @@
 // The chain's first stage: a fixed five-band equaliser (low cut, bass shelf, body bell, presence bell,
 // air shelf) whose gains follow the amount, and its exact magnitude response for the views.
 
-#include <array>
 #include <cstdint>
 #include <span>
 
 #include "core/mixbus/patch.h"
 #include "core/mixbus/stage_support.h"
 #include "core/mixbus/state_variable_filter.h"
+#include "core/mixbus/stereo_frame.h"
 
 namespace veltrane {
 
 struct ToneStage {
-    // One filter per channel for each band.
-    std::array<StateVariableFilter, 2> low_cut;
-    std::array<StateVariableFilter, 2> bass;
-    std::array<StateVariableFilter, 2> body;
-    std::array<StateVariableFilter, 2> presence;
-    std::array<StateVariableFilter, 2> air;
+    // One filter for each band, running both channels.
+    StereoStateVariableFilter low_cut;
+    StereoStateVariableFilter bass;
+    StereoStateVariableFilter body;
+    StereoStateVariableFilter presence;
+    StereoStateVariableFilter air;
     float low_cut_mix = 0.0f;
     float bass_low_gain = 0.0f;   // A_b − 1
     float bass_band_gain = 0.0f;  // (√A_b − 1)·√2
@@ -37,8 +37,8 @@ ToneStage new_tone_stage(float rate);
 // Only gains and the low-cut mix follow t; the frequencies do not.
 void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t);
 
-// One sample of channel 0 (left) or 1 (right) through the five bands in order.
-float process_tone_channel(ToneStage& stage, int channel, float x);
+// One frame through the five bands in order; the channels run side by side, each as it would alone.
+StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame);
 
 // Overwrites each frequency (Hz) with the stage's magnitude in dB for the patch (no glide) at the rate
 // (clamped into [8000, 384000]); frequencies are clamped to [0, 0.499·rate].

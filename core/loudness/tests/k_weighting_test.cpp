@@ -46,5 +46,34 @@ TEST(KWeighting, ChannelsAreIndependentAndClearingRestartsThem) {
     EXPECT_EQ(again.right, first.left);
 }
 
+// Both channels run side by side in one vector; each must come out exactly as one channel through the two
+// transposed direct form II biquads in scalar double arithmetic, whatever the other channel carries.
+TEST(KWeighting, ChannelsTogetherEqualEachChannelThroughScalarBiquadsBitForBit) {
+    struct ScalarBiquad {
+        double run(const BiquadCoefficients& c, double x) {
+            const double y = c.b0 * x + s1;
+            s1 = c.b1 * x - c.a1 * y + s2;
+            s2 = c.b2 * x - c.a2 * y;
+            return y;
+        }
+        double s1 = 0.0, s2 = 0.0;
+    };
+    for (uint32_t rate : {8000u, 48000u, 768000u}) {
+        SCOPED_TRACE(rate);
+        KWeighting k = new_k_weighting(rate);
+        ScalarBiquad shelf[2], high_pass[2];
+        uint32_t state = 5;
+        for (int n = 0; n < 20000; ++n) {
+            state = state * 1664525u + 1013904223u;
+            const double in[2] = {static_cast<double>(static_cast<int32_t>(state)) / 2147483648.0,
+                                  n % 50 == 0 ? 1e-4 : 0.0};
+            const WeightedFrame out = k_weight(k, in[0], in[1]);
+            const double lanes[2] = {out.left, out.right};
+            for (int c : {0, 1})
+                ASSERT_EQ(lanes[c], high_pass[c].run(k.high_pass, shelf[c].run(k.shelf, in[c]))) << n << " " << c;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrane

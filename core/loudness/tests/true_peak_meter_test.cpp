@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -83,6 +85,28 @@ TEST(TruePeakMeter, ClearingEmptiesTheWindow) {
     for (int i = 0; i < 30; ++i) push_true_peak_sample(meter, 0.9f);
     clear_true_peak_meter(meter);
     EXPECT_EQ(push_true_peak_sample(meter, 0.0f), 0.0f);
+}
+
+// The pair reads the kernel once for both channels; each channel must still read exactly what its own
+// meter reads alone, including across a clear of one side.
+TEST(TruePeakMeter, PairReadsWhatEachMeterReadsAloneBitForBit) {
+    std::array<TruePeakMeter, 2> pair = {create_true_peak_meter(), create_true_peak_meter()};
+    TruePeakMeter left = create_true_peak_meter();
+    TruePeakMeter right = create_true_peak_meter();
+    uint32_t state = 31;
+    for (int n = 0; n < 3000; ++n) {
+        if (n == 1500) {
+            clear_true_peak_meter(pair[1]);
+            clear_true_peak_meter(right);
+        }
+        state = state * 1664525u + 1013904223u;
+        const float x_left = static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
+        const float x_right = n % 40 < 3 ? 0.97f : 0.0f;
+        const std::array<float, 2> both = push_true_peak_pair(pair, x_left, x_right);
+        ASSERT_EQ(std::bit_cast<uint32_t>(both[0]), std::bit_cast<uint32_t>(push_true_peak_sample(left, x_left))) << n;
+        ASSERT_EQ(std::bit_cast<uint32_t>(both[1]), std::bit_cast<uint32_t>(push_true_peak_sample(right, x_right)))
+            << n;
+    }
 }
 
 TEST(LevelToDb, FloorsAtMinus120) {

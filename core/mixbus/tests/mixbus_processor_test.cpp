@@ -36,12 +36,12 @@ TEST(MixbusProcessor, InvalidPatchAtConstructionGivesTheDefault) {
 TEST(MixbusProcessor, At8kHzTheFiltersStopAt3600Hz) {
     const Patch high = patch_with({{ParamId::PresenceFrequency, 7500}});
     MixbusProcessor processor = create_mixbus_processor(8000, high);
-    EXPECT_EQ(processor.tone.presence[0].cutoff, 3600.0f);
-    EXPECT_EQ(processor.tone.air[1].cutoff, 3600.0f);
-    EXPECT_EQ(processor.contour.bands[2].filters[0].cutoff, 3600.0f);
-    EXPECT_EQ(processor.contour.bands[1].filters[0].cutoff, 330.0f);
+    EXPECT_EQ(processor.tone.presence.cutoff, 3600.0f);
+    EXPECT_EQ(processor.tone.air.cutoff, 3600.0f);
+    EXPECT_EQ(processor.contour.bands[2].filter.cutoff, 3600.0f);
+    EXPECT_EQ(processor.contour.bands[1].filter.cutoff, 330.0f);
     // At 48 kHz the same patch keeps its frequencies.
-    EXPECT_EQ(create_mixbus_processor(48000, high).tone.presence[0].cutoff, 7500.0f);
+    EXPECT_EQ(create_mixbus_processor(48000, high).tone.presence.cutoff, 7500.0f);
 }
 
 TEST(MixbusProcessor, ParametersReachContourAndLimiter) {

@@ -49,9 +49,7 @@ std::vector<StageMaker> stage_makers() {
          [v] {
              auto stage = std::make_shared<ToneStage>(new_tone_stage(48000.0f));
              set_tone_stage(*stage, v, 1.0f);
-             return [stage](StereoFrame f) {
-                 return StereoFrame{process_tone_channel(*stage, 0, f.left), process_tone_channel(*stage, 1, f.right)};
-             };
+             return [stage](StereoFrame f) { return process_tone_frame(*stage, f); };
          }},
         {"contour",
          [v] {

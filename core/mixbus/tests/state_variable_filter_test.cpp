@@ -117,6 +117,49 @@ TEST(StateVariableFilter, StartsAtOneKilohertzWithQHalfAndClearStates) {
     EXPECT_FLOAT_EQ(filter.a1, 1.0f / (1.0f + filter.g * (filter.g + 2.0f)));
 }
 
+// The stereo filter runs both channels in vector lanes; each lane must give exactly what a scalar filter
+// of the same setting gives on that channel alone, through a retune and at extreme settings, so that
+// running the channels together never changes a bit of the chain's output.
+TEST(StateVariableFilter, StereoLanesEqualTwoScalarFiltersBitForBit) {
+    struct Retune {
+        float rate, cutoff, q, later_cutoff, later_q;
+    };
+    const Retune cases[] = {
+        {48000.0f, 85.0f, 1.0f, 90.0f, 1.0f},           {48000.0f, 8700.0f, 0.70710677f, 8700.0f, 0.70710677f},
+        {44100.0f, 20.0f, 0.25f, 21600.0f, 32.0f},      {8000.0f, 3600.0f, 32.0f, 20.0f, 0.25f},
+        {384000.0f, 1000.0f, 0.82f, 172800.0f, 0.97f},
+    };
+    for (const Retune& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rate " << c.rate << " cutoff " << c.cutoff << " q " << c.q);
+        StereoStateVariableFilter stereo = new_stereo_state_variable_filter(c.rate);
+        StateVariableFilter left = new_state_variable_filter(c.rate);
+        StateVariableFilter right = new_state_variable_filter(c.rate);
+        uint32_t state = 777;
+        for (int n = 0; n < 6000; ++n) {
+            if (n == 0 || n == 3000) {
+                const float cutoff = n == 0 ? c.cutoff : c.later_cutoff;
+                const float q = n == 0 ? c.q : c.later_q;
+                for (FilterTuning* f : {static_cast<FilterTuning*>(&stereo), static_cast<FilterTuning*>(&left),
+                                        static_cast<FilterTuning*>(&right)})
+                    set_state_variable_filter(*f, cutoff, q);
+            }
+            state = state * 1664525u + 1013904223u;
+            const float noise = static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
+            // Loud noise on the left, a quiet click train on the right: the channels differ in every frame.
+            const float x_left = 4.0f * noise;
+            const float x_right = n % 97 == 0 ? 1e-3f : -1e-7f;
+            const StereoFilterOutputs both = tick_state_variable_filter(stereo, stereo_lanes(x_left, x_right));
+            const FilterOutputs one[] = {tick_state_variable_filter(left, x_left),
+                                         tick_state_variable_filter(right, x_right)};
+            for (int lane : {0, 1}) {
+                ASSERT_EQ(std::bit_cast<uint32_t>(both.band[lane]), std::bit_cast<uint32_t>(one[lane].band)) << n;
+                ASSERT_EQ(std::bit_cast<uint32_t>(both.low[lane]), std::bit_cast<uint32_t>(one[lane].low)) << n;
+                ASSERT_EQ(std::bit_cast<uint32_t>(both.high[lane]), std::bit_cast<uint32_t>(one[lane].high)) << n;
+            }
+        }
+    }
+}
+
 // Retuning must never touch the integrator states (that would click), and an unchanged setting must
 // leave every coefficient bit-identical.
 TEST(StateVariableFilter, RetuningKeepsStatesAndSameSettingChangesNothing) {

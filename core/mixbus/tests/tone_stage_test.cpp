@@ -60,7 +60,7 @@ TEST(ToneStage, MeasuredResponseEqualsToneResponseCurve) {
             const GlidedValues values = patch_values_by_id(patch);
             ToneStage stage = new_tone_stage(static_cast<float>(rate));
             set_tone_stage(stage, values, stage_amount(values, ParamId::ToneEnabled));
-            for (size_t n = 0; n < length; ++n) y[n] = process_tone_channel(stage, 1, x[n]);
+            for (size_t n = 0; n < length; ++n) y[n] = process_tone_frame(stage, {0.0f, x[n]}).right;
 
             std::vector<float> curve(tones.frequencies.begin(), tones.frequencies.end());
             tone_response_curve(patch, rate, curve);
@@ -140,8 +140,52 @@ TEST(ToneStage, FlatSettingsPassTheSignalBitForBit) {
     for (int n = 0; n < 4000; ++n) {
         state = state * 1664525u + 1013904223u;
         const float x = static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
-        for (int channel : {0, 1}) EXPECT_EQ(std::bit_cast<uint32_t>(process_tone_channel(stage, channel, x)),
-                                             std::bit_cast<uint32_t>(x));
+        const StereoFrame y = process_tone_frame(stage, {x, -x});
+        EXPECT_EQ(std::bit_cast<uint32_t>(y.left), std::bit_cast<uint32_t>(x));
+        EXPECT_EQ(std::bit_cast<uint32_t>(y.right), std::bit_cast<uint32_t>(-x));
+    }
+}
+
+// One channel of the tone stage as the five bands tick it alone, in scalar filters of the stage's own
+// tunings: the stereo stage must give each channel exactly this.
+struct ScalarToneChannel {
+    explicit ScalarToneChannel(const ToneStage& stage)
+        : cut{stage.low_cut}, bass{stage.bass}, body{stage.body}, presence{stage.presence}, air{stage.air} {}
+
+    float process(const ToneStage& g, float x) {
+        const FilterOutputs c = tick_state_variable_filter(cut, x);
+        const float y1 = x + g.low_cut_mix * (c.high - x);
+        const FilterOutputs b = tick_state_variable_filter(bass, y1);
+        const float y2 = y1 + g.bass_low_gain * b.low + g.bass_band_gain * b.band;
+        const float y3 = y2 + g.body_gain * tick_state_variable_filter(body, y2).band;
+        const float y4 = y3 + g.presence_gain * tick_state_variable_filter(presence, y3).band;
+        const FilterOutputs a = tick_state_variable_filter(air, y4);
+        return y4 + g.air_high_gain * a.high + g.air_band_gain * a.band;
+    }
+
+    StateVariableFilter cut, bass, body, presence, air;
+};
+
+TEST(ToneStage, BothChannelsTogetherEqualEachChannelAloneBitForBit) {
+    for (uint32_t rate : {8000u, 48000u, 192000u}) {
+        for (const ToneCase& c : kToneCases) {
+            SCOPED_TRACE(::testing::Message() << c.what << " at " << rate << " Hz");
+            const GlidedValues values = patch_values_by_id(patch_with(c.settings));
+            ToneStage stage = new_tone_stage(static_cast<float>(rate));
+            set_tone_stage(stage, values, stage_amount(values, ParamId::ToneEnabled));
+            ScalarToneChannel left(stage), right(stage);
+            uint32_t state = 99;
+            for (int n = 0; n < 4000; ++n) {
+                state = state * 1664525u + 1013904223u;
+                const float noise = static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
+                const float x_left = 2.0f * noise;
+                const float x_right = 0.01f * static_cast<float>(std::sin(0.05 * n));
+                const StereoFrame y = process_tone_frame(stage, {x_left, x_right});
+                ASSERT_EQ(std::bit_cast<uint32_t>(y.left), std::bit_cast<uint32_t>(left.process(stage, x_left))) << n;
+                ASSERT_EQ(std::bit_cast<uint32_t>(y.right), std::bit_cast<uint32_t>(right.process(stage, x_right)))
+                    << n;
+            }
+        }
     }
 }
 
@@ -152,14 +196,14 @@ TEST(ToneStage, LowCutSwitchesOffCompletelyAtZeroAndHalfwayAtTen) {
     values[index_of(ParamId::LowCut)] = 10.0f;
     set_tone_stage(stage, values, 1.0f);
     EXPECT_EQ(stage.low_cut_mix, 0.5f);
-    EXPECT_EQ(stage.low_cut[0].cutoff, 20.0f);
+    EXPECT_EQ(stage.low_cut.cutoff, 20.0f);
     values[index_of(ParamId::LowCut)] = 0.0f;
     set_tone_stage(stage, values, 1.0f);
     EXPECT_EQ(stage.low_cut_mix, 0.0f);
     values[index_of(ParamId::LowCut)] = 40.0f;
     set_tone_stage(stage, values, 0.5f);  // the mix follows the amount up to 1
     EXPECT_EQ(stage.low_cut_mix, 0.5f);
-    EXPECT_EQ(stage.low_cut[0].cutoff, 40.0f);  // frequencies do not follow it
+    EXPECT_EQ(stage.low_cut.cutoff, 40.0f);  // frequencies do not follow it
 }
 
 }  // namespace

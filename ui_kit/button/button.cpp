@@ -5,27 +5,11 @@
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/animation/transition.h"
 #include "ui_kit/icons/paint_icon.h"
-#include "ui_kit/painters/control_surface.h"
-#include "ui_kit/theme/colour_mix.h"
+#include "ui_kit/button/button_body.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::ui_kit {
 namespace {
-
-// Primary and Danger carry their colour in the fill; the others in their content.
-bool colour_in_content(ControlStyle style) {
-    return style == ControlStyle::Secondary || style == ControlStyle::Ghost || style == ControlStyle::DangerSoft;
-}
-
-toolkit::Color32 dot_colour(ButtonDot dot, const KitTheme& theme) {
-    switch (dot) {
-        case ButtonDot::DotAccent: return theme.accent;
-        case ButtonDot::DotSuccess: return theme.success;
-        case ButtonDot::DotWarning: return theme.warning;
-        case ButtonDot::DotDanger: return theme.danger;
-        default: return theme.text_muted;
-    }
-}
 
 toolkit::Rect icon_square(toolkit::Vec2 centre, float side) {
     return {{centre.x - side * 0.5f, centre.y - side * 0.5f}, {centre.x + side * 0.5f, centre.y + side * 0.5f}};
@@ -120,27 +104,11 @@ toolkit::Response show_button(toolkit::Ui& region, const ButtonSpec& spec) {
                             .value;
         const bool pressed = enabled && response.is_pointer_button_down_on;
         const toolkit::Painter painter = region.painter().with_clip_rect(rect);
-        const toolkit::Color32 fill =
-            pressed ? shade_colour(colours.hover_fill, theme.dark, 0.08f) : lerp_colour(colours.fill, colours.hover_fill, t);
-        ControlSurfaceState state;
-        state.selected = spec.selected ? 1 : 0;
-        state.kind = static_cast<uint8_t>(spec.style);
-        state.sunken = spec.tint ? 1u : 0u;
-        state.sunken_colour = spec.tint.value_or(toolkit::Color32{});
-        const uint8_t radius = layout.metrics.corner_radius;
-        paint_control_surface(painter, rect, radius, fill,
-                              colours.show_border ? std::optional(colours.border) : std::nullopt, state, pressed);
+        paint_button_body(painter, {rect, layout.metrics.corner_radius, spec.style, spec.selected, spec.tint, pressed, t},
+                          colours, theme);
+        paint_content(painter, {spec, layout, theme, content, content_box(rect, spec.tint.has_value(), pressed)});
 
-        toolkit::Rect box = rect;
-        if (spec.tint) box = toolkit::translate_rect(box, {0.0f, pressed ? 0.75f : -0.7f});
-        paint_content(painter, {spec, layout, theme, content, box});
-
-        if (response.has_focus) {
-            const toolkit::Color32 ring = colour_in_content(spec.style) ? theme.accent : theme.text;
-            painter.add(toolkit::RectShape{toolkit::expand_rect(rect, -0.75f), toolkit::CornerRadius::same(radius),
-                                           toolkit::Color32::transparent(),
-                                           toolkit::Stroke{1.5f, ring}, toolkit::StrokeKind::Middle});
-        }
+        if (response.has_focus) paint_focus_ring(painter, rect, layout.metrics.corner_radius, spec.style, theme);
     }
     consume_activation_keys(region, response);
     return response;

@@ -22,10 +22,10 @@ using IconGlyph = std::variant<IconId, GlyphPainter>;
 enum class IconButtonSize : uint8_t { Auto = 0, Small = 1, Medium = 2, Wide = 3, Large = 4 };
 
 struct IconButtonOptions {
-    std::optional<toolkit::Color32> tint;           // the sunken look, a larger glyph
-    std::optional<toolkit::Color32> fill_override;  // with a tint only: replaces the fill
-    std::optional<toolkit::Color32> icon_colour;    // none: the content colour
-    std::string label;                              // tooltip and accessibility label; empty: no tooltip
+    std::optional<toolkit::Color32> tint{};         // the sunken look, a larger glyph
+    std::optional<toolkit::Color32> fill_override{};// with a tint only: replaces the fill
+    std::optional<toolkit::Color32> icon_colour{};  // none: the content colour
+    std::string label{};                            // tooltip and accessibility label; empty: no tooltip
     IconGlyph glyph = IconId::Search;
     float min_width = 0.0f;
     bool selected = false;

@@ -1,5 +1,6 @@
 #include "ui_kit/chip.h"
 
+#include "ui_kit/controls/describe_control.h"
 #include <cmath>
 
 #include "toolkit/ui/focus.h"
@@ -24,17 +25,6 @@ constexpr float kRemoveDiscRadius = 7.5f;
 
 toolkit::Rect square_at(toolkit::Vec2 centre, float side) {
     return toolkit::expand_rect(toolkit::Rect{centre, centre}, side * 0.5f);
-}
-
-void describe(toolkit::Ui& region, toolkit::WidgetId id, toolkit::AccessRole role, const std::string& label,
-              std::optional<bool> selected) {
-    toolkit::AccessNode node;
-    node.id = id;
-    node.role = role;
-    node.label = label;
-    node.enabled = region.is_enabled();
-    node.selected = selected;
-    region.ctx().describe(std::move(node));
 }
 
 struct ChipColours {
@@ -77,16 +67,16 @@ ChipResult show_chip(toolkit::Ui& region, const ChipSpec& spec) {
     const toolkit::Rect rect = response.rect;
     const float cy = toolkit::rect_center(rect).y;
     if (spec.is_static) {
-        describe(region, response.id, toolkit::AccessRole::Label, spec.label, std::nullopt);
+        describe_control(region, response.id, toolkit::AccessRole::Label, spec.label);
     } else {
-        describe(region, response.id, toolkit::AccessRole::SelectableLabel, spec.label, spec.selected);
+        describe_control(region, response.id, toolkit::AccessRole::SelectableLabel, spec.label, spec.selected);
     }
 
     std::optional<toolkit::Response> remove;
     if (spec.removable) {
         const toolkit::Rect square = square_at({rect.max.x - kRemoveCentreFromRight, cy}, kRemoveWidth);
         remove = region.interact(square, response.id.child("remove"), toolkit::Sense::clicks());
-        describe(region, remove->id, toolkit::AccessRole::Button, spec.remove_label, std::nullopt);
+        describe_control(region, remove->id, toolkit::AccessRole::Button, spec.remove_label);
         if (!spec.remove_label.empty()) toolkit::show_hover_text(region, *remove, spec.remove_label);
         if (remove->clicked && region.is_enabled()) {
             result.removed = true;

@@ -1,5 +1,6 @@
 #include "ui_kit/toggle.h"
 
+#include "ui_kit/controls/describe_control.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/animation/transition.h"
@@ -67,13 +68,7 @@ toolkit::Response show_toggle(toolkit::Ui& region, const ToggleSpec& spec) {
         consume_activation_keys(region, response);
     }
 
-    toolkit::AccessNode node;
-    node.id = response.id;
-    node.role = toolkit::AccessRole::Checkbox;
-    node.label = spec.label;
-    node.enabled = region.is_enabled();
-    node.selected = spec.value;
-    region.ctx().describe(std::move(node));
+    describe_control(region, response.id, toolkit::AccessRole::Checkbox, spec.label, spec.value);
 
     const toolkit::Rect rect = response.rect;
     if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {

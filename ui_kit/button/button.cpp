@@ -1,5 +1,6 @@
 #include "ui_kit/button/button.h"
 
+#include "ui_kit/controls/describe_control.h"
 #include <algorithm>
 
 #include "toolkit/ui/rect_ops.h"
@@ -74,16 +75,6 @@ void paint_content(const toolkit::Painter& painter, const ContentPass& pass) {
     }
 }
 
-void describe(toolkit::Ui& region, const toolkit::Response& response, const ButtonSpec& spec) {
-    toolkit::AccessNode node;
-    node.id = response.id;
-    node.role = toolkit::AccessRole::Button;
-    node.label = spec.label;
-    node.enabled = region.is_enabled();
-    if (spec.selected) node.selected = true;
-    region.ctx().describe(std::move(node));
-}
-
 }  // namespace
 
 toolkit::Response show_button(toolkit::Ui& region, const ButtonSpec& spec) {
@@ -94,7 +85,9 @@ toolkit::Response show_button(toolkit::Ui& region, const ButtonSpec& spec) {
 
     const ButtonLayout layout = button_layout(spec, region, theme, content);
     toolkit::Response response = region.allocate_exact_size({layout.widths.width, layout.widths.height}, spec.sense);
-    describe(region, response, spec);
+    // Only a selected button reports a selected state.
+    describe_control(region, response.id, toolkit::AccessRole::Button, spec.label,
+                     spec.selected ? std::optional(true) : std::nullopt);
 
     const toolkit::Rect rect = response.rect;
     if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {

@@ -39,11 +39,7 @@ struct ChipRig {
             later_sees_space = ctx.input().key_pressed(Key::Space);
         });
     }
-    std::vector<toolkit::ClippedShape> shapes() const {
-        std::vector<toolkit::ClippedShape> all;
-        for (const auto& layer : frame.shapes) all.insert(all.end(), layer.shapes.begin(), layer.shapes.end());
-        return all;
-    }
+    std::vector<toolkit::ClippedShape> shapes() const { return testing::frame_shapes(frame); }
     float label_x() const { return only<toolkit::TextShape>(shapes()).at(0).pos.x; }
     toolkit::RectShape pill() const { return only<toolkit::RectShape>(shapes()).at(0); }
 };

@@ -36,11 +36,7 @@ struct ToggleRig {
             later_sees_space = ctx.input().key_pressed(Key::Space);
         });
     }
-    std::vector<toolkit::ClippedShape> shapes() const {
-        std::vector<toolkit::ClippedShape> all;
-        for (const auto& layer : frame.shapes) all.insert(all.end(), layer.shapes.begin(), layer.shapes.end());
-        return all;
-    }
+    std::vector<toolkit::ClippedShape> shapes() const { return testing::frame_shapes(frame); }
     toolkit::CircleShape knob() const { return only<toolkit::CircleShape>(shapes()).at(1); }
     Color32 track_fill() const { return only<toolkit::RectShape>(shapes()).at(0).fill; }
 };

@@ -44,11 +44,7 @@ struct ButtonRig {
             later_sees_space = ctx.input().key_pressed(Key::Space);
         });
     }
-    std::vector<toolkit::ClippedShape> shapes() const {
-        std::vector<toolkit::ClippedShape> all;
-        for (const auto& layer : frame.shapes) all.insert(all.end(), layer.shapes.begin(), layer.shapes.end());
-        return all;
-    }
+    std::vector<toolkit::ClippedShape> shapes() const { return testing::frame_shapes(frame); }
     // The painted text whose words are `text`, with its clip.
     std::optional<std::pair<toolkit::TextShape, toolkit::Rect>> text(const std::string& words) const {
         for (const auto& clipped : shapes()) {

@@ -1,5 +1,6 @@
 #include "ui_kit/components/badge/badge.h"
 
+#include "ui_kit/controls/describe_control.h"
 #include <algorithm>
 #include <cmath>
 
@@ -57,12 +58,7 @@ toolkit::Response show_badge(toolkit::Ui& region, const BadgeSpec& spec) {
         painter.galley({centre.x - text_size.x * 0.5f, top}, text, colour);
     }
 
-    toolkit::AccessNode node;
-    node.id = response.id;
-    node.role = toolkit::AccessRole::Label;
-    node.label = spec.text;
-    node.enabled = region.is_enabled();
-    region.ctx().describe(std::move(node));
+    describe_control(region, response.id, toolkit::AccessRole::Label, spec.text);
     return response;
 }
 

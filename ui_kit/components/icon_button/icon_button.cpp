@@ -1,5 +1,6 @@
 #include "ui_kit/components/icon_button/icon_button.h"
 
+#include "ui_kit/controls/describe_control.h"
 #include <algorithm>
 #include <cmath>
 
@@ -56,13 +57,9 @@ toolkit::Response icon_button(toolkit::Ui& region, const IconButtonOptions& opti
     const IconButtonMetrics m = icon_button_metrics(options.size, theme, options.min_width, options.tint.has_value());
     toolkit::Response response = region.allocate_exact_size({m.width, m.height}, toolkit::Sense::clicks());
 
-    toolkit::AccessNode node;
-    node.id = response.id;
-    node.role = toolkit::AccessRole::Button;
-    node.label = options.label;
-    node.enabled = region.is_enabled();
-    if (options.selected) node.selected = true;
-    region.ctx().describe(std::move(node));
+    // An unselected icon button reports no selected state at all.
+    describe_control(region, response.id, toolkit::AccessRole::Button, options.label,
+                     options.selected ? std::optional(true) : std::nullopt);
 
     const toolkit::Rect rect = response.rect;
     if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {

@@ -44,9 +44,7 @@ TEST(Badge, EveryKindTintsAtAlpha20AndOutlinesAt44InBothPalettes) {
                 toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {400, 300}}));
                 response = show_badge(ui, {"v1.2", kind});
             });
-            std::vector<toolkit::ClippedShape> shapes;
-            for (const auto& layer : frame.shapes) shapes.insert(shapes.end(), layer.shapes.begin(), layer.shapes.end());
-            const toolkit::RectShape pill = only<toolkit::RectShape>(shapes).at(0);
+            const toolkit::RectShape pill = only<toolkit::RectShape>(testing::frame_shapes(frame)).at(0);
             const Color32 c = badge_colour(kind, theme);
             EXPECT_EQ(pill.fill, Color32::from_unmultiplied(c.r, c.g, c.b, 20));
             EXPECT_EQ(pill.fill.a, 20);

@@ -43,11 +43,7 @@ struct IconButtonRig {
             later_sees_space = ctx.input().key_pressed(Key::Space);
         });
     }
-    std::vector<toolkit::ClippedShape> shapes() const {
-        std::vector<toolkit::ClippedShape> all;
-        for (const auto& layer : frame.shapes) all.insert(all.end(), layer.shapes.begin(), layer.shapes.end());
-        return all;
-    }
+    std::vector<toolkit::ClippedShape> shapes() const { return testing::frame_shapes(frame); }
     bool has_focus_ring() const {
         for (const auto& rect : only<toolkit::RectShape>(shapes())) {
             if (rect.stroke.width == 1.5f) return true;

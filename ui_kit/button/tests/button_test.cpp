@@ -194,11 +194,15 @@ TEST(ShowButton, ContentPlacement) {
         EXPECT_FLOAT_EQ(rig.response.rect.width(), 120.0f);
     }
     {
-        SCOPED_TRACE("a tinted button's content sits 0.7 up at rest");
+        SCOPED_TRACE("a tinted button's content sits 0.7 up at rest and 0.75 down while pressed");
         ButtonRig plain, tinted;
+        const ButtonSpec spec = with(spec_of("Tint"), [](ButtonSpec& s) { s.tint = Color32::from_rgb(0x34, 0xD3, 0x99); });
         plain.show(spec_of("Tint"));
-        tinted.show(with(spec_of("Tint"), [](ButtonSpec& s) { s.tint = Color32::from_rgb(0x34, 0xD3, 0x99); }));
+        tinted.show(spec);
         EXPECT_NEAR(tinted.text("Tint")->first.pos.y - plain.text("Tint")->first.pos.y, -0.7f, 1e-4f);
+        tinted.show(spec, {toolkit::testing::move_to({10, 10}), toolkit::testing::button_down({10, 10})});
+        tinted.show(spec);
+        EXPECT_NEAR(tinted.text("Tint")->first.pos.y - plain.text("Tint")->first.pos.y, 0.75f, 1e-4f);
     }
 }
 

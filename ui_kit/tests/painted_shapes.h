@@ -19,6 +19,13 @@ std::vector<toolkit::ClippedShape> painted(F&& body, float pixels_per_point = 1.
     return shapes;
 }
 
+// Every shape a harness frame painted, layer after layer.
+inline std::vector<toolkit::ClippedShape> frame_shapes(const toolkit::testing::FrameResult& frame) {
+    std::vector<toolkit::ClippedShape> shapes;
+    for (const auto& layer : frame.shapes) shapes.insert(shapes.end(), layer.shapes.begin(), layer.shapes.end());
+    return shapes;
+}
+
 // The shapes of one kind.
 template <typename T>
 std::vector<T> only(const std::vector<toolkit::ClippedShape>& shapes) {

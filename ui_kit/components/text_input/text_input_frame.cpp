@@ -11,7 +11,6 @@
 namespace veltrane::ui_kit {
 
 using toolkit::Color32;
-using toolkit::CornerRadius;
 using toolkit::Rect;
 using toolkit::Vec2;
 
@@ -20,22 +19,12 @@ namespace {
 constexpr float kHaloAlpha = 38.0f;
 constexpr uint8_t kRestingHaloAlpha = 17;
 
-Color32 halo_colour(Color32 colour, float alpha) {
-    return colour_from_mixed(colour.r, colour.g, colour.b, mixed_channel(alpha));
-}
-
 Rect vertically_centred(float left, const Rect& field, Vec2 size) {
     const float top = (field.min.y + field.max.y - size.y) * 0.5f;
     return Rect::from_min_size({left, top}, size);
 }
 
 }  // namespace
-
-FieldFrameSlots reserve_field_frame_slots(const toolkit::Painter& painter) {
-    FieldFrameSlots slots;
-    for (toolkit::ShapeSlot& slot : slots) slot = painter.reserve_slot();
-    return slots;
-}
 
 FieldFrameLook text_input_frame_look(const KitTheme& theme, FieldStatusKind status, bool focused, float t, bool enabled) {
     FieldFrameLook look;
@@ -47,8 +36,7 @@ FieldFrameLook text_input_frame_look(const KitTheme& theme, FieldStatusKind stat
         case FieldStatusKind::Warning: status_colour = theme.warning; emphasised = true; break;
         case FieldStatusKind::Error: status_colour = theme.danger; emphasised = true; break;
     }
-    if (!enabled) look.fill = theme.surface;
-    else look.fill = theme.dark ? mix_colours(theme.background, theme.surface, 0.34f) : theme.raised;
+    look.fill = field_fill(theme, enabled);
     // The halo jumps to most of its strength on focus and eases the rest of the way.
     const float focused_halo = std::round(std::max(t, 0.85f) * kHaloAlpha);
     if (emphasised) {
@@ -60,7 +48,7 @@ FieldFrameLook text_input_frame_look(const KitTheme& theme, FieldStatusKind stat
         look.edge_width = 1.5f;
         if (enabled) look.halo = halo_colour(look.edge, focused_halo);
     } else {
-        look.edge = mix_colours(look.fill, theme.border, theme.dark ? 0.45f : 0.55f);
+        look.edge = resting_field_edge(theme, look.fill);
         look.edge_width = 1.0f;
     }
     look.bottom_line = enabled && theme.dark;
@@ -80,19 +68,7 @@ void paint_text_input_frame(toolkit::Ui& region, const TextInputFrame& frame) {
     const uint8_t r = frame.corner_radius;
     const toolkit::Painter painter = region.painter();
 
-    if (look.halo) {
-        const Rect grown{field.min - Vec2{1.5f, 1.5f}, field.max + Vec2{1.5f, 1.5f}};
-        painter.set_slot(frame.slots[0], toolkit::RectShape{grown, CornerRadius::same(static_cast<uint8_t>(r + 2)), {},
-                                                            {3.0f, *look.halo}, toolkit::StrokeKind::Outside});
-    }
-    painter.set_slot(frame.slots[1], toolkit::RectShape{field, CornerRadius::same(r), look.fill, {}});
-    if (look.bottom_line) {
-        const float y = field.max.y - 0.5f;
-        painter.set_slot(frame.slots[2], toolkit::SegmentShape{{field.min.x + r, y}, {field.max.x - r, y},
-                                                               {1.0f, Color32::from_premultiplied(12, 12, 12, 12)}});
-    }
-    painter.set_slot(frame.slots[3], toolkit::RectShape{field, CornerRadius::same(r), {}, {look.edge_width, look.edge},
-                                                        toolkit::StrokeKind::Inside});
+    place_field_frame(painter, frame.slots, field, r, look);
 
     const float centre_y = (field.min.y + field.max.y) * 0.5f;
     if (static_cast<uint8_t>(frame.icon) != kNoIcon) {

@@ -3,34 +3,18 @@
 // placed into slots reserved before the input so they lie beneath its text, then the leading icon, the
 // prefix and suffix texts and the check mark of a valid field.
 
-#include <array>
 #include <memory>
 #include <optional>
 
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/components/field_frame.h"
 #include "ui_kit/components/text_input/text_input.h"
 
 namespace veltrane::ui_kit {
 
-// The rectangle of `size` centred at `centre`.
-inline toolkit::Rect centred_rect(toolkit::Vec2 centre, toolkit::Vec2 size) {
-    return toolkit::Rect::from_min_size(centre - size * 0.5f, size);
-}
-
-// The frame's shapes, in drawing order: halo, body, bottom line, edge.
-using FieldFrameSlots = std::array<toolkit::ShapeSlot, 4>;
-FieldFrameSlots reserve_field_frame_slots(const toolkit::Painter& painter);
-
 // What the frame looks like for a status, focus and focus amount t in an enabled or disabled region.
-struct FieldFrameLook {
-    toolkit::Color32 fill;
-    toolkit::Color32 edge;
-    float edge_width = 1.0f;
-    std::optional<toolkit::Color32> halo;  // with its alpha, premultiplied
-    bool bottom_line = false;
-};
 FieldFrameLook text_input_frame_look(const KitTheme& theme, FieldStatusKind status, bool focused, float t, bool enabled);
 
 struct TextInputFrame {

@@ -30,6 +30,7 @@ struct InputFixture {
     TextInputOptions options;
     toolkit::Response response;
     bool enabled = true;
+    bool square_corners = false;
     float region_width = 800.0f;
 
     InputFixture() {
@@ -43,6 +44,7 @@ struct InputFixture {
     FrameResult frame(std::vector<toolkit::Event> events = {}) {
         return run_in_root(harness, std::move(events), [&](Ui& ui) {
             ui.set_enabled(enabled);
+            if (square_corners) ui.style_mut().visuals.window_corner_radius = {};
             response = show_text_input(ui, options);
         }, Rect{{0, 0}, {region_width, 600}});
     }
@@ -188,6 +190,29 @@ TEST(TextInput, PaintsItsFrameBeneathTheTextAndAValidCheckMark) {
     EXPECT_NE(std::get_if<toolkit::RectShape>(&shapes[3].shape), nullptr);
     EXPECT_EQ(shown_texts(frame), std::vector<std::string>{"take-1"});
     EXPECT_GT(shapes.size(), 5u) << "the check mark is painted after the text";
+}
+
+TEST(TextInput, SquareWindowCornersSquareTheFieldAndItsHalo) {
+    struct Case {
+        ControlSize size;
+        bool square;
+        uint8_t radius;
+    };
+    const Case cases[] = {{ControlSize::Large, false, 5}, {ControlSize::Large, true, 0}, {ControlSize::Small, false, 4},
+                          {ControlSize::Small, true, 0}};
+    for (const Case& c : cases) {
+        InputFixture f;
+        f.options.size = c.size;
+        f.options.status = FieldStatus::error("Taken");  // an error field has a halo while unfocused
+        f.square_corners = c.square;
+        const auto shapes = all_shapes(f.frame());
+        const auto* halo = std::get_if<toolkit::RectShape>(&shapes[0].shape);
+        ASSERT_NE(halo, nullptr);
+        EXPECT_EQ(halo->radius.nw, c.radius + 2);
+        EXPECT_EQ(halo->stroke.width, 3.0f);
+        EXPECT_EQ(field_body(f.frame()).height(), c.size == ControlSize::Large ? 34.0f : 24.0f);
+        EXPECT_EQ(std::get<toolkit::RectShape>(shapes[1].shape).radius.nw, c.radius);
+    }
 }
 
 TEST(TextInputSecret, TheEyeRevealsFromTheNextFrameAndTabReachesIt) {

@@ -344,6 +344,14 @@ void Context::describe(AccessNode node) {
     access_.nodes.push_back(std::move(node));
 }
 
+AccessNode* Context::described(WidgetId id) {
+    check_thread();
+    for (auto it = access_.nodes.rbegin(); it != access_.nodes.rend(); ++it) {
+        if (it->id == id) return &*it;
+    }
+    return nullptr;
+}
+
 void Context::report(AccessEvent event) {
     check_thread();
     access_.events.push_back(std::move(event));

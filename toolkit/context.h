@@ -150,6 +150,8 @@ public:
     PlatformOutput& output();
     void send_viewport_command(ViewportCommand command);
     void describe(AccessNode node);
+    // The node a widget described in this pass (the latest), for a wrapper to refine; null when none.
+    AccessNode* described(WidgetId id);
     void report(AccessEvent event);
 
     // Persisted memory on disk.

@@ -105,8 +105,10 @@ void begin_focus_pass(Context& ctx, UiState& state, bool primary_pressed_last_pa
     focus.focusables_last = std::move(focus.focusables);
     focus.focusables.clear();
 
-    // A press that no focused widget took ends the focus.
-    if (primary_pressed_last_pass && focus.focused && state.primary_press_taker != focus.focused) {
+    // A press that no focused widget took ends the focus, unless a widget handed the focus on in the
+    // pass of the press (a clear button that puts it back into its field).
+    const bool handed_on = focus.set_in_pass + 1 == ctx.cumulative_pass_number();
+    if (primary_pressed_last_pass && focus.focused && state.primary_press_taker != focus.focused && !handed_on) {
         set_focus(ctx, focus, std::nullopt);
     }
     state.primary_press_taker.reset();

@@ -10,6 +10,7 @@
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "tools/kit_gallery/buttons_page.h"
+#include "tools/kit_gallery/fields_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
@@ -239,6 +240,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"icons-designs-2", draw_icon_designs_page_2, true, {1180.0f, 860.0f}},
         {"theme", draw_theme_page, true},
         {"buttons", draw_buttons_page, true},
+        {"fields", draw_fields_page, true, {1040.0f, 760.0f}},
     };
     return pages;
 }

@@ -1,0 +1,153 @@
+#include "tools/kit_gallery/fields_page.h"
+
+#include <string>
+
+#include "toolkit/ui/focus.h"
+#include "toolkit/ui/label.h"
+#include "toolkit/ui/ui.h"
+#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/sheet_body/sheet_body_scroll.h"
+#include "ui_kit/components/text_input/text_input.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane::tools {
+namespace {
+
+using namespace toolkit;
+using ui_kit::ControlSize;
+using ui_kit::FieldStatus;
+using ui_kit::IconId;
+
+// A column of the page: a root region with its own id.
+Ui column(Context& ctx, const char* name, float left, float width) {
+    UiOptions options = UiOptions::at(Rect{{left, 20}, {left + width, 740}});
+    options.id = WidgetId::from_text(name);
+    return Ui(ctx, options);
+}
+
+void caption(Ui& ui, const std::string& text) {
+    ui.add_space(6);
+    Label(text).sized(11.0f).coloured(ui_kit::theme_for_ui(ui).text_muted).show(ui);
+}
+
+void search_fields(Context& ctx) {
+    Ui ui = column(ctx, "gallery.search", 20, 300);
+    static std::string empty, query = "reverb", focused = "", narrow[3] = {"eq", "eq", "eq"}, off = "limiter";
+    const auto field_in = [&](Ui& region, uint64_t source, std::string& text, std::optional<float> width,
+                              std::optional<std::string> suffix) {
+        ui_kit::SearchFieldOptions o;
+        o.id_source = source;
+        o.text = &text;
+        o.width = width;
+        o.placeholder = "Search presets";
+        o.clear_label = "Clear";
+        o.suffix = std::move(suffix);
+        return ui_kit::search_field_input(region, o);
+    };
+    const auto field = [&](uint64_t source, std::string& text, std::optional<float> width,
+                           std::optional<std::string> suffix = {}) {
+        return field_in(ui, source, text, width, std::move(suffix));
+    };
+    caption(ui, "Empty, with a count badge");
+    field(1, empty, {}, "128");
+    caption(ui, "With text");
+    field(2, query, {});
+    caption(ui, "Focused");
+    const auto out = field(3, focused, {}, "128");
+    request_focus(ctx, out.response.id);
+    const float widths[] = {50, 60, 90};
+    for (int i = 0; i < 3; ++i) {
+        std::string title = std::to_string(static_cast<int>(widths[i]));
+        title.append(" points wide");
+        caption(ui, title);
+        // The field never takes less than 72 while there is room: narrow the space to see the smaller ones.
+        ui.scope([&](Ui& slim) {
+            slim.set_max_width(widths[i]);
+            field_in(slim, 10 + i, narrow[i], widths[i], "9");
+        });
+    }
+    caption(ui, "Disabled");
+    ui.scope([&](Ui& off_region) {
+        off_region.disable();
+        field_in(off_region, 20, off, {}, {});
+    });
+}
+
+void text_inputs(Context& ctx) {
+    Ui ui = column(ctx, "gallery.inputs", 360, 300);
+    static std::string values[12] = {"Warm master", "Night mix", "Mastering bus", "x", "hunter2", "hunter2",
+                                     "12.5",        "-14",       "Club set",      "a1b2c3", "Final", "Locked"};
+    const auto input = [&](uint64_t source, ui_kit::TextInputOptions o) {
+        o.id_source = source;
+        o.text = &values[source];
+        o.placeholder = "Preset name";
+        o.show_label = "Show";
+        o.hide_label = "Hide";
+        ui_kit::show_text_input(ui, o);
+    };
+    const std::pair<const char*, FieldStatus> statuses[] = {
+        {"None", FieldStatus::none()},
+        {"Valid", FieldStatus::valid()},
+        {"Warning", FieldStatus::warning("A preset with a similar name exists.")},
+        {"Error", FieldStatus::error("Names may not contain a slash.")},
+    };
+    for (uint64_t i = 0; i < 4; ++i) {
+        caption(ui, statuses[i].first);
+        ui_kit::TextInputOptions o;
+        o.status = statuses[i].second;
+        input(i, o);
+    }
+    ui_kit::TextInputOptions secret;
+    secret.secret = true;
+    caption(ui, "Secret, hidden");
+    input(4, secret);
+    caption(ui, "Secret, revealed");
+    ctx.memory().write<bool>(ui_kit::reveal_flag_id(ui.id().child_number(5)), true);
+    input(5, secret);
+    ui_kit::TextInputOptions prefix;
+    prefix.prefix = "dB";
+    caption(ui, "Prefix and suffix");
+    prefix.suffix = "LUFS";
+    input(7, prefix);
+    ui_kit::TextInputOptions icon;
+    icon.icon = IconId::Lock;
+    icon.monospace = true;
+    caption(ui, "Icon, monospace");
+    input(9, icon);
+    ui_kit::TextInputOptions large;
+    large.size = ControlSize::Large;
+    caption(ui, "Large");
+    input(10, large);
+    caption(ui, "Disabled");
+    ui.disable();
+    input(11, {});
+}
+
+void sheet_bodies(Context& ctx) {
+    Ui ui = column(ctx, "gallery.bodies", 700, 300);
+    const auto body = [&](const char* sheet, int lines) {
+        ui.scope([&](Ui& region) {
+            ui_kit::sheet_body_scroll(region, {6, 6}, 280, WidgetId::from_text(sheet), 150, [&](Ui& inner) {
+                for (int i = 1; i <= lines; ++i) {
+                    std::string line = "Line ";
+                    line.append(std::to_string(i)).append(" of the sheet's body text.");
+                    Label(line).show(inner);
+                }
+            });
+        });
+    };
+    caption(ui, "Sheet body, short");
+    body("gallery.short", 3);
+    caption(ui, "Sheet body that scrolls");
+    body("gallery.tall", 20);
+}
+
+}  // namespace
+
+void draw_fields_page(Context& ctx, const Painter& /*painter*/, const GalleryResources& /*res*/) {
+    search_fields(ctx);
+    text_inputs(ctx);
+    sheet_bodies(ctx);
+}
+
+}  // namespace veltrane::tools

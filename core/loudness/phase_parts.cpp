@@ -64,7 +64,9 @@ void parts_four(const float* kernel, const SplitParts* taps, int split, PhasePar
 // Sixteen lanes: the 8 phases of the left channel, then those of the right. (GCC 12's AVX-512 header
 // leaves the unused inputs of some intrinsics undefined on purpose, which trips its own warning.)
 #pragma GCC diagnostic push
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 struct SixteenLaneSums {
     __m512 own[2];   // [parity]

@@ -1,48 +1,27 @@
 #pragma once
-// Persisted memory held in this process only: what the toolkit would keep between its saves, with the
-// saved form handed in and out as plain records. It serves tests and runs without a toolkit.
+// Persisted memory of this process only, without a UI context: the toolkit's memory with its saved
+// form handed in and out as entries. It serves tests and runs without a window.
 
-#include <map>
-#include <mutex>
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "app/state/persisted_memory.h"
 
 namespace veltrane {
 
-struct SavedPersistedEntry {
-    PersistedId id = 0;
-    std::string type;  // the codec's type name
-    std::string text;
-
-    friend bool operator==(const SavedPersistedEntry&, const SavedPersistedEntry&) = default;
-};
-
 class InMemoryPersistedMemory final : public PersistedMemory {
 public:
     InMemoryPersistedMemory() = default;
     // Starts from the saved form of an earlier run.
-    explicit InMemoryPersistedMemory(const std::vector<SavedPersistedEntry>& saved);
+    explicit InMemoryPersistedMemory(std::vector<toolkit::SavedEntry> saved) { memory_.restore(std::move(saved)); }
 
-    // Every entry in its saved form, ordered by id and type: typed values are turned into text, entries
-    // never touched in this run keep their text.
-    std::vector<SavedPersistedEntry> save() const;
+    // Every entry in its saved form, ordered by id and type tag.
+    std::vector<toolkit::SavedEntry> save() const { return memory_.saved_entries(); }
 
 protected:
-    std::optional<std::any> load(PersistedId id, const PersistedType& type) override;
-    void store(PersistedId id, const PersistedType& type, std::any value) override;
+    toolkit::Memory& memory() override { return memory_; }
 
 private:
-    struct Entry {
-        const PersistedType* type = nullptr;  // set once the entry holds a typed value
-        std::any value;
-        std::string saved_text;  // the text from an earlier run, until it is read or replaced
-    };
-
-    mutable std::mutex mutex_;
-    std::map<std::pair<PersistedId, std::string>, Entry> entries_;
+    toolkit::Memory memory_;
 };
 
 }  // namespace veltrane

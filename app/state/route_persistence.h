@@ -1,8 +1,8 @@
 #pragma once
-// The audio route in persisted memory, under the id made from "vlt.route", saved in the route's text form.
+// The audio route in persisted memory, under the id made from "vlt.route", saved as the record "Route"
+// with its fields input, output and frames in that order.
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "app/state/persisted_memory.h"
@@ -12,16 +12,20 @@ namespace veltrane {
 
 inline constexpr std::string_view kRouteMemoryKey = "vlt.route";
 
-template <>
-struct PersistedCodec<Route> {
-    static constexpr std::string_view type_name = "Route";
-    static std::string to_text(const Route& route) { return write_route_text(route); }
-    static std::optional<Route> from_text(std::string_view text) { return read_route_text(text); }
-};
-
-// None when nothing is stored, the stored value is of another type, or its text is refused.
+// None when nothing is stored, the stored value is of another type, or its saved form is refused.
 std::optional<Route> persisted_route(PersistedMemory& memory);
 
 void store_route(PersistedMemory& memory, const Route& route);
 
 }  // namespace veltrane
+
+namespace veltrane::toolkit {
+
+template <>
+struct PersistCodec<Route> {
+    static constexpr std::string_view tag = "Route";
+    static void encode(const Route& route, ByteWriter& out);
+    static std::optional<Route> decode(ByteReader& in);
+};
+
+}  // namespace veltrane::toolkit

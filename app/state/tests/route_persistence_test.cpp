@@ -5,45 +5,48 @@
 #include "app/state/in_memory_persisted_memory.h"
 
 namespace veltrane {
-
-// A second value type, to show that a value is found only under the type it was stored with.
-template <>
-struct PersistedCodec<std::string> {
-    static constexpr std::string_view type_name = "String";
-    static std::string to_text(const std::string& text) { return text; }
-    static std::optional<std::string> from_text(std::string_view text) { return std::string(text); }
-};
-
 namespace {
 
 const PersistedId kRouteId = persisted_id("vlt.route");
+
+toolkit::SavedEntry saved_route(const Route& route) {
+    toolkit::ByteWriter out;
+    toolkit::PersistCodec<Route>::encode(route, out);
+    return {kRouteId.value(), "Route", std::move(out).take()};
+}
 
 TEST(RoutePersistence, NothingStoredGivesNone) {
     InMemoryPersistedMemory memory;
     EXPECT_EQ(persisted_route(memory), std::nullopt);
 }
 
-TEST(RoutePersistence, AStoredRouteComesBackAndIsSavedAsItsText) {
+TEST(RoutePersistence, AStoredRouteComesBackInTheNextRun) {
     InMemoryPersistedMemory memory;
     const Route route{"Mic \"A\"", std::nullopt, 256};
     store_route(memory, route);
     EXPECT_EQ(persisted_route(memory), route);
 
-    const std::vector<SavedPersistedEntry> saved = memory.save();
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0], (SavedPersistedEntry{kRouteId, "Route", write_route_text(route)}));
-
-    // The next run reads the saved text back.
-    InMemoryPersistedMemory next_run(saved);
+    InMemoryPersistedMemory next_run(memory.save());
     EXPECT_EQ(persisted_route(next_run), route);
-    EXPECT_EQ(next_run.save(), saved);
+    EXPECT_EQ(next_run.save(), memory.save());
 }
 
-TEST(RoutePersistence, RefusedTextOrAnotherTypeGivesNone) {
-    InMemoryPersistedMemory refused({{kRouteId, "Route", "(input:None,output:None)"}});
+TEST(RoutePersistence, TheSavedRecordNamesItsFieldsInOrder) {
+    // "input" absent, "output" "Out", frames 1024: each field is its name (u32 length + bytes), then its value.
+    const std::vector<uint8_t> expected = {
+        5, 0, 0, 0, 'i', 'n', 'p', 'u', 't', 0,                                                      //
+        6, 0, 0, 0, 'o', 'u', 't', 'p', 'u', 't', 1, 3, 0, 0, 0, 'O', 'u', 't',                      //
+        6, 0, 0, 0, 'f', 'r', 'a', 'm', 'e', 's', 0x00, 0x04, 0, 0,
+    };
+    EXPECT_EQ(saved_route(Route{std::nullopt, "Out", 1024}).bytes, expected);
+}
+
+TEST(RoutePersistence, RefusedFormOrAnotherTypeGivesNone) {
+    toolkit::SavedEntry truncated = saved_route(Route{"In", "Out", 512});
+    truncated.bytes.pop_back();
+    InMemoryPersistedMemory refused({truncated});
     EXPECT_EQ(persisted_route(refused), std::nullopt);
-    // The unreadable text is kept as it was.
-    EXPECT_EQ(refused.save(), (std::vector<SavedPersistedEntry>{{kRouteId, "Route", "(input:None,output:None)"}}));
+    EXPECT_EQ(refused.save(), (std::vector<toolkit::SavedEntry>{truncated})) << "an unreadable form is kept";
 
     InMemoryPersistedMemory other_type;
     other_type.insert(kRouteId, std::string("(input:None,output:None,frames:512)"));
@@ -52,11 +55,11 @@ TEST(RoutePersistence, RefusedTextOrAnotherTypeGivesNone) {
 }
 
 TEST(RoutePersistence, StoringReplacesTheWholeEntry) {
-    InMemoryPersistedMemory memory({{kRouteId, "Route", "(frames:300)"}});
+    InMemoryPersistedMemory memory({saved_route(Route{std::nullopt, std::nullopt, 300})});
     EXPECT_EQ(persisted_route(memory), (Route{std::nullopt, std::nullopt, 300}));
     store_route(memory, Route{std::nullopt, "Out", 1024});
     EXPECT_EQ(persisted_route(memory), (Route{std::nullopt, "Out", 1024}));
-    EXPECT_EQ(memory.save().at(0).text, "(input:None,output:Some(\"Out\"),frames:1024)");
+    EXPECT_EQ(memory.save(), (std::vector<toolkit::SavedEntry>{saved_route(Route{std::nullopt, "Out", 1024})}));
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Persisted memory of a UI context: the values land in the toolkit's memory file and come back at the
+// next start. Use it on the thread that runs the context's frames.
+
+#include "app/state/persisted_memory.h"
+#include "toolkit/context.h"
+
+namespace veltrane {
+
+class ContextPersistedMemory final : public PersistedMemory {
+public:
+    explicit ContextPersistedMemory(toolkit::ContextHandle context) : context_(std::move(context)) {}
+
+protected:
+    toolkit::Memory& memory() override { return context_->memory(); }
+
+private:
+    toolkit::ContextHandle context_;
+};
+
+}  // namespace veltrane

@@ -57,26 +57,19 @@ StepperFrameSlot reserve_stepper_frame_slot(const toolkit::Painter& painter) {
     return slot;
 }
 
-void paint_stepper_frame(toolkit::Ui& ui, const StepperFrameParts& parts, const KitTheme& theme,
-                         const StepperFrameSlot& slot, const toolkit::Response& decrease,
-                         const toolkit::Response& increase, const toolkit::Response& editor) {
-    const bool region_enabled = ui.is_enabled();
-    const bool focused = (region_enabled && editor.has_focus) || (parts.decrease_enabled && decrease.has_focus) ||
-                         (parts.increase_enabled && increase.has_focus);
-    const float t = animate(ui.ctx(), ui.id().child("focus"), focused ? 1.0f : 0.0f, kFocusDuration,
-                            Easing::EaseOutCubic, theme.reduce_motion, true)
-                        .value;
-
-    const toolkit::Color32 fill = !region_enabled ? theme.surface
-                                  : theme.dark    ? mix_colours(theme.background, theme.surface, 0.34f)
-                                                  : theme.raised;
+void paint_stepper_shapes(const toolkit::Painter& painter, const StepperFrameParts& parts, const KitTheme& theme,
+                          const StepperFrameSlot& slot, const StepperFocus& focus, const toolkit::Response& decrease,
+                          const toolkit::Response& increase) {
+    const float t = focus.amount;
+    const toolkit::Color32 fill = !focus.region_enabled ? theme.surface
+                                  : theme.dark          ? mix_colours(theme.background, theme.surface, 0.34f)
+                                                        : theme.raised;
     const toolkit::Color32 edge =
         mix_colours(mix_colours(fill, theme.border, theme.dark ? 0.45f : 0.55f), theme.accent, t);
-    const float edge_width = focused ? 1.5f : 1.0f;
+    const float edge_width = focus.focused ? 1.5f : 1.0f;
     const uint8_t r = parts.corner_radius;
-    const toolkit::Painter painter = ui.painter();
 
-    if (t > 0.02f && region_enabled) {
+    if (t > 0.02f && focus.region_enabled) {
         const auto halo_alpha = static_cast<uint8_t>(std::lround(t * kHaloMaxAlpha));
         const auto halo_radius = static_cast<uint8_t>(std::min(255, r + 2));
         painter.set_slot(slot[0], stroked(grown(parts.frame, kHaloGap), toolkit::CornerRadius::same(halo_radius),
@@ -102,6 +95,18 @@ void paint_stepper_frame(toolkit::Ui& ui, const StepperFrameParts& parts, const 
                icon_colour(theme, parts.decrease_enabled, decrease));
     paint_icon(IconId::Plus, painter, centred_square(parts.increase, kIconSize),
                icon_colour(theme, parts.increase_enabled, increase));
+}
+
+void paint_stepper_frame(toolkit::Ui& ui, const StepperFrameParts& parts, const KitTheme& theme,
+                         const StepperFrameSlot& slot, const toolkit::Response& decrease,
+                         const toolkit::Response& increase, const toolkit::Response& editor) {
+    const bool region_enabled = ui.is_enabled();
+    const bool focused = (region_enabled && editor.has_focus) || (parts.decrease_enabled && decrease.has_focus) ||
+                         (parts.increase_enabled && increase.has_focus);
+    const float t = animate(ui.ctx(), ui.id().child("focus"), focused ? 1.0f : 0.0f, kFocusDuration,
+                            Easing::EaseOutCubic, theme.reduce_motion, true)
+                        .value;
+    paint_stepper_shapes(ui.painter(), parts, theme, slot, {t, focused, region_enabled}, decrease, increase);
 }
 
 }  // namespace veltrane::ui_kit

@@ -28,6 +28,18 @@ struct StepperFrameParts {
     bool increase_enabled = false;
 };
 
+// How far the frame has faded toward focus, and the facts that decide its colours.
+struct StepperFocus {
+    float amount = 0.0f;  // 0 … 1
+    bool focused = false;
+    bool region_enabled = true;
+};
+
+// The frame's shapes and icons at a given focus amount.
+void paint_stepper_shapes(const toolkit::Painter& painter, const StepperFrameParts& parts, const KitTheme& theme,
+                          const StepperFrameSlot& slot, const StepperFocus& focus, const toolkit::Response& decrease,
+                          const toolkit::Response& increase);
+
 // Paints the frame into the reserved slot and the icons over the buttons. The region's id keys the focus
 // fade; a disabled region is filled with `surface` and never shows a halo.
 void paint_stepper_frame(toolkit::Ui& ui, const StepperFrameParts& parts, const KitTheme& theme,

@@ -10,6 +10,7 @@
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "tools/kit_gallery/icons_page.h"
+#include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
@@ -237,6 +238,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"icons-designs", draw_icon_designs_page, true, {1180.0f, 860.0f}},
         {"icons-designs-2", draw_icon_designs_page_2, true, {1180.0f, 860.0f}},
         {"theme", draw_theme_page, true},
+        {"numbers", draw_numbers_page, true},
     };
     return pages;
 }

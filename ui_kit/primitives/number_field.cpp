@@ -48,6 +48,8 @@ void style_field_region(toolkit::Ui& ui, const toolkit::Rect& rect, const toolki
     const toolkit::TextStyle text_style = toolkit::TextStyle::named(std::string(kNumberFieldTextStyle));
     style.text_styles[text_style] = font;
     style.override_text_style = text_style;
+    // A disabled region draws its widgets in the non-interactive look, which must stay bare too.
+    make_bare(style.visuals.widgets.noninteractive);
     make_bare(style.visuals.widgets.inactive);
     make_bare(style.visuals.widgets.hovered);
     make_bare(style.visuals.widgets.active);

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "toolkit/text/font_definitions.h"
+#include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/value_editor_fake.h"
+#include "ui_kit/primitives/number_slider.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -57,10 +59,70 @@ void draw_value_editors(Context& ctx, const Painter& painter, float top) {
     }
 }
 
+// A slider of the case drawn in a region of its own at `at`; hovering and dragging are shown by a fake
+// response, focus by asking for it.
+struct SliderCase {
+    const char* caption;
+    float value;
+    float minimum = 0.0f;
+    float maximum = 1.0f;
+    bool is_signed = false;
+    std::optional<float> default_value{};
+    float width = 200.0f;
+    std::optional<Color32> compact{};
+    std::optional<ui_kit::RulerColours> ruler{};
+    bool focused = false;
+    std::string unit{};
+};
+
+void draw_slider(Ui& root, const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const SliderCase& c,
+                 uint64_t salt) {
+    ui_kit::paint_text(painter, at, Align2::left_top(), c.caption, FontId{11.0f, proportional_family()},
+                       theme.text_muted);
+    Ui region = root.child(Rect::from_min_size({at.x, at.y + 18.0f}, {c.width + 40.0f, 50.0f}),
+                           Layout::top_down(), c.caption);
+    float value = c.value;
+    const ui_kit::NumberSliderSpec spec{.value = value, .default_value = c.default_value, .width = c.width,
+                                        .compact_colour = c.compact, .id_salt = salt, .label = "Stereo width",
+                                        .unit = c.unit, .decimals = 2, .ruler_colours = c.ruler,
+                                        .minimum = c.minimum, .maximum = c.maximum, .is_signed = c.is_signed};
+    if (c.focused) request_focus(root.ctx(), region.id().child_number(salt));
+    ui_kit::show_number_drag(region, spec);
+}
+
+void draw_sliders(Context& ctx, const Painter& painter, float top) {
+    const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
+    ui_kit::paint_text(painter, {kLeft, top}, Align2::left_top(), "Number sliders",
+                       FontId{13.5f, proportional_family()}, theme.text);
+    const Color32 green = Color32::from_rgb(72, 196, 128);
+    const ui_kit::RulerColours two{Color32::from_rgb(79, 93, 240), Color32::from_rgb(250, 120, 108)};
+    const ui_kit::RulerColours one{Color32::from_rgb(240, 170, 40), Color32::from_rgb(240, 170, 40)};
+    const SliderCase cases[] = {
+        {.caption = "unsigned", .value = 0.35f},
+        {.caption = "signed, default mark", .value = 6.0f, .minimum = -12.0f, .maximum = 12.0f, .is_signed = true,
+         .default_value = 0.0f, .unit = "dB"},
+        {.caption = "focused", .value = 0.7f, .focused = true},
+        {.caption = "at the minimum", .value = 0.0f},
+        {.caption = "compact", .value = 0.6f, .compact = green},
+        {.caption = "compact signed, default", .value = -3.0f, .minimum = -12.0f, .maximum = 12.0f,
+         .is_signed = true, .default_value = 0.0f, .compact = green},
+        {.caption = "ruler 180, two colours", .value = 0.4f, .width = 180.0f, .ruler = two},
+        {.caption = "ruler 190, one colour", .value = 0.65f, .width = 190.0f, .ruler = one},
+    };
+    Ui root(ctx, UiOptions::at(Rect{{0.0f, 0.0f}, {1180.0f, 760.0f}}));
+    uint64_t salt = 1;
+    for (const SliderCase& c : cases) {
+        const int index = static_cast<int>(salt - 1);
+        const Vec2 at{kLeft + static_cast<float>(index % 4) * 280.0f, top + 30.0f + static_cast<float>(index / 4) * 90.0f};
+        draw_slider(root, painter, theme, at, c, salt++);
+    }
+}
+
 }  // namespace
 
 void draw_numbers_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     draw_value_editors(ctx, painter, 18.0f);
+    draw_sliders(ctx, painter, 200.0f);
 }
 
 }  // namespace veltrane::tools

@@ -1,6 +1,6 @@
 #pragma once
 // The gallery's numbers page: value editors (number field between stepper buttons) at rest, hovered,
-// focused, at the minimum and in a disabled region.
+// focused, at the minimum and in a disabled region; number sliders in the standard, compact and ruler looks.
 
 #include "tools/kit_gallery/gallery_pages.h"
 

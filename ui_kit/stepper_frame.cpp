@@ -5,6 +5,7 @@
 
 #include "ui_kit/animation/transition.h"
 #include "ui_kit/icons/paint_icon.h"
+#include "toolkit/ui/rect_ops.h"
 #include "ui_kit/theme/colour_mix.h"
 
 namespace veltrane::ui_kit {
@@ -17,9 +18,6 @@ constexpr float kHaloGap = 1.5f;
 constexpr float kHaloMaxAlpha = 38.0f;
 constexpr float kFaintIcon = 0.35f;
 
-toolkit::Rect grown(const toolkit::Rect& rect, float by) {
-    return {{rect.min.x - by, rect.min.y - by}, {rect.max.x + by, rect.max.y + by}};
-}
 
 toolkit::Rect centred_square(const toolkit::Rect& rect, float side) {
     const toolkit::Vec2 centre{(rect.min.x + rect.max.x) / 2.0f, (rect.min.y + rect.max.y) / 2.0f};
@@ -72,15 +70,15 @@ void paint_stepper_shapes(const toolkit::Painter& painter, const StepperFramePar
     if (t > 0.02f && focus.region_enabled) {
         const auto halo_alpha = static_cast<uint8_t>(std::lround(t * kHaloMaxAlpha));
         const auto halo_radius = static_cast<uint8_t>(std::min(255, r + 2));
-        painter.set_slot(slot[0], stroked(grown(parts.frame, kHaloGap), toolkit::CornerRadius::same(halo_radius),
+        painter.set_slot(slot[0], stroked(toolkit::expand_rect(parts.frame, kHaloGap), toolkit::CornerRadius::same(halo_radius),
                                           {kHaloWidth, with_alpha(edge, halo_alpha)}, toolkit::StrokeKind::Outside));
     }
     painter.set_slot(slot[1], filled(parts.frame, toolkit::CornerRadius::same(r), fill));
     if (shows_hover(parts.decrease_enabled, decrease)) {
-        painter.set_slot(slot[2], filled(grown(parts.decrease, -1.0f), {r, 0, r, 0}, theme.hover_fill));
+        painter.set_slot(slot[2], filled(toolkit::expand_rect(parts.decrease, -1.0f), {r, 0, r, 0}, theme.hover_fill));
     }
     if (shows_hover(parts.increase_enabled, increase)) {
-        painter.set_slot(slot[3], filled(grown(parts.increase, -1.0f), {0, r, 0, r}, theme.hover_fill));
+        painter.set_slot(slot[3], filled(toolkit::expand_rect(parts.increase, -1.0f), {0, r, 0, r}, theme.hover_fill));
     }
     const toolkit::Stroke separator{1.0f, mix_colours(fill, theme.border, 0.32f)};
     const float top = parts.frame.min.y + kSeparatorInset;

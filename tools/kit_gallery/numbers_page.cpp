@@ -7,6 +7,7 @@
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/value_editor_fake.h"
 #include "ui_kit/primitives/number_slider.h"
+#include "ui_kit/primitives/slider_looks.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -73,7 +74,23 @@ struct SliderCase {
     std::optional<ui_kit::RulerColours> ruler{};
     bool focused = false;
     std::string unit{};
+    bool hovered = false;  // standard look only, painted as the pointer would show it
+    bool dragged = false;
 };
+
+// A standard slider painted in the hovered or dragged state, which a picture cannot reach by input.
+void paint_staged_slider(Ui& region, const SliderCase& c, const ui_kit::NumberSliderSpec& spec) {
+    const Rect rect = region.allocate_space({c.width, 38.0f});
+    const ui_kit::ValueScale scale = ui_kit::make_value_scale(c.minimum, c.maximum);
+    Response response;
+    response.hovered = c.hovered || c.dragged;
+    response.dragged = c.dragged;
+    const ui_kit::StandardLook look{rect.min.x + ui_kit::kSliderTrackInset, c.width - 2.0f * ui_kit::kSliderTrackInset,
+                                    ui_kit::value_to_position(scale, spec.value), std::nullopt,
+                                    ui_kit::signed_zero_position(scale, c.is_signed), c.is_signed};
+    ui_kit::paint_slider_standard(region, rect, response, look, spec.label,
+                                  ui_kit::format_slider_value(spec.value, spec.decimals, spec.unit, c.is_signed, {}));
+}
 
 void draw_slider(Ui& root, const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const SliderCase& c,
                  uint64_t salt) {
@@ -87,7 +104,11 @@ void draw_slider(Ui& root, const Painter& painter, const ui_kit::KitTheme& theme
                                         .unit = c.unit, .decimals = 2, .ruler_colours = c.ruler,
                                         .minimum = c.minimum, .maximum = c.maximum, .is_signed = c.is_signed};
     if (c.focused) request_focus(root.ctx(), region.id().child_number(salt));
-    ui_kit::show_number_drag(region, spec);
+    if (c.hovered || c.dragged) {
+        paint_staged_slider(region, c, spec);
+    } else {
+        ui_kit::show_number_drag(region, spec);
+    }
 }
 
 void draw_sliders(Context& ctx, const Painter& painter, float top) {
@@ -102,6 +123,8 @@ void draw_sliders(Context& ctx, const Painter& painter, float top) {
         {.caption = "signed, default mark", .value = 6.0f, .minimum = -12.0f, .maximum = 12.0f, .is_signed = true,
          .default_value = 0.0f, .unit = "dB"},
         {.caption = "focused", .value = 0.7f, .focused = true},
+        {.caption = "hovered", .value = 0.5f, .hovered = true},
+        {.caption = "dragged", .value = 0.55f, .dragged = true},
         {.caption = "at the minimum", .value = 0.0f},
         {.caption = "compact", .value = 0.6f, .compact = green},
         {.caption = "compact signed, default", .value = -3.0f, .minimum = -12.0f, .maximum = 12.0f,

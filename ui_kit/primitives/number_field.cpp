@@ -29,11 +29,6 @@ bool writes_decimal_comma(LanguageCode language) {
     return language >= language::German && language <= language::Russian;
 }
 
-// "-0", "-0.00" and the like: a value that rounds to zero is shown without its sign.
-bool is_negative_zero(std::string_view text) {
-    return text.size() >= 2 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string_view::npos;
-}
-
 void make_bare(toolkit::WidgetVisuals& look) {
     look.bg_stroke = toolkit::Stroke{};
     look.bg_fill = toolkit::Color32::transparent();
@@ -80,7 +75,7 @@ std::string number_field_formatter(const NumberFieldFormatting& formatting, doub
     if (formatting.display_text) return *formatting.display_text;
     std::string text = formatting.style_formatter ? formatting.style_formatter(value, min_decimals, max_decimals)
                                                   : toolkit::format_number_default(value, min_decimals, max_decimals);
-    if (is_negative_zero(text)) text.erase(0, 1);
+    drop_negative_zero_sign(text);
     return localise_decimal_separator(formatting.language, std::move(text));
 }
 

@@ -87,7 +87,8 @@ SliderResult slider_key_step(const NumberSliderSpec& spec, toolkit::Ui& ui, cons
     if (*step <= -kEndStepThreshold) return {true, scale.minimum_f32};
     if (*step >= kEndStepThreshold) return {true, scale.maximum_f32};
     const float from = pointer.changed ? pointer.value : spec.value;
-    return changed_to(step_value(scale, from, *step), pointer.value);
+    const std::optional<float> stepped = step_value(scale, from, *step);
+    return stepped ? SliderResult{true, *stepped} : pointer;
 }
 
 toolkit::Response show_number_drag(toolkit::Ui& ui, const NumberSliderSpec& spec) {

@@ -6,6 +6,7 @@
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/primitives/slider_looks.h"
 #include "ui_kit/text_painting.h"
+#include "toolkit/ui/rect_ops.h"
 #include "ui_kit/theme/colour_mix.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -28,7 +29,6 @@ Rect around(float x, float half_width, float y, float half_height) {
     return {{x - half_width, y - half_height}, {x + half_width, y + half_height}};
 }
 
-Rect grown(const Rect& rect, float by) { return {{rect.min.x - by, rect.min.y - by}, {rect.max.x + by, rect.max.y + by}}; }
 
 bool is_active(const toolkit::Response& response) { return response.hovered || response.dragged || response.has_focus; }
 
@@ -76,8 +76,8 @@ void paint_slider_compact(toolkit::Ui& ui, const Rect& rect, const toolkit::Resp
         painter.line_segment({x, y - 5.0f}, {x, y + 5.0f}, {1.0f, theme.text_muted});
     }
     const Rect thumb = around(value_x, 3.0f, y, active ? 9.0f : 7.5f);
-    if (active) painter.rect_filled(grown(thumb, 3.0f), CornerRadius::same(3), times(look.colour, 0.22f));
-    painter.rect_filled(grown(thumb, 1.0f), CornerRadius::same(2), theme.background);
+    if (active) painter.rect_filled(toolkit::expand_rect(thumb, 3.0f), CornerRadius::same(3), times(look.colour, 0.22f));
+    painter.rect_filled(toolkit::expand_rect(thumb, 1.0f), CornerRadius::same(2), theme.background);
     painter.rect_filled(thumb, CornerRadius::same(2), active ? look.colour : theme.text);
     paint_text(painter, {rect.max.x, y}, toolkit::Align2::right_center(), value_text,
                {kCompactValueTextSize, toolkit::monospace_family()}, active ? theme.accent_strong : theme.text);
@@ -127,7 +127,7 @@ void paint_slider_ruler(toolkit::Ui& ui, const Rect& rect, const RulerColours& c
     const float bottom = y + half_height;
     painter.rect_filled({{e, top + 0.5f}, {f + 2.0f, bottom + 2.5f}}, CornerRadius::same(1),
                         Color32::from_premultiplied(0, 0, 0, 168));
-    painter.rect_filled(grown({{e, top}, {f, bottom}}, 0.6f), CornerRadius::same(1), kRulerDark);
+    painter.rect_filled(toolkit::expand_rect({{e, top}, {f, bottom}}, 0.6f), CornerRadius::same(1), kRulerDark);
     paint_metal_face(painter, e, f, top, bottom);
     painter.rect_filled({{x - 1.8f, top}, {x + 1.8f, bottom}}, {}, kRulerDark);
     painter.line_segment({x, top + 1.0f}, {x, bottom - 1.0f},

@@ -5,6 +5,7 @@
 
 #include "base/check.h"
 #include "base/numbers.h"
+#include "ui_kit/i18n/number_texts.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -17,9 +18,7 @@ std::string fixed_decimals(double value, uint32_t decimals) {
     const int size = std::snprintf(nullptr, 0, "%.*f", static_cast<int>(decimals), value);
     std::string text(static_cast<size_t>(size), '\0');
     std::snprintf(text.data(), text.size() + 1, "%.*f", static_cast<int>(decimals), value);
-    if (text.size() >= 2 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
-        text.erase(0, 1);  // a negative zero is shown without its sign
-    }
+    drop_negative_zero_sign(text);
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
 #include "tools/kit_gallery/icons_page.h"
+#include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
@@ -243,6 +244,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"buttons", draw_buttons_page, true},
         {"fields", draw_fields_page, true, {1040.0f, 760.0f}},
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
+        {"numbers", draw_numbers_page, true},
     };
     return pages;
 }

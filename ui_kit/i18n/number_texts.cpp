@@ -39,4 +39,10 @@ std::string format_integer_localized(LanguageCode code, uint64_t value) {
     return format_number(value) + (spaced ? "\u00A0%" : "%");
 }
 
+void drop_negative_zero_sign(std::string& text) {
+    if (text.size() >= 2 && text.front() == '-' && text.find_first_not_of("0.", 1) == std::string::npos) {
+        text.erase(0, 1);
+    }
+}
+
 }  // namespace veltrane::ui_kit

@@ -15,6 +15,10 @@ namespace veltrane::ui_kit {
 // unchanged.
 std::string localise_decimal_separator(LanguageCode code, std::string text);
 
+// A number text that reads as a negative zero ("-0", "-0.00") loses its sign: a value that rounds to zero
+// is shown without one.
+void drop_negative_zero_sign(std::string& text);
+
 // The integer's digits followed by "%": directly, or after a no-break space (U+00A0) for German, French,
 // Spanish and Russian.
 std::string format_integer_localized(LanguageCode code, uint64_t value);

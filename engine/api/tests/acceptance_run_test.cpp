@@ -1,6 +1,7 @@
 #include "engine/api/acceptance_run.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +28,10 @@ std::string read_file(const fs::path& path) {
 class AcceptanceRunTest : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("veltrane_acceptance_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        // A folder of its own per run, so test runs from several trees at once never share one.
+        std::string pattern = (fs::temp_directory_path() / "veltrane_acceptance_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
 

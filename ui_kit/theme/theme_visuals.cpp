@@ -220,8 +220,12 @@ std::function<void(Style&)> menu_style_from_theme(const KitTheme& theme) {
         v.menu_corner_radius = CornerRadius::same(6);
         v.window_fill = theme.raised;
         v.window_stroke = {1.0f, theme.border};
-        v.popup_shadow = theme.dark ? toolkit::Shadow{0, 18, 44, 0, black(168)} : toolkit::Shadow{0, 14, 36, 0, black(36)};
+        v.popup_shadow = kit_menu_shadow(theme);
     };
+}
+
+toolkit::Shadow kit_menu_shadow(const KitTheme& theme) {
+    return theme.dark ? toolkit::Shadow{0, 18, 44, 0, black(168)} : toolkit::Shadow{0, 14, 36, 0, black(36)};
 }
 
 std::function<void(Style&)> menu_bar_style_from_theme(const KitTheme& theme) {

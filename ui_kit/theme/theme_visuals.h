@@ -32,5 +32,7 @@ KitTheme rebase_theme(const KitTheme& theme, const toolkit::Style& source, const
 // the theme.
 std::function<void(toolkit::Style&)> menu_style_from_theme(const KitTheme& theme);
 std::function<void(toolkit::Style&)> menu_bar_style_from_theme(const KitTheme& theme);
+// The shadow under the kit's menus and the select's list.
+toolkit::Shadow kit_menu_shadow(const KitTheme& theme);
 
 }  // namespace veltrane::ui_kit

@@ -259,6 +259,7 @@ void select_popup(Ui& region, const toolkit::Response& field, SelectFrame& frame
     const KitTheme& theme = frame.theme;
     const float width = frame.budget.width;
     toolkit::Popup popup = toolkit::Popup::below(frame.popup_id, field);
+    popup.toggle_on_click_of = field;
     popup.kind = toolkit::RegionKind::Menu;
     popup.menu_config = toolkit::MenuConfig{};
     // A click in the search row must not close the list; picks close it themselves.

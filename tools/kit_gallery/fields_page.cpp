@@ -4,8 +4,10 @@
 
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
+#include "toolkit/ui/popup.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/select/select.h"
 #include "ui_kit/components/sheet_body/sheet_body_scroll.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -142,12 +144,69 @@ void sheet_bodies(Context& ctx) {
     body("gallery.tall", 20);
 }
 
+ui_kit::SelectOption select_option(const char* label, const char* detail = nullptr,
+                                   IconId icon = static_cast<IconId>(ui_kit::kNoIcon)) {
+    ui_kit::SelectOption o;
+    o.label = label;
+    if (detail) o.detail = detail;
+    o.icon = icon;
+    return o;
+}
+
+void selects(Context& ctx) {
+    Ui ui = column(ctx, "gallery.selects", 1040, 320);
+    static std::vector<ui_kit::SelectOption> devices = {
+        select_option("Built-in Audio", "Analog stereo output", IconId::Speaker),
+        select_option("USB Interface", "2 in, 4 out, 96 kHz", IconId::Usb),
+        select_option("HDMI Monitor", "Digital stereo, unavailable", IconId::Monitor),
+        select_option("Bluetooth Headphones", "High latency, not for mastering", IconId::Headphones),
+        select_option("Default device"),
+    };
+    devices[2].enabled = false;
+    devices[3].separator_before = true;
+    devices[4].separator_before = true;
+    static std::vector<ui_kit::SelectOption> buffers = {select_option("64 samples"), select_option("128 samples"),
+                                                        select_option("256 samples"), select_option("512 samples")};
+    static std::optional<size_t> chosen_buffer = 2, no_buffer, chosen_device = 1, off_choice = 0;
+    static std::string query = "i";
+    const auto select = [&](uint64_t salt, std::optional<size_t>& selection, const std::vector<ui_kit::SelectOption>& list,
+                            auto&& adjust) {
+        ui_kit::SelectOptions o;
+        o.id_salt = salt;
+        o.width = 260.0f;
+        adjust(o);
+        ui_kit::show_select(ui, o, selection, list);
+    };
+    caption(ui, "Bordered, closed");
+    select(1, chosen_buffer, buffers, [](ui_kit::SelectOptions&) {});
+    caption(ui, "Quiet, with an icon, nothing chosen");
+    select(2, no_buffer, buffers, [](ui_kit::SelectOptions& o) {
+        o.variant = 1;
+        o.icon = IconId::Clock;
+    });
+    caption(ui, "Disabled");
+    ui.scope([&](Ui& off) {
+        off.disable();
+        ui_kit::SelectOptions o;
+        o.id_salt = 3;
+        o.width = 260.0f;
+        ui_kit::show_select(off, o, off_choice, buffers);
+    });
+    caption(ui, "Open, with a search row and a typed filter");
+    open_popup(ctx, ui.id().child_number(4).child("popup"));
+    select(4, chosen_device, devices, [](ui_kit::SelectOptions& o) {
+        o.search = ui_kit::SelectSearch{&query, "Filter devices"};
+        o.max_popup_height = 320.0f;
+    });
+}
+
 }  // namespace
 
 void draw_fields_page(Context& ctx, const Painter& /*painter*/, const GalleryResources& /*res*/) {
     search_fields(ctx);
     text_inputs(ctx);
     sheet_bodies(ctx);
+    selects(ctx);
 }
 
 }  // namespace veltrane::tools

@@ -242,7 +242,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"icons-designs-2", draw_icon_designs_page_2, true, {1180.0f, 860.0f}},
         {"theme", draw_theme_page, true},
         {"buttons", draw_buttons_page, true},
-        {"fields", draw_fields_page, true, {1040.0f, 760.0f}},
+        {"fields", draw_fields_page, true, {1380.0f, 760.0f}},
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
         {"numbers", draw_numbers_page, true},
     };

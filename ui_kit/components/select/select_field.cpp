@@ -104,11 +104,11 @@ void paint_select_field(Ui& region, const SelectFrame& frame, const FieldLook& l
                                    {chevron.a == 0 ? 0.0f : 1.5f, chevron, {}}});
 }
 
-std::string kit_text(toolkit::Context& ctx, std::string_view key) {
+}  // namespace
+
+std::string select_detail::kit_text(toolkit::Context& ctx, std::string_view key) {
     return std::string(translate_kit_key(active_language(ctx), key));
 }
-
-}  // namespace
 
 float select_field_width(float available, std::optional<float> width) {
     const float wanted = width.value_or(kDefaultWidth);
@@ -150,7 +150,7 @@ toolkit::Response show_select(Ui& region, const SelectOptions& options, std::opt
         look.text = chosen.label;
         if (static_cast<uint8_t>(chosen.icon) != kNoIcon) look.icon = chosen.icon;
     } else {
-        look.text = options.placeholder.value_or(kit_text(ctx, "select.prompt"));
+        look.text = options.placeholder.value_or(select_detail::kit_text(ctx, "select.prompt"));
     }
     toolkit::AccessNode node;
     node.id = field.id;

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "toolkit/ui/ui.h"
 #include "ui_kit/components/select/select.h"
@@ -21,6 +23,9 @@ struct SelectFrame {
     bool opened_now = false;
     bool changed = false;  // a pick changed the selection
 };
+
+// A kit catalogue text in the active language.
+std::string kit_text(toolkit::Context& ctx, std::string_view key);
 
 // Shows the popup anchored to the field when it is open: search row, filter, keys and the option list.
 void select_popup(toolkit::Ui& region, const toolkit::Response& field, SelectFrame& frame);

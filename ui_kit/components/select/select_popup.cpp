@@ -12,8 +12,6 @@
 #include "ui_kit/components/field_frame.h"
 #include "ui_kit/components/search_field/widget.h"
 #include "ui_kit/components/select/select_parts.h"
-#include "ui_kit/i18n/kit_catalog.h"
-#include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/painters/surface_painters.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -70,10 +68,6 @@ namespace {
 
 constexpr std::string_view kCursorKey = "option-cursor";
 constexpr float kRowRoom = 24.0f;
-
-std::string kit_text(toolkit::Context& ctx, std::string_view key) {
-    return std::string(translate_kit_key(active_language(ctx), key));
-}
 
 struct RowState {
     std::optional<size_t> highlight;

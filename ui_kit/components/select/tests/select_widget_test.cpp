@@ -73,6 +73,54 @@ bool shows(const FrameResult& frame, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The chevron's middle point against its ends: positive when it points down.
+float chevron_dip(const FrameResult& frame) {
+    for (const toolkit::ClippedShape& shape : all_shapes(frame)) {
+        const auto* path = std::get_if<toolkit::PathShape>(&shape.shape);
+        if (path && !path->closed && path->points.size() == 3) return path->points[1].y - path->points[0].y;
+    }
+    return 0.0f;
+}
+
+// Horizontal lines one point above the field's bottom edge: the quiet field's underline.
+int underlines(const FrameResult& frame) {
+    int n = 0;
+    for (const toolkit::ClippedShape& shape : all_shapes(frame)) {
+        const auto* line = std::get_if<toolkit::SegmentShape>(&shape.shape);
+        if (line && line->a.y == 27.0f && line->b.y == 27.0f && line->a.x == 7.0f && line->b.x == 173.0f) ++n;
+    }
+    return n;
+}
+
+TEST(SelectField, ChevronTurnsUpWhenOpenAndTheQuietUnderlineHides) {
+    SelectFixture f;
+    f.options.variant = 1;
+    const FrameResult closed = f.frame();
+    EXPECT_NEAR(chevron_dip(closed), 3.3f, 1e-4f);
+    EXPECT_EQ(underlines(closed), 1);
+    f.frame(click(kField));
+    f.harness.advance(1.0);
+    const FrameResult open = f.frame();
+    EXPECT_NEAR(chevron_dip(open), -3.3f, 1e-4f) << "the chevron points up once unfolded";
+    EXPECT_EQ(underlines(open), 0);
+    f.options.variant = 0;
+    EXPECT_EQ(underlines(f.frame()), 0) << "the bordered field has no underline";
+}
+
+TEST(SelectPopup, ADetailRowPutsTheDetailSeventeenPointsUnderTheLabel) {
+    SelectFixture f;
+    f.list[0].detail = "Second line";
+    f.open_popup();
+    const FrameResult shown = f.frame();
+    const std::optional<Vec2> label = text_at(shown, "Alpha");
+    const std::optional<Vec2> detail = text_at(shown, "Second line");
+    const std::optional<Vec2> next = text_at(shown, "Bravo");
+    ASSERT_TRUE(label && detail && next);
+    EXPECT_FLOAT_EQ(detail->y - label->y, 17.0f);
+    EXPECT_FLOAT_EQ(detail->x, label->x);
+    EXPECT_GT(next->y - label->y, 40.0f - 5.0f) << "the next row starts after the 40-point row";
+}
+
 TEST(SelectPointer, ClickOpensAndAPickClosesMarkingTheChange) {
     SelectFixture f;
     FrameResult closed = f.frame();

@@ -58,7 +58,7 @@ KeyboardStep select_keyboard_step(toolkit::Context& ctx, std::span<const Filtere
     if (step == 0) return {};
     const size_t n = enabled.size();
     size_t next = step > 0 ? 0 : n - 1;
-    if (at) next = (*at + n + static_cast<size_t>(step + static_cast<int>(n))) % n;
+    if (at) next = (*at + (step > 0 ? 1 : n - 1)) % n;  // one step either way, wrapping
     highlight = enabled[next];
     return {true, false};
 }

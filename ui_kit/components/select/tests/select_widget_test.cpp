@@ -157,6 +157,28 @@ TEST(SelectPointer, ClickOpensAndAPickClosesMarkingTheChange) {
     EXPECT_FALSE(f.open());
 }
 
+TEST(SelectPopup, ACutRowShowsItsLabelAndDetailAsATooltip) {
+    const std::string long_label = "A very long device name that cannot fit into the popup at all";
+    struct Case {
+        const char* label;
+        bool tooltip;
+    };
+    const Case cases[] = {{long_label.c_str(), true}, {"Short", false}};
+    for (const Case& c : cases) {
+        SelectFixture f;
+        f.list = {option(c.label)};
+        f.list[0].detail = "Line two";
+        f.open_popup();
+        const std::optional<Vec2> row = text_at(f.frame(), c.label);
+        ASSERT_TRUE(row);
+        f.frame({move_to(*row)});
+        f.harness.advance(2.0);
+        f.frame();
+        const FrameResult hovered = f.frame();
+        EXPECT_EQ(shows(hovered, std::string(c.label) + "\nLine two"), c.tooltip) << c.label;
+    }
+}
+
 TEST(SelectKeyboard, CursorAndLiveModesOverArrowsAndEnter) {
     struct Case {
         const char* name;

@@ -14,12 +14,12 @@ namespace {
 
 using testing::Bytes;
 using testing::frame_shapes;
+using testing::WarmHarness;
 using testing::make_png;
 using testing::only;
 using testing::PngSpec;
 using toolkit::Color32;
 using toolkit::Rect;
-using toolkit::testing::Harness;
 
 // An RGB image whose every pixel differs, so a wrong row or level shows.
 Bytes rgb_png(uint32_t width, uint32_t height) {
@@ -35,11 +35,6 @@ Bytes rgb_png(uint32_t width, uint32_t height) {
     }
     return make_png(spec);
 }
-
-// A harness past its first frame, which uploads the font atlas.
-struct WarmHarness : Harness {
-    WarmHarness() { run([](toolkit::Context&) {}); }
-};
 
 std::vector<toolkit::TextureUpdate> uploads(const toolkit::testing::FrameResult& frame) { return frame.textures_delta.set; }
 

@@ -13,6 +13,7 @@ namespace {
 
 using testing::Bytes;
 using testing::frame_shapes;
+using testing::WarmHarness;
 using testing::make_png;
 using testing::only;
 using toolkit::MeshShape;
@@ -32,11 +33,6 @@ toolkit::testing::FrameResult paint_twice(Harness& harness, const Bytes& png) {
         paint_product_mark(ctx, painter, kSquare, png);
     });
 }
-
-// A harness past its first frame, which uploads the font atlas.
-struct WarmHarness : Harness {
-    WarmHarness() { run([](toolkit::Context&) {}); }
-};
 
 TEST(ProductMark, UploadsOnceAndStretchesOverEveryRectangle) {
     WarmHarness harness;

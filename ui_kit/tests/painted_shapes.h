@@ -19,6 +19,11 @@ std::vector<toolkit::ClippedShape> painted(F&& body, float pixels_per_point = 1.
     return shapes;
 }
 
+// A harness past its first frame, which uploads the font atlas, so later frames show only their own uploads.
+struct WarmHarness : toolkit::testing::Harness {
+    WarmHarness() { run([](toolkit::Context&) {}); }
+};
+
 // Every shape a harness frame painted, layer after layer.
 inline std::vector<toolkit::ClippedShape> frame_shapes(const toolkit::testing::FrameResult& frame) {
     std::vector<toolkit::ClippedShape> shapes;

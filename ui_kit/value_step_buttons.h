@@ -17,7 +17,7 @@ struct StepButtonStates {
 };
 
 // Decrease is enabled while value > stepper minimum, increase while value < stepper maximum; both while the
-// field between them is typed into without update-while-editing (the spec's value is not the typed one
+// field between them is typed into without update-while-editing (the field's value is not the typed one
 // yet). A NaN value or bound fails its comparison. Both are off when `enabled` is false.
 StepButtonStates step_button_states(const NumberFieldSpec& spec, bool enabled, bool typing);
 

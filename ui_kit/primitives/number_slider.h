@@ -48,7 +48,7 @@ struct SliderResult {
 inline constexpr float kSliderTrackInset = 6.0f;
 inline constexpr float kCompactTextWidth = 42.0f;
 
-// Shows the slider and returns its response; a change is written into the spec's value.
+// Shows the slider and returns its response; a change is written into the value the `NumberSliderSpec` points at.
 toolkit::Response show_number_drag(toolkit::Ui& ui, const NumberSliderSpec& spec);
 
 // Double click to the default, dragging (finer with Shift), clicking, and in the compact look dragging

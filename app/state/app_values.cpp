@@ -4,6 +4,7 @@
 
 #include "app/state/project_path.h"
 #include "base/unicode_text.h"
+#include "core/mixbus/factory_presets.h"
 
 namespace veltrane {
 namespace {
@@ -57,7 +58,7 @@ std::vector<std::string> startup_voice_stars(PersistedMemory& memory) {
 
 std::vector<uint64_t> startup_stars(PersistedMemory& memory) {
     std::vector<uint64_t> stars = persisted_stars(memory).value_or(std::vector<uint64_t>{});
-    std::erase_if(stars, [](uint64_t index) { return index >= kBuiltInPresetCount; });
+    std::erase_if(stars, [](uint64_t index) { return index >= static_cast<uint64_t>(kFactoryPresetCount); });
     std::sort(stars.begin(), stars.end());
     stars.erase(std::unique(stars.begin(), stars.end()), stars.end());
     return stars;

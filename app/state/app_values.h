@@ -21,7 +21,6 @@ inline constexpr std::string_view kVoiceStarsMemoryKey = "vlt.voicestars";
 inline constexpr std::string_view kStarsMemoryKey = "vlt.stars";
 
 inline constexpr size_t kMaxRecentProjects = 8;
-inline constexpr uint64_t kBuiltInPresetCount = 72;
 
 std::optional<bool> persisted_welcome_flag(PersistedMemory& memory);
 std::optional<std::vector<std::string>> persisted_recent_projects(PersistedMemory& memory);

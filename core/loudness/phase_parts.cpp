@@ -143,10 +143,14 @@ void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const Split
     form(lanes)(kernel, taps, split, out);
 }
 
+// Chosen when the library loads, so the audio thread never meets a first-use guard (and its lock) here.
+const PartsForm widest_form = [] {
+    __builtin_cpu_init();  // the processor facts may be read before the runtime's own constructors ran
+    return form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
+}();
+
 void sum_phase_parts(const float* kernel, const SplitParts* taps, int split, PhaseParts& out) {
-    static const PartsForm widest =
-        form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
-    widest(kernel, taps, split, out);
+    widest_form(kernel, taps, split, out);
 }
 
 }  // namespace veltrane

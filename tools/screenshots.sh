@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Renders every kit gallery page in both themes under Xvfb with Mesa llvmpipe into build/screenshots/; the
-# strings page once per language, for people who read the language to check the kit's texts.
+# strings and studio-text pages once per language, for people who read the language to check the texts.
 #
 #   tools/screenshots.sh [build-dir]
 set -euo pipefail
@@ -16,10 +16,12 @@ export LIBGL_ALWAYS_SOFTWARE=1
 pages=$({ "$gallery" --help 2>&1 || true; } | sed -n "s/^pages: *//p")
 for page in $pages; do
   languages=en
-  [ "$page" = strings ] && languages="en zh-CN zh-Hant ja ko de fr es pt ru"
+  per_language=false
+  [ "$page" = strings ] || [ "$page" = studio-text ] && per_language=true
+  $per_language && languages="en zh-CN zh-Hant ja ko de fr es pt ru"
   for lang in $languages; do
     suffix=""
-    [ "$page" = strings ] && suffix="-$lang"
+    $per_language && suffix="-$lang"
     for theme in dark light; do
       for scale in 1 2; do
         file="$out/$page$suffix-$theme-$scale.png"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <numbers>
 
@@ -15,6 +16,7 @@
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/strings_page.h"
+#include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -245,6 +247,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"fields", draw_fields_page, true, {1380.0f, 760.0f}},
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
         {"numbers", draw_numbers_page, true},
+        {"studio-text", draw_studio_text_page, true, {1380.0f, 900.0f}},
     };
     return pages;
 }
@@ -259,6 +262,12 @@ void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) 
     } else {
         ctx.set_theme_preference(dark ? ThemePreference::Dark : ThemePreference::Light);
     }
+}
+
+std::string hex_text(Color32 colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.r, colour.g, colour.b);
+    return text;
 }
 
 void use_kit_fonts(Context& ctx) {

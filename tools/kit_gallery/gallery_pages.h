@@ -30,6 +30,8 @@ void set_up_gallery_page(toolkit::Context& ctx, const GalleryPageEntry& page);
 // toolkit page picks the toolkit's dark or light style.
 void theme_gallery_frame(toolkit::Context& ctx, const GalleryPageEntry& page, bool dark);
 GalleryResources make_gallery_resources(toolkit::Context& ctx);
+// The colour's red, green and blue as "#RRGGBB", for the labels of swatches.
+std::string hex_text(toolkit::Color32 colour);
 // Installs the kit's fonts (Inter and its fallbacks) in the context unless they are there.
 void use_kit_fonts(toolkit::Context& ctx);
 

@@ -1,7 +1,6 @@
 #include "tools/kit_gallery/theme_page.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "toolkit/text/font_definitions.h"
@@ -28,12 +27,6 @@ struct Fonts {
     FontId label{12.0f, named_family(ui_kit::kButtonFamily)};
     FontId heading{13.5f, named_family(ui_kit::kEmphasisFamily)};
 };
-
-std::string hex_text(Color32 c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", c.r, c.g, c.b);
-    return text;
-}
 
 void heading(const Painter& painter, const KitTheme& t, const Fonts& f, Vec2 at, const std::string& text) {
     ui_kit::paint_text(painter, at, Align2::left_top(), text, f.heading, t.text);

@@ -90,7 +90,7 @@ float draw_parameter_values(const Painter& painter, const Look& look, float top)
 
 // Levels, percentages and the names, in a column to the right of the values.
 void draw_levels_and_names(const Painter& painter, const Look& look, float top) {
-    const float x = 820.0f;
+    const float x = 760.0f;
     const auto line = [&](const std::string& caption, const std::string& text) {
         ui_kit::paint_text(painter, {x, top}, Align2::left_top(), caption, look.caption, look.theme.text_muted);
         layout_text_line(painter, Rect::from_min_size({x + 110.0f, top - 1.0f}, {kRight - x - 110.0f, 18.0f}),

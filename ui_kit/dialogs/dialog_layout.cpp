@@ -18,11 +18,15 @@ void top_aligned_row(toolkit::Ui& region, RegionContent content) {
 
 void centred_row(toolkit::Ui& region, RegionContent content) {
     const toolkit::Vec2 size{region.available_size().x, region.style().spacing.interact_size.y};
-    region.allocate_ui_with_layout(size, dialog_row_layout(region, Align::Center), content);
+    sized_region(region, size, dialog_row_layout(region, Align::Center), content);
 }
 
 void sized_region(toolkit::Ui& region, toolkit::Vec2 size, Layout layout, RegionContent content) {
-    region.allocate_ui_with_layout(size, layout, content);
+    region.allocate_ui_with_layout(size, layout, [&](toolkit::Ui& inner) {
+        content(inner);
+        inner.set_min_width(size.x);
+        inner.set_min_height(size.y);
+    });
 }
 
 void set_horizontal_spacing(toolkit::Ui& region, float spacing) {

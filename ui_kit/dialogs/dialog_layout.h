@@ -16,11 +16,11 @@ toolkit::Layout dialog_row_layout(const toolkit::Ui& region, toolkit::Align cros
 // A child region over all the space still available, its items top-aligned.
 void top_aligned_row(toolkit::Ui& region, RegionContent content);
 
-// A child region of the available width and the style's minimum interaction height, items centred
-// vertically, without wrapping.
+// A child region of the available width and the style's minimum interaction height (at least), items
+// centred vertically, without wrapping.
 void centred_row(toolkit::Ui& region, RegionContent content);
 
-// A child region of exactly `size` (the content may grow it) with its own layout.
+// A child region of `size` with its own layout; it takes at least that size, and the content may grow it.
 void sized_region(toolkit::Ui& region, toolkit::Vec2 size, toolkit::Layout layout, RegionContent content);
 
 // Replaces the horizontal item spacing, keeping the vertical one.

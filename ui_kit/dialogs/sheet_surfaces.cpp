@@ -36,8 +36,12 @@ void sheet_header_row(Ui& region, const KitTheme& theme, const SheetHeaderRowSpe
 
 void detail_panel_content(Ui& region, RegionContent row) {
     const float width = std::max(region.available_size().x, 180.0f);
+    // Both ways: the region may be narrower than the panel's minimum, which widens it.
+    toolkit::Rect rect = region.max_rect();
+    if (region.layout().prefers_right_to_left()) rect.min.x = rect.max.x - width;
+    else rect.max.x = rect.min.x + width;
+    region.set_max_rect(rect);
     region.set_min_width(width);
-    region.set_max_width(width);
     top_aligned_row(region, row);
 }
 

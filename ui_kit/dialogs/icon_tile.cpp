@@ -87,7 +87,7 @@ toolkit::Rect show_icon_tile(toolkit::Ui& region, const KitTheme& theme, const I
 
     if (spec.spinner) paint_arc(painter, tile, spec.phase, colours.key);
 
-    if (const GlyphPainter* own = std::get_if<GlyphPainter>(&glyph)) {
+    if (const TileGlyphPainter* own = std::get_if<TileGlyphPainter>(&glyph)) {
         (*own)(painter, toolkit::expand_rect(tile, -6.0f));
     } else {
         const float icon_side = 0.46f * side;

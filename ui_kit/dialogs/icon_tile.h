@@ -22,8 +22,8 @@ inline constexpr IconTone kToneWarning = 3;
 inline constexpr IconTone kToneDanger = 4;
 
 // A caller's glyph, drawn into the tile inset by 6 points.
-using GlyphPainter = ContentRef<void(const toolkit::Painter&, const toolkit::Rect&)>;
-using IconTileGlyph = std::variant<IconId, GlyphPainter>;
+using TileGlyphPainter = ContentRef<void(const toolkit::Painter&, const toolkit::Rect&)>;
+using IconTileGlyph = std::variant<IconId, TileGlyphPainter>;
 
 struct IconTileColours {
     toolkit::Color32 fill;

@@ -213,7 +213,7 @@ TEST(IconTile, PaintsFillOutlineHighlightArcAndTheGlyph) {
         const auto frame = run_in_region(box(200, 200), [&](Ui& region) {
             region.add_space(10);
             tile = show_icon_tile(region, theme,
-                                  GlyphPainter([&](const toolkit::Painter& painter, const Rect& r) {
+                                  TileGlyphPainter([&](const toolkit::Painter& painter, const Rect& r) {
                                       glyph_rect = r;
                                       EXPECT_EQ(painter.clip_rect(), (Rect{{0, 6}, {84, 94}}));  // 4 around, within the region's clip
                                   }),

@@ -15,6 +15,7 @@
 #include "ui_kit/dialogs/sheet_surfaces.h"
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/dialogs/shortcut_keys.h"
+#include "ui_kit/i18n/catalog_template.h"
 #include "ui_kit/i18n/kit_catalog.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -33,7 +34,10 @@ constexpr float kWideColumn = 440.0f;  // the tiles' and the trace's
 // The sample contents speak the page's language through the kit catalogue.
 struct Texts {
     ui_kit::LanguageCode code;
-    std::string operator()(std::string_view key) const { return std::string(ui_kit::translate_kit_key(code, key)); }
+    std::string operator()(std::string_view key) const {
+        const ui_kit::CatalogArg product[] = {{"product", "Veltrane"}};
+        return ui_kit::format_catalog_text(ui_kit::translate_kit_key(code, key), product);
+    }
 };
 
 void heading(Ui& ui, const char* text) {
@@ -49,8 +53,7 @@ void title_and_message(Ui& ui, const KitTheme& t, float width, const std::string
 }
 
 void sheet_message(Ui& ui, const KitTheme& t, const Texts& tr) {
-    std::string detail = tr("settings.save_failed");
-    detail.replace(detail.find("{product}"), 9, "Veltrane");
+    const std::string detail = tr("settings.save_failed");
     const std::string title = tr("edit.finishing"), message = tr("edit.wait_save");
     ui_kit::show_sheet_message(
         ui, t, {title, message, detail, "~/Music/Master bus — final mix.vtproject"}, ui_kit::kToneDanger, true,
@@ -106,7 +109,7 @@ void header_panel(Ui& ui, const KitTheme& t, const Texts& tr) {
             content.inner_margin = {22.0f, 22.0f, 4.0f, 22.0f};
             content.show(inside, [&](Ui& body_text) {
                 Label{tr("appearance.system_hint")}.sized(12.5f).coloured(t.text_muted).show(body_text);
-                Label{tr("settings.remembered").replace(tr("settings.remembered").find("{product}"), 9, "Veltrane")}
+                Label{tr("settings.remembered")}
                     .sized(12.5f)
                     .coloured(t.text_muted)
                     .wrapped(true)

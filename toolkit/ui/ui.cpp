@@ -76,6 +76,10 @@ void Ui::multiply_opacity(float opacity) {
     opacity_ *= std::isfinite(opacity) ? std::clamp(opacity, 0.0f, 1.0f) : 0.0f;
 }
 
+void Ui::set_opacity(float opacity) {
+    if (std::isfinite(opacity)) opacity_ = std::clamp(opacity, 0.0f, 1.0f);
+}
+
 Style& Ui::style_mut() {
     if (!own_style_) {
         style_ = std::make_shared<Style>(*style_);

@@ -154,6 +154,8 @@ public:
     void set_enabled(bool enabled) { enabled_ = enabled_ && enabled; }
     float opacity() const { return opacity_; }
     void multiply_opacity(float opacity);
+    // Replaces the region's opacity with `opacity` clamped to [0, 1]; a value that is not finite leaves it.
+    void set_opacity(float opacity);
     bool is_sizing_pass() const { return sizing_pass_; }
     bool is_visible() const { return !sizing_pass_ && opacity_ > 0.0f; }
 

@@ -15,6 +15,7 @@
 #include "tools/kit_gallery/fields_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/numbers_page.h"
+#include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
@@ -248,6 +249,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
         {"numbers", draw_numbers_page, true},
         {"studio-text", draw_studio_text_page, true, {1380.0f, 900.0f}},
+        {"sheets", draw_sheets_page, true, {1296.0f, 880.0f}},
     };
     return pages;
 }

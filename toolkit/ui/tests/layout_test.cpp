@@ -1,6 +1,8 @@
 // Placement in every layout, child regions, clip, style, scoped values and menu tests of regions.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tests/ui_fixture.h"
 
@@ -131,6 +133,21 @@ TEST(Regions, DisabledAndFadedRegionsDimTheirPainting) {
         ASSERT_EQ(shapes.size(), 1u);
         EXPECT_EQ(std::get<RectShape>(shapes[0].shape).fill.r, c.expected_red) << c.enabled << " " << c.opacity;
     }
+}
+
+TEST(Regions, SetOpacityReplacesTheInheritedFactorAndIgnoresValuesThatAreNotFinite) {
+    Harness harness;
+    run_in_root(harness, {}, [&](Ui& ui) {
+        ui.multiply_opacity(0.5f);
+        for (const auto& [value, expected] : {std::pair{1.7f, 1.0f}, std::pair{-0.2f, 0.0f}, std::pair{0.25f, 0.25f},
+                                              std::pair{std::numeric_limits<float>::quiet_NaN(), 0.5f},
+                                              std::pair{std::numeric_limits<float>::infinity(), 0.5f}}) {
+            ui.scope([&](Ui& inner) {
+                inner.set_opacity(value);
+                EXPECT_EQ(inner.opacity(), expected) << value;
+            });
+        }
+    });
 }
 
 TEST(Regions, StyleIsCopiedOnFirstWriteAndStaysInTheRegion) {

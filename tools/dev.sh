@@ -23,7 +23,8 @@ packages=(
   libicu-dev      # Unicode white space and case rules
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
-  libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests
+  libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests; the artwork generator
+  python3-pil pngcheck  # outside readers of the generated artwork, for tests only
   libsdl2-dev libgl-dev libx11-dev  # the program's window, OpenGL renderer and window-manager requests
   xvfb xauth libgl1-mesa-dri        # display tests and screenshots under Xvfb with Mesa llvmpipe
   libegl-dev libegl-mesa0 libopengl-dev  # the rasteriser's comparison with llvmpipe, on a surfaceless EGL display

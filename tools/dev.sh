@@ -36,6 +36,8 @@ packages=(
   libimgui-dev     # Dear ImGui's draw list, the tessellation benchmark's peer only
   brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
+  fonts-bebas-neue fonts-ebgaramond fonts-dancingscript fonts-dseg fonts-kaushanscript fonts-league-spartan  # the studio's decorative fonts
+  x11-utils       # xwininfo and xprop, the outside readers of the program window in its display tests
   fontconfig      # fc-query, the outside reference for the fallback tests
 )
 # Only `fuzz` needs these.

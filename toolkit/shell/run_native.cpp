@@ -120,6 +120,10 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     if (!options.app_id.empty()) SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 1);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (!options.app_name.empty()) SDL_SetHint(SDL_HINT_APP_NAME, options.app_name.c_str());
+    // The window lives on X11 (its moves and resizes are X11 requests). Without an X display SDL would
+    // otherwise fall back to a driver that draws where nobody sees, and the program would run unseen;
+    // SDL_VIDEODRIVER still chooses another driver on purpose.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return ShellError{sdl_error("SDL cannot start")};
     sdl.started = true;
 

@@ -18,24 +18,21 @@ VELTRANE_DECOR_FONT(veltrane_decor_block)
 namespace veltrane {
 namespace {
 
-std::span<const uint8_t> embedded(const uint8_t* begin, const uint8_t* end) {
-    return {begin, static_cast<size_t>(end - begin)};
-}
-
+using Bytes = std::span<const uint8_t>;
 const std::array<toolkit::FontVariation, 1> kDigitalWeight{toolkit::font_variation("wght", 850.0f)};
 
 }  // namespace
 
 std::span<const DecorFont> decor_fonts() {
     static const std::array<DecorFont, 8> fonts{{
-        {"barlow", embedded(veltrane_decor_barlow, veltrane_decor_barlow_end), {}},
-        {"serif", embedded(veltrane_decor_serif, veltrane_decor_serif_end), {}},
-        {"script", embedded(veltrane_decor_script, veltrane_decor_script_end), {}},
-        {"digital", embedded(veltrane_decor_digital, veltrane_decor_digital_end), kDigitalWeight},
-        {"brush", embedded(veltrane_decor_brush, veltrane_decor_brush_end), {}},
-        {"stamp", embedded(veltrane_decor_stamp, veltrane_decor_stamp_end), {}},
-        {"engraved", embedded(veltrane_decor_engraved, veltrane_decor_engraved_end), {}},
-        {"block", embedded(veltrane_decor_block, veltrane_decor_block_end), {}},
+        {"barlow", Bytes(veltrane_decor_barlow, veltrane_decor_barlow_end), {}},
+        {"serif", Bytes(veltrane_decor_serif, veltrane_decor_serif_end), {}},
+        {"script", Bytes(veltrane_decor_script, veltrane_decor_script_end), {}},
+        {"digital", Bytes(veltrane_decor_digital, veltrane_decor_digital_end), kDigitalWeight},
+        {"brush", Bytes(veltrane_decor_brush, veltrane_decor_brush_end), {}},
+        {"stamp", Bytes(veltrane_decor_stamp, veltrane_decor_stamp_end), {}},
+        {"engraved", Bytes(veltrane_decor_engraved, veltrane_decor_engraved_end), {}},
+        {"block", Bytes(veltrane_decor_block, veltrane_decor_block_end), {}},
     }};
     return fonts;
 }

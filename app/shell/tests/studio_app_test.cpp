@@ -4,9 +4,7 @@
 #include "app/shell/studio_app.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <variant>
 
 #include "app/shell/decor_fonts.h"
@@ -23,16 +21,10 @@ namespace {
 using toolkit::testing::Harness;
 namespace command = toolkit::viewport_command;
 
-// What fc-query reads in an embedded font file: its family name and whether it has variation axes.
+// What fc-query reads in an embedded font file.
 std::string fc_query(std::span<const uint8_t> bytes, const char* format) {
-    std::string path = ::testing::TempDir() + "decor-font-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) return {};
-    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
-    ::close(fd);
-    const auto run = test::run_program({"fc-query", "--format", format, path});
-    std::remove(path.c_str());
-    return written && run.status == 0 ? run.output : std::string();
+    const auto run = test::run_program_on_bytes({"fc-query", "--format", format}, bytes);
+    return run.status == 0 ? run.output : std::string();
 }
 
 TEST(DecorFonts, EightFamiliesOfOneEmbeddedFontEach) {

@@ -3,7 +3,6 @@
 #include "ui_kit/primitives/program_artwork.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -29,20 +28,14 @@ struct PillowImage {
 };
 
 std::optional<PillowImage> pillow_decode(std::span<const uint8_t> png) {
-    std::string path = ::testing::TempDir() + "artwork-XXXXXX";
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) return std::nullopt;
-    const bool written = ::write(fd, png.data(), png.size()) == static_cast<ssize_t>(png.size());
-    ::close(fd);
-    const auto run = test::run_program(
+    const auto run = test::run_program_on_bytes(
         {test::kPython, "-c",
          "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1])\n"
-         "sys.stdout.buffer.write(b'%d %d\\n' % im.size + im.convert('RGBA').tobytes())",
-         path});
-    std::remove(path.c_str());
+         "sys.stdout.buffer.write(b'%d %d\\n' % im.size + im.convert('RGBA').tobytes())"},
+        png);
     PillowImage image;
     const size_t line = run.output.find('\n');
-    if (!written || run.status != 0 || line == std::string::npos ||
+    if (run.status != 0 || line == std::string::npos ||
         std::sscanf(run.output.c_str(), "%u %u", &image.width, &image.height) != 2)
         return std::nullopt;
     image.rgba = run.output.substr(line + 1);

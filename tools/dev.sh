@@ -38,6 +38,7 @@ packages=(
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
   fonts-bebas-neue fonts-ebgaramond fonts-dancingscript fonts-dseg fonts-kaushanscript fonts-league-spartan  # the studio's decorative fonts
   x11-utils       # xwininfo and xprop, the outside readers of the program window in its display tests
+  openbox xdotool  # a window manager and pointer scripting under Xvfb, for trying the window by hand only
   fontconfig      # fc-query, the outside reference for the fallback tests
 )
 # Only `fuzz` needs these.

@@ -188,6 +188,25 @@ Image draw_ink() {
     return image;
 }
 
+// How much of sleeve `index`'s ink covers the point (u, v) from the sleeve's middle, 0 … 1.
+double sleeve_pattern(int index, double u, double v) {
+    const double radius = std::hypot(u, v);
+    switch (index) {
+        case 0: {  // grooves around a label
+            const double grooves = radius > 60.0 && radius < 250.0 ? coverage(std::remainder(radius, 9.0), 1.2) : 0.0;
+            return std::max(grooves, coverage(radius - 40.0, 20.0));
+        }
+        case 1:  // diagonal stripes
+            return coverage(std::remainder(u + v, 60.0), 12.0);
+        case 2:  // a grid
+            return std::max(coverage(std::remainder(u, 48.0), 2.0), coverage(std::remainder(v, 48.0), 2.0));
+        default: {  // a sunburst of 24 rays
+            const double ray = std::remainder(std::atan2(v, u) / (2.0 * kPi) * 24.0, 1.0);
+            return coverage(ray * radius / 4.0, radius / 16.0) * clamp01(radius / 40.0);
+        }
+    }
+}
+
 // Four record sleeves in a 2 × 2 grid: grooves, stripes, a grid and a sunburst, each on its own colour.
 Image draw_sleeves() {
     Image image(kAtlasSide, kAtlasSide, 3);
@@ -198,17 +217,7 @@ Image draw_sleeves() {
         for (int x = 0; x < kAtlasSide; ++x) {
             const int index = (y / cell) * 2 + x / cell;
             const double u = (x % cell) + 0.5 - cell / 2.0, v = (y % cell) + 0.5 - cell / 2.0;
-            const double radius = std::hypot(u, v);
-            double pattern = 0.0;
-            switch (index) {
-                case 0: pattern = radius < 250.0 && radius > 60.0 ? coverage(std::remainder(radius, 9.0), 1.2) : 0.0;
-                        pattern = std::max(pattern, coverage(radius - 40.0, 20.0)); break;
-                case 1: pattern = coverage(std::remainder(u + v, 60.0), 12.0); break;
-                case 2: pattern = std::max(coverage(std::remainder(u, 48.0), 2.0), coverage(std::remainder(v, 48.0), 2.0));
-                        break;
-                default: pattern = coverage(std::remainder(std::atan2(v, u) / (2.0 * kPi) * 24.0, 1.0) * radius / 4.0,
-                                            radius / 16.0) * clamp01(radius / 40.0);
-            }
+            const double pattern = sleeve_pattern(index, u, v);
             // A thin light frame keeps the sleeves' edges apart.
             const double edge = std::min(cell / 2.0 - std::abs(u), cell / 2.0 - std::abs(v));
             const double frame = coverage(edge - 14.0, 1.5);

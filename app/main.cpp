@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/shell/command_line.h"
+#include "app/shell/program_window.h"
 #include "base/version.h"
 #include "engine/api/acceptance_run.h"
 
@@ -17,6 +18,7 @@ int report_error(std::string_view message) {
 
 int main(int argc, char** argv) {
     using veltrane::CommandLine;
+    namespace toolkit = veltrane::toolkit;
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine line = veltrane::parse_command_line(args);
 
@@ -36,8 +38,17 @@ int main(int argc, char** argv) {
             std::printf("%s\n", report->c_str());
             return 0;
         }
-        case CommandLine::Outcome::Window:
-            return report_error("The window is not available in this build");
+        case CommandLine::Outcome::Window: {
+            toolkit::shell::NativeOptions options = veltrane::native_window_options();
+            veltrane::apply_screenshot_request(options);
+            std::optional<std::string> start_file = line.start_file;
+            return veltrane::run_window_outcome(
+                options,
+                [&start_file](toolkit::shell::CreationContext& creation, std::string& error) {
+                    return veltrane::create_app(creation, start_file, error);
+                },
+                stderr);
+        }
     }
     return 1;
 }

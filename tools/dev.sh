@@ -23,7 +23,8 @@ packages=(
   libicu-dev      # Unicode white space and case rules
   libebur128-dev  # loudness oracle for tests and benchmarks only
   libsoxr-dev     # resampling oracle for tests and benchmarks only
-  libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests
+  libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests; the artwork generator
+  python3-pil pngcheck  # outside readers of the generated artwork, for tests only
   libsdl2-dev libgl-dev libx11-dev  # the program's window, OpenGL renderer and window-manager requests
   xvfb xauth libgl1-mesa-dri        # display tests and screenshots under Xvfb with Mesa llvmpipe
   libegl-dev libegl-mesa0 libopengl-dev  # the rasteriser's comparison with llvmpipe, on a surfaceless EGL display
@@ -35,6 +36,9 @@ packages=(
   libimgui-dev     # Dear ImGui's draw list, the tessellation benchmark's peer only
   brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
+  fonts-bebas-neue fonts-ebgaramond fonts-dancingscript fonts-dseg fonts-kaushanscript fonts-league-spartan  # the studio's decorative fonts
+  x11-utils       # xwininfo and xprop, the outside readers of the program window in its display tests
+  openbox xdotool  # a window manager and pointer scripting under Xvfb, for trying the window by hand only
   fontconfig      # fc-query, the outside reference for the fallback tests
 )
 # Only `fuzz` needs these.

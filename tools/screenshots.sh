@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders every kit gallery page in both themes under Xvfb with Mesa llvmpipe into build/screenshots/; the
-# strings and studio-text pages once per language, for people who read the language to check the texts.
+# strings and studio-text pages once per language, for people who read the language to check the texts; then
+# the program's window at its start (veltrane-start.png).
 #
 #   tools/screenshots.sh [build-dir]
 set -euo pipefail
@@ -33,3 +34,11 @@ for page in $pages; do
     done
   done
 done
+
+# The program's own window at its start, on a screen where the launch size fits, with a data folder of its own
+# so a user's saved window size plays no part.
+data_home=$(mktemp -d)
+file="$out/veltrane-start.png"
+XDG_DATA_HOME="$data_home" VELTRANE_SCREENSHOT="$file" xvfb-run -a -s "-screen 0 1920x1080x24" "$build/bin/veltrane"
+rm -rf "$data_home"
+echo "$file"

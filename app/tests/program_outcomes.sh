@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the built program as a user would: the acceptance run writes its two files and prints the report, and
-# every refused command line prints one "Veltrane: …" line on standard error, nothing on standard output,
-# and exits with 1.
+# Runs the built program as a user would: the acceptance run writes its two files and prints the report;
+# every refused command line, and a window that cannot open, prints one "Veltrane: …" line on standard
+# error, nothing on standard output, and exits with 1; a window ended by SIGTERM exits with 0 and leaves
+# its persisted memory in the data folder.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -29,7 +30,32 @@ refused "Unknown option. See --help." --HELP
 refused "Unknown option. See --help." --version x
 refused "Missing directory" --acceptance-smoke x
 refused "Expected --output-dir <directory>" --acceptance-smoke --output-dir "$work/out" extra
-refused "The window is not available in this build" song.wav
 refused "open output directory $work/missing: No such file or directory" --acceptance-smoke --output-dir "$work/missing"
+
+# No display, or one with no server: the window cannot be made, and the toolkit says why.
+for display in "" ":97"; do
+    status=0
+    env -u WAYLAND_DISPLAY DISPLAY="$display" XDG_DATA_HOME="$work/data" timeout 60 "$program" song.wav \
+        >"$work/stdout" 2>"$work/stderr" || status=$?
+    if [ "$status" != 1 ] || [ -s "$work/stdout" ] || [ "$(wc -l <"$work/stderr")" != 1 ] ||
+       ! grep -q '^Veltrane: SDL cannot start: ' "$work/stderr"; then
+        echo "DISPLAY '$display': exit $status, stdout '$(cat "$work/stdout")', stderr '$(cat "$work/stderr")'"
+        failures=1
+    fi
+done
+
+# SIGTERM once the window shows: a normal end.
+if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
+    status=0
+    LIBGL_ALWAYS_SOFTWARE=1 XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+        timeout 120 "$1" >"$2/stdout" 2>"$2/stderr" & pid=$!
+        for _ in $(seq 300); do xwininfo -name Veltrane >/dev/null 2>&1 && break; sleep 0.1; done
+        kill -TERM "$pid"; wait "$pid"' _ "$program" "$work" || status=$?
+    if [ "$status" != 0 ] || [ -s "$work/stdout" ]; then
+        echo "SIGTERM: exit $status, stdout '$(cat "$work/stdout")', stderr '$(cat "$work/stderr")'"
+        failures=1
+    fi
+    [ -f "$work/data/com.ostrelsoftware.veltrane/toolkit-memory.bin" ] || { echo "no persisted memory file"; failures=1; }
+fi
 
 exit $failures

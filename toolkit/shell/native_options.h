@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,9 +23,13 @@ struct NativeOptions {
     bool decorated = true;             // false: the program draws its own title bar
     // Persisted memory is kept in this file (and the window's own geometry with it); none: not kept.
     std::optional<std::string> memory_file;
-    // Write the back buffer of the first frame whose previous frame asked for no repaint (or the third
-    // frame at the latest) to this PNG file, then end the loop.
+    std::string app_name;              // the name SDL gives the program (its app-name hint); empty: SDL's own
+    // Write the back buffer to this PNG file, then end the loop as after a close: from the second frame on,
+    // at the first frame in which the app is settled and that asked for no repaint, or at the last frame
+    // or after the time below at the latest.
     std::optional<std::string> screenshot;
+    int screenshot_last_frame = 3;
+    double screenshot_timeout = std::numeric_limits<double>::infinity();  // seconds after the loop starts
     float zoom_factor = 1.0f;
 };
 
@@ -40,6 +45,8 @@ public:
     virtual double auto_save_interval() const { return 30.0; }
     // Premultiplied, the colour the window is cleared to before each frame.
     virtual Color32 clear_colour(const Style&) const { return Color32::from_rgb(12, 12, 12); }
+    // False while work the window should show is still under way (a screenshot waits for it).
+    virtual bool settled() const { return true; }
 };
 
 // What the creator gets once the window exists.

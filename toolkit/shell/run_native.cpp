@@ -19,7 +19,6 @@ namespace veltrane::toolkit::shell {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kLastScreenshotFrame = 3;
 
 std::string sdl_error(const char* what) { return std::string(what) + ": " + SDL_GetError(); }
 
@@ -120,6 +119,11 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     // The X11 window class; SDL reads it when it makes the window.
     if (!options.app_id.empty()) SDL_setenv("SDL_VIDEO_X11_WMCLASS", options.app_id.c_str(), 1);
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (!options.app_name.empty()) SDL_SetHint(SDL_HINT_APP_NAME, options.app_name.c_str());
+    // The window lives on X11 (its moves and resizes are X11 requests). Without an X display SDL would
+    // otherwise fall back to a driver that draws where nobody sees, and the program would run unseen;
+    // SDL_VIDEODRIVER still chooses another driver on purpose.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return ShellError{sdl_error("SDL cannot start")};
     sdl.started = true;
 
@@ -279,7 +283,11 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         renderer->paint(uint32_t(drawable_w), uint32_t(drawable_h), frame.pixels_per_point, clear, primitives,
                         frame.textures_delta);
         ++frame_index;
-        if (options.screenshot && (frame_index >= kLastScreenshotFrame || (frame_index > 1 && frame.repaint_delay == kNoRepaint))) {
+        const bool screenshot_due =
+            frame_index >= options.screenshot_last_frame ||
+            std::chrono::duration<double>(Clock::now() - start).count() >= options.screenshot_timeout ||
+            (frame_index > 1 && app->settled() && frame.repaint_delay == kNoRepaint);
+        if (options.screenshot && screenshot_due) {
             std::vector<Color32> pixels = GlRenderer::read_pixels(uint32_t(drawable_w), uint32_t(drawable_h));
             for (Color32& p : pixels) p.a = 255;  // the window shows opaque
             if (!write_png(*options.screenshot, uint32_t(drawable_w), uint32_t(drawable_h), pixels)) {

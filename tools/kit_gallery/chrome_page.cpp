@@ -2,6 +2,7 @@
 
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/shell/product_mark.h"
 #include "ui_kit/shell/window_controls.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -24,7 +25,7 @@ struct ChromeState {
     bool live;  // shown as the program shows it; the buttons' ids are fixed, so one window on the page
 };
 
-// One borderless window: the page background, a title band with the product name and the buttons at its
+// One borderless window: the page background, a title band with the product mark and name and the buttons at its
 // right end, and the caption below.
 void draw_window(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at, const ChromeState& state) {
     const Rect window = Rect::from_min_size(at, kWindowSize);
@@ -34,7 +35,8 @@ void draw_window(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 a
     painter.line_segment({band.min.x, band.max.y}, {band.max.x, band.max.y}, {1.0f, t.border});
     painter.rect_stroke(window, CornerRadius::same(8), {1.0f, t.border}, StrokeKind::Inside);
     const FontId title{13.0f, named_family(ui_kit::kEmphasisFamily)};
-    ui_kit::paint_text(painter, {band.min.x + 14.0f, band.min.y + kTitleBand * 0.5f}, Align2::left_center(), "Veltrane",
+    ui_kit::paint_product_mark(ctx, painter, Rect::from_min_size({band.min.x + 10.0f, band.min.y + 8.0f}, {20.0f, 20.0f}));
+    ui_kit::paint_text(painter, {band.min.x + 38.0f, band.min.y + kTitleBand * 0.5f}, Align2::left_center(), "Veltrane",
                        title, state.active ? t.text : t.text_muted);
     ui_kit::paint_text(painter, {window.min.x + 14.0f, window.max.y - 14.0f}, Align2::left_bottom(), state.caption,
                        FontId{11.0f, proportional_family()}, t.text_muted);

@@ -1,5 +1,5 @@
 #pragma once
-// The gallery's chrome page: borderless windows with the kit's title band and window buttons, active,
+// The gallery's chrome page: borderless windows with the kit's title band (product mark and name) and window buttons, active,
 // inactive, hovered and maximized.
 
 #include "tools/kit_gallery/gallery_pages.h"

@@ -73,8 +73,8 @@ std::optional<AtlasCell> atlas_cell_uv(ImageAtlas& atlas, toolkit::Context& ctx,
     return AtlasCell{pick_texture_level(*print, ctx, texels_per_point), *uv};
 }
 
-std::optional<AtlasCell> card_sprite_uv(ImageAtlas& orbit, toolkit::Context& ctx, const toolkit::Painter& painter,
-                                        const toolkit::Rect& rect) {
+std::optional<AtlasCell> card_sprite_uv(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect,
+                                        ImageAtlas& orbit) {
     if (empty(rect) || !touches(rect, painter.clip_rect())) return std::nullopt;
     const auto sprite = band_sprite_for(rect.size());
     if (!sprite) return std::nullopt;
@@ -83,8 +83,8 @@ std::optional<AtlasCell> card_sprite_uv(ImageAtlas& orbit, toolkit::Context& ctx
     return AtlasCell{cell->texture, sprite->uv};
 }
 
-void paint_ink_strip_cell(ImageAtlas& ink, toolkit::Context& ctx, const toolkit::Painter& painter,
-                          const toolkit::Rect& rect, uint64_t index, double opacity) {
+void paint_ink_strip_cell(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect,
+                          uint64_t index, double opacity, ImageAtlas& ink) {
     if (empty(rect) || !touches(rect, painter.clip_rect()) || painter.fades_everything()) return;
     const auto cell = atlas_cell_uv(ink, ctx, index, kInkInset, ink_cell_texels_per_point(rect.size()));
     if (!cell) return;

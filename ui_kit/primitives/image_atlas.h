@@ -64,6 +64,7 @@ public:
 
     std::string_view name() const { return name_; }
     AtlasGrid grid() const { return grid_; }
+    std::span<const uint8_t> png() const { return png_; }
     // How often the image was decoded in this process: at most once.
     uint32_t decodes() const { return decodes_.load(std::memory_order_relaxed); }
 
@@ -94,13 +95,17 @@ struct AtlasCell {
 std::optional<AtlasCell> atlas_cell_uv(ImageAtlas& atlas, toolkit::Context& ctx, uint64_t index, double inset,
                                        double texels_per_point);
 
-// The piece of a band atlas (`orbit`: 1254 × 338 texels kept) that fills `rect`; none when `rect` is empty
-// or lies wholly outside the painter's clip. The caller paints the image.
-std::optional<AtlasCell> card_sprite_uv(ImageAtlas& orbit, toolkit::Context& ctx, const toolkit::Painter& painter,
-                                        const toolkit::Rect& rect);
+// The program's band and ink atlases ("veltrane/orbit" and "veltrane/ink", in program_artwork.h).
+ImageAtlas& orbit_atlas();
+ImageAtlas& ink_atlas();
 
-// Paints cell `index` of an ink atlas (eight stacked cells) over `rect` at `opacity` (0 … 1).
-void paint_ink_strip_cell(ImageAtlas& ink, toolkit::Context& ctx, const toolkit::Painter& painter,
-                          const toolkit::Rect& rect, uint64_t index, double opacity);
+// The piece of the band atlas (1254 × 338 texels kept) that fills `rect`; none when `rect` is empty or lies
+// wholly outside the painter's clip. The caller paints the image. Tests give an atlas of their own.
+std::optional<AtlasCell> card_sprite_uv(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect,
+                                        ImageAtlas& orbit = orbit_atlas());
+
+// Paints cell `index` of the ink atlas (eight stacked cells) over `rect` at `opacity` (0 … 1).
+void paint_ink_strip_cell(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect,
+                          uint64_t index, double opacity, ImageAtlas& ink = ink_atlas());
 
 }  // namespace veltrane::ui_kit

@@ -5,6 +5,7 @@
 #include "toolkit/id/widget_id.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/primitives/png_reader.h"
+#include "ui_kit/primitives/program_artwork.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -34,9 +35,8 @@ std::optional<toolkit::TextureHandle> product_mark_texture(toolkit::Context& ctx
     return entry.texture;
 }
 
-void paint_product_mark(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect,
-                        std::span<const uint8_t> png) {
-    if (const auto texture = product_mark_texture(ctx, "veltrane", png)) {
+void paint_product_mark(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect) {
+    if (const auto texture = product_mark_texture(ctx, "veltrane", product_mark_png())) {
         painter.image(texture->id(), rect, {{0, 0}, {1, 1}}, toolkit::Color32::from_rgb(255, 255, 255));
         return;
     }

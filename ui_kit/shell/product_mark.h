@@ -21,9 +21,8 @@ namespace veltrane::ui_kit {
 std::optional<toolkit::TextureHandle> product_mark_texture(toolkit::Context& ctx, std::string_view texture_name,
                                                            std::span<const uint8_t> png);
 
-// Draws the mark picture `png` (registered as "veltrane") over `rect`, or the waveform icon in the style's
-// text colour when the picture cannot be used.
-void paint_product_mark(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect,
-                        std::span<const uint8_t> png);
+// Draws the program's mark (registered as "veltrane") stretched over `rect`, or the waveform icon in the
+// style's text colour when the picture cannot be used.
+void paint_product_mark(toolkit::Context& ctx, const toolkit::Painter& painter, const toolkit::Rect& rect);
 
 }  // namespace veltrane::ui_kit

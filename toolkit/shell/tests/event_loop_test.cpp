@@ -1,6 +1,7 @@
 // The event loop under a display: hooks, close requests, saving and start-up errors.
 
 #include <filesystem>
+#include <limits>
 
 #include "base/check.h"
 #include "toolkit/shell/run_native.h"
@@ -84,6 +85,54 @@ TEST(DisplayEventLoop, CreatorErrorEndsTheLoopWithItsMessage) {
     });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->message, "worker thread cannot start");
+}
+
+// Unsettled for its first `unsettled_frames` frames (or for ever with -1); asks for no repaint.
+class SettlingApp final : public App {
+public:
+    explicit SettlingApp(int unsettled_frames, int& frames) : unsettled_frames_(unsettled_frames), frames_(frames) {}
+    void frame_ui(Context& ctx) override {
+        ++frames_;
+        ctx.layer_painter({}).circle_filled({20, 20}, 10, {255, 0, 0, 255});
+    }
+    bool settled() const override { return unsettled_frames_ >= 0 && frames_ >= unsettled_frames_; }
+
+private:
+    int unsettled_frames_;
+    int& frames_;
+};
+
+TEST(DisplayEventLoop, AScreenshotWaitsForTheAppToSettleOrForItsTimeout) {
+    if (!test::display_available()) GTEST_SKIP() << "no display";
+    const auto file = std::filesystem::temp_directory_path() / ("settle-" + std::to_string(::getpid()) + ".png");
+    const struct {
+        int unsettled_frames;
+        int last_frame;
+        double timeout;
+        int expected_frames;  // 0: any number, the timeout ends it
+    } cases[] = {
+        {0, 3, std::numeric_limits<double>::infinity(), 2},  // settled at once: the second frame
+        {6, std::numeric_limits<int>::max(), std::numeric_limits<double>::infinity(), 6},
+        {-1, 3, std::numeric_limits<double>::infinity(), 3},  // never settled: the last frame
+        {-1, std::numeric_limits<int>::max(), 0.3, 0},
+    };
+    for (const auto& c : cases) {
+        NativeOptions options;
+        options.inner_size = {160, 100};
+        options.screenshot = file.string();
+        options.screenshot_last_frame = c.last_frame;
+        options.screenshot_timeout = c.timeout;
+        int frames = 0;
+        const auto error = run_native(options, [&](CreationContext&, std::string&) {
+            return std::make_unique<SettlingApp>(c.unsettled_frames, frames);
+        });
+        ASSERT_FALSE(error) << error->message;
+        EXPECT_TRUE(std::filesystem::exists(file));
+        if (c.expected_frames > 0) {
+            EXPECT_EQ(frames, c.expected_frames) << c.unsettled_frames;
+        }
+        std::filesystem::remove(file);
+    }
 }
 
 TEST(EventLoop, AWindowThatCannotBeMadeEndsTheLoopWithAnError) {

@@ -109,7 +109,7 @@ TEST(ImageAtlas, HostileImagesNeverDrawAndAreDecodedOnce) {
         for (int frame = 0; frame < 2; ++frame) {
             const auto result = harness.run([&](toolkit::Context& ctx) {
                 EXPECT_FALSE(atlas_cell_uv(atlas, ctx, 0, 0.0, 1.0)) << c.what;
-                paint_ink_strip_cell(atlas, ctx, ctx.layer_painter({}), {{0, 0}, {100, 20}}, 0, 1.0);
+                paint_ink_strip_cell(ctx, ctx.layer_painter({}), {{0, 0}, {100, 20}}, 0, 1.0, atlas);
             });
             EXPECT_TRUE(uploads(result).empty()) << c.what;
             EXPECT_TRUE(frame_shapes(result).empty()) << c.what;
@@ -154,9 +154,9 @@ TEST(CardSprite, PicksThePieceOfTheBandAndItsLevel) {
     std::optional<AtlasCell> wide, outside, empty;
     const auto frame = harness.run([&](toolkit::Context& ctx) {
         const toolkit::Painter painter = ctx.layer_painter({}).with_clip_rect({{0, 0}, {800, 600}});
-        wide = card_sprite_uv(orbit, ctx, painter, {{10, 10}, {610, 110}});
-        outside = card_sprite_uv(orbit, ctx, painter, {{900, 10}, {1500, 110}});
-        empty = card_sprite_uv(orbit, ctx, painter, {{10, 10}, {10, 110}});
+        wide = card_sprite_uv(ctx, painter, {{10, 10}, {610, 110}}, orbit);
+        outside = card_sprite_uv(ctx, painter, {{900, 10}, {1500, 110}}, orbit);
+        empty = card_sprite_uv(ctx, painter, {{10, 10}, {10, 110}}, orbit);
     });
     ASSERT_TRUE(wide);
     EXPECT_FLOAT_EQ(wide->uv.max.x, 1250.0f / 1254);
@@ -175,9 +175,9 @@ TEST(InkStripCell, PaintsOneInsetCellTintedByOpacity) {
     WarmHarness harness;
     const auto frame = harness.run([&](toolkit::Context& ctx) {
         const toolkit::Painter painter = ctx.layer_painter({});
-        paint_ink_strip_cell(ink, ctx, painter, {{0, 0}, {64, 32}}, 2, 0.5);
-        paint_ink_strip_cell(ink, ctx, painter, {{0, 40}, {64, 72}}, 8, 1.0);  // past the last cell
-        paint_ink_strip_cell(ink, ctx, painter.with_opacity(0), {{0, 80}, {64, 112}}, 1, 1.0);
+        paint_ink_strip_cell(ctx, painter, {{0, 0}, {64, 32}}, 2, 0.5, ink);
+        paint_ink_strip_cell(ctx, painter, {{0, 40}, {64, 72}}, 8, 1.0, ink);  // past the last cell
+        paint_ink_strip_cell(ctx, painter.with_opacity(0), {{0, 80}, {64, 112}}, 1, 1.0, ink);
     });
     const auto meshes = only<toolkit::MeshShape>(frame_shapes(frame));
     ASSERT_EQ(meshes.size(), 1u);

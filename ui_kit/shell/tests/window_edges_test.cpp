@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "toolkit/testing/harness.h"
+#include "toolkit/ui/ui.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -104,6 +105,28 @@ TEST(WindowEdges, NothingWhileMaximizedOrFullscreenOrOverTheButtons) {
     EXPECT_TRUE(output.commands.empty());
     EXPECT_EQ(frame_at(harness, {790, 3}, false).platform.cursor, CursorIcon::ResizeNeSw)
         << "a rectangle stored in an earlier frame counts no more";
+}
+
+TEST(WindowEdges, StandAsideWhileAWidgetIsDraggedOntoAnEdge) {
+    Harness harness;
+    harness.base_input().screen_rect = Rect{{0, 0}, {800, 600}};
+    bool dragged = false;
+    const auto frame = [&](std::vector<toolkit::Event> events) {
+        return harness.run(std::move(events), [&](toolkit::Context& ctx) {
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at({{100, 100}, {700, 500}}));
+            dragged = ui.interact({{100, 100}, {700, 500}}, toolkit::WidgetId::from_text("knob"),
+                                  toolkit::Sense::drags()).dragged;
+            hit_test_window_edges(ctx);
+        }).platform;
+    };
+    frame({toolkit::testing::move_to({400, 300}), toolkit::testing::button_down({400, 300})});
+    const auto held = frame({toolkit::testing::move_to({5, 100})});
+    EXPECT_TRUE(dragged);
+    EXPECT_EQ(held.cursor, CursorIcon::Default) << "the held drag keeps the pointer";
+    EXPECT_TRUE(held.commands.empty());
+    frame({toolkit::testing::button_up({5, 100})});
+    EXPECT_EQ(frame({toolkit::testing::move_to({5, 101})}).cursor, CursorIcon::ResizeHorizontal)
+        << "after the release the edge is an edge again";
 }
 
 TEST(WindowEdges, AHostResizesInsteadOfTheWindowManager) {

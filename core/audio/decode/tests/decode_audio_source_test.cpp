@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/audio/tests/run_program.h"
+#include "base/test_support/run_program.h"
 
 namespace veltrane {
 namespace {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/audio/tests/run_program.h"
+#include "base/test_support/run_program.h"
 #include "core/audio/wav/dither.h"
 #include "core/audio/wav/wav_header.h"
 #include "platform/files/file_ops.h"

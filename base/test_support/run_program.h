@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +43,24 @@ inline ProgramRun run_program(const std::vector<std::string>& args) {
     if (!spawned) return run;
     int status = 0;
     if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    return run;
+}
+
+// Runs the program with the path of a temporary file that holds `bytes` as its last argument; the file is
+// removed afterwards. Status -1 when the file cannot be written.
+inline ProgramRun run_program_on_bytes(std::vector<std::string> args, std::span<const uint8_t> bytes) {
+    const char* folder = std::getenv("TMPDIR");
+    std::string path = std::string(folder && *folder ? folder : "/tmp") + "/program-input-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    if (fd < 0) return {};
+    const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    ProgramRun run;
+    if (written) {
+        args.push_back(path);
+        run = run_program(args);
+    }
+    ::unlink(path.c_str());
     return run;
 }
 

@@ -1,0 +1,112 @@
+// The program's window under a display, read from outside as a user's desktop sees it: its size
+// (xwininfo), class and icon (xprop), and the GL surface it asked for. CTest runs these under Xvfb.
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/shell/program_window.h"
+#include "app/shell/studio_app.h"
+#include "base/test_support/run_program.h"
+
+namespace veltrane {
+namespace {
+
+bool display_available() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && *display != '\0';
+}
+
+struct WindowFacts {
+    std::string geometry;  // xwininfo's report
+    std::string properties;  // xprop's WM_CLASS and _NET_WM_ICON lines
+    int samples = -1, depth = -1, stencil = -1;
+};
+
+// The studio, read from outside once its window is on the screen; then it asks to close.
+class ProbedStudio final : public toolkit::shell::App {
+public:
+    ProbedStudio(std::unique_ptr<toolkit::shell::App> studio, WindowFacts& facts) : studio_(std::move(studio)), facts_(facts) {}
+    void frame_logic(toolkit::Context& ctx) override { studio_->frame_logic(ctx); }
+    void frame_ui(toolkit::Context& ctx) override {
+        studio_->frame_ui(ctx);
+        ctx.request_repaint();
+        if (done_ || ++frames_ < 3) return;
+        const auto geometry = test::run_program({"xwininfo", "-name", "Veltrane"});
+        if (geometry.status != 0 && frames_ < 300) return;  // not mapped yet
+        facts_.geometry = geometry.output;
+        facts_.properties = test::run_program({"xprop", "-name", "Veltrane", "WM_CLASS", "_NET_WM_ICON"}).output;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &facts_.samples);
+        SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &facts_.depth);
+        SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &facts_.stencil);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        done_ = true;
+    }
+
+private:
+    std::unique_ptr<toolkit::shell::App> studio_;
+    WindowFacts& facts_;
+    int frames_ = 0;
+    bool done_ = false;
+};
+
+TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
+    if (!display_available()) GTEST_SKIP() << "no display";
+    const std::string data_home = ::testing::TempDir() + "program-window";
+    ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    for (const bool good_icon : {true, false}) {
+        SCOPED_TRACE(good_icon ? "the product mark" : "an icon that does not decode");
+        toolkit::shell::NativeOptions options = native_window_options();
+        if (!good_icon) options.icon_png = {0x89, 'P', 'N', 'G', 1, 2, 3};
+        WindowFacts facts;
+        std::optional<std::string> start_file;
+        const int status = run_window_outcome(
+            options,
+            [&](toolkit::shell::CreationContext& creation, std::string& error) -> std::unique_ptr<toolkit::shell::App> {
+                auto studio = create_app(creation, start_file, error);
+                if (!studio) return nullptr;
+                return std::make_unique<ProbedStudio>(std::move(studio), facts);
+            },
+            stderr);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(facts.geometry.find("Width: 1180"), std::string::npos) << facts.geometry;
+        EXPECT_NE(facts.geometry.find("Height: 760"), std::string::npos) << facts.geometry;
+        EXPECT_NE(facts.properties.find("\"com.ostrelsoftware.veltrane\""), std::string::npos) << facts.properties;
+        EXPECT_EQ(facts.properties.find("_NET_WM_ICON(CARDINAL)") != std::string::npos, good_icon) << facts.properties;
+        EXPECT_EQ(facts.samples, 0);
+        EXPECT_EQ(facts.depth, 0);
+        EXPECT_EQ(facts.stencil, 0);
+    }
+    std::FILE* memory = std::fopen((data_home + "/com.ostrelsoftware.veltrane/toolkit-memory.bin").c_str(), "rb");
+    EXPECT_NE(memory, nullptr) << "the persisted memory is written at the end";
+    if (memory) std::fclose(memory);
+}
+
+TEST(DisplayProgramWindow, ACreatorErrorIsOneLineAndLeavesNoWindow) {
+    if (!display_available()) GTEST_SKIP() << "no display";
+    std::FILE* errors = std::tmpfile();
+    ASSERT_NE(errors, nullptr);
+    const int status = run_window_outcome(
+        native_window_options(),
+        [](toolkit::shell::CreationContext&, std::string& error) -> std::unique_ptr<toolkit::shell::App> {
+            error = "The job worker cannot start";
+            return nullptr;
+        },
+        errors);
+    EXPECT_EQ(status, 1);
+    std::rewind(errors);
+    char line[256] = {};
+    const size_t length = std::fread(line, 1, sizeof line - 1, errors);
+    std::fclose(errors);
+    EXPECT_EQ(std::string(line, length), "Veltrane: The job worker cannot start\n");
+    EXPECT_NE(test::run_program({"xwininfo", "-name", "Veltrane"}).status, 0) << "the window is gone";
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -60,6 +60,12 @@ function(veltrane_library name)
     target_compile_definitions(${target}_tests PRIVATE
       VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     veltrane_warnings(${target}_tests)
+    # Every test file parses googletest and much of the standard library; parsing them once per program
+    # instead of once per file is most of a clean build's time saved.
+    target_precompile_headers(${target}_tests PRIVATE
+      <gtest/gtest.h> <gmock/gmock.h>
+      <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
+      <limits> <memory> <numbers> <optional> <random> <span> <string> <string_view> <thread> <vector>)
     set(filter "")
     if(ARG_TEST_FILTER)
       set(filter TEST_FILTER ${ARG_TEST_FILTER})

@@ -177,7 +177,9 @@ TEST_F(PluginStateTest, AcceptedPayloads) {
 }
 
 TEST_F(PluginStateTest, OversizedLengthIsRefusedBeforeThePayloadIsAskedFor) {
-    MockStream stream(length_word(16385) + std::string(16385, ' '));
+    std::string oversized = length_word(16385);
+    oversized.append(16385, ' ');
+    MockStream stream(oversized);
     EXPECT_EQ(component_->setState(&stream), kInvalidArgument);
     EXPECT_EQ(stream.asked, std::vector<int32>{4});
 }

@@ -85,8 +85,8 @@ void show_wide(toolkit::Ui& region, CalloutPass& pass, float w) {
         const float text_width =
             std::max(w - 20.0f - 4.0f - 10.0f - (l.dismiss_width + (inline_action ? l.action_width + 10.0f : 0.0f)), 1.0f);
         row.allocate_ui_with_layout({text_width, 0.0f}, toolkit::Layout::top_down(), [&](toolkit::Ui& column) {
-            column.set_min_width(text_width);
             column.set_max_width(text_width);
+            column.set_min_width(text_width);
             column.set_item_spacing({column.item_spacing().x, 3.0f});
             show_texts(column, pass);
         });

@@ -91,8 +91,8 @@ void show_body(toolkit::Ui& region, const KitTheme& theme, bool boxed, const too
     }
     frame.show(region, [&](toolkit::Ui& inner) {
         const float width = inner.available_size().x;
-        inner.set_min_width(width);
         inner.set_max_width(width);
+        inner.set_min_width(width);
         body(inner);
     });
 }

@@ -26,6 +26,7 @@ constexpr float kMinActionWidth = 76.0f;
 constexpr float kDismissWidth = 30.0f;
 constexpr float kMinInlineTextWidth = 170.0f;
 constexpr float kMinWideRest = 88.0f;
+constexpr float kButtonGap = 6.0f;  // between the dismiss and the action button
 
 // What one frame of the callout draws with, and what its buttons report.
 struct CalloutPass {
@@ -82,18 +83,23 @@ void show_wide(toolkit::Ui& region, CalloutPass& pass, float w) {
             }
             paint_icon_centred(painter, pass.icon, c, 15.5f, pass.tone);
         }
-        const float text_width =
-            std::max(w - 20.0f - 4.0f - 10.0f - (l.dismiss_width + (inline_action ? l.action_width + 10.0f : 0.0f)), 1.0f);
+        // The texts take what the icon cell, the buttons and the gaps between them leave, so the row never
+        // grows past the callout.
+        const bool group = pass.options.dismissible || inline_action;
+        const float dismiss = pass.options.dismissible ? icon_button_metrics(IconButtonSize::Auto, pass.theme, 0.0f, false).width : 0.0f;
+        const float buttons = dismiss + (inline_action ? l.action_width : 0.0f) +
+                              (pass.options.dismissible && inline_action ? kButtonGap : 0.0f);
+        const float text_width = std::max(w - 24.0f - 10.0f - (group ? buttons + 10.0f : 0.0f), 1.0f);
         row.allocate_ui_with_layout({text_width, 0.0f}, toolkit::Layout::top_down(), [&](toolkit::Ui& column) {
             column.set_max_width(text_width);
             column.set_min_width(text_width);
             column.set_item_spacing({column.item_spacing().x, 3.0f});
             show_texts(column, pass);
         });
-        if (pass.options.dismissible || inline_action) {
+        if (group) {
             row.allocate_ui_with_layout({row.available_size().x, 0.0f}, toolkit::Layout::left_to_right(toolkit::Align::Min),
                                         [&](toolkit::Ui& group) {
-                group.set_item_spacing({6.0f, group.item_spacing().y});
+                group.set_item_spacing({kButtonGap, group.item_spacing().y});
                 if (pass.options.dismissible) show_dismiss(group, pass);
                 if (inline_action) show_action(group, pass, l.action_width);
             });

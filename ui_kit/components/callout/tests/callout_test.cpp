@@ -196,6 +196,19 @@ TEST(Callout, DismissAndActionButtonsReportTheirClicks) {
     }
 }
 
+TEST(Callout, WideCalloutsStayInsideTheirSpaceWhateverButtonsTheyCarry) {
+    for (const bool dismissible : {false, true}) {
+        for (const bool action : {false, true}) {
+            CalloutRig rig;
+            rig.options.dismissible = dismissible;
+            if (action) rig.options.action_label = "Open";
+            rig.show();
+            EXPECT_LE(rig.result.response.rect.max.x, rig.width) << dismissible << action;
+            EXPECT_GE(rig.result.response.rect.max.x, rig.width - 6.0f) << dismissible << action;
+        }
+    }
+}
+
 TEST(Callout, ItsIdNotItsPlaceNamesItsButtons) {
     const auto dismiss_id = [](bool preceded, const char* id) {
         toolkit::testing::Harness harness;

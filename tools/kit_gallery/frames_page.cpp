@@ -4,6 +4,7 @@
 
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/ui.h"
+#include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/components/callout/callout.h"
 #include "ui_kit/components/card/card.h"
 #include "ui_kit/components/disclosure/disclosure.h"
@@ -26,19 +27,9 @@ struct Texts {
     std::string operator()(const char* english, const char* deutsch) const { return german ? deutsch : english; }
 };
 
-Ui column(Context& ctx, const char* name, float left, float width) {
-    UiOptions options = UiOptions::at(Rect{{left, 12}, {left + width, 888}});
-    options.id = WidgetId::from_text(name);
-    return Ui(ctx, options);
-}
-
-void caption(Ui& ui, const std::string& text) {
-    ui.add_space(6);
-    Label(text).sized(11.0f).coloured(ui_kit::theme_for_ui(ui).text_muted).show(ui);
-}
 
 void disclosures(Context& ctx, const Texts& tr) {
-    Ui ui = column(ctx, "gallery.disclosures", 16, 290);
+    Ui ui = page_column(ctx, "gallery.disclosures", 16, 290, 12, 888);
     const ui_kit::RegionContent body = [&](Ui& inner) {
         Label(tr("Decoder: FLAC stream ended 2,048 frames early at 00:03:41.", "Decoder: FLAC-Strom endete 2.048 Frames zu früh bei 00:03:41."))
             .wrapped(true)
@@ -56,20 +47,20 @@ void disclosures(Context& ctx, const Texts& tr) {
         ui_kit::show_disclosure(ui, o, body);
         ui.add_space(8);
     };
-    caption(ui, "Boxed, open, with icon and right text");
+    page_caption(ui, "Boxed, open, with icon and right text");
     section("boxed-open", tr("Processing chain", "Bearbeitungskette"), true, true, true);
-    caption(ui, "Boxed, closed");
+    page_caption(ui, "Boxed, closed");
     section("boxed-closed", tr("Processing chain", "Bearbeitungskette"), true, false, true);
-    caption(ui, "Plain, open");
+    page_caption(ui, "Plain, open");
     section("plain-open", tr("Advanced options", "Erweiterte Optionen"), false, true, false);
-    caption(ui, "Plain, closed, with icon and right text");
+    page_caption(ui, "Plain, closed, with icon and right text");
     section("plain-closed", tr("Processing chain", "Bearbeitungskette"), false, false, true);
-    caption(ui, "Technical details");
+    page_caption(ui, "Technical details");
     ui_kit::show_tech_disclosure(ui, WidgetId::from_text("gallery.error"), tr("Technical details", "Technische Details"), true, body);
     ui.add_space(8);
     ui.scope([&](Ui& off) {
         off.disable();
-        caption(off, "Disabled");
+        page_caption(off, "Disabled");
         ui_kit::DisclosureOptions o;
         o.title = tr("Processing chain", "Bearbeitungskette");
         o.id = WidgetId::from_text("disabled");
@@ -79,7 +70,7 @@ void disclosures(Context& ctx, const Texts& tr) {
 }
 
 void callouts(Context& ctx, const Texts& tr) {
-    Ui ui = column(ctx, "gallery.callouts", 326, 360);
+    Ui ui = page_column(ctx, "gallery.callouts", 326, 360, 12, 888);
     ui.set_item_spacing({ui.item_spacing().x, 8.0f});
     const std::string dismiss(ui_kit::translate_kit_key(ui_kit::active_language(ctx), "notification.dismiss"));
     struct Sample {
@@ -112,14 +103,14 @@ void callouts(Context& ctx, const Texts& tr) {
         o.id = WidgetId::from_text(narrow ? "narrow" : "wide").child_number(index);
         ui_kit::show_callout(region, o);
     };
-    caption(ui, "Wide: the five kinds, with and without action and dismiss");
+    page_caption(ui, "Wide: the five kinds, with and without action and dismiss");
     for (int i = 0; i < 5; ++i) show(ui, samples[i], i, false);
-    caption(ui, "Wide, 300 points: the action on its own row");
+    page_caption(ui, "Wide, 300 points: the action on its own row");
     ui.scope([&](Ui& slim) {
         slim.set_max_width(300);
         show(slim, samples[3], 13, false);
     });
-    caption(ui, "Narrow (110 points)");
+    page_caption(ui, "Narrow (110 points)");
     ui.horizontal([&](Ui& row) {
         row.set_item_spacing({8.0f, 0.0f});
         for (const int i : {1, 4, 2}) {
@@ -132,14 +123,14 @@ void callouts(Context& ctx, const Texts& tr) {
 }
 
 void cards(Context& ctx, const Texts& tr) {
-    Ui ui = column(ctx, "gallery.cards", 706, 280);
+    Ui ui = page_column(ctx, "gallery.cards", 706, 280, 12, 888);
     ui.set_item_spacing({ui.item_spacing().x, 10.0f});
     const auto text = [&](const std::string& t) {
         return [t](Ui& inner) { Label(t).wrapped(true).sized(12.0f).show(inner); };
     };
     const std::string body = tr("Loudness −14 LUFS, true peak −1.0 dBTP", "Lautheit −14 LUFS, True Peak −1,0 dBTP");
     const auto card = [&](const char* name, ui_kit::CardOptions o) {
-        caption(ui, name);
+        page_caption(ui, name);
         ui_kit::show_card(ui, o, {}, true, text(body));
     };
     ui_kit::CardOptions flat;
@@ -160,7 +151,7 @@ void cards(Context& ctx, const Texts& tr) {
     selected.subtitle = tr("Matched to the mix", "An die Mischung angeglichen");
     card("Selected", selected);
 
-    caption(ui, "Interactive: icon header, subtitle, trailing button, outline");
+    page_caption(ui, "Interactive: icon header, subtitle, trailing button, outline");
     ui_kit::CardOptions live;
     live.id = 5;
     live.interactive = true;
@@ -172,7 +163,7 @@ void cards(Context& ctx, const Texts& tr) {
     live.padding = ui_kit::CardPadding::Large;
     ui_kit::show_card(ui, live, [&](Ui& end) { ui_kit::icon_button(end, {.label = "More", .glyph = IconId::MoreHorizontal}); },
                       true, text(body));
-    caption(ui, "In a row: as wide as their content");
+    page_caption(ui, "In a row: as wide as their content");
     ui.horizontal([&](Ui& row) {
         for (const uint64_t id : {6, 7}) {
             ui_kit::CardOptions small;
@@ -186,7 +177,7 @@ void cards(Context& ctx, const Texts& tr) {
 }
 
 void progress_bars(Context& ctx, const Texts& tr) {
-    Ui ui = column(ctx, "gallery.progress", 1006, 278);
+    Ui ui = page_column(ctx, "gallery.progress", 1006, 278, 12, 888);
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     const ui_kit::ProgressBarColours colours{theme.text, theme.text_muted, theme.accent};
     const auto bar = [&](const char* id, ui_kit::ProgressBarSpec spec) {

@@ -14,6 +14,7 @@
 #include "tools/kit_gallery/fields_page.h"
 #include "tools/kit_gallery/frames_page.h"
 #include "tools/kit_gallery/icons_page.h"
+#include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
@@ -247,6 +248,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
         {"numbers", draw_numbers_page, true},
         {"frames", draw_frames_page, true, {1300.0f, 900.0f}},
+        {"modal", draw_modal_page, true, {1000.0f, 620.0f}},
+        {"modal-entrance", draw_modal_entrance_page, true, {1000.0f, 620.0f}},
+        {"modal-tones", draw_modal_tones_page, true, {900.0f, 760.0f}},
     };
     return pages;
 }

@@ -16,6 +16,7 @@ constexpr float kTileIcon = 16.5f;
 constexpr uint8_t kTileRadius = 8;
 constexpr float kTitleSize = 15.5f;
 constexpr float kSubtitleSize = 12.0f;
+constexpr float kLineGap = 2.0f;
 
 void paint_tile(const toolkit::Ui& region, const toolkit::Rect& tile, const ModalHeaderSpec& spec, const KitTheme& theme) {
     const HeaderTileColours c = header_tile_colours(spec.tone, theme);
@@ -27,6 +28,19 @@ void paint_tile(const toolkit::Ui& region, const toolkit::Rect& tile, const Moda
     }
     const toolkit::Vec2 centre = toolkit::rect_center(tile);
     paint_icon(spec.icon, painter, toolkit::expand_rect(toolkit::Rect{centre, centre}, kTileIcon * 0.5f), c.icon);
+}
+
+// The height the title column takes at a width: the two wrapped lines and the 2 points between them.
+// The labels are laid out in the body font at their sizes.
+float title_column_height(const toolkit::Ui& region, const ModalHeaderSpec& spec, float width) {
+    const auto height = [&](const std::string& text, float size) {
+        toolkit::FontId font = region.style().text_font(toolkit::TextStyle::Body);
+        font.size = size;
+        return region.painter().layout(toolkit::LayoutJob::simple(text, font, {}, width))->size().y;
+    };
+    float h = height(spec.title, kTitleSize);
+    if (spec.subtitle) h += kLineGap + height(*spec.subtitle, kSubtitleSize);
+    return h;
 }
 
 }  // namespace
@@ -56,7 +70,7 @@ void modal_title_column(toolkit::Ui& region, float width, const ModalHeaderSpec&
                         toolkit::Color32 muted) {
     region.set_max_width(width);
     region.set_min_width(width);
-    region.set_item_spacing({region.item_spacing().x, 2.0f});
+    region.set_item_spacing({region.item_spacing().x, kLineGap});
     toolkit::Label(spec.title).wrapped(true).sized(kTitleSize).made_strong().coloured(text).show(region);
     if (spec.subtitle) toolkit::Label(*spec.subtitle).wrapped(true).sized(kSubtitleSize).coloured(muted).show(region);
 }
@@ -65,7 +79,10 @@ void modal_header_row(toolkit::Ui& region, const ModalHeaderSpec& spec, const Ki
                       toolkit::Color32 text, toolkit::Color32 muted, bool& close_requested) {
     const float row_width = std::max(width - 36.0f, 40.0f);
     const bool tile = spec.tone != HeaderTone::NoTile;
-    region.allocate_ui_with_layout({row_width, kTile}, toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
+    // The row is as high as its tallest item, so the tile, the texts and the button centre on one line.
+    const float column = modal_title_column_width(width, region.item_spacing().x, tile, spec.show_close);
+    const float row_height = std::max(title_column_height(region, spec, column), tile ? kTile : 0.0f);
+    region.allocate_ui_with_layout({row_width, row_height}, toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
         row.set_max_width(row_width);
         row.set_min_width(row_width);
         if (tile) {
@@ -73,8 +90,7 @@ void modal_header_row(toolkit::Ui& region, const ModalHeaderSpec& spec, const Ki
             if (row.is_visible()) paint_tile(row, square.rect, spec, theme);
             row.add_space(8.0f);
         }
-        const float column = modal_title_column_width(width, row.item_spacing().x, tile, spec.show_close);
-        row.allocate_ui_with_layout({column, 0.0f}, toolkit::Layout::top_down(toolkit::Align::Min),
+        row.allocate_ui_with_layout({column, title_column_height(row, spec, column)}, toolkit::Layout::top_down(toolkit::Align::Min),
                                     [&](toolkit::Ui& titles) { modal_title_column(titles, column, spec, text, muted); });
         if (spec.show_close) {
             row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& end) {

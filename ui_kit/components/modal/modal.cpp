@@ -25,6 +25,12 @@ toolkit::Color32 rule_colour(const KitTheme& theme) {
     return theme.dark ? mix_colours(theme.border, theme.raised, 0.30f) : theme.border;
 }
 
+// The width a floating scroll bar takes at the right of a scroll area.
+float inner_bar_room(const toolkit::Ui& region) {
+    const auto& bars = region.style().spacing.scroll;
+    return bars.floating ? bars.bar_width : 0.0f;
+}
+
 // A 1-point line across the card.
 void separator(toolkit::Ui& region, float width, toolkit::Color32 colour) {
     const toolkit::Rect r = region.allocate_space({width, 1.0f});
@@ -100,12 +106,14 @@ float show_modal_header(toolkit::Ui& region, const ModalOptions& options, const 
 
 void show_modal_body(toolkit::Ui& region, const ModalOptions& options, const ModalSizes& sizes, float body_max,
                      bool has_footer, toolkit::Vec2 caller_spacing, const ModalContent& body) {
+    // The scroll bar floats over the right margin rather than over the body's content.
+    const float bar_room = std::min(inner_bar_room(region), 20.0f);
     toolkit::Frame frame = toolkit::Frame::none();
-    frame.inner_margin = {20.0f, 20.0f, 16.0f, has_footer ? 14.0f : 20.0f};
+    frame.inner_margin = {20.0f, 20.0f - bar_room, 16.0f, has_footer ? 14.0f : 20.0f};
     frame.show(region, [&](toolkit::Ui& inner) {
         inner.set_item_spacing(caller_spacing);
-        inner.set_max_width(sizes.body_width);
-        inner.set_min_width(sizes.body_width);
+        inner.set_max_width(sizes.body_width + bar_room);
+        inner.set_min_width(sizes.body_width + bar_room);
         toolkit::ScrollArea scroll;
         scroll.id_salt = options.id.child("modal-body");
         scroll.max_height = body_max;
@@ -148,10 +156,14 @@ void show_modal_footer(toolkit::Ui& region, const ModalOptions& options, const K
 
 ModalResult show_modal(toolkit::Context& ctx, const ModalOptions& options, const ModalContent& body,
                        const ModalContent& footer) {
+    return show_modal_with_entrance(ctx, options, modal_entrance(ctx, options.id, options.startup), body, footer);
+}
+
+ModalResult show_modal_with_entrance(toolkit::Context& ctx, const ModalOptions& options, const ModalEntrance& entrance,
+                                     const ModalContent& body, const ModalContent& footer) {
     const KitTheme theme = theme_for_ctx(ctx);
     const ModalSizes sizes = modal_sizes(modal_safe_area(ctx), options.width, options.max_height);
     const bool popup_open = toolkit::any_popup_open(ctx);
-    const ModalEntrance entrance = modal_entrance(ctx, options.id, options.startup);
     const toolkit::WidgetId dialog_id = options.id.child("dialog");
     const std::optional<toolkit::AreaMemory> before = toolkit::area_memory(ctx, dialog_id);
 

@@ -51,4 +51,8 @@ void show_modal_footer(toolkit::Ui& region, const ModalOptions& options, const K
 ModalResult show_modal(toolkit::Context& ctx, const ModalOptions& options, const ModalContent& body,
                        const ModalContent& footer);
 
+// The same with the entrance given rather than read from the clock (a still of the entrance).
+ModalResult show_modal_with_entrance(toolkit::Context& ctx, const ModalOptions& options, const ModalEntrance& entrance,
+                                     const ModalContent& body, const ModalContent& footer);
+
 }  // namespace veltrane::ui_kit

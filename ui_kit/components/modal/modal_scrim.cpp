@@ -6,7 +6,8 @@
 namespace veltrane::ui_kit {
 
 void paint_modal_scrim(toolkit::Context& ctx, const toolkit::Ui& region, bool dark, float amount) {
-    paint_scrim(region.painter(), ctx.input().screen_rect(), 0, dark, amount);
+    // The region's own clip is the dialog's: the scrim takes a painter of the whole screen on its layer.
+    paint_scrim(ctx.layer_painter(region.layer()), ctx.input().screen_rect(), 0, dark, amount);
 }
 
 bool scrim_should_close(toolkit::Context& ctx, toolkit::WidgetId modal_id, const toolkit::Response& backdrop,

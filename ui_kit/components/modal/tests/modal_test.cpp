@@ -237,6 +237,12 @@ TEST(Modal, ScrimClosesOnlyForAPressAndReleaseBothOutsideTheDialog) {
     ModalRig first;
     first.show(click(kOnScrim));  // no measured size yet
     EXPECT_FALSE(first.result.close_requested);
+    ModalRig under_popup;
+    under_popup.popup = true;
+    under_popup.settle();
+    under_popup.show({move_to(kOnScrim)});
+    under_popup.show(click(kOnScrim));
+    EXPECT_FALSE(under_popup.result.close_requested);
     ModalRig blocked;
     blocked.options.close_on_scrim = false;
     blocked.settle();

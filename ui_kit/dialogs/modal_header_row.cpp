@@ -4,6 +4,7 @@
 
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/rect_ops.h"
+#include "ui_kit/components/badge/badge.h"
 #include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -46,17 +47,12 @@ float title_column_height(const toolkit::Ui& region, const ModalHeaderSpec& spec
 }  // namespace
 
 HeaderTileColours header_tile_colours(HeaderTone tone, const KitTheme& theme) {
-    toolkit::Color32 e;
-    switch (tone) {
-        case HeaderTone::Accent: e = theme.accent_strong; break;
-        case HeaderTone::Success: e = theme.success; break;
-        case HeaderTone::Warning: e = theme.warning; break;
-        case HeaderTone::Danger: e = theme.danger; break;
-        case HeaderTone::Neutral:
-        case HeaderTone::NoTile:
-        default:
-            return {theme.text_muted, theme.dark ? mix_colours(theme.surface, theme.raised, 0.55f) : theme.surface, theme.border};
+    const bool toned = tone >= HeaderTone::Accent && tone <= HeaderTone::Danger;
+    if (!toned) {
+        return {theme.text_muted, theme.dark ? mix_colours(theme.surface, theme.raised, 0.55f) : theme.surface, theme.border};
     }
+    // Tones 1 to 4 are the badge's kinds.
+    const toolkit::Color32 e = badge_colour(static_cast<BadgeKind>(tone), theme);
     return {e, mix_colours(theme.surface, e, theme.dark ? 0.15f : 0.09f), mix_colours(theme.border, e, theme.dark ? 0.34f : 0.24f)};
 }
 

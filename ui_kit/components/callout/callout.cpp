@@ -8,6 +8,7 @@
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/button/button.h"
+#include "ui_kit/components/badge/badge.h"
 #include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/painters/surface_painters.h"
@@ -145,14 +146,8 @@ CalloutLayout measure_callout(const toolkit::Painter& painter, float available_w
 }
 
 toolkit::Color32 callout_tone(CalloutKind kind, const KitTheme& theme) {
-    switch (kind) {
-        case CalloutKind::Neutral: return theme.text_muted;
-        case CalloutKind::Info: return theme.accent_strong;
-        case CalloutKind::Success: return theme.success;
-        case CalloutKind::Warning: return theme.warning;
-        case CalloutKind::Danger: return theme.danger;
-    }
-    return theme.text_muted;
+    // The five kinds are the badge's five kinds.
+    return badge_colour(static_cast<BadgeKind>(kind), theme);
 }
 
 IconId callout_default_icon(CalloutKind kind) {

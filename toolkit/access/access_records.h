@@ -12,6 +12,7 @@ namespace veltrane::toolkit {
 
 enum class AccessRole : uint8_t {
     Button, Checkbox, RadioButton, Label, SelectableLabel, Slider, TextInput, PasswordInput, Link, Image, Group,
+    ProgressIndicator,
 };
 
 struct AccessNode {

@@ -148,6 +148,17 @@ public:
         return allocate_ui_with_layout(available_size(), layout(), std::forward<F>(content));
     }
 
+    // A child over the same space and layout whose widgets take their ids from `id` rather than from
+    // their place; the parent advances by the space the child used.
+    template <typename F>
+    auto scope_with_id(WidgetId id, F&& content) {
+        const Rect frame = placer_.next_frame(available_size(), item_spacing());
+        Ui inner(*this, placer_.widget_rect_in(frame, available_size()), layout(), id, RegionKind::Plain, std::nullopt);
+        auto result = run_content(content, inner);
+        finish_child(frame, inner);
+        return std::make_pair(inner.min_rect(), std::move(result));
+    }
+
     // Enabled flag and opacity, inherited by children.
     bool is_enabled() const { return enabled_; }
     void disable() { enabled_ = false; }

@@ -6,6 +6,7 @@
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"
 #include "toolkit/ui/ui.h"
+#include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/components/search_field/widget.h"
 #include "ui_kit/components/select/select.h"
 #include "ui_kit/components/sheet_body/sheet_body_scroll.h"
@@ -20,20 +21,9 @@ using ui_kit::ControlSize;
 using ui_kit::FieldStatus;
 using ui_kit::IconId;
 
-// A column of the page: a root region with its own id.
-Ui column(Context& ctx, const char* name, float left, float width) {
-    UiOptions options = UiOptions::at(Rect{{left, 20}, {left + width, 740}});
-    options.id = WidgetId::from_text(name);
-    return Ui(ctx, options);
-}
-
-void caption(Ui& ui, const std::string& text) {
-    ui.add_space(6);
-    Label(text).sized(11.0f).coloured(ui_kit::theme_for_ui(ui).text_muted).show(ui);
-}
 
 void search_fields(Context& ctx) {
-    Ui ui = column(ctx, "gallery.search", 20, 300);
+    Ui ui = page_column(ctx, "gallery.search", 20, 300);
     static std::string empty, query = "reverb", focused = "", narrow[3] = {"eq", "eq", "eq"}, off = "limiter";
     const auto field_in = [&](Ui& region, uint64_t source, std::string& text, std::optional<float> width,
                               std::optional<std::string> suffix) {
@@ -50,25 +40,25 @@ void search_fields(Context& ctx) {
                            std::optional<std::string> suffix = {}) {
         return field_in(ui, source, text, width, std::move(suffix));
     };
-    caption(ui, "Empty, with a count badge");
+    page_caption(ui, "Empty, with a count badge");
     field(1, empty, {}, "128");
-    caption(ui, "With text");
+    page_caption(ui, "With text");
     field(2, query, {});
-    caption(ui, "Focused");
+    page_caption(ui, "Focused");
     const auto out = field(3, focused, {}, "128");
     request_focus(ctx, out.response.id);
     const float widths[] = {50, 60, 90};
     for (int i = 0; i < 3; ++i) {
         std::string title = std::to_string(static_cast<int>(widths[i]));
         title.append(" points wide");
-        caption(ui, title);
+        page_caption(ui, title);
         // The field never takes less than 72 while there is room: narrow the space to see the smaller ones.
         ui.scope([&](Ui& slim) {
             slim.set_max_width(widths[i]);
             field_in(slim, 10 + i, narrow[i], widths[i], "9");
         });
     }
-    caption(ui, "Disabled");
+    page_caption(ui, "Disabled");
     ui.scope([&](Ui& off_region) {
         off_region.disable();
         field_in(off_region, 20, off, {}, {});
@@ -76,7 +66,7 @@ void search_fields(Context& ctx) {
 }
 
 void text_inputs(Context& ctx) {
-    Ui ui = column(ctx, "gallery.inputs", 360, 300);
+    Ui ui = page_column(ctx, "gallery.inputs", 360, 300);
     static std::string values[12] = {"Warm master", "Night mix", "Mastering bus", "x", "hunter2", "hunter2",
                                      "12.5",        "-14",       "Club set",      "a1b2c3", "Final", "Locked"};
     const auto input = [&](uint64_t source, ui_kit::TextInputOptions o) {
@@ -94,39 +84,39 @@ void text_inputs(Context& ctx) {
         {"Error", FieldStatus::error("Names may not contain a slash.")},
     };
     for (uint64_t i = 0; i < 4; ++i) {
-        caption(ui, statuses[i].first);
+        page_caption(ui, statuses[i].first);
         ui_kit::TextInputOptions o;
         o.status = statuses[i].second;
         input(i, o);
     }
     ui_kit::TextInputOptions secret;
     secret.secret = true;
-    caption(ui, "Secret, hidden");
+    page_caption(ui, "Secret, hidden");
     input(4, secret);
-    caption(ui, "Secret, revealed");
+    page_caption(ui, "Secret, revealed");
     ctx.memory().write<bool>(ui_kit::reveal_flag_id(ui.id().child_number(5)), true);
     input(5, secret);
     ui_kit::TextInputOptions prefix;
     prefix.prefix = "dB";
-    caption(ui, "Prefix and suffix");
+    page_caption(ui, "Prefix and suffix");
     prefix.suffix = "LUFS";
     input(7, prefix);
     ui_kit::TextInputOptions icon;
     icon.icon = IconId::Lock;
     icon.monospace = true;
-    caption(ui, "Icon, monospace");
+    page_caption(ui, "Icon, monospace");
     input(9, icon);
     ui_kit::TextInputOptions large;
     large.size = ControlSize::Large;
-    caption(ui, "Large");
+    page_caption(ui, "Large");
     input(10, large);
-    caption(ui, "Disabled");
+    page_caption(ui, "Disabled");
     ui.disable();
     input(11, {});
 }
 
 void sheet_bodies(Context& ctx) {
-    Ui ui = column(ctx, "gallery.bodies", 700, 300);
+    Ui ui = page_column(ctx, "gallery.bodies", 700, 300);
     const auto body = [&](const char* sheet, int lines) {
         ui.scope([&](Ui& region) {
             ui_kit::sheet_body_scroll(region, {6, 6}, 280, WidgetId::from_text(sheet), 150, [&](Ui& inner) {
@@ -138,9 +128,9 @@ void sheet_bodies(Context& ctx) {
             });
         });
     };
-    caption(ui, "Sheet body, short");
+    page_caption(ui, "Sheet body, short");
     body("gallery.short", 3);
-    caption(ui, "Sheet body that scrolls");
+    page_caption(ui, "Sheet body that scrolls");
     body("gallery.tall", 20);
 }
 
@@ -154,7 +144,7 @@ ui_kit::SelectOption select_option(const char* label, const char* detail = nullp
 }
 
 void selects(Context& ctx) {
-    Ui ui = column(ctx, "gallery.selects", 1040, 320);
+    Ui ui = page_column(ctx, "gallery.selects", 1040, 320);
     static std::vector<ui_kit::SelectOption> devices = {
         select_option("Built-in Audio", "Analog stereo output", IconId::Speaker),
         select_option("USB Interface", "2 in, 4 out, 96 kHz", IconId::Usb),
@@ -177,14 +167,14 @@ void selects(Context& ctx) {
         adjust(o);
         ui_kit::show_select(ui, o, selection, list);
     };
-    caption(ui, "Bordered, closed");
+    page_caption(ui, "Bordered, closed");
     select(1, chosen_buffer, buffers, [](ui_kit::SelectOptions&) {});
-    caption(ui, "Quiet, with an icon, nothing chosen");
+    page_caption(ui, "Quiet, with an icon, nothing chosen");
     select(2, no_buffer, buffers, [](ui_kit::SelectOptions& o) {
         o.variant = 1;
         o.icon = IconId::Clock;
     });
-    caption(ui, "Disabled");
+    page_caption(ui, "Disabled");
     ui.scope([&](Ui& off) {
         off.disable();
         ui_kit::SelectOptions o;
@@ -192,7 +182,7 @@ void selects(Context& ctx) {
         o.width = 260.0f;
         ui_kit::show_select(off, o, off_choice, buffers);
     });
-    caption(ui, "Open, with a search row and a typed filter");
+    page_caption(ui, "Open, with a search row and a typed filter");
     open_popup(ctx, ui.id().child_number(4).child("popup"));
     select(4, chosen_device, devices, [](ui_kit::SelectOptions& o) {
         o.search = ui_kit::SelectSearch{&query, "Filter devices"};

@@ -13,8 +13,10 @@
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
+#include "tools/kit_gallery/frames_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
+#include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/strings_page.h"
@@ -252,6 +254,10 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"studio-text", draw_studio_text_page, true, {1380.0f, 900.0f}},
         {"sheets", draw_sheets_page, true, {1296.0f, 880.0f}},
         {"images", draw_images_page, true, {1180.0f, 700.0f}},
+        {"frames", draw_frames_page, true, {1300.0f, 900.0f}},
+        {"modal", draw_modal_page, true, {1000.0f, 620.0f}},
+        {"modal-entrance", draw_modal_entrance_page, true, {1000.0f, 620.0f}},
+        {"modal-tones", draw_modal_tones_page, true, {900.0f, 760.0f}},
     };
     return pages;
 }

@@ -1,10 +1,12 @@
 // The controls whose label is not drawn (a toggle with its label hidden, an icon button) show it as a
-// tooltip once the pointer rests on them; a toggle with its label shown has none.
+// tooltip once the pointer rests on them; a toggle with its label shown has none. A callout shows its hover
+// text when it has a non-empty one.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "toolkit/testing/harness.h"
+#include "ui_kit/components/callout/callout.h"
 #include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -46,6 +48,8 @@ TEST(HoverText, HiddenLabelsBecomeTooltips) {
         {"toggle without its label", [&](toolkit::Ui& ui) { show_toggle(ui, {"Check for updates", value, ControlSize::Medium, false}); }, 1},
         {"toggle with its label", [&](toolkit::Ui& ui) { show_toggle(ui, {"Check for updates", value, ControlSize::Medium, true}); }, 1},
         {"icon button", [&](toolkit::Ui& ui) { icon_button(ui, {.label = "Check for updates"}); }, 1},
+        {"callout with a hover text", [&](toolkit::Ui& ui) { show_callout(ui, {.hover_text = "Check for updates", .title = "Ready"}); }, 1},
+        {"callout without one", [&](toolkit::Ui& ui) { show_callout(ui, {.title = "Ready", .message = "Check for updates"}); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -14,7 +14,7 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr size_t kKitKeys = 123;
+constexpr size_t kKitKeys = 124;
 
 size_t count_of(std::string_view text, std::string_view mark) {
     size_t n = 0;
@@ -43,7 +43,7 @@ void for_each_translated_row(Check&& check) {
 TEST(KitCatalogRows, NineTablesInCodeOrderWithTheBasesKeysInItsOrder) {
     ASSERT_EQ(kit_base_rows().size(), kKitKeys);
     EXPECT_EQ(kit_base_rows().front().key, "window.close");
-    EXPECT_EQ(kit_base_rows().back().key, "chip.remove");
+    EXPECT_EQ(kit_base_rows().back().key, "card.label");
     ASSERT_EQ(kit_language_tables().size(), 9u);
     for (size_t i = 0; i < kit_language_tables().size(); ++i) {
         const CatalogTable& table = kit_language_tables()[i];

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +29,13 @@ std::string read_text(const fs::path& path) {
 void write_executable(const fs::path& path, const std::string& text) {
     std::ofstream(path) << text;
     fs::permissions(path, fs::perms::owner_all);
+}
+
+// Whether `pid` has ended and waits to be collected.
+bool is_zombie(pid_t pid) {
+    const std::string stat = read_text("/proc/" + std::to_string(pid) + "/stat");
+    const size_t name_end = stat.rfind(") ");
+    return name_end != std::string::npos && stat.size() > name_end + 2 && stat[name_end + 2] == 'Z';
 }
 
 class ChildProcessTest : public testing::Test {
@@ -141,12 +149,17 @@ TEST_F(ChildProcessTest, DetachedChildrenAreReapedAndNoOtherChildIs) {
     const pid_t foreign = ::fork();
     if (foreign == 0) ::_exit(7);
     ASSERT_GT(foreign, 0);
-    // Both have ended once the foreign one can be waited for; give the detached one the same time.
-    ::usleep(200'000);
-    reap_detached_children();
+    // A child stays listed in /proc until it is collected; only the detached one may be.
+    const fs::path detached_entry = "/proc/" + std::to_string(detached);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!is_zombie(foreign) && std::chrono::steady_clock::now() < limit) ::usleep(10'000);
+    ASSERT_TRUE(is_zombie(foreign));
+    while (fs::exists(detached_entry) && std::chrono::steady_clock::now() < limit) {
+        reap_detached_children();
+        ::usleep(10'000);
+    }
+    EXPECT_FALSE(fs::exists(detached_entry));
     int status = 0;
-    EXPECT_EQ(::waitpid(detached, &status, WNOHANG), -1);  // already collected
-    EXPECT_EQ(errno, ECHILD);
     ASSERT_EQ(::waitpid(foreign, &status, 0), foreign);  // still ours to collect
     EXPECT_EQ(WEXITSTATUS(status), 7);
 }

@@ -49,9 +49,16 @@ public:
         auto daemon = start_process(spec);
         if (!daemon) throw std::runtime_error("cannot start dbus-daemon: " + daemon.error().message);
         daemon_.emplace(std::move(daemon).value());
-        if (!wait_until([&] { return fs::exists(folder_ / "bus"); })) throw std::runtime_error("no bus socket");
         saved_address_ = testing_environment::get("DBUS_SESSION_BUS_ADDRESS");
         testing_environment::set("DBUS_SESSION_BUS_ADDRESS", address);
+        // The socket can exist a moment before the daemon listens on it.
+        const bool answering = wait_until([] {
+            sd_bus* probe = nullptr;
+            const bool connected = sd_bus_open_user(&probe) >= 0;
+            sd_bus_flush_close_unref(probe);
+            return connected;
+        });
+        if (!answering) throw std::runtime_error("the private bus does not answer");
     }
     ~PrivateSessionBus() {
         testing_environment::set("DBUS_SESSION_BUS_ADDRESS", saved_address_);
@@ -66,11 +73,13 @@ private:
     std::optional<std::string> saved_address_;
 };
 
-// Owns org.freedesktop.FileManager1 on the session bus and records every ShowItems call; `refuse` answers
-// each with an error instead.
+// Owns org.freedesktop.FileManager1 on the session bus and records every ShowItems call; while `refuse` is
+// set, it answers each with an error instead.
 class StandInFileManager {
 public:
-    explicit StandInFileManager(bool refuse = false) : refuse_(refuse) {
+    std::atomic<bool> refuse{false};
+
+    StandInFileManager() {
         if (sd_bus_open_user(&bus_) < 0 ||
             sd_bus_add_object_vtable(bus_, &slot_, "/org/freedesktop/FileManager1", "org.freedesktop.FileManager1",
                                      kVtable, this) < 0 ||
@@ -113,7 +122,7 @@ private:
             std::lock_guard lock(self.mutex_);
             self.calls_.push_back(std::move(call));
         }
-        if (self.refuse_) return sd_bus_error_set(error, "org.freedesktop.DBus.Error.Failed", "No window today.");
+        if (self.refuse) return sd_bus_error_set(error, "org.freedesktop.DBus.Error.Failed", "No window today.");
         return sd_bus_reply_method_return(message, "");
     }
 
@@ -123,7 +132,6 @@ private:
         SD_BUS_VTABLE_END,
     };
 
-    bool refuse_;
     sd_bus* bus_ = nullptr;
     sd_bus_slot* slot_ = nullptr;
     std::atomic<bool> stop_{false};
@@ -219,10 +227,12 @@ TEST_F(PathOpener, WithoutAFileManagerXdgOpenGetsTheFolderOrTheFileByItsResolved
 
 TEST_F(PathOpener, AFileManagerOnTheSessionBusShowsTheFileByItsUri) {
     PrivateSessionBus bus;
+    StandInFileManager file_manager;
+    std::vector<std::vector<std::string>> expected;
     for (const bool refuse : {false, true}) {
-        StandInFileManager file_manager(refuse);
+        file_manager.refuse = refuse;
         const auto shown = reveal_downloaded_installer(PathAction::reveal, (folder_ / "link to installer").string());
-        const std::vector<std::vector<std::string>> expected = {{file_uri(file_.string())}};
+        expected.push_back({file_uri(file_.string())});
         EXPECT_EQ(file_manager.calls(), expected);
         if (refuse) {
             ASSERT_FALSE(shown.ok());

@@ -1,20 +1,12 @@
 #include "toolkit/shell/open_url.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <mutex>
-#include <vector>
 
-extern char** environ;
+#include "platform/process/child_process.h"
 
 namespace veltrane::toolkit::shell {
 namespace {
-
-std::mutex children_mutex;
-std::vector<pid_t> children;
 
 bool starts_with_ascii_case(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
@@ -36,20 +28,15 @@ bool is_openable_url(std::string_view url) {
 
 bool open_url(const std::string& url) {
     if (!is_openable_url(url)) return false;
-    reap_finished_children();
-    std::string program = "xdg-open";
-    std::string argument = url;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) return false;
-    std::lock_guard lock(children_mutex);
-    children.push_back(pid);
+    Result<std::string, ProcessStartError> program = find_program("xdg-open");
+    if (!program) return false;
+    ProcessSpec spec;
+    spec.program = *program;
+    spec.arguments = {url};
+    Result<ChildProcess, ProcessStartError> child = start_process(spec);
+    if (!child) return false;
+    child->detach();
     return true;
-}
-
-void reap_finished_children() {
-    std::lock_guard lock(children_mutex);
-    std::erase_if(children, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace veltrane::toolkit::shell

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/process/child_process.h"
 #include "toolkit/paint/tessellator.h"
 #include "toolkit/shell/gl_renderer.h"
 #include "toolkit/shell/open_url.h"
@@ -263,7 +264,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         sdl.set_cursor(platform.cursor);
         if (!platform.copied_text.empty()) SDL_SetClipboardText(platform.copied_text.c_str());
         for (const OpenUrl& link : platform.open_urls) open_url(link.url);
-        reap_finished_children();
+        reap_detached_children();
         if (platform.ime) {
             const float scale = ppp / native_ppp;
             SDL_Rect r{int(platform.ime->cursor_rect.min.x * scale), int(platform.ime->cursor_rect.min.y * scale),

@@ -23,9 +23,11 @@ struct UpdateClient::State {
 
     // Per transfer.
     const BodySink* sink = nullptr;
+    const HeadCheck* head = nullptr;
     std::optional<std::string> stop_text;
     Clock::time_point last_data;
     curl_off_t last_received = 0;
+    bool ended_early = false;
 
     ~State() {
         if (curl) curl_easy_cleanup(curl);
@@ -41,12 +43,23 @@ long response_status(CURL* curl) {
     return status;
 }
 
-// The blank line after the final headers: an error status ends the transfer before its body.
+std::optional<std::uint64_t> declared_length(CURL* curl) {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length < 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(length);
+}
+
+// The blank line after the final headers: the caller's head check, then an error status, end the transfer
+// before its body.
 size_t on_header(char* data, size_t size, size_t count, void* user) {
     auto& state = *static_cast<UpdateClient::State*>(user);
     const std::string_view line(data, size * count);
     if (line == "\r\n" || line == "\n") {
         const long status = response_status(state.curl);
+        if (status >= 100 && status <= 199) return size * count;  // an interim answer; the final one follows
+        if (state.head && *state.head) state.stop_text = (*state.head)(status, declared_length(state.curl));
+        if (state.stop_text) return 0;
         if (status >= 400 && status <= 599) {
             state.stop_text = http_status_text(status);
             return 0;
@@ -88,6 +101,8 @@ UpdateClient::~UpdateClient() = default;
 UpdateClient::UpdateClient(UpdateClient&&) noexcept = default;
 UpdateClient& UpdateClient::operator=(UpdateClient&&) noexcept = default;
 
+bool UpdateClient::ended_early() const { return state_->ended_early; }
+
 Result<UpdateClient, std::string> create_update_client(const UpdateClientSettings& settings) {
     initialise_curl_once();
     auto state = std::make_unique<UpdateClient::State>();
@@ -124,10 +139,11 @@ Result<UpdateClient, std::string> create_update_client(const UpdateClientSetting
 
 Result<long, std::string> UpdateClient::get(const std::string& url,
                                             std::optional<std::chrono::milliseconds> overall_limit,
-                                            const BodySink& sink) {
+                                            const BodySink& sink, const HeadCheck& head) {
     State& state = *state_;
     CURL* curl = state.curl;
     state.sink = &sink;
+    state.head = &head;
     state.stop_text.reset();
     state.last_data = Clock::now();
     state.last_received = 0;
@@ -135,7 +151,9 @@ Result<long, std::string> UpdateClient::get(const std::string& url,
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, overall_limit ? static_cast<long>(overall_limit->count()) : 0L);
     const CURLcode code = curl_easy_perform(curl);
+    state.ended_early = code == CURLE_PARTIAL_FILE;
     state.sink = nullptr;
+    state.head = nullptr;
     if (state.stop_text) return fail(*state.stop_text);
     if (code != CURLE_OK)
         return fail(std::string(state.error_buffer[0] ? state.error_buffer : curl_easy_strerror(code)));

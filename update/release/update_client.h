@@ -4,6 +4,7 @@
 // libcurl reads them from the environment. One client per check or download.
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -26,6 +27,10 @@ struct UpdateClientSettings {
 // Receives the body piece by piece; a text stops the transfer and becomes its error.
 using BodySink = std::function<std::optional<std::string>(std::string_view chunk)>;
 
+// Sees the final answer's status and declared body length (nullopt when none is declared) before any of its
+// body; a text stops the transfer and becomes its error.
+using HeadCheck = std::function<std::optional<std::string>(long status, std::optional<std::uint64_t> length)>;
+
 class UpdateClient {
 public:
     ~UpdateClient();
@@ -34,9 +39,13 @@ public:
 
     // One GET of `url`. `overall_limit` covers everything from connecting to the body's last byte. Answers the
     // status code, or the error text: a transport, TLS or timeout failure, a refused scheme, a status from
-    // 400 to 599 (ended as soon as the headers are in), or the text `sink` stopped with.
+    // 400 to 599 (ended as soon as the headers are in), or the text `head` or `sink` stopped with. `head`,
+    // when given, is asked first.
     Result<long, std::string> get(const std::string& url, std::optional<std::chrono::milliseconds> overall_limit,
-                                  const BodySink& sink);
+                                  const BodySink& sink, const HeadCheck& head = {});
+
+    // Whether the last transfer failed because the connection closed before the declared end of the body.
+    bool ended_early() const;
 
     // The libcurl handle and one transfer's progress; known only to the client's source.
     struct State;

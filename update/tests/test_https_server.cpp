@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <stdexcept>
 
 namespace veltrane::update::testing {
@@ -91,6 +92,8 @@ std::optional<std::string> RecordedRequest::header(const std::string& lower_name
 }
 
 TestHttpsServer::TestHttpsServer(const ServerIdentity& identity) {
+    // A client that hangs up mid-body (a download refusing the excess) makes the next write fail, not kill us.
+    ::signal(SIGPIPE, SIG_IGN);
     context_ = SSL_CTX_new(TLS_server_method());
     if (!context_ || SSL_CTX_use_certificate_chain_file(context_, identity.certificate_file.c_str()) != 1 ||
         SSL_CTX_use_PrivateKey_file(context_, identity.key_file.c_str(), SSL_FILETYPE_PEM) != 1)

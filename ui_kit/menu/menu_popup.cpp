@@ -7,6 +7,7 @@
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/interaction.h"
 #include "toolkit/ui/rect_ops.h"
+#include "ui_kit/menu/menu_row.h"
 #include "ui_kit/theme/theme_visuals.h"
 
 namespace veltrane::ui_kit {
@@ -18,36 +19,28 @@ using toolkit::WidgetId;
 
 namespace {
 
-// The toolkit heading button, looking open (submenu row) or selected (bar heading) while its menu shows.
-// A bar heading that holds the keyboard focus without the pointer on it keeps a clear fill: the focus ring
-// marks it instead.
-Response draw_heading_button(Ui& region, const std::string& label, const KitTheme& theme, bool in_menu, bool open) {
+// The heading: a submenu's row in the look of the menu's rows (lit while open), or the toolkit button of a
+// bar heading, selected while its menu shows. A bar heading that holds the keyboard focus without the
+// pointer on it keeps a clear fill: the focus ring marks it instead.
+Response draw_heading(Ui& region, const std::string& label, const KitTheme& theme, bool in_menu, bool open) {
+    if (in_menu) return menu_detail::show_submenu_row(region, label, open);
     Context& ctx = region.ctx();
     const WidgetId heading = region.next_auto_id();
-    toolkit::Button button(label, in_menu ? "⏵" : "");
+    toolkit::Button button(label);
     if (!open) {
-        if (!in_menu) {
-            const std::optional<Response> last = toolkit::previous_response(ctx, heading);
-            if (last && last->has_focus && !last->hovered && !last->is_pointer_button_down_on) {
-                button.fill = toolkit::Color32::transparent();
-            }
+        const std::optional<Response> last = toolkit::previous_response(ctx, heading);
+        if (last && last->has_focus && !last->hovered && !last->is_pointer_button_down_on) {
+            button.fill = toolkit::Color32::transparent();
         }
         return button.show(region);
     }
     toolkit::Style& style = region.style_mut();
-    const toolkit::WidgetVisuals saved_inactive = style.visuals.widgets.inactive;
     const toolkit::Selection saved_selection = style.visuals.selection;
-    if (in_menu) {
-        style.visuals.widgets.inactive = style.visuals.widgets.open;
-    } else {
-        style.visuals.selection.bg_fill = theme.accent_tint;
-        style.visuals.selection.stroke = {1.0f, theme.accent_strong};
-        button.selected = region.is_enabled();
-    }
+    style.visuals.selection.bg_fill = theme.accent_tint;
+    style.visuals.selection.stroke = {1.0f, theme.accent_strong};
+    button.selected = region.is_enabled();
     const Response response = button.show(region);
-    toolkit::Style& restore = region.style_mut();
-    restore.visuals.widgets.inactive = saved_inactive;
-    restore.visuals.selection = saved_selection;
+    region.style_mut().visuals.selection = saved_selection;
     return response;
 }
 
@@ -188,7 +181,7 @@ HeadingPass begin_heading(Ui& region, const std::string& label) {
     const WidgetId menu = in_menu ? submenu_id(heading) : heading_popup_id(heading);
     const bool open = in_menu ? toolkit::menu_open_item(ctx, *parent_menu) == menu : toolkit::is_popup_open(ctx, menu);
 
-    const Response response = draw_heading_button(region, label, theme, in_menu, open);
+    const Response response = draw_heading(region, label, theme, in_menu, open);
     HeadingPass pass{theme, MenuIds{heading, menu, parent_menu, bar}, response};
     pass.in_menu = in_menu;
     pass.open = open;

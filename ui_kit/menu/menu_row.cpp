@@ -50,10 +50,18 @@ RowColours row_colours(const KitTheme& theme, const MenuRow& row, bool region_en
     return {label, icon, theme.text_muted};
 }
 
-Response show_row_widget(Ui& region, const MenuRow& row) {
+// What a row shows beside its label: the shortcut (or a submenu's marker) at the right edge, whether it
+// is drawn open (its submenu shows) and whether it has a leading icon.
+struct RowParts {
+    std::string right_text;
+    bool open = false;
+    bool with_icon = true;
+};
+
+Response show_row_widget(Ui& region, const MenuRow& row, const RowParts& parts) {
     toolkit::Context& ctx = region.ctx();
     const KitTheme theme = theme_for_ui(region);
-    const std::string shortcut = row.shortcut ? shortcut_label(ctx, *row.shortcut) : std::string();
+    const std::string& shortcut = parts.right_text;
     const toolkit::Painter painter = region.painter();
     const auto label = painter.layout_no_wrap(row.label, kLabelFont, theme.text);
     const auto keys = shortcut.empty() ? nullptr : painter.layout_no_wrap(shortcut, kShortcutFont, theme.text_muted);
@@ -71,7 +79,8 @@ Response show_row_widget(Ui& region, const MenuRow& row) {
 
     const bool window_focus = toolkit::window_has_focus(ctx);
     const bool keyboard_focus = window_focus && response.has_focus;
-    const float t = animate(ctx, response.id.child("hover"), response.hovered || keyboard_focus ? 1.0f : 0.0f,
+    const bool lit = response.hovered || keyboard_focus || parts.open;
+    const float t = animate(ctx, response.id.child("hover"), lit ? 1.0f : 0.0f,
                             kHoverDuration, Easing::EaseOutCubic, theme.reduce_motion, true)
                         .value;
     const Rect& r = response.rect;
@@ -86,8 +95,11 @@ Response show_row_widget(Ui& region, const MenuRow& row) {
     const RowColours colours = row_colours(theme, row, region.is_enabled(), t);
     const float middle = (r.min.y + r.max.y) * 0.5f;
     const Vec2 icon_centre{r.min.x + kIconCentre, middle};
-    paint_icon(row.checked ? IconId::Check : row.icon, painter,
-               Rect::from_min_size(icon_centre - Vec2{kIconSize, kIconSize} * 0.5f, {kIconSize, kIconSize}), colours.icon);
+    if (parts.with_icon) {
+        paint_icon(row.checked ? IconId::Check : row.icon, painter,
+                   Rect::from_min_size(icon_centre - Vec2{kIconSize, kIconSize} * 0.5f, {kIconSize, kIconSize}),
+                   colours.icon);
+    }
     painter.galley({r.min.x + kLabelLeft, middle - label->size().y * 0.5f}, label, colours.label);
     if (keys) {
         painter.galley({r.max.x - kShortcutRight - keys->size().x, middle - keys->size().y * 0.5f}, keys,
@@ -110,15 +122,24 @@ Response show_menu_row(Ui& region, bool enabled, const MenuRow& row) {
         enabled_row.enabled = true;
         return show_menu_row(region, false, enabled_row);
     }
-    if (enabled || !region.is_enabled()) return show_row_widget(region, row);
+    const RowParts parts{row.shortcut ? shortcut_label(region.ctx(), *row.shortcut) : std::string()};
+    if (enabled || !region.is_enabled()) return show_row_widget(region, row, parts);
     // A disabled row is the normal row drawn in a disabled region over the same space, which the parent
     // then counts as used.
     Ui disabled = region.child(region.available_rect(), region.layout());
     disabled.disable();
-    const Response response = show_row_widget(disabled, row);
+    const Response response = show_row_widget(disabled, row, parts);
     region.advance_cursor_after_rect(disabled.min_rect());
     return response;
 }
+
+namespace menu_detail {
+
+Response show_submenu_row(Ui& region, const std::string& label, bool open) {
+    return show_row_widget(region, menu_row_label(label), {"⏵", open, false});
+}
+
+}  // namespace menu_detail
 
 void report_menu_row_width(Ui& region, float width) {
     if (!region.is_inside_menu() || !std::isfinite(width)) return;

@@ -32,6 +32,11 @@ MenuRow menu_row_label(std::string text);
 // Shows one row; `enabled` false (or the row's own flag) draws it in a disabled region: dimmed, muted,
 // neither clickable nor focusable. The caller acts on a click and, as a rule, closes the menu.
 toolkit::Response show_menu_row(toolkit::Ui& region, bool enabled, const MenuRow& row);
+namespace menu_detail {
+// The row of a submenu's heading: the label in the rows' place, "⏵" at the right edge, lit while open.
+toolkit::Response show_submenu_row(toolkit::Ui& region, const std::string& label, bool open);
+}  // namespace menu_detail
+
 // Raises the measured width of the enclosing menu's record in this pass (not finite: ignored).
 void report_menu_row_width(toolkit::Ui& region, float width);
 

@@ -121,6 +121,7 @@ void show_fake_title_bar(Ui& region, FakeTitleBar& bar) {
     const TextCatalog catalog = fake_app_catalog(bar.language);
     const std::vector<std::string> labels = fake_heading_labels(bar.language);
     show_menu_strip(region, labels, [&](Ui& headings) {
+        bar.bar_id = headings.id();
         show_menu_popup(headings, labels[0], [&](Ui& menu) { file_menu(menu, bar, catalog); });
         if (bar.edit_enabled) {
             show_menu_popup(headings, labels[1], [&](Ui& menu) { edit_menu(menu, bar, catalog); });

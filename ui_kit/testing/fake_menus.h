@@ -6,6 +6,7 @@
 // choice is recorded in an action list by name and payload.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ struct FakeTitleBar {
     int extra_edit_rows = 0;       // further Edit rows with shortcuts (for long menus)
     HelpMenuFlags help;
     std::vector<RecordedAction> actions;
+    std::optional<toolkit::WidgetId> bar_id;  // the bar's region, once drawn
 };
 
 // The five heading labels in the bar's language.

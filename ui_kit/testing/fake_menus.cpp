@@ -123,15 +123,11 @@ void show_fake_title_bar(Ui& region, FakeTitleBar& bar) {
     show_menu_strip(region, labels, [&](Ui& headings) {
         bar.bar_id = headings.id();
         show_menu_popup(headings, labels[0], [&](Ui& menu) { file_menu(menu, bar, catalog); });
-        if (bar.edit_enabled) {
-            show_menu_popup(headings, labels[1], [&](Ui& menu) { edit_menu(menu, bar, catalog); });
-        } else {
-            // A heading drawn disabled: a disabled region over the same place in the bar.
-            Ui off = headings.child(headings.available_rect(), headings.layout());
-            off.disable();
-            show_menu_popup(off, labels[1], [&](Ui& menu) { edit_menu(menu, bar, catalog); });
-            headings.advance_cursor_after_rect(off.min_rect());
-        }
+        // Edit stands in a region of its own, so that it keeps its id when it is drawn disabled.
+        Ui edit = headings.child(headings.available_rect(), headings.layout());
+        edit.set_enabled(bar.edit_enabled);
+        show_menu_popup(edit, labels[1], [&](Ui& menu) { edit_menu(menu, bar, catalog); });
+        headings.advance_cursor_after_rect(edit.min_rect());
         show_menu_popup(headings, labels[2], [&](Ui& menu) { listen_mode_items(menu, catalog, bar.listen, bar.actions); });
         show_menu_popup(headings, labels[3], [&](Ui& menu) { view_menu(menu, bar, catalog); });
         show_menu_popup(headings, labels[4], [&](Ui& menu) { help_menu_items(menu, catalog, bar.help); });

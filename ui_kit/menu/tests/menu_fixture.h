@@ -55,7 +55,7 @@ struct MenuFixture {
     const toolkit::UiState& state() { return *toolkit::last_ui_state(harness.context()); }
     WidgetId heading(size_t index) { return (*completed_bar_list(harness.context(), menu_bar_key(*bar.bar_id)))[index].id; }
     WidgetId popup(size_t index) { return heading_popup_id(heading(index)); }
-    Rect rect_of(WidgetId id) { return state().responses_last.at(id.value()).rect; }
+    Rect rect_of(WidgetId id) { return state().responses.at(id.value()).rect; }  // as the last pass placed it
     Vec2 centre_of(WidgetId id) { return (rect_of(id).min + rect_of(id).max) * 0.5f; }
     std::optional<WidgetId> open_popup() { return state().open_popup; }
     bool is_open(size_t index) { return open_popup() == popup(index); }

@@ -6,6 +6,7 @@
 #include "toolkit/input/input_state.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/interaction.h"
+#include "toolkit/ui/ui_state.h"
 #include "ui_kit/menu/menu_navigation.h"
 #include "ui_kit/menu/menu_popup.h"
 #include "ui_kit/text_painting.h"
@@ -87,7 +88,7 @@ void undo_switch(Ui& bar, const menu_detail::BarPass& pass, const std::vector<Na
     Context& ctx = bar.ctx();
     toolkit::close_popup(ctx, heading_popup_id(*pass.hovered));
     toolkit::surrender_focus(ctx, *pass.hovered);
-    if (enabled_in(headings, pass.previous) && !toolkit::any_popup_open(ctx)) {
+    if (enabled_in(headings, pass.previous) && !toolkit::ui_state(ctx).open_popup) {  // none open now
         const WidgetId popup = heading_popup_id(*pass.previous);
         set_open_submenu(ctx, popup, pass.saved_item);
         raise_menu_chain(ctx, popup);

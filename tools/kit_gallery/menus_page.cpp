@@ -53,7 +53,7 @@ std::optional<WidgetId> row_of(Context& ctx, WidgetId menu, size_t index) {
 void run_script(Context& ctx, WidgetId bar_region) {
     static int step = 0;
     const std::optional<WidgetId> file = heading_of(ctx, bar_region, 0);
-    if (!file || step == 4) return;
+    if (!file || step == 5) return;
     const WidgetId file_menu = ui_kit::heading_popup_id(*file);
     const std::optional<WidgetId> recent = row_of(ctx, file_menu, 2);
     const int before = step;
@@ -68,6 +68,8 @@ void run_script(Context& ctx, WidgetId bar_region) {
     } else if (step == 3) {
         if (const auto view = heading_of(ctx, bar_region, 3)) request_focus(ctx, *view);
         step = 4;
+    } else if (step == 4) {
+        step = 5;  // one more frame, in which the focused heading draws its resting look
     }
     if (step != before && ctx.completed_passes() + 1 < ctx.max_passes()) ctx.request_discard("gallery script step");
     ctx.request_repaint();

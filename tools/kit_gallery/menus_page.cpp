@@ -6,8 +6,8 @@
 #include "toolkit/ui/frame.h"
 #include "toolkit/ui/interaction.h"
 #include "toolkit/ui/label.h"
-#include "toolkit/ui/menu.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/menu/menu_bar.h"
 #include "ui_kit/menu/menu_records.h"
 #include "ui_kit/menu/menu_row.h"
 #include "ui_kit/testing/fake_app_catalog.h"
@@ -63,7 +63,7 @@ void run_script(Context& ctx, WidgetId bar_region) {
     } else if (step == 1 && recent) {
         simulate_click(ctx, *recent);
         step = 2;
-    } else if (step == 2 && recent && menu_open_item(ctx, file_menu) == ui_kit::submenu_id(*recent)) {
+    } else if (step == 2 && recent && ui_kit::read_open_submenu(ctx, file_menu) == ui_kit::submenu_id(*recent)) {
         step = 3;  // the submenu shows from its next pass and focuses its first entry there
     } else if (step == 3) {
         if (const auto view = heading_of(ctx, bar_region, 3)) request_focus(ctx, *view);

@@ -137,7 +137,7 @@ void raise_menu_chain(Context& ctx, WidgetId popup) {
         seen.push_back(*menu);
         toolkit::mark_menu_shown(ctx, *menu);
         ctx.move_layer_to_top({toolkit::LayerOrder::Foreground, *menu});
-        menu = toolkit::menu_open_item(ctx, *menu);
+        menu = read_open_submenu(ctx, *menu);
     }
 }
 

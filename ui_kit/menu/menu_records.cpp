@@ -7,7 +7,7 @@ using toolkit::WidgetId;
 
 namespace {
 
-// A list of headings kept apart from the bar's record, so a heading list can be found by its own key.
+// The bar's heading list of the last completed pass, kept under a key of its own.
 struct CompletedBarList {
     std::vector<NavEntry> headings;
 };
@@ -65,10 +65,6 @@ void mark_menu_closed(Context& ctx, WidgetId menu) {
     MenuKeyboardState& state = keyboard_state(ctx, menu_keyboard_key(menu));
     state.keyboard_active = false;
     state.closed_by_keyboard = true;
-}
-
-MenuBarState read_menu_bar_state(Context& ctx, WidgetId bar_key) {
-    return ctx.memory().read_or_default<MenuBarState>(bar_key);
 }
 
 MenuBarState& menu_bar_state(Context& ctx, WidgetId bar_key) {

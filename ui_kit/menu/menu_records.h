@@ -89,7 +89,6 @@ void mark_menu_opened(toolkit::Context& ctx, toolkit::WidgetId menu, PendingMove
 void mark_menu_closed(toolkit::Context& ctx, toolkit::WidgetId menu);
 
 // Bar records, by the bar key.
-MenuBarState read_menu_bar_state(toolkit::Context& ctx, toolkit::WidgetId bar_key);
 MenuBarState& menu_bar_state(toolkit::Context& ctx, toolkit::WidgetId bar_key);  // created when absent
 void store_completed_bar_list(toolkit::Context& ctx, toolkit::WidgetId bar_key, const std::vector<NavEntry>& list);
 const std::vector<NavEntry>* completed_bar_list(toolkit::Context& ctx, toolkit::WidgetId bar_key);

@@ -18,6 +18,7 @@ constexpr size_t kRedo = 1, kPaste = 3, kAdjust = 5, kReset = 6;
 enum class Start {
     HeadingFocused,      // the heading of `menu` focused, its menu closed
     MenuOpen,            // `menu` opened from the keyboard, its first enabled row focused
+    OpenHeadingFocused,  // `menu` open with the focus back on its heading
     RowFocused,          // `menu` open with row `row` focused
     SubmenuOpen,         // Edit open and its Adjust level submenu entered from the keyboard
     SubmenuByPointer,    // Edit open and the submenu opened by the pointer resting on its row
@@ -62,6 +63,10 @@ void set_up(MenuFixture& f, const KeyCase& c) {
             break;
         case Start::MenuOpen:
             f.open_by_keys(c.menu);
+            break;
+        case Start::OpenHeadingFocused:
+            f.open_by_keys(c.menu);
+            f.focus(f.heading(c.menu));
             break;
         case Start::RowFocused:
             f.open_by_keys(c.menu);
@@ -145,6 +150,8 @@ TEST(MenuKeyboard, Scenarios) {
          row(kListen, 0), kListen, false, {}, {}},
         {"Right on the closed View heading only moves the focus", Start::HeadingFocused, kView, 0,
          {key(Key::ArrowRight)}, heading(kHelp), std::nullopt, false, {}, {}},
+        {"Right on the open View heading opens Help, first row focused", Start::OpenHeadingFocused, kView, 0,
+         {key(Key::ArrowRight)}, row(kHelp, 0), kHelp, false, {}, {}},
         {"Left on the closed File heading wraps to Help", Start::HeadingFocused, kFile, 0, {key(Key::ArrowLeft)},
          heading(kHelp), std::nullopt, false, {}, {}},
         // Focus elsewhere, and the context menu.

@@ -203,24 +203,28 @@ KitTheme rebase_theme(const KitTheme& theme, const Style& source, const Style& c
     return t;
 }
 
+void apply_menu_settings(const KitTheme& theme, Style& style) {
+    auto& v = style.visuals;
+    clear_background_strokes(v.widgets);
+    v.widgets.inactive.weak_bg_fill = Color32::transparent();
+    v.widgets.hovered.weak_bg_fill = theme.accent_tint;
+    v.widgets.open.weak_bg_fill = theme.accent_tint;
+    v.widgets.hovered.corner_radius = CornerRadius::same(3);
+    style.spacing.interact_size.y = 28.0f;
+    style.spacing.button_padding = {8.0f, 4.0f};
+    style.spacing.item_spacing.y = 2.0f;
+    style.spacing.menu_margin = toolkit::Margin::same(6.0f);
+    style.spacing.menu_width = 232.0f;
+    v.menu_corner_radius = CornerRadius::same(6);
+    v.window_fill = theme.raised;
+    v.window_stroke = {1.0f, theme.border};
+    v.popup_shadow = kit_menu_shadow(theme);
+}
+
 std::function<void(Style&)> menu_style_from_theme(const KitTheme& theme) {
     return [theme](Style& style) {
         apply_theme_visuals(theme, style);
-        auto& v = style.visuals;
-        clear_background_strokes(v.widgets);
-        v.widgets.inactive.weak_bg_fill = Color32::transparent();
-        v.widgets.hovered.weak_bg_fill = theme.accent_tint;
-        v.widgets.open.weak_bg_fill = theme.accent_tint;
-        v.widgets.hovered.corner_radius = CornerRadius::same(3);
-        style.spacing.interact_size.y = 28.0f;
-        style.spacing.button_padding = {8.0f, 4.0f};
-        style.spacing.item_spacing.y = 2.0f;
-        style.spacing.menu_margin = toolkit::Margin::same(6.0f);
-        style.spacing.menu_width = 232.0f;
-        v.menu_corner_radius = CornerRadius::same(6);
-        v.window_fill = theme.raised;
-        v.window_stroke = {1.0f, theme.border};
-        v.popup_shadow = kit_menu_shadow(theme);
+        apply_menu_settings(theme, style);
     };
 }
 

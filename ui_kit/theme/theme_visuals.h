@@ -31,6 +31,10 @@ KitTheme rebase_theme(const KitTheme& theme, const toolkit::Style& source, const
 // Style adjustments menus attach to their popups and the menu bar to its region; each keeps a copy of
 // the theme.
 std::function<void(toolkit::Style&)> menu_style_from_theme(const KitTheme& theme);
+// The menu's own settings that `menu_style_from_theme` writes after the theme visuals: no background
+// strokes, accent-tinted hover and open fills, 28-point rows, 232-point width, 6-point menu corners, the
+// raised window fill with a border stroke and the menu shadow.
+void apply_menu_settings(const KitTheme& theme, toolkit::Style& style);
 std::function<void(toolkit::Style&)> menu_bar_style_from_theme(const KitTheme& theme);
 // The shadow under the kit's menus and the select's list.
 toolkit::Shadow kit_menu_shadow(const KitTheme& theme);

@@ -14,6 +14,7 @@
 #include "tools/kit_gallery/fields_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/numbers_page.h"
+#include "tools/kit_gallery/panes_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
@@ -245,6 +246,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"fields", draw_fields_page, true, {1380.0f, 760.0f}},
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
         {"numbers", draw_numbers_page, true},
+        {"panes", draw_panes_page, true, {1280.0f, 900.0f}},
     };
     return pages;
 }

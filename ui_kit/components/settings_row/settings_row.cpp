@@ -29,6 +29,13 @@ float wrapped_height(const Ui& region, const std::string& text, float size, floa
     return region.painter().layout(toolkit::LayoutJob::simple(text, font, {}, width))->size().y;
 }
 
+// The label and the description under it, wrapped at the text width.
+float texts_height(const Ui& region, const std::string& label, const std::optional<std::string>& description, float wrap) {
+    float total = wrapped_height(region, label, kLabelSize, wrap);
+    if (description) total += wrapped_height(region, *description, kDescriptionSize, wrap) + 2.0f;
+    return total;
+}
+
 }  // namespace
 
 bool settings_row_stacks(float available, bool has_description) {
@@ -37,9 +44,7 @@ bool settings_row_stacks(float available, bool has_description) {
 
 float measure_settings_label(Ui& region, const KitTheme& /*theme*/, IconId icon, const std::string& label,
                              const std::optional<std::string>& description, float width) {
-    const float wrap = text_width(icon, width);
-    float total = wrapped_height(region, label, kLabelSize, wrap);
-    if (description) total += wrapped_height(region, *description, kDescriptionSize, wrap) + 2.0f;
+    const float total = texts_height(region, label, description, text_width(icon, width));
     return has_icon(icon) ? std::max(total, 24.0f) : total;
 }
 
@@ -57,7 +62,9 @@ toolkit::Response settings_row_label(Ui& region, const KitTheme& theme, IconId i
                                theme.accent_strong);
                 }
             }
-            row.allocate_ui_with_layout({wrap, height}, toolkit::Layout::top_down(), [&](Ui& column) {
+            // The texts are centred beside the icon when the icon makes the column higher than they are.
+            const float texts = texts_height(row, label, description, wrap);
+            row.allocate_ui_with_layout({wrap, texts}, toolkit::Layout::top_down(), [&](Ui& column) {
                 column.set_min_width(wrap);
                 column.set_max_width(wrap);
                 column.set_item_spacing({column.item_spacing().x, 2.0f});

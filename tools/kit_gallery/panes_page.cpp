@@ -174,6 +174,19 @@ void analysis_area(Ui& area, const Texts& t) {
     status_lines(right, t);
 }
 
+// One of the studio's remembered split panes.
+ui_kit::SplitPaneOptions studio_split(const char* id, ui_kit::SplitSide side, float default_size, float min_primary,
+                                      float min_secondary) {
+    ui_kit::SplitPaneOptions o;
+    o.id = WidgetId::from_text(id);
+    o.default_size = default_size;
+    o.min_primary = min_primary;
+    o.min_secondary = min_secondary;
+    o.side = side;
+    o.omit_default = true;
+    return o;
+}
+
 }  // namespace
 
 void draw_panes_page(Context& ctx, const Painter& /*painter*/, const GalleryResources& /*res*/) {
@@ -190,34 +203,18 @@ void draw_panes_page(Context& ctx, const Painter& /*painter*/, const GalleryReso
     options.id = WidgetId::from_text("gallery.panes");
     Ui page(ctx, options);
     const float width = page.available_size().x;
-    ui_kit::SplitPaneOptions library;
-    library.id = WidgetId::from_text("vlt.library");
-    library.default_size = width < 1060.0f ? 190.0f : 218.0f;
-    library.min_primary = 178.0f;
-    library.min_secondary = 660.0f;
-    library.side = ui_kit::SplitSide::Left;
-    library.omit_default = true;
+    const auto library = studio_split("vlt.library", ui_kit::SplitSide::Left, width < 1060.0f ? 190.0f : 218.0f, 178, 660);
     const auto outer = ui_kit::show_split_pane_remembered(page, library, [](Ui& pane) { placeholder_rows(pane, 24, 22.0f); });
 
     Ui rest = page.child(outer.secondary, Layout::top_down(), "rest");
     const float height = rest.available_size().y;
-    ui_kit::SplitPaneOptions detail;
-    detail.id = WidgetId::from_text("vlt.detail");
-    detail.default_size = std::isfinite(height) ? std::clamp(0.3f * height, 158.0f, 228.0f) : 240.0f;
-    detail.min_primary = 146.0f;
-    detail.min_secondary = 270.0f;
-    detail.side = ui_kit::SplitSide::Bottom;
-    detail.omit_default = true;
+    const float detail_size = std::isfinite(height) ? std::clamp(0.3f * height, 158.0f, 228.0f) : 240.0f;
+    const auto detail = studio_split("vlt.detail", ui_kit::SplitSide::Bottom, detail_size, 146, 270);
     const auto lower = ui_kit::show_split_pane_remembered(rest, detail, [](Ui& pane) { placeholder_rows(pane, 8, 28.0f); });
 
     Ui upper = rest.child(lower.secondary, Layout::top_down(), "analysis");
-    ui_kit::SplitPaneOptions meters;
-    meters.id = WidgetId::from_text("vlt.meters");
-    meters.default_size = upper.available_size().x < 800.0f ? 162.0f : 184.0f;
-    meters.min_primary = 152.0f;
-    meters.min_secondary = 490.0f;
-    meters.side = ui_kit::SplitSide::Right;
-    meters.omit_default = true;
+    const float meters_size = upper.available_size().x < 800.0f ? 162.0f : 184.0f;
+    const auto meters = studio_split("vlt.meters", ui_kit::SplitSide::Right, meters_size, 152, 490);
     const auto analysis = ui_kit::show_split_pane_remembered(upper, meters, [](Ui& pane) { placeholder_meters(pane); });
     Ui area = upper.child(analysis.secondary, Layout::top_down(), "area");
     area.set_clip_rect(analysis.secondary);

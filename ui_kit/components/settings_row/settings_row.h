@@ -5,6 +5,7 @@
 // description) the control moves under the label, right-aligned. The control runs exactly once per frame
 // and its value is handed back. Nothing is kept in memory. UI thread only.
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>

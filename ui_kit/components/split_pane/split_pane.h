@@ -8,6 +8,7 @@
 // UI thread only.
 
 #include <cstdint>
+#include <utility>
 
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"

@@ -38,7 +38,7 @@ void paint_chip(const toolkit::Painter& painter, const Rect& line, float chip_wi
 void show_readout(toolkit::Ui& region, const StatusMessage& status, const std::string& text, const Rect& line,
                   float width, const KitTheme& theme) {
     const Rect rect{{line.max.x - width, line.min.y}, line.max};
-    toolkit::Ui readout = region.child_with_id(rect, toolkit::Layout::right_to_left(),
+    toolkit::Ui readout = region.child_with_id(rect, toolkit::Layout::left_to_right(),
                                                toolkit::WidgetId::from_number(status.id_source).child("performance"));
     readout.set_clip_rect(rect);
     toolkit::Label(text).sized(kReadoutSize).coloured(theme.text_muted).show(readout);

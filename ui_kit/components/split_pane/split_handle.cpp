@@ -12,8 +12,6 @@ namespace veltrane::ui_kit {
 
 namespace {
 
-bool along_x(SplitSide side) { return side == SplitSide::Left || side == SplitSide::Right; }
-
 std::optional<toolkit::Vec2> primary_release_position(toolkit::Context& ctx) {
     std::optional<toolkit::Vec2> position;
     for (const toolkit::Event& event : ctx.input().events()) {
@@ -37,7 +35,7 @@ float drag_split_handle(const SplitPaneOptions& options, toolkit::Ui& region, co
         return current;
     }
     const toolkit::PointerState& pointer = ctx.input().pointer();
-    const bool horizontal = along_x(options.side);
+    const bool horizontal = split_along_x(options.side);
     const auto coordinate = [&](toolkit::Vec2 p) { return horizontal ? p.x : p.y; };
     if (pointer.primary_pressed() && handle.is_pointer_button_down_on && pointer.press_origin) {
         memory.write(record_id, SplitDragRecord{coordinate(*pointer.press_origin), current});
@@ -70,7 +68,7 @@ float drag_split_handle(const SplitPaneOptions& options, toolkit::Ui& region, co
 
 void paint_split_handle(const SplitPaneOptions& options, toolkit::Ui& region, const toolkit::Response& handle,
                         const toolkit::Rect& rect, const KitTheme& theme) {
-    const bool horizontal = along_x(options.side);
+    const bool horizontal = split_along_x(options.side);
     const bool active = handle.hovered || handle.dragged;
     if (active) {
         region.ctx().output().cursor = horizontal ? toolkit::CursorIcon::ResizeHorizontal : toolkit::CursorIcon::ResizeVertical;

@@ -13,12 +13,6 @@ namespace veltrane::ui_kit {
 using toolkit::Rect;
 using toolkit::WidgetId;
 
-namespace {
-
-bool along_x(SplitSide side) { return side == SplitSide::Left || side == SplitSide::Right; }
-
-}  // namespace
-
 SplitLimits split_limits(float room, float min_primary, float min_secondary) {
     SplitLimits limits;
     if (room >= min_primary + min_secondary) {
@@ -55,7 +49,7 @@ SplitFrame begin(toolkit::Ui& region, const SplitPaneOptions& options, float& si
     layout.base = region.id().child_number(options.id.value());
     const toolkit::Vec2 available = region.available_size();
     const Rect pane = region.allocate_space({std::max(available.x, 0.0f), std::max(available.y, 0.0f)});
-    const float extent = along_x(options.side) ? pane.width() : pane.height();
+    const float extent = split_along_x(options.side) ? pane.width() : pane.height();
     const float divider = std::min(extent, kSplitHandleWidth);
     const SplitLimits limits = split_limits(extent - divider, options.min_primary, options.min_secondary);
     const float shown = clampf(std::isfinite(size) ? size : options.default_size, limits.min, limits.max);

@@ -48,6 +48,9 @@ struct SplitPaneResult {
 
 inline constexpr float kSplitHandleWidth = 8.0f;
 
+// Whether the primary size is a width (sides Left and Right) rather than a height.
+constexpr bool split_along_x(SplitSide side) { return side == SplitSide::Left || side == SplitSide::Right; }
+
 // The primary size's limits for `room` points (the extent less the handle). With room for both minimums
 // the primary ranges over [min_primary, room − min_secondary]; otherwise it gets its proportional share
 // and cannot move. Minimums that are not numbers are a programming error (a failed check).

@@ -38,6 +38,10 @@ Ui Ui::child(const Rect& max_rect, Layout layout, std::string_view id_salt) {
     return Ui(*this, max_rect, layout, id, RegionKind::Plain, std::nullopt);
 }
 
+Ui Ui::child_with_id(const Rect& max_rect, Layout layout, WidgetId id) {
+    return Ui(*this, max_rect, layout, id, RegionKind::Plain, std::nullopt);
+}
+
 Ui Ui::child(const Rect& max_rect, Layout layout, RegionKind kind, std::optional<MenuConfig> config) {
     return Ui(*this, max_rect, layout, id_.child_indexed("child", child_count_++), kind, std::move(config));
 }

@@ -73,6 +73,8 @@ public:
     // A child region at `max_rect` (the clip stays the parent's), with its own layout and id salt.
     Ui child(const Rect& max_rect, Layout layout, std::string_view id_salt = {});
     Ui child(const Rect& max_rect, Layout layout, RegionKind kind, std::optional<MenuConfig> config);
+    // A child region under an id of the caller's making, for containers whose regions have documented ids.
+    Ui child_with_id(const Rect& max_rect, Layout layout, WidgetId id);
 
     Context& ctx() const { return *ctx_; }
     const Ui* parent() const { return parent_; }

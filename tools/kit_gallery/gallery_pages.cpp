@@ -20,6 +20,7 @@
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/sheets_page.h"
+#include "tools/kit_gallery/panes_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
@@ -260,6 +261,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"modal-entrance", draw_modal_entrance_page, true, {1000.0f, 620.0f}},
         {"modal-tones", draw_modal_tones_page, true, {900.0f, 760.0f}},
         {"menus", draw_menus_page, true},
+        {"panes", draw_panes_page, true, {1280.0f, 900.0f}},
     };
     return pages;
 }

@@ -17,6 +17,7 @@
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
+#include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::tools {
@@ -245,6 +246,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"fields", draw_fields_page, true, {1380.0f, 760.0f}},
         {"chrome", draw_chrome_page, true, {912.0f, 546.0f}},
         {"numbers", draw_numbers_page, true},
+        {"value-strip", draw_value_strip_page, true, {1100.0f, 700.0f}},
     };
     return pages;
 }

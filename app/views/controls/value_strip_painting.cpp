@@ -137,10 +137,22 @@ bool paint_label(const toolkit::Painter& painter, const StripPainting& s, float 
     const float size = s.accent && s.text_width - 2.0f >= 86.0f ? 12.0f : 11.0f;
     const FittedLabel fitted =
         fit_label(painter, s.label, {size, toolkit::proportional_family()}, width, s.two_line, s.label_colour);
-    const toolkit::Vec2 extent = fitted.galley->size();
-    const float centre_y = s.rect.min.y + s.label_band / 2.0f - 1.0f;
+    const float top = s.rect.min.y + s.label_band / 2.0f - 1.0f - fitted.galley->size().y / 2.0f;
     const toolkit::Rect column{{cx - width / 2.0f, s.rect.min.y}, {cx + width / 2.0f, s.rect.max.y}};
-    painter.with_clip_rect(column).galley({cx - extent.x / 2.0f, centre_y - extent.y / 2.0f}, fitted.galley);
+    const toolkit::Painter in_column = painter.with_clip_rect(column);
+    if (fitted.galley->rows.size() <= 1) {
+        in_column.galley({cx - fitted.galley->size().x / 2.0f, top}, fitted.galley);
+        return fitted.changed;
+    }
+    // Each row of a wrapped label is centred on its own.
+    const toolkit::FontId& font = fitted.galley->job.sections.at(0).format.font_id;
+    for (const toolkit::Row& row : fitted.galley->rows) {
+        std::u32string chars;
+        for (const toolkit::PlacedGlyph& glyph : row.glyphs) chars.push_back(glyph.c);
+        while (!chars.empty() && has_white_space_property(chars.back())) chars.pop_back();
+        const auto line = painter.layout_no_wrap(toolkit::to_utf8(chars), font, s.label_colour);
+        in_column.galley({cx - line->size().x / 2.0f, top + row.rect.min.y}, line);
+    }
     return fitted.changed;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,30 @@ TEST(ValueStripPainting, BuiltInKnobMeasures) {
             return std::abs(circle.radius - c.body_radius) < 1e-3f && circle.center == centre;
         }));
     }
+}
+
+TEST(ValueStripPainting, FaceCallbackGetsTheKnobAndItsClip) {
+    std::optional<KnobState> seen;
+    Rect clip;
+    const FaceCallback face = [&](const toolkit::Painter& painter, const KnobState& knob) {
+        seen = knob;
+        clip = painter.clip_rect();
+    };
+    StripPainting s = knob_strip(56, 0.3f, true, 0.5f);
+    s.rect = {{10, 20}, {90, 97}};  // 80 wide; label band 15, so the knob centre is at 20 + 15 + 28 + 2
+    s.face = &face;
+    s.dragged = true;
+    const PaintedStrip painted(s);
+    ASSERT_TRUE(seen.has_value());
+    const Rect knob{{10, 37}, {90, 93}};
+    EXPECT_EQ(seen->knob_rect, knob);
+    EXPECT_EQ(clip, knob);
+    EXPECT_TRUE(seen->marker);
+    EXPECT_EQ(seen->reference, 0.5f);
+    EXPECT_EQ(seen->position, 0.3f);
+    EXPECT_TRUE(seen->active);
+    EXPECT_TRUE(seen->dragged);
+    EXPECT_TRUE(painted.arcs().empty()) << "a face replaces the built-in knob";
 }
 
 TEST(ValueStripPainting, ValueArcThresholds) {

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <variant>
 #include <limits>
 #include <optional>
 #include <string>
@@ -27,11 +29,13 @@ struct StripRig {
     float value = 0.5f;
     bool later_sees_up = false;
     bool enabled = true;
+    float zoom = 1.0f;  // the strip's layer drawn at this scale
     std::function<void(ValueStripSpec&)> customise = [](ValueStripSpec&) {};
 
     void show(std::vector<toolkit::Event> events = {}) {
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {400, 300}}));
+            if (zoom != 1.0f) ctx.set_layer_transform(ui.layer(), toolkit::LayerTransform{{0, 0}, zoom});
             ui.set_enabled(enabled);
             ValueStripSpec spec{.value = value,
                                 .colour = toolkit::Color32::from_rgb(240, 160, 60),
@@ -253,6 +257,80 @@ TEST(ValueStrip, DisabledStripIgnoresInput) {
     rig.drag({{24, 30}, {24, 10}, {24, -10}});
     EXPECT_EQ(rig.value, 0.5f);
     EXPECT_FALSE(rig.frame.access.node(rig.response.id)->enabled);
+}
+
+TEST(ValueStrip, DragsCountInTheLayersPoints) {
+    StripRig rig;
+    rig.zoom = 2.0f;
+    // The strip's middle (24, 30) is at (48, 60) on the screen; 30 screen points up are 15 of the layer's.
+    rig.drag({{48, 60}, {48, 45}, {48, 30}});
+    EXPECT_NEAR(rig.value, 0.6f, 1e-5f);
+
+    StripRig fader_rig;
+    fader_rig.zoom = 2.0f;
+    fader_rig.customise = fader;
+    fader_rig.drag({{60, 90}, {60, 80}, {60, 70}});  // the grip centre (30, 45) grabbed, moved 10 up
+    EXPECT_NEAR(fader_rig.value, 0.5f + 10.0f / 80.0f, 1e-5f);
+}
+
+TEST(ValueStrip, HoveringATrackShowsItsResizeCursor) {
+    StripRig rig;
+    rig.customise = [](ValueStripSpec& spec) {
+        spec.face = StripFace{100.0f, [](const toolkit::Painter&, const KnobState&) {}};
+        spec.track = HorizontalTrackSpec{80.0f};
+    };
+    rig.show({th::move_to({50, 54})});
+    EXPECT_EQ(rig.frame.platform.cursor, toolkit::CursorIcon::ResizeHorizontal);
+    rig.show({th::move_to({50, 30})});
+    EXPECT_EQ(rig.frame.platform.cursor, toolkit::CursorIcon::Default);
+    rig.customise = fader;
+    rig.show({th::move_to({30, 60})});
+    EXPECT_EQ(rig.frame.platform.cursor, toolkit::CursorIcon::ResizeVertical);
+}
+
+// The shapes of the knob's body: the filled circle of radius Rb = 11.55 for a 40-point knob.
+toolkit::CircleShape knob_body(const th::FrameResult& frame) {
+    for (const toolkit::ClippedShape& clipped : frame.shapes.at(0).shapes) {
+        const auto* circle = std::get_if<toolkit::CircleShape>(&clipped.shape);
+        if (circle != nullptr && std::abs(circle->radius - 11.55f) < 1e-3f) return *circle;
+    }
+    ADD_FAILURE() << "no knob body";
+    return {};
+}
+
+TEST(ValueStrip, DisabledStripPaintsAtFortyFivePercent) {
+    StripRig enabled;
+    enabled.show();
+    StripRig disabled;
+    disabled.enabled = false;
+    disabled.show();
+    const toolkit::Color32 full = knob_body(enabled.frame).fill;
+    const toolkit::Color32 faded = knob_body(disabled.frame).fill;
+    const uint8_t full_channels[] = {full.r, full.g, full.b, full.a};
+    const uint8_t faded_channels[] = {faded.r, faded.g, faded.b, faded.a};
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(faded_channels[i], 0.45 * full_channels[i], 1.0) << i;
+}
+
+TEST(ValueStrip, AShortenedLabelBecomesTheHoverText) {
+    for (const std::string& label : {std::string("Gain"), std::string("Sidechain low cut frequency")}) {
+        StripRig rig;
+        rig.customise = [&](ValueStripSpec& spec) { spec.label = label; };
+        rig.show();
+        rig.show({th::move_to({24, 30})});
+        rig.harness.advance(2.0);
+        rig.show();
+        rig.show();
+        int full_texts = 0;
+        for (const auto& layer : rig.frame.shapes) {
+            for (const toolkit::ClippedShape& clipped : layer.shapes) {
+                const auto* text = std::get_if<toolkit::TextShape>(&clipped.shape);
+                if (text != nullptr && text->galley->job.text == label) ++full_texts;
+            }
+        }
+        // A label that fits is painted once; a wrapped one is painted row by row, and whole as the hover text.
+        EXPECT_EQ(full_texts, 1) << label;
+        EXPECT_EQ(rig.frame.shapes.size() > 1, label != "Gain") << label;
+    }
 }
 
 }  // namespace

@@ -24,11 +24,6 @@ struct RelativeScrub {
     bool on = false;
 };
 
-float layer_zoom(toolkit::Context& ctx, const toolkit::LayerId& layer) {
-    const std::optional<toolkit::LayerTransform> transform = toolkit::layer_transform(ctx, layer);
-    return transform ? transform->scaling : 1.0f;
-}
-
 // The track's length and the point's distance along it from its start (the left end, or the bottom end
 // of a vertical track).
 float track_length(const ScrubTrack& track) {
@@ -86,6 +81,11 @@ std::optional<float> scrub_grip_hit(const ScrubTrack& track, float position, too
     return point.y - grip_y;  // (bottom − grip) − (bottom − point)
 }
 
+toolkit::Vec2 layer_drag_delta(toolkit::Context& ctx, const toolkit::Response& response) {
+    const std::optional<toolkit::LayerTransform> transform = toolkit::layer_transform(ctx, response.layer);
+    return response.drag_delta * (1.0f / (transform ? transform->scaling : 1.0f));
+}
+
 bool scrub_track_pointer(const ScrubTrack& track, toolkit::Ui& ui, const toolkit::Response& response) {
     toolkit::Context& ctx = ui.ctx();
     const toolkit::PointerState& pointer = ctx.input().pointer();
@@ -135,7 +135,7 @@ ScrubResult scrub_value_strip(const ScrubTrack& track, toolkit::Ui& ui, const to
     }
 
     if (memory.read_or_default<RelativeScrub>(relative_id).on) {
-        const toolkit::Vec2 delta = response.drag_delta * (1.0f / layer_zoom(ctx, response.layer));
+        const toolkit::Vec2 delta = layer_drag_delta(ctx, response);
         float movement = 0.0f;
         if (track.orientation == TrackOrientation::Vertical) {
             movement = fine ? -kFineFactor * delta.y : -delta.y;

@@ -12,6 +12,7 @@
 #include "ui_kit/primitives/value_scale.h"
 
 namespace veltrane::toolkit {
+class Context;
 class Ui;
 struct Response;
 }  // namespace veltrane::toolkit
@@ -59,6 +60,9 @@ std::optional<float> scrub_grip_hit(const ScrubTrack& track, float position, too
 // the interaction pointer, or the hovering pointer. Sets the resize cursor of the track's direction on a
 // hit while dragged or hovered.
 bool scrub_track_pointer(const ScrubTrack& track, toolkit::Ui& ui, const toolkit::Response& response);
+
+// The response's drag delta of this frame in its layer's points (screen points over the layer's zoom).
+toolkit::Vec2 layer_drag_delta(toolkit::Context& ctx, const toolkit::Response& response);
 
 struct ScrubResult {
     bool changed = false;

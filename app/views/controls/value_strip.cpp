@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "toolkit/ui/focus.h"
-#include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/controls/describe_control.h"
@@ -28,8 +27,7 @@ std::optional<float> drag_step(toolkit::Ui& ui, const toolkit::Response& respons
                                float value) {
     toolkit::Context& ctx = ui.ctx();
     ctx.output().cursor = toolkit::CursorIcon::ResizeVertical;
-    const std::optional<toolkit::LayerTransform> transform = toolkit::layer_transform(ctx, response.layer);
-    const toolkit::Vec2 d = response.drag_delta * (1.0f / (transform ? transform->scaling : 1.0f));
+    const toolkit::Vec2 d = layer_drag_delta(ctx, response);
     const float per_span = ctx.input().modifiers().shift ? kFineDragPointsPerSpan : kDragPointsPerSpan;
     return ui_kit::step_value(range, value, (kSidewaysWeight * d.x - d.y) / per_span);
 }

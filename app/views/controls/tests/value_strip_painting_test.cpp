@@ -201,6 +201,46 @@ TEST(ValueStripPainting, BuiltInKnobMeasures) {
     }
 }
 
+TEST(ValueStripPainting, TicksPointerAndMarkerOfALargeKnob) {
+    for (bool hovered : {false, true}) {
+        SCOPED_TRACE(hovered ? "hovered" : "at rest");
+        StripPainting s = knob_strip(80, 0.5f, true, 0.25f);
+        s.hovered = hovered;
+        const PaintedStrip painted(s);
+        const Color32 arc = hovered ? ui_kit::mix_colours(kAccent, s.theme.text, 0.24f) : kAccent;
+        const toolkit::Vec2 centre{44, 15 + 40 + 2};
+        // The value arc runs from position 0.25 to 0.5: ticks 6 to 12 are lit, the others keep their colour.
+        const std::vector<SegmentShape> ticks = painted.ticks();
+        ASSERT_EQ(ticks.size(), 25u);
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const bool major = i % 6 == 0;
+            const bool lit = i >= 6 && i <= 12;
+            const toolkit::Vec2 d = ticks[i].a - ticks[i].b;
+            const float length = std::hypot(d.x, d.y);
+            EXPECT_NEAR(length, major ? 3.6f : 1.8f, 1e-3) << i;
+            const Color32 expected = lit ? toolkit::scale_colour(arc, 0.84f) : (major ? s.theme.text_muted : s.theme.border);
+            EXPECT_EQ(ticks[i].stroke.color, expected) << i;
+            const toolkit::Vec2 outer = ticks[i].b - centre;
+            EXPECT_NEAR(std::hypot(outer.x, outer.y), 40.0f - 1.3f, 1e-3) << i;
+        }
+        // The pointer at angle(0.5) (straight up) from 0.28·Rb to Rb − 1, with its dot.
+        std::vector<SegmentShape> pointers;
+        for (const SegmentShape& seg : only<SegmentShape>(painted.shapes)) {
+            if (seg.stroke.width > 1.0f) pointers.push_back(seg);
+        }
+        ASSERT_EQ(pointers.size(), 1u);
+        EXPECT_EQ(pointers[0].stroke.width, hovered ? 2.7f : 2.0f);
+        EXPECT_NEAR(pointers[0].a.y, centre.y - 0.28f * 26.15f, 1e-3);
+        EXPECT_NEAR(pointers[0].b.y, centre.y - 25.15f, 1e-3);
+        const auto circles = only<CircleShape>(painted.shapes);
+        const toolkit::Vec2 marker = centre + toolkit::Vec2{32 * std::cos(knob_angle(0.25f)), 32 * std::sin(knob_angle(0.25f))};
+        EXPECT_TRUE(std::any_of(circles.begin(), circles.end(), [&](const CircleShape& c) {
+            return c.radius == 1.2f && c.fill == s.theme.text && std::abs(c.center.x - marker.x) < 1e-3f &&
+                   std::abs(c.center.y - marker.y) < 1e-3f;
+        }));
+    }
+}
+
 TEST(ValueStripPainting, FaceCallbackGetsTheKnobAndItsClip) {
     std::optional<KnobState> seen;
     Rect clip;

@@ -7,6 +7,8 @@
 
 namespace veltrane {
 
+bool has_white_space_property(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+
 bool is_valid_utf8(std::string_view text) {
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

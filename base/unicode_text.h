@@ -6,6 +6,10 @@
 
 namespace veltrane {
 
+// Whether the character has Unicode's White_Space property (tab to carriage return, space, U+0085, no-break
+// spaces, the typographic spaces U+2000–U+200A, line and paragraph separators, U+3000).
+bool has_white_space_property(char32_t c);
+
 // Whether the bytes are well-formed UTF-8 (no surrogates, no overlong forms).
 bool is_valid_utf8(std::string_view text);
 

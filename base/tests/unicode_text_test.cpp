@@ -39,5 +39,14 @@ TEST(UnicodeText, TrimsWhiteSpaceOfTheUnicodeSetOnly) {
     for (const Case& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << testing::PrintToString(c.text);
 }
 
+TEST(UnicodeText, WhiteSpacePropertyIsTheUnicodeSet) {
+    // All 25 characters with the property, and neighbours without it.
+    const char32_t white[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A,
+                              0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    const char32_t other[] = {0x08, 0x0E, 0x1F, U'a', U',', 0x180E, 0x200B, 0x2060, 0xFEFF, 0x2212, 0x10FFFF};
+    for (char32_t c : white) EXPECT_TRUE(has_white_space_property(c)) << std::hex << static_cast<uint32_t>(c);
+    for (char32_t c : other) EXPECT_FALSE(has_white_space_property(c)) << std::hex << static_cast<uint32_t>(c);
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -97,7 +97,9 @@ struct RowRange {
     bool ends_with_newline = false;
 };
 
-bool may_break_around(char32_t c, const TextWrapping& wrap) { return wrap.break_anywhere || is_cjk_break_character(c); }
+bool may_break_around(char32_t c, const TextWrapping& wrap) {
+    return wrap.break_anywhere || (wrap.break_between_cjk && is_cjk_break_character(c));
+}
 
 // Splits the items into rows: at newlines, and where the next character would pass the width, at the last
 // break opportunity of the row (white space, around CJK); a word wider than the row breaks right there.

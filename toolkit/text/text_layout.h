@@ -34,6 +34,7 @@ struct TextWrapping {
     float max_width = std::numeric_limits<float>::infinity();  // points
     size_t max_rows = std::numeric_limits<size_t>::max();
     bool break_anywhere = false;            // else at white space and between CJK ideographs and Hangul
+    bool break_between_cjk = true;          // off: runs of CJK ideographs and Hangul stay together like words
     std::string overflow_character = "…";   // ends the last row when the row limit cuts the text
     friend bool operator==(const TextWrapping&, const TextWrapping&) = default;
 };

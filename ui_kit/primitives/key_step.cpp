@@ -27,6 +27,16 @@ std::optional<double> keyboard_step_request(toolkit::Context& ctx) {
     return std::nullopt;
 }
 
+std::optional<float> keyboard_step_value(toolkit::Context& ctx, const ValueScale& scale, float from) {
+    // A step this large means "go to the end".
+    constexpr double kEndStepThreshold = 5.0;
+    const std::optional<double> step = keyboard_step_request(ctx);
+    if (!step) return std::nullopt;
+    if (*step <= -kEndStepThreshold) return scale.minimum_f32;
+    if (*step >= kEndStepThreshold) return scale.maximum_f32;
+    return step_value(scale, from, *step);
+}
+
 bool press_started_right_of(toolkit::Context& ctx, float left, float width) {
     const auto& origin = ctx.input().pointer().press_origin;
     return origin.has_value() && origin->x > left + width + 6.0f;

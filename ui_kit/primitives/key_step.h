@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "toolkit/context.h"
+#include "ui_kit/primitives/value_scale.h"
 
 namespace veltrane::ui_kit {
 
@@ -16,6 +17,11 @@ inline constexpr double kEndStep = 10.0;
 // ±0.05, Home −10 and End +10. None while Alt, Ctrl or Command is held, or when none of the keys is
 // pressed.
 std::optional<double> keyboard_step_request(toolkit::Context& ctx);
+
+// The value the first pressed step key gives (keyboard_step_request): Home and End reach the scale's
+// ends exactly, the other steps go through step_value from `from`. None when no key asked for a step or
+// the step gives no value.
+std::optional<float> keyboard_step_value(toolkit::Context& ctx, const ValueScale& scale, float from);
 
 // Whether the pointer's press started to the right of left + width + 6 (on the value text beside a track).
 bool press_started_right_of(toolkit::Context& ctx, float left, float width);

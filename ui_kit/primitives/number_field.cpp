@@ -1,6 +1,7 @@
 #include "ui_kit/primitives/number_field.h"
 
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/text/utf8.h"
 #include "toolkit/text_edit/text_edit_state.h"
@@ -17,12 +18,6 @@ namespace {
 
 // The field drags at this fraction of the caller's speed.
 constexpr double kFieldSpeedFactor = 0.2;
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
 
 // Languages 5 to 9 write a decimal comma and get the comma-reading parser.
 bool writes_decimal_comma(LanguageCode language) {
@@ -79,13 +74,13 @@ std::string number_field_formatter(const NumberFieldFormatting& formatting, doub
     return localise_decimal_separator(formatting.language, std::move(text));
 }
 
-std::optional<double> parse_number_text(std::string_view text) {
+std::string normalise_number_text(std::string_view text) {
     std::string plain;
     plain.reserve(text.size());
     for (size_t at = 0; at < text.size();) {
         const toolkit::DecodedChar decoded = toolkit::decode_utf8(text, at);
         at += decoded.length;
-        if (is_white_space(decoded.c)) continue;
+        if (has_white_space_property(decoded.c)) continue;
         if (decoded.c == U'\u2212') {
             plain.push_back('-');
         } else if (decoded.c == U',') {
@@ -94,6 +89,11 @@ std::optional<double> parse_number_text(std::string_view text) {
             toolkit::append_utf8(plain, decoded.c);
         }
     }
+    return plain;
+}
+
+std::optional<double> parse_number_text(std::string_view text) {
+    const std::string plain = normalise_number_text(text);
     // A general float reader would also take nan, inf and overflow; only a finite number may reach a value.
     std::string_view number = plain;
     if (number.starts_with('+')) {

@@ -60,8 +60,12 @@ struct NumberFieldFormatting {
 std::string number_field_formatter(const NumberFieldFormatting& formatting, double value, int min_decimals,
                                    int max_decimals);
 
-// Typed text as decimal-comma languages write it: white space dropped, U+2212 and "," read as "-" and ".",
-// an optional leading "+", then the whole text as one finite number. None for anything else.
+// Typed number text made plain: every White_Space character dropped, U+2212 (minus sign) turned into "-"
+// and "," into "."; every other character kept. "−1 234,5" gives "-1234.5".
+std::string normalise_number_text(std::string_view text);
+
+// Typed text as decimal-comma languages write it: the normalised text, with an optional leading "+", read
+// whole as one finite number. None for anything else.
 std::optional<double> parse_number_text(std::string_view text);
 
 // The value's shortest text that reads back as the same double, with the language's decimal separator.

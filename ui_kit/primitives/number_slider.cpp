@@ -20,8 +20,6 @@ constexpr float kMinTrackWidth = 20.0f;
 // Points of horizontal motion over the compact value text that move the value by one span.
 constexpr double kValueTextDragPoints = 500.0;
 constexpr double kFineDragFactor = 0.15;
-// A key step this large means "go to the end".
-constexpr double kEndStepThreshold = 5.0;
 
 // Rectangles are placed on a 1/32-pixel grid.
 float on_grid(float points, float pixels_per_point) {
@@ -82,12 +80,8 @@ SliderResult slider_key_step(const NumberSliderSpec& spec, toolkit::Ui& ui, cons
     lock.horizontal_arrows = true;
     lock.vertical_arrows = true;
     toolkit::set_focus_lock_filter(ctx, response.id, lock);
-    const std::optional<double> step = keyboard_step_request(ctx);
-    if (!step) return pointer;
-    if (*step <= -kEndStepThreshold) return {true, scale.minimum_f32};
-    if (*step >= kEndStepThreshold) return {true, scale.maximum_f32};
     const float from = pointer.changed ? pointer.value : spec.value;
-    const std::optional<float> stepped = step_value(scale, from, *step);
+    const std::optional<float> stepped = keyboard_step_value(ctx, scale, from);
     return stepped ? SliderResult{true, *stepped} : pointer;
 }
 

@@ -7,7 +7,7 @@
 #include <complex>
 #include <vector>
 
-#include "core/mixbus/tests/steady_tones.h"
+#include "base/test_support/steady_tones.h"
 
 namespace veltrane {
 namespace {

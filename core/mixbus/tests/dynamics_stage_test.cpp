@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/mixbus/tests/steady_tones.h"
+#include "base/test_support/steady_tones.h"
 
 namespace veltrane {
 namespace {

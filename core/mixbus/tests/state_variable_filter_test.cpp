@@ -6,7 +6,7 @@
 #include <complex>
 #include <limits>
 
-#include "core/mixbus/tests/steady_tones.h"
+#include "base/test_support/steady_tones.h"
 
 namespace veltrane {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mixbus/tests/steady_tones.h"
+#include "base/test_support/steady_tones.h"
 
 namespace veltrane {
 namespace {

@@ -68,6 +68,7 @@ TEST(TextLayout, WrappingTable) {
         bool anywhere;
         size_t max_rows;
         std::vector<std::u32string> rows;
+        bool break_between_cjk = true;
     };
     const size_t unlimited = std::numeric_limits<size_t>::max();
     const Case cases[] = {
@@ -77,12 +78,15 @@ TEST(TextLayout, WrappingTable) {
         {"between ideographs", "中文字体测试", 2.5f * han, false, unlimited, {U"中文", U"字体", U"测试"}},
         {"hangul", "한국어글꼴", 3.5f * han, false, unlimited, {U"한국어", U"글꼴"}},
         {"latin word before CJK", "ab中文", 2.5f * mono + han, false, unlimited, {U"ab中", U"文"}},
+        {"CJK breaks", "中文 字体测试", 4.0f * han + 1.5f * mono, false, unlimited, {U"中文 字体", U"测试"}},
+        {"CJK kept together", "中文 字体测试", 4.0f * han + 1.5f * mono, false, unlimited, {U"中文 ", U"字体测试"}, false},
         {"row limit", "aaa bbb ccc ddd", 8.5f * mono, false, 1, {U"aaa bbb…"}},
         {"row limit cuts into the row", "aaaaaaaa bbb", 8.2f * mono, false, 1, {U"aaaaaaa…"}},
     };
     for (const Case& c : cases) {
         LayoutJob job = LayoutJob::simple(c.text, font, kWhite, c.width);
         job.wrap.break_anywhere = c.anywhere;
+        job.wrap.break_between_cjk = c.break_between_cjk;
         job.wrap.max_rows = c.max_rows;
         const Galley galley = layout_text(faces, std::move(job), 1.0f);
         EXPECT_EQ(row_texts(galley), c.rows) << c.name;

@@ -60,6 +60,9 @@ function(veltrane_library name)
     target_compile_definitions(${target}_tests PRIVATE
       VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     veltrane_warnings(${target}_tests)
+    # Test files are mostly set-up and assertions; the code they test keeps the library's optimisation. -O1
+    # takes a third off compiling them.
+    target_compile_options(${target}_tests PRIVATE -O1)
     # Every test file parses googletest and much of the standard library; parsing them once per program
     # instead of once per file is most of a clean build's time saved.
     target_precompile_headers(${target}_tests PRIVATE

@@ -114,6 +114,7 @@ void poll_io_events(PlaybackControl& control, std::string& status) {
             control.input_devices = std::move(lists->inputs);
             control.output_devices = std::move(lists->outputs);
             control.device_lists_pending = false;
+            control.device_lists_received = true;
         }
     }
 }

@@ -41,6 +41,7 @@ struct PlaybackControl {
     std::vector<std::string> input_devices;
     std::vector<std::string> output_devices;
     bool device_lists_pending = false;
+    bool device_lists_received = false;
 };
 
 // A buffer size that is a power of two from 64 to 2,048 stays; any other becomes 512. Names stay.

@@ -1,5 +1,6 @@
 #include "app/shell/studio_app.h"
 
+#include "app/components/copy/app_catalog.h"
 #include "app/shell/decor_fonts.h"
 #include "app/shell/job_submission.h"
 #include "app/state/app_values.h"
@@ -46,10 +47,13 @@ void StudioApp::frame_ui(toolkit::Context& ctx) {
     const toolkit::Vec2 centre = (screen.min + screen.max) * 0.5f;
     const toolkit::FontId font{kStatusFontSize, toolkit::proportional_family()};
     const ui_kit::KitTheme& theme = ui_kit::theme_for_ctx(ctx);
-    ui_kit::paint_text(painter, centre, toolkit::Align2::center_center(), state_.files.status, font, theme.text);
+    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
+    ui_kit::paint_text(painter, centre, toolkit::Align2::center_center(),
+                       std::string(translate_app_text(language, state_.files.status)), font, theme.text);
     if (state_.files.failure.empty()) return;
     const toolkit::Vec2 below{centre.x, centre.y + kStatusFontSize + kLineGap};
-    ui_kit::paint_text(painter, below, toolkit::Align2::center_center(), state_.files.failure, font, theme.danger);
+    ui_kit::paint_text(painter, below, toolkit::Align2::center_center(),
+                       std::string(translate_app_text(language, state_.files.failure)), font, theme.danger);
 }
 
 toolkit::Color32 StudioApp::clear_colour(const toolkit::Style&) const {

@@ -169,8 +169,10 @@ TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
     request_device_lists(control_);
     request_device_lists(control_);
     EXPECT_EQ(sent().size(), 1u);
+    EXPECT_FALSE(control_.device_lists_received);
     say(0, io_event::DeviceList{{"Mic"}, {"Desk", "Alpha"}});
     poll_io_events(control_, status_);
+    EXPECT_TRUE(control_.device_lists_received);
     EXPECT_EQ(control_.input_devices, std::vector<std::string>{"Mic"});
     EXPECT_EQ(control_.output_devices, (std::vector<std::string>{"Desk", "Alpha"}));
     request_device_lists(control_);

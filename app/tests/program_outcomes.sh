@@ -50,7 +50,12 @@ if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
     LIBGL_ALWAYS_SOFTWARE=1 XDG_DATA_HOME="$work/data" xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
         timeout 120 "$1" >"$2/stdout" 2>"$2/stderr" & pid=$!
         for _ in $(seq 300); do xwininfo -name Veltrane >/dev/null 2>&1 && break; sleep 0.1; done
-        cat /proc/"$(pgrep -P "$pid" | head -n 1)"/task/*/comm >"$2/threads"
+        # The workers start once the window exists.
+        for _ in $(seq 100); do
+            cat /proc/"$(pgrep -P "$pid" | head -n 1)"/task/*/comm >"$2/threads" 2>/dev/null || true
+            grep -qx "Veltrane files" "$2/threads" && grep -qx "Veltrane I/O" "$2/threads" && break
+            sleep 0.1
+        done
         kill -TERM "$pid"; wait "$pid"' _ "$program" "$work" || status=$?
     for name in "Veltrane files" "Veltrane I/O"; do
         grep -qx "$name" "$work/threads" || { echo "no thread \"$name\" while the window is open"; failures=1; }

@@ -3,8 +3,7 @@
 namespace veltrane {
 
 uint8_t JobQueue::send(JobRequest request) {
-    if (busy_) return code_of(EngineError::Busy);
-    if (!worker_) return code_of(EngineError::Busy);
+    if (busy_ || !worker_) return code_of(EngineError::Busy);
     // No job runs, so this cancel flag can only be a finished job's.
     worker_->progress().clear_cancel();
     const bool open_type = is_open_type(request);

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "platform/threads/named_thread.h"
 
 namespace veltrane {
 
@@ -47,7 +46,7 @@ void IoWorker::end_session() {
     session_.reset();
 }
 
-IoWorker spawn_io_worker(WakeHandle wake, IoWorkerSettings settings) {
+Result<IoWorker, ThreadStartError> spawn_io_worker(WakeHandle wake, IoWorkerSettings settings) {
     auto generation = std::make_shared<std::atomic<uint64_t>>(1);
     auto [command_sender, command_receiver] = make_channel<IoCommand>(kIoCommandCapacity);
     auto [event_sender, event_receiver] = make_channel<IoEvent>(kIoEventCapacity);
@@ -62,7 +61,7 @@ IoWorker spawn_io_worker(WakeHandle wake, IoWorkerSettings settings) {
                 // The queues close with the worker; the application sees every later command refused.
             }
         });
-    if (!thread.ok()) return IoWorker();
+    if (!thread.ok()) return fail(thread.error());
     return IoWorker(std::move(command_sender), std::move(event_receiver), std::move(generation), std::move(*thread));
 }
 

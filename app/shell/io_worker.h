@@ -13,6 +13,7 @@
 #include "engine/api/wake_handle.h"
 #include "engine/infra/audio/audio_io_worker.h"
 #include "engine/infra/audio/io_messages.h"
+#include "platform/threads/named_thread.h"
 
 namespace veltrane {
 
@@ -57,8 +58,8 @@ private:
     std::thread thread_;
 };
 
-// Starts the thread "Veltrane I/O"; when the system refuses the thread, the handle is not running.
-IoWorker spawn_io_worker(WakeHandle wake, IoWorkerSettings settings);
+// Starts the thread "Veltrane I/O"; the error when the system refuses the thread.
+Result<IoWorker, ThreadStartError> spawn_io_worker(WakeHandle wake, IoWorkerSettings settings);
 
 // Never waits: 16 when queued, 15 when the queue is full or the worker is not running (the command, with
 // any request it carries, is dropped).

@@ -2,23 +2,21 @@
 
 namespace veltrane {
 
-JobAdmission JobQueue::submit(JobRequest request) {
-    if (!worker_) return JobAdmission::NotRunning;
-    if (!busy_) return send_now(std::move(request));
-    if (!is_open_type(request) || !running_open_type_) return JobAdmission::Refused;
-    parked_ = std::move(request);  // replaces an older parked open
-    worker_->progress().request_cancel();
-    return JobAdmission::Parked;
-}
-
-JobAdmission JobQueue::send_now(JobRequest request) {
+uint8_t JobQueue::send(JobRequest request) {
+    if (busy_ || !worker_) return code_of(EngineError::Busy);
     // No job runs, so this cancel flag can only be a finished job's.
     worker_->progress().clear_cancel();
     const bool open_type = is_open_type(request);
-    if (worker_->try_send(std::move(request)) != TrySend::Sent) return JobAdmission::Refused;
+    if (worker_->try_send(std::move(request)) != TrySend::Sent) return code_of(EngineError::Busy);
     busy_ = true;
     running_open_type_ = open_type;
-    return JobAdmission::Sent;
+    return kSuccessCode;
+}
+
+void JobQueue::park(JobRequest request) {
+    if (!worker_) return;
+    parked_ = std::move(request);
+    worker_->progress().request_cancel();
 }
 
 std::optional<JobReply> JobQueue::try_receive() {
@@ -36,7 +34,13 @@ bool JobQueue::submit_parked() {
     if (!worker_ || busy_ || !parked_) return false;
     JobRequest request = std::move(*parked_);
     parked_.reset();
-    return send_now(std::move(request)) == JobAdmission::Sent;
+    return send(std::move(request)) == kSuccessCode;
+}
+
+void JobQueue::shut_down() {
+    worker_.reset();
+    parked_.reset();
+    busy_ = false;
 }
 
 }  // namespace veltrane

@@ -1,10 +1,10 @@
 #pragma once
-// What the window keeps of the worker "Veltrane files". At most one job runs; the window never waits on
-// the worker: a job is handed over only while none runs, so the job channel is always empty then, and
-// replies are taken without waiting. An open-type request (demo, project, audio) during an open-type job
-// cancels the running job and is parked until the worker reports back, so the newest open wins; any other
-// request while a job runs is refused.
+// What the window keeps of the worker "Veltrane files": the handle, the parked request and whether the
+// running job opens something. At most one job runs; the window never waits on the worker: a job is handed
+// over only while none runs, so the job channel is always empty then, and replies are taken without
+// waiting. Which request is sent, parked or refused is the application's admission rule (`submit_job`).
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -12,19 +12,18 @@
 
 namespace veltrane {
 
-enum class JobAdmission {
-    Sent,        // the worker runs it now
-    Parked,      // it runs once the cancelled open-type job has replied
-    Refused,     // another job runs, or the worker has ended: "Finish the current task first"
-    NotRunning,  // the worker never started; the request is dropped silently
-};
-
 class JobQueue {
 public:
-    // None when the worker could not be started.
-    explicit JobQueue(std::unique_ptr<JobWorker> worker) : worker_(std::move(worker)) {}
+    // None when the worker was not started.
+    explicit JobQueue(std::unique_ptr<JobWorker> worker = nullptr) : worker_(std::move(worker)) {}
 
-    JobAdmission submit(JobRequest request);
+    // Hands the request over: kSuccessCode, or Busy's code while a job runs, when the worker never started or
+    // when it has ended (the request is dropped then).
+    uint8_t send(JobRequest request);
+
+    // Keeps `request` (replacing an older parked one) until the running job has replied, and asks that job
+    // to stop.
+    void park(JobRequest request);
 
     // The next reply, never waiting. A final reply ends the running job; a worker that ended while a job
     // ran answers that job with JobFailed Busy.
@@ -33,16 +32,17 @@ public:
     // Hands the parked request over once no job runs; true when one was sent.
     bool submit_parked();
 
+    // Cancels the running job, closes both channels and joins the thread, then drops the parked request.
+    void shut_down();
+
     bool running() const { return worker_ != nullptr; }
     bool busy() const { return busy_; }
+    bool running_open_type() const { return busy_ && running_open_type_; }
     bool has_parked() const { return parked_.has_value(); }
     // The record the progress bar reads and the cancel button sets; none when the worker never started.
     JobProgress* progress() { return worker_ ? &worker_->progress() : nullptr; }
 
 private:
-    JobAdmission send_now(JobRequest request);
-
-    // Dropping it cancels the running job, closes both channels and joins the thread.
     std::unique_ptr<JobWorker> worker_;
     std::optional<JobRequest> parked_;
     bool busy_ = false;

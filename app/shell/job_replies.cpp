@@ -1,5 +1,7 @@
 #include "app/shell/job_replies.h"
 
+#include <filesystem>
+
 #include "engine/api/program.h"
 
 namespace veltrane {
@@ -14,16 +16,26 @@ Overloaded(Ts...) -> Overloaded<Ts...>;
 
 void set_status(StudioFiles& files, std::string_view status) { files.status = std::string(status); }
 
+// The file name of a path, lossy where it is not valid text; empty without a path.
+std::string file_name_of(const std::optional<std::string>& path) {
+    return path ? std::filesystem::path(*path).filename().string() : std::string();
+}
+
+LoadedAudio loaded_from_path(std::optional<std::string> path, SharedTrack track, std::optional<TrackAnalysis> analysis) {
+    std::string name = file_name_of(path);
+    return LoadedAudio{std::move(path), std::move(name), std::move(track), std::move(analysis)};
+}
+
 void install_source(StudioFiles& files, std::optional<std::string> path, SharedTrack track,
                     std::optional<TrackAnalysis> analysis) {
-    files.source = LoadedAudio{std::move(path), std::move(track), std::move(analysis)};
+    files.source = loaded_from_path(std::move(path), std::move(track), std::move(analysis));
     files.level_measurement.reset();
 }
 
 std::optional<LoadedAudio> project_audio(const std::optional<SnapshotAudio>& audio,
                                          std::optional<TrackAnalysis> analysis) {
     if (!audio) return std::nullopt;
-    return LoadedAudio{std::nullopt, audio->audio, std::move(analysis)};
+    return LoadedAudio{std::nullopt, audio->name, audio->audio, std::move(analysis)};
 }
 
 }  // namespace
@@ -72,7 +84,7 @@ void apply_job_reply(StudioFiles& files, ProgramHistory& history, JobReply reply
                 set_status(files, "Saved");
             },
             [&](reply::ReferenceOpened& opened) {
-                files.reference = LoadedAudio{std::move(opened.path), std::move(opened.track), std::move(opened.analysis)};
+                files.reference = loaded_from_path(std::move(opened.path), std::move(opened.track), std::move(opened.analysis));
                 set_status(files, "Ready");
             },
             [&](reply::Exported&) { set_status(files, "Saved"); },
@@ -96,11 +108,6 @@ void apply_job_reply(StudioFiles& files, ProgramHistory& history, JobReply reply
             [&](reply::JobFailed& failed) { show_job_error_status(files, failed.error); },
         },
         reply);
-}
-
-void submit_job(JobQueue& jobs, StudioFiles& files, const ProgramHistory& history, JobKind job) {
-    JobRequest request{std::move(job), effective_patch(history.current())};
-    if (jobs.submit(std::move(request)) == JobAdmission::Refused) show_job_error_status(files, EngineError::Busy);
 }
 
 void poll_job_replies(JobQueue& jobs, StudioFiles& files, ProgramHistory& history) {

@@ -16,6 +16,7 @@ inline constexpr std::string_view kMixChangedStatus = "Mix changed. Level adjust
 
 struct LoadedAudio {
     std::optional<std::string> path;  // none for the demo and for audio that came out of a project
+    std::string name;                 // shown and saved with a project: the file name; empty for the demo
     SharedTrack track;
     std::optional<TrackAnalysis> analysis;  // none while the analysis is still running
 };
@@ -36,9 +37,6 @@ void apply_job_reply(StudioFiles& files, ProgramHistory& history, JobReply reply
 
 // The status and failure texts of a failed or refused job.
 void show_job_error_status(StudioFiles& files, EngineError error);
-
-// Submits a job with the Program's effective Patch; a refusal shows "Finish the current task first".
-void submit_job(JobQueue& jobs, StudioFiles& files, const ProgramHistory& history, JobKind job);
 
 // The frame's job step: takes every waiting reply without waiting, applies it, then hands over a parked
 // request once the worker is idle.

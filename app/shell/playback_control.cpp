@@ -13,11 +13,11 @@ bool plays_live_input(const PlaybackControl& control) {
     return control.worker.session() && control.worker.session()->live_input;
 }
 
-void end_live_session(PlaybackControl& control) {
+void end_live_session(PlaybackControl& control, std::string& status) {
     stop_playback(control.worker);
     control.playing = false;
     control.capture_glitches = 0;
-    control.status_text = kStatusReady;
+    status = kStatusReady;
 }
 
 }  // namespace
@@ -47,9 +47,9 @@ void request_device_lists(PlaybackControl& control) {
     control.device_lists_pending = send_io_command(control.worker, IoCommand::list_devices()) == kSuccessCode;
 }
 
-void toggle_playback(PlaybackControl& control, const RenderSettings& settings) {
+void toggle_playback(PlaybackControl& control, const RenderSettings& settings, std::string& status) {
     if (plays_live_input(control)) {
-        stop_transport(control, settings);
+        stop_transport(control, settings, status);
         return;
     }
     if (!control.worker.running()) return;
@@ -61,16 +61,16 @@ void toggle_playback(PlaybackControl& control, const RenderSettings& settings) {
         return;
     }
     if (!control.track) return;
-    control.status_text = kStatusPreparing;
-    const uint8_t status =
+    status = kStatusPreparing;
+    const uint8_t sent =
         start_playback_session(control.worker, control.route, control.track, settings, control.taps, control.position);
-    control.playing = status == kSuccessCode;
-    if (!control.playing) control.status_text = kStatusBusy;
+    control.playing = sent == kSuccessCode;
+    if (!control.playing) status = kStatusBusy;
 }
 
-void stop_transport(PlaybackControl& control, const RenderSettings& settings) {
+void stop_transport(PlaybackControl& control, const RenderSettings& settings, std::string& status) {
     if (plays_live_input(control)) {
-        end_live_session(control);
+        end_live_session(control, status);
         return;
     }
     const float start = settings.selection ? clampf(settings.selection->start, 0.0f, 1.0f) : 0.0f;
@@ -80,7 +80,7 @@ void stop_transport(PlaybackControl& control, const RenderSettings& settings) {
     }
     control.playing = false;
     control.position = std::isfinite(start) ? start : 0.0f;
-    control.status_text = kStatusReady;
+    status = kStatusReady;
 }
 
 void seek_to(PlaybackControl& control, float position, const RenderSettings& settings) {
@@ -99,21 +99,22 @@ void reset_meters(PlaybackControl& control) {
     control.taps->loudness_reset_request.store(true, std::memory_order_release);
 }
 
-void poll_io_events(PlaybackControl& control) {
+void poll_io_events(PlaybackControl& control, std::string& status) {
     while (std::optional<IoEvent> event = try_recv_io_event(control.worker)) {
         if (const auto* started = std::get_if<io_event::StreamStarted>(&event->content)) {
             control.device_rate = started->sample_rate;
-            control.status_text = plays_live_input(control) ? kStatusLiveInput : kStatusReady;
+            status = plays_live_input(control) ? kStatusLiveInput : kStatusReady;
             control.capture_glitches = 0;
         } else if (const auto* failed = std::get_if<io_event::StreamFailed>(&event->content)) {
             control.playing = false;
-            control.status_text = failed->code == code_of(EngineError::Busy) ? kStatusBusy : kStatusDeviceUnavailable;
+            status = failed->code == code_of(EngineError::Busy) ? kStatusBusy : kStatusDeviceUnavailable;
         } else if (const auto* glitches = std::get_if<io_event::CaptureGlitches>(&event->content)) {
             control.capture_glitches = glitches->count;
         } else if (auto* lists = std::get_if<io_event::DeviceList>(&event->content)) {
             control.input_devices = std::move(lists->inputs);
             control.output_devices = std::move(lists->outputs);
             control.device_lists_pending = false;
+            control.device_lists_received = true;
         }
     }
 }

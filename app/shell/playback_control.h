@@ -35,13 +35,13 @@ struct PlaybackControl {
 
     bool playing = false;
     float position = 0.0f;        // play position, a fraction of the track
-    uint32_t device_rate = 0;     // of the running output stream
+    uint32_t device_rate = 48'000;  // of the running output stream; the axes' rate until one runs
     uint64_t capture_glitches = 0;
-    std::string status_text;
 
     std::vector<std::string> input_devices;
     std::vector<std::string> output_devices;
     bool device_lists_pending = false;
+    bool device_lists_received = false;
 };
 
 // A buffer size that is a power of two from 64 to 2,048 stays; any other becomes 512. Names stay.
@@ -57,12 +57,14 @@ void pick_route(PlaybackControl& control, PersistedMemory& memory, const Route& 
 // Asks for the device lists unless an earlier request is still unanswered.
 void request_device_lists(PlaybackControl& control);
 
+// The transport steps below and the event step write the window's one status text, `status`.
+
 // Play or pause: flips the session's playing flag, or starts a session on the loaded track from the
 // current position. A live-input session is stopped instead.
-void toggle_playback(PlaybackControl& control, const RenderSettings& settings);
+void toggle_playback(PlaybackControl& control, const RenderSettings& settings, std::string& status);
 
 // Pauses and rewinds to the selection's start (0 without one); a live-input session ends.
-void stop_transport(PlaybackControl& control, const RenderSettings& settings);
+void stop_transport(PlaybackControl& control, const RenderSettings& settings, std::string& status);
 
 // Stores the clamped position, publishes the settings, then asks the renderer to jump there.
 void seek_to(PlaybackControl& control, float position, const RenderSettings& settings);
@@ -71,7 +73,7 @@ void seek_to(PlaybackControl& control, float position, const RenderSettings& set
 void reset_meters(PlaybackControl& control);
 
 // Takes every pending event of the current generation.
-void poll_io_events(PlaybackControl& control);
+void poll_io_events(PlaybackControl& control, std::string& status);
 
 // Once per frame after the events: publishes changed settings to the session, copies its playing flag and
 // (for a track) its playhead, then runs the live analysis.

@@ -1,15 +1,35 @@
 #include "app/shell/studio_app.h"
 
+#include "app/components/copy/app_catalog.h"
 #include "app/shell/decor_fonts.h"
-#include "toolkit/text/font_definitions.h"
+#include "app/shell/job_submission.h"
+#include "app/state/app_values.h"
+#include "app/state/context_persisted_memory.h"
+#include "app/state/studio_operations.h"
+#include "app/state/studio_palette.h"
+#include "app/state/ui_wake.h"
+#include "engine/api/program.h"
+#include "platform/audio/alsa_host.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/shell/window_size.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
+namespace {
 
-StudioApp::StudioApp(toolkit::Context& ctx, bool hosted) : status_text_(hosted ? "Host input" : "Ready") {
+constexpr float kStatusFontSize = 15.0f;
+constexpr float kLineGap = 8.0f;
+
+}  // namespace
+
+AppSettings program_app_settings() {
+    AppSettings settings;
+    settings.host = std::make_shared<AlsaHost>();
+    return settings;
+}
+
+StudioApp::StudioApp(toolkit::Context& ctx, bool hosted) : state_(hosted) {
     ui_kit::install_kit_fonts(ctx);
     register_decor_fonts(ctx);
 }
@@ -17,13 +37,23 @@ StudioApp::StudioApp(toolkit::Context& ctx, bool hosted) : status_text_(hosted ?
 void StudioApp::frame_logic(toolkit::Context& ctx) {
     ui_kit::apply_window_size_limits(ui_kit::kProgramWindowLimits, ctx);
     ui_kit::fit_content_zoom(ctx, ui_kit::kDesignContentWidth, ui_kit::kDesignContentHeight);
+    poll_job_replies(state_.jobs, state_.files, state_.audition.main());
+    poll_io_events(state_.playback, state_.files.status);
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {
     const toolkit::Painter painter = ctx.layer_painter({});
     const toolkit::Rect screen = ctx.input().screen_rect();
-    ui_kit::paint_text(painter, (screen.min + screen.max) * 0.5f, toolkit::Align2::center_center(), status_text_,
-                       toolkit::FontId{15.0f, toolkit::proportional_family()}, ui_kit::theme_for_ctx(ctx).text);
+    const toolkit::Vec2 centre = (screen.min + screen.max) * 0.5f;
+    const toolkit::FontId font{kStatusFontSize, toolkit::proportional_family()};
+    const ui_kit::KitTheme& theme = ui_kit::theme_for_ctx(ctx);
+    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
+    ui_kit::paint_text(painter, centre, toolkit::Align2::center_center(),
+                       std::string(translate_app_text(language, state_.files.status)), font, theme.text);
+    if (state_.files.failure.empty()) return;
+    const toolkit::Vec2 below{centre.x, centre.y + kStatusFontSize + kLineGap};
+    ui_kit::paint_text(painter, below, toolkit::Align2::center_center(),
+                       std::string(translate_app_text(language, state_.files.failure)), font, theme.danger);
 }
 
 toolkit::Color32 StudioApp::clear_colour(const toolkit::Style&) const {
@@ -31,14 +61,48 @@ toolkit::Color32 StudioApp::clear_colour(const toolkit::Style&) const {
 }
 
 std::unique_ptr<StudioApp> default_app_state(toolkit::Context& ctx, bool hosted) {
-    return std::make_unique<StudioApp>(ctx, hosted);
+    auto app = std::make_unique<StudioApp>(ctx, hosted);
+    StudioState& state = app->state();
+    ui_kit::install_theme(build_studio_palette(true), ctx, false);
+    ContextPersistedMemory memory(ctx);
+    state.page.starred_presets = startup_stars(memory);
+    if (hosted) (void)reset_program_history(state.audition.main(), default_program());
+    state.page.starred_library_entries = startup_voice_stars(memory);
+    if (hosted) state.files.status = "Host input";
+    return app;
+}
+
+Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHandle& context, bool hosted,
+                                                        std::optional<std::string> start_file,
+                                                        const AppSettings& settings) {
+    toolkit::Context& ctx = *context;
+    ui_kit::resolve_ui_language(ctx, settings.preferred_languages);
+    std::unique_ptr<StudioApp> app = default_app_state(ctx, hosted);
+    StudioState& state = app->state();
+    if (start_file) (void)reset_program_history(state.audition.main(), default_program());
+    ui_wake_handle(state.wake, context);
+
+    auto job_worker = settings.start_job_worker(state.wake);
+    if (!job_worker) return fail(job_worker.error().message);
+    state.jobs = JobQueue(std::move(*job_worker));
+    if (hosted) return app;
+
+    ContextPersistedMemory memory(ctx);
+    state.playback.route = startup_route(memory);
+    IoWorkerSettings io_settings;
+    io_settings.host = settings.host;
+    auto io_worker = settings.start_io_worker(state.wake, std::move(io_settings));
+    if (!io_worker) return fail(io_worker.error().message);
+    state.playback.worker = std::move(*io_worker);
+    state.page.welcome_open = startup_shows_welcome(memory, start_file.has_value());
+    state.recent_projects = startup_recent_projects(memory);
+    submit_job(state, start_file ? classify_open_path(std::move(*start_file)) : JobKind(job::TryDemo{}));
+    return app;
 }
 
 Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
                                                           std::optional<std::string> start_file) {
-    std::unique_ptr<StudioApp> app = default_app_state(*creation.context, false);
-    app->set_start_file(std::move(start_file));
-    return app;
+    return new_app(creation.context, false, std::move(start_file), program_app_settings());
 }
 
 }  // namespace veltrane

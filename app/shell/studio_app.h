@@ -1,43 +1,72 @@
 #pragma once
-// The program's one application object: the toolkit drives it once per frame through its hooks. It starts
-// here with the window's own per-frame work and a stand-in body; the studio's state and workers join it.
+// The program's one application object: the toolkit drives it once per frame through its hooks. It owns
+// the studio's state and workers; the plug-in's editor builds the same object in hosted mode.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/shell/io_worker.h"
+#include "app/shell/studio_state.h"
 #include "base/result.h"
 #include "toolkit/shell/native_options.h"
+#include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane {
+
+using JobWorkerStarter = std::function<Result<std::unique_ptr<JobWorker>, ThreadStartError>(WakeHandle)>;
+using IoWorkerStarter = std::function<Result<IoWorker, ThreadStartError>(WakeHandle, IoWorkerSettings)>;
+
+// What the program takes from its surroundings; tests pass fake devices, their own languages and starters.
+struct AppSettings {
+    std::shared_ptr<AudioHost> host;  // the program's: the system's devices
+    JobWorkerStarter start_job_worker = spawn_job_worker;
+    IoWorkerStarter start_io_worker = spawn_io_worker;
+    ui_kit::PreferredLanguagesSource preferred_languages = ui_kit::system_preferred_languages;
+};
+
+// The standalone program's settings: ALSA devices, the system's languages, real threads.
+AppSettings program_app_settings();
 
 class StudioApp final : public toolkit::shell::App {
 public:
     // With all defaults: the kit's fonts and the decorative families installed in `ctx`.
     StudioApp(toolkit::Context& ctx, bool hosted);
 
-    // Keeps the window within its size limits and fits the content zoom to a small window.
+    // Keeps the window within its size limits, fits the content zoom to a small window, then takes the
+    // job worker's replies and the device worker's events.
     void frame_logic(toolkit::Context& ctx) override;
-    // Until the studio frame is drawn here: the status text, centred.
+    // Until the studio frame is drawn here: the status text, centred, and the failure text below it, in the
+    // window's language.
     void frame_ui(toolkit::Context& ctx) override;
     // Settings live in the toolkit's persisted memory as they change, so save and exit have nothing to do.
     void save(toolkit::Memory&) override {}
     void on_exit() override {}
     double auto_save_interval() const override { return 30.0; }
     toolkit::Color32 clear_colour(const toolkit::Style&) const override;
-    bool settled() const override { return true; }
+    // Nothing left to come: no job runs or waits.
+    bool settled() const override { return !state_.jobs.busy() && !state_.jobs.has_parked(); }
 
-    const std::string& status_text() const { return status_text_; }
-    const std::optional<std::string>& start_file() const { return start_file_; }
-    void set_start_file(std::optional<std::string> start_file) { start_file_ = std::move(start_file); }
+    StudioState& state() { return state_; }
+    const StudioState& state() const { return state_; }
 
 private:
-    std::string status_text_;
-    std::optional<std::string> start_file_;
+    StudioState state_;
 };
 
-// The application object in its first state (fonts installed; the rest at its initial values).
+// The application object in its first state: fonts, the dark studio palette, the starred presets and
+// library entries, the program history (hosted: the default Program; otherwise the history's own), the
+// taps and live view, an unarmed wake handle, and the status "Host input" (hosted) or "Ready".
 std::unique_ptr<StudioApp> default_app_state(toolkit::Context& ctx, bool hosted);
+
+// The application object with its workers running: the language resolved, the wake handle armed for
+// `context`, the job worker started; outside the plug-in also the route read, the device worker started,
+// the welcome flag and the recent projects read and the first job submitted (the start file, else the
+// demo). The error of a worker thread that could not be started.
+Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHandle& context, bool hosted,
+                                                        std::optional<std::string> start_file,
+                                                        const AppSettings& settings);
 
 // The standalone program's application object for the window the loop made, with the start file given on
 // the command line; an error when it cannot be built.

@@ -47,7 +47,7 @@ bool startup_shows_welcome(PersistedMemory& memory, bool file_given) {
 
 std::vector<std::string> startup_recent_projects(PersistedMemory& memory) {
     std::vector<std::string> recent = persisted_recent_projects(memory).value_or(std::vector<std::string>{});
-    std::erase_if(recent, [](const std::string& path) { return path.empty() || !is_project_path(path); });
+    retain_project_paths(recent);
     if (recent.size() > kMaxRecentProjects) recent.resize(kMaxRecentProjects);
     return recent;
 }

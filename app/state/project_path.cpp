@@ -23,4 +23,8 @@ bool is_project_path(std::string_view path) {
     return equals_ignoring_ascii_case(name.substr(dot + 1), "vtproject");
 }
 
+void retain_project_paths(std::vector<std::string>& paths) {
+    std::erase_if(paths, [](const std::string& path) { return path.empty() || !is_project_path(path); });
+}
+
 }  // namespace veltrane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace veltrane {
 
@@ -8,5 +10,8 @@ namespace veltrane {
 // extension is what follows the last full stop of the last component; a name whose only full stop leads
 // it (".vtproject") and the name ".." have none.
 bool is_project_path(std::string_view path);
+
+// Removes, in place and keeping the order of the rest, every entry that is empty or not a project path.
+void retain_project_paths(std::vector<std::string>& paths);
 
 }  // namespace veltrane

@@ -55,6 +55,7 @@ public:
     const std::optional<AuditionSession>& session() const { return session_; }
 
     void arm_mix_assist() { armed_ = true; }
+    void disarm_mix_assist() { armed_ = false; }
     bool mix_assist_armed() const { return armed_; }
     // The per-frame step of an armed run.
     MixAssistStep start_mix_assist(const MixAssistSignal& signal);

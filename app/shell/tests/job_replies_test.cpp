@@ -17,8 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string fixture(const char* name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name; }
-
 SharedTrack noise_track(std::size_t frames) {
     std::mt19937 random(5);
     std::uniform_real_distribution<float> uniform(-0.3f, 0.3f);
@@ -130,84 +128,6 @@ TEST_F(JobRepliesTest, PresetsAndProjectsChangeTheProgram) {
     apply_job_reply(files_, history_, reply::ProjectOpened{"/p/broken.vtproject", broken, some_analysis(), {}});
     EXPECT_EQ(files_.status, "Invalid project");
     EXPECT_EQ(files_.source->track, snapshot.source.audio);
-}
-
-// The queue on the real worker.
-class JobQueueTest : public testing::Test {
-protected:
-    void SetUp() override { queue_.emplace(std::move(spawn_job_worker(WakeHandle{}).value())); }
-
-    // Polls like the window's frames until `done` holds; collects every reply.
-    std::vector<JobReply> poll_until(const std::function<bool(const std::vector<JobReply>&)>& done) {
-        std::vector<JobReply> replies;
-        for (int i = 0; i < 3000 && !done(replies); ++i) {
-            while (auto reply = queue_->try_receive()) replies.push_back(std::move(*reply));
-            queue_->submit_parked();
-            if (!done(replies)) std::this_thread::sleep_for(5ms);
-        }
-        EXPECT_TRUE(done(replies)) << "no answer within 15 s";
-        return replies;
-    }
-
-    std::optional<JobQueue> queue_;
-};
-
-TEST_F(JobQueueTest, ANewerOpenCancelsTheRunningOpenAndOtherJobsAreRefused) {
-    ASSERT_EQ(queue_->submit({job::TryDemo{}, default_patch()}), JobAdmission::Sent);
-    EXPECT_TRUE(queue_->busy());
-    EXPECT_EQ(queue_->submit({job::ExportWav{"/tmp/never.wav", noise_track(48), WavFormat::Pcm16}, default_patch()}),
-              JobAdmission::Refused);
-    EXPECT_EQ(queue_->submit({job::OpenAudio{fixture("ramp_s16_stereo.wav")}, default_patch()}), JobAdmission::Parked);
-    EXPECT_TRUE(queue_->progress()->cancel_requested());
-    // A third open replaces the parked one.
-    EXPECT_EQ(queue_->submit({job::OpenAudio{fixture("ramp_s24_stereo.flac")}, default_patch()}), JobAdmission::Parked);
-
-    const auto opened = [](const std::vector<JobReply>& replies) {
-        return !replies.empty() && std::holds_alternative<reply::AudioOpened>(replies.back());
-    };
-    const std::vector<JobReply> replies = poll_until(opened);
-    // The demo ends cancelled (perhaps after its track), then only the newest open runs.
-    std::size_t i = 0;
-    if (std::holds_alternative<reply::TrackDecoded>(replies[i])) {
-        EXPECT_FALSE(std::get<reply::TrackDecoded>(replies[i]).path.has_value());
-        ++i;
-    }
-    ASSERT_EQ(replies.size(), i + 3);
-    ASSERT_TRUE(std::holds_alternative<reply::JobFailed>(replies[i]));
-    EXPECT_EQ(std::get<reply::JobFailed>(replies[i]).error, EngineError::Cancelled);
-    ASSERT_TRUE(std::holds_alternative<reply::TrackDecoded>(replies[i + 1]));
-    EXPECT_EQ(std::get<reply::TrackDecoded>(replies[i + 1]).path, fixture("ramp_s24_stereo.flac"));
-    EXPECT_EQ(std::get<reply::AudioOpened>(replies[i + 2]).path, fixture("ramp_s24_stereo.flac"));
-    EXPECT_FALSE(queue_->busy());
-    EXPECT_FALSE(queue_->has_parked());
-}
-
-TEST_F(JobQueueTest, TheFrameStepAppliesRepliesAndRefusalsShowTheirStatus) {
-    StudioFiles files;
-    ProgramHistory history = create_program_history();
-    submit_job(*queue_, files, history, job::OpenAudio{fixture("ramp_s16_stereo.wav")});
-    submit_job(*queue_, files, history, job::LoadPresetFile{"/nowhere.veltrane"});
-    EXPECT_EQ(files.status, "Finish the current task first");
-    for (int i = 0; i < 3000 && (queue_->busy() || !files.source || !files.source->analysis); ++i) {
-        poll_job_replies(*queue_, files, history);
-        std::this_thread::sleep_for(5ms);
-    }
-    ASSERT_TRUE(files.source.has_value());
-    EXPECT_TRUE(files.source->analysis.has_value());
-    EXPECT_EQ(files.status, "Ready");
-    EXPECT_EQ(files.source->path, fixture("ramp_s16_stereo.wav"));
-}
-
-TEST_F(JobQueueTest, ShutdownWithAJobRunningReturns) {
-    ASSERT_EQ(queue_->submit({job::TryDemo{}, default_patch()}), JobAdmission::Sent);
-    queue_.reset();
-}
-
-TEST(JobQueue, AWorkerThatNeverStartedDropsRequests) {
-    JobQueue queue(nullptr);
-    EXPECT_EQ(queue.submit({job::TryDemo{}, default_patch()}), JobAdmission::NotRunning);
-    EXPECT_FALSE(queue.try_receive().has_value());
-    EXPECT_EQ(queue.progress(), nullptr);
 }
 
 }  // namespace

@@ -55,11 +55,12 @@ protected:
     std::optional<Sender<IoEvent>> events_;
     PlaybackControl control_;
     RenderSettings settings_ = audible_settings();
+    std::string status_;
 };
 
 TEST_F(PlaybackControlTest, PlayPressedTwiceStartsOneSessionAndPausesIt) {
-    toggle_playback(control_, settings_);
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);
+    toggle_playback(control_, settings_, status_);
     const std::vector<IoCommand> commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].kind, IoCommand::Kind::StartPlayback);
@@ -68,20 +69,20 @@ TEST_F(PlaybackControlTest, PlayPressedTwiceStartsOneSessionAndPausesIt) {
     EXPECT_EQ(commands[0].request->link.initial, settings_);
     EXPECT_EQ(transport().playing.load(), 0);
     EXPECT_FALSE(control_.playing);
-    EXPECT_EQ(control_.status_text, kStatusPreparing);
+    EXPECT_EQ(status_, kStatusPreparing);
 }
 
 TEST_F(PlaybackControlTest, StopRewindsToTheSelectionStart) {
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);
     settings_.selection = Passage{0.25f, 0.5f, -14.0f};
     control_.position = 0.4f;
-    stop_transport(control_, settings_);
+    stop_transport(control_, settings_, status_);
     EXPECT_EQ(transport().playing.load(), 0);
     EXPECT_EQ(transport().take_seek_request(), 0.25f);
     EXPECT_EQ(control_.position, 0.25f);
 
     settings_.selection.reset();
-    stop_transport(control_, settings_);
+    stop_transport(control_, settings_, status_);
     EXPECT_EQ(transport().take_seek_request(), 0.0f);
     EXPECT_EQ(control_.position, 0.0f);
 }
@@ -89,7 +90,7 @@ TEST_F(PlaybackControlTest, StopRewindsToTheSelectionStart) {
 TEST_F(PlaybackControlTest, StopEndsALiveSession) {
     ASSERT_EQ(start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f),
               kSuccessCode);
-    stop_transport(control_, settings_);
+    stop_transport(control_, settings_, status_);
     EXPECT_FALSE(control_.worker.session().has_value());
     EXPECT_EQ(control_.worker.generation(), 3u);
     const std::vector<IoCommand> commands = sent();
@@ -98,7 +99,7 @@ TEST_F(PlaybackControlTest, StopEndsALiveSession) {
 }
 
 TEST_F(PlaybackControlTest, ASeekClampsAndFollowsThePublishedSettings) {
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);
     RenderSettings changed = settings_;
     changed.repeat = 1;
     seek_to(control_, 1.7f, changed);
@@ -110,7 +111,7 @@ TEST_F(PlaybackControlTest, ASeekClampsAndFollowsThePublishedSettings) {
 }
 
 TEST_F(PlaybackControlTest, EachFramePublishesCopiesTheTransportAndRunsTheAnalysis) {
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);
     RenderSettings changed = settings_;
     changed.compare = 1;
     transport().playhead.store(0.4f);
@@ -129,47 +130,49 @@ TEST_F(PlaybackControlTest, EachFramePublishesCopiesTheTransportAndRunsTheAnalys
 }
 
 TEST_F(PlaybackControlTest, EventsSetTheStatusAndStaleOnesAreDropped) {
-    toggle_playback(control_, settings_);  // generation 2
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);  // generation 2
+    toggle_playback(control_, settings_, status_);
     stop_playback(control_.worker);         // 3
     control_.route.output = "Desk";
     start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 4
     control_.capture_glitches = 9;
     say(2, io_event::StreamFailed{code_of(EngineError::Device)});  // of a replaced session
     say(4, io_event::StreamStarted{44'100});
-    poll_io_events(control_);
+    poll_io_events(control_, status_);
     EXPECT_TRUE(control_.worker.session().has_value());
     EXPECT_EQ(control_.device_rate, 44'100u);
-    EXPECT_EQ(control_.status_text, kStatusReady);
+    EXPECT_EQ(status_, kStatusReady);
     EXPECT_EQ(control_.capture_glitches, 0u);
 
     say(4, io_event::CaptureGlitches{3});
-    poll_io_events(control_);
+    poll_io_events(control_, status_);
     EXPECT_EQ(control_.capture_glitches, 3u);
 
     say(4, io_event::StreamFailed{code_of(EngineError::Device)});
-    poll_io_events(control_);
+    poll_io_events(control_, status_);
     EXPECT_FALSE(control_.worker.session().has_value());
-    EXPECT_EQ(control_.status_text, kStatusDeviceUnavailable);
+    EXPECT_EQ(status_, kStatusDeviceUnavailable);
 
     say(0, io_event::StreamFailed{code_of(EngineError::Busy)});
-    poll_io_events(control_);
-    EXPECT_EQ(control_.status_text, kStatusBusy);
+    poll_io_events(control_, status_);
+    EXPECT_EQ(status_, kStatusBusy);
 }
 
 TEST_F(PlaybackControlTest, ALiveSessionStartsWithTheLiveInputText) {
     start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
     say(2, io_event::StreamStarted{48'000});
-    poll_io_events(control_);
-    EXPECT_EQ(control_.status_text, kStatusLiveInput);
+    poll_io_events(control_, status_);
+    EXPECT_EQ(status_, kStatusLiveInput);
 }
 
 TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
     request_device_lists(control_);
     request_device_lists(control_);
     EXPECT_EQ(sent().size(), 1u);
+    EXPECT_FALSE(control_.device_lists_received);
     say(0, io_event::DeviceList{{"Mic"}, {"Desk", "Alpha"}});
-    poll_io_events(control_);
+    poll_io_events(control_, status_);
+    EXPECT_TRUE(control_.device_lists_received);
     EXPECT_EQ(control_.input_devices, std::vector<std::string>{"Mic"});
     EXPECT_EQ(control_.output_devices, (std::vector<std::string>{"Desk", "Alpha"}));
     request_device_lists(control_);
@@ -180,10 +183,10 @@ TEST_F(PlaybackControlTest, AFullQueueRefusesAStartAndDropsItsRequest) {
     for (size_t i = 0; i < kIoCommandCapacity; ++i) {
         ASSERT_EQ(send_io_command(control_.worker, IoCommand::list_devices()), kSuccessCode);
     }
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);
     EXPECT_FALSE(control_.worker.session().has_value());
     EXPECT_FALSE(control_.playing);
-    EXPECT_EQ(control_.status_text, kStatusBusy);
+    EXPECT_EQ(status_, kStatusBusy);
     EXPECT_EQ(control_.track.use_count(), 1) << "the refused request let go of the track";
 }
 
@@ -200,7 +203,7 @@ TEST(IoWorkerNotRunning, RefusesEverything) {
 
 TEST_F(PlaybackControlTest, PickingARoute) {
     InMemoryPersistedMemory memory;
-    toggle_playback(control_, settings_);
+    toggle_playback(control_, settings_, status_);
     pick_route(control_, memory, Route{std::nullopt, std::nullopt, 512});
     EXPECT_FALSE(persisted_route(memory).has_value()) << "the same route changes nothing";
     EXPECT_TRUE(control_.worker.session().has_value());
@@ -242,7 +245,7 @@ TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
     WakeHandle wake;
     IoWorkerSettings settings;
     settings.host = host;
-    std::optional<IoWorker> worker(spawn_io_worker(wake, settings));
+    std::optional<IoWorker> worker(std::move(spawn_io_worker(wake, settings).value()));
     ASSERT_TRUE(worker->running());
 
     EXPECT_TRUE(test_support::wait_for_thread_named("Veltrane I/O")) << "the thread names itself as it starts";
@@ -264,7 +267,7 @@ TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
 TEST(IoWorkerThread, ShutsDownWhileBlockedOnAFullEventQueue) {
     IoWorkerSettings settings;
     settings.host = std::make_shared<NullHost>();
-    std::optional<IoWorker> worker(spawn_io_worker(WakeHandle(), settings));
+    std::optional<IoWorker> worker(std::move(spawn_io_worker(WakeHandle(), settings).value()));
     // Nobody takes the answers: after 16 device lists the worker waits for room in the event queue.
     size_t queued = 0;
     for (int attempt = 0; attempt < 2000 && queued < kIoEventCapacity + kIoCommandCapacity + 1; ++attempt) {

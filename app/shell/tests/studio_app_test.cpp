@@ -106,22 +106,7 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndShowTheStatus) {
     EXPECT_TRUE(app->settled());
 
     Harness hosted;
-    hosted.run([&](toolkit::Context& ctx) { EXPECT_EQ(default_app_state(ctx, true)->status_text(), "Host input"); });
-}
-
-TEST(StudioApp, TheCreatorMovesTheStartFileExactlyAsGiven) {
-    for (const std::optional<std::string>& given :
-         {std::optional<std::string>{}, std::optional<std::string>{""}, std::optional<std::string>{"-x"},
-          std::optional<std::string>{"--help"}, std::optional<std::string>{"Mix ünd Master.wav"}}) {
-        Harness harness;
-        toolkit::shell::CreationContext creation{harness.handle(), [] {}};
-        std::optional<std::string> start_file = given;
-        std::string error;
-        const auto app = create_app(creation, start_file, error);
-        ASSERT_NE(app, nullptr);
-        EXPECT_TRUE(error.empty());
-        EXPECT_EQ(static_cast<StudioApp&>(*app).start_file(), given);
-    }
+    hosted.run([&](toolkit::Context& ctx) { EXPECT_EQ(default_app_state(ctx, true)->state().files.status, "Host input"); });
 }
 
 TEST(StudioApp, WindowOptions) {

@@ -26,7 +26,8 @@ protected:
     void run(Body&& body) {
         toolkit::ContextOptions options;
         options.memory_file = toolkit::default_memory_file_path().value();
-        ContextPersistedMemory memory(toolkit::Context::create(options));
+        const toolkit::ContextHandle context = toolkit::Context::create(options);
+        ContextPersistedMemory memory(*context);
         body(memory);
     }
 

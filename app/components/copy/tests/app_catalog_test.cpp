@@ -17,8 +17,8 @@ using ui_kit::CatalogRow;
 using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
-// an unnamed sound, four units and the two switch states.
-constexpr size_t kAppKeys = 65;
+// an unnamed sound, four units, the two switch states and the eighteen status texts.
+constexpr size_t kAppKeys = 83;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -47,7 +47,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Off");
+    EXPECT_EQ(app_base_rows().back().key, "Mix changed. Level adjustment skipped.");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {
@@ -88,6 +88,7 @@ TEST(AppCatalogLookup, FallsBackToEnglishThenToTheKey) {
         {German, "Low cut", "Hochpass"},         {Russian, "dB", "дБ"},          {Japanese, "Custom", "カスタム"},
         {None, "Low cut", "Low cut"},            {English, "Ceiling", "Ceiling"}, {French, "No such text", "No such text"},
         {TraditionalChinese, "Repair", "修復"},   {Portuguese, "Off", "Desligado"},
+        {German, "File error", "Dateifehler"},    {Korean, "Ready", "준비됨"},
     };
     for (const Case& c : cases) EXPECT_EQ(translate_app_text(c.code, c.key), c.text) << c.key << " in " << int(c.code);
 }

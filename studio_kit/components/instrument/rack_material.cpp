@@ -6,6 +6,7 @@
 
 #include "base/check.h"
 #include "base/numbers.h"
+#include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/instrument/cached_print.h"
 
 namespace veltrane::studio_kit {
@@ -104,11 +105,11 @@ toolkit::Mesh rack_tile_mesh(const toolkit::Rect& rect, uint64_t texture_width, 
                              toolkit::TextureId texture) {
     toolkit::Mesh mesh;
     mesh.texture_id = texture;
+    if (!drawable_rect(rect)) return mesh;
     const auto w = static_cast<float>(texture_width);
     const auto h = static_cast<float>(texture_height);
     const auto columns = saturating_cast<uint32_t>(std::ceil(static_cast<double>(rect.width()) / w));
     const auto rows = saturating_cast<uint32_t>(std::ceil(static_cast<double>(rect.height()) / h));
-    if (!std::isfinite(rect.min.x) || !std::isfinite(rect.min.y)) return mesh;
     const Color32 white = Color32::from_rgb(255, 255, 255);
     for (uint32_t row = 0; row < rows; ++row) {
         for (uint32_t column = 0; column < columns; ++column) {

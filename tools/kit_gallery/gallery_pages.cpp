@@ -13,6 +13,7 @@
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
+#include "tools/kit_gallery/hardware_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
 #include "tools/kit_gallery/numbers_page.h"
@@ -252,6 +253,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"studio-text", draw_studio_text_page, true, {1380.0f, 900.0f}},
         {"sheets", draw_sheets_page, true, {1296.0f, 880.0f}},
         {"images", draw_images_page, true, {1180.0f, 700.0f}},
+        {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
     };
     return pages;
 }

@@ -9,6 +9,7 @@
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/option_words.h"
 #include "studio_kit/components/analysis/shared_panels.h"
+#include "studio_kit/components/analysis/text_in_rect.h"
 #include "ui_kit/tests/painted_shapes.h"
 
 namespace veltrane::studio_kit {
@@ -216,6 +217,43 @@ TEST(OptionWords, SelectOptionsFromNamesKeepOrderWithNoIcon) {
     EXPECT_FALSE(options[0].detail.has_value());
     EXPECT_EQ(static_cast<uint8_t>(options[0].icon), 230);
     EXPECT_TRUE(options[0].enabled);
+}
+
+
+std::vector<toolkit::TextShape> text_in(const Rect& rect, const std::string& text, float size) {
+    return only<toolkit::TextShape>(painted_in_context([&](toolkit::Context&, const toolkit::Painter& p) {
+        paint_text_in_rect(p, rect, text, toolkit::FontId{size, toolkit::FontFamily{}}, Color32::from_rgb(9, 9, 9));
+    }));
+}
+
+float natural_width(const std::string& text, float size) {
+    return text_in(Rect{{0, 0}, {4000, 400}}, text, size).at(0).galley->size().x;
+}
+
+TEST(TextInRect, ShrinksInHalfPointStepsAndWrapsLongTextsInTallBoxes) {
+    EXPECT_EQ(reduced_text_size(14.0f, 0.5f), 7.0f);
+    EXPECT_EQ(reduced_text_size(14.0f, 0.52f), 7.0f);   // floor(14.56) / 2
+    EXPECT_EQ(reduced_text_size(14.0f, 0.54f), 7.5f);
+    EXPECT_EQ(reduced_text_size(14.0f, 0.1f), 6.0f);    // never below 6
+
+    const std::string label = "Output ceiling!";  // 15 characters
+    const float width = natural_width(label, 14.0f);
+    const auto one_line = text_in(Rect{{0, 0}, {width / 2.0f, 20}}, label, 14.0f);  // under 21 high: no wrapping
+    ASSERT_EQ(one_line.size(), 1u);
+    EXPECT_EQ(one_line[0].galley->rows.size(), 1u);
+    EXPECT_LE(one_line[0].galley->size().x, width / 2.0f + 0.01f);
+
+    // 22 high and reduced under 9.5: two lines at 22 / 2.42 points fit the box's width and height.
+    const auto wrapped = text_in(Rect{{0, 0}, {width * 0.55f, 22}}, label, 14.0f);
+    ASSERT_EQ(wrapped.size(), 1u);
+    EXPECT_EQ(wrapped[0].galley->rows.size(), 2u);
+    EXPECT_LE(wrapped[0].galley->size().y, 22.0f);
+
+    const auto fits = text_in(Rect{{0, 0}, {4000, 100}}, label, 14.0f);
+    EXPECT_EQ(fits[0].pos.x, (4000 - width) / 2);  // centred at its own size
+    EXPECT_TRUE(text_in(Rect{{0, 0}, {1.9f, 40}}, label, 14.0f).empty());
+    EXPECT_TRUE(text_in(Rect{{0, 0}, {100, 2.9f}}, label, 14.0f).empty());
+    EXPECT_TRUE(text_in(Rect{{0, 0}, {100, 40}}, "", 14.0f).empty());
 }
 
 }  // namespace

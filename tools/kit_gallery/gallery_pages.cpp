@@ -17,6 +17,7 @@
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
 #include "tools/kit_gallery/numbers_page.h"
+#include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
@@ -254,6 +255,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"sheets", draw_sheets_page, true, {1296.0f, 880.0f}},
         {"images", draw_images_page, true, {1180.0f, 700.0f}},
         {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
+        {"plates", draw_plates_page, true, {1180.0f, 700.0f}},
     };
     return pages;
 }

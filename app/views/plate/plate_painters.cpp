@@ -107,11 +107,9 @@ void paint_plate_artwork(toolkit::Context& ctx, const toolkit::Painter& painter,
     // The sleeves atlas is 2 × 2 cells of 627 texels; rows 1 to 3 are its cells 1 to 3.
     const auto cell = ui_kit::atlas_cell_uv(ui_kit::sleeves_atlas(), ctx, row, 0.0, kSleeveTexels / f);
     if (!cell) return;
-    Rect uv = cell->uv;
-    if (row == 1 && rect.height() < f) {
-        const float shift = 0.47f * (1.0f - rect.height() / f) * uv.width();
-        uv = {uv.min - Vec2{shift, 0}, uv.max - Vec2{shift, 0}};
-    }
+    // The cells of the 2 × 2 atlas touch, so a window moved left of its cell would show the neighbour's edge:
+    // a short rect keeps its cell's own texels.
+    const Rect uv = cell->uv;
     const float left = centred ? (rect.min.x + rect.max.x - f) * 0.5f : rect.min.x;
     const float top = (rect.min.y + rect.max.y - f) * 0.5f;
     const float centred_columns[] = {0, 1, 1, 1, 1, 0};

@@ -89,7 +89,7 @@ TEST(PlatePainters, ArtworkGridFadesAndReadsTheSleeveCells) {
             EXPECT_EQ(mesh.indices.size(), 5u * 3u * 6u);
             EXPECT_NE(mesh.texture_id, toolkit::kFontTexture);
             for (const toolkit::Vertex& v : mesh.vertices) {
-                EXPECT_GE(v.uv.x, row % 2 == 1 ? 0.5f - 0.47f : 0.0f);
+                EXPECT_GE(v.uv.x, row % 2 == 1 ? 0.5f : 0.0f);  // inside the cell's own column
                 EXPECT_LE(v.uv.y, 1.0f);
             }
             const float f = centred ? 96.0f : 124.0f;

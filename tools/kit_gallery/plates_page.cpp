@@ -1,0 +1,93 @@
+#include "tools/kit_gallery/plates_page.h"
+
+#include <string>
+
+#include "app/views/plate/plate_painters.h"
+#include "studio_kit/components/analysis/shared_panels.h"
+#include "studio_kit/components/analysis/text_in_rect.h"
+#include "toolkit/text/font_definitions.h"
+#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/text_painting.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane::tools {
+namespace {
+
+using namespace toolkit;
+using ui_kit::KitTheme;
+
+constexpr float kMargin = 24.0f;
+const Color32 kPlate = Color32::from_rgb(52, 48, 44);
+
+void heading(const Painter& painter, const KitTheme& t, Vec2 at, const std::string& text) {
+    ui_kit::paint_text(painter, at, Align2::left_top(), text, FontId{13.0f, named_family(ui_kit::kEmphasisFamily)}, t.text);
+}
+
+void caption(const Painter& painter, const KitTheme& t, Vec2 at, const std::string& text) {
+    ui_kit::paint_text(painter, at, Align2::center_top(), text, FontId{11.0f, proportional_family()}, t.text_muted);
+}
+
+void draw_gauges(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
+    heading(painter, t, at, "Gain-reduction gauges: 0, 6 and 20 dB, lit and unlit, 48 and 49 high");
+    const Rect plate{{at.x, at.y + 22.0f}, {at.x + 1130.0f, at.y + 276.0f}};
+    studio_kit::paint_inset_panel(ctx, painter, plate, kPlate, 1);
+    const float reductions[] = {0.0f, 6.0f, 20.0f};
+    float x = plate.min.x + 20.0f;
+    for (int i = 0; i < 6; ++i) {
+        const float gr = reductions[i % 3];
+        const bool lit = i < 3;
+        const Rect big = Rect::from_min_size({x, plate.min.y + 16.0f}, {160.0f, 96.0f});
+        paint_gain_reduction_gauge(painter, big, gr, lit);
+        const Rect tall = Rect::from_min_size({x + 20.0f, plate.min.y + 132.0f}, {120.0f, 49.0f});
+        paint_gain_reduction_gauge(painter, tall, gr, lit);
+        const Rect low = Rect::from_min_size({x + 20.0f, plate.min.y + 196.0f}, {120.0f, 48.0f});
+        paint_gain_reduction_gauge(painter, low, gr, lit);
+        caption(painter, t, {x + 80.0f, plate.max.y + 6.0f}, std::to_string(static_cast<int>(gr)) + " dB, " + (lit ? "lit" : "unlit"));
+        x += 184.0f;
+    }
+}
+
+void draw_panels_and_text(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
+    heading(painter, t, at, "Raised panels with fitted texts");
+    const Rect plate{{at.x, at.y + 22.0f}, {at.x + 1130.0f, at.y + 112.0f}};
+    studio_kit::paint_inset_panel(ctx, painter, plate, kPlate, 0);
+    const struct {
+        float width, height;
+        const char* text;
+    } boxes[] = {{220, 40, "Output ceiling"}, {110, 30, "Output ceiling"}, {70, 22, "Stereo width control"},
+                 {50, 18, "Transient shaping"}, {150, 56, "Tone"}};
+    float x = plate.min.x + 20.0f;
+    for (const auto& b : boxes) {
+        const Rect r = Rect::from_min_size({x, plate.min.y + (90.0f - b.height) * 0.5f}, {b.width, b.height});
+        paint_raised_panel(painter, r, Color32::from_rgb(232, 222, 200));
+        studio_kit::paint_text_in_rect(painter, r, b.text, FontId{16.0f, proportional_family()}, Color32::from_rgb(40, 32, 24));
+        caption(painter, t, {x + b.width * 0.5f, plate.max.y + 6.0f},
+                std::to_string(static_cast<int>(b.width)) + " × " + std::to_string(static_cast<int>(b.height)));
+        x += b.width + 40.0f;
+    }
+}
+
+void draw_artwork(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
+    heading(painter, t, at, "Plate artwork rows 1 to 3: centred, then from the left");
+    float x = at.x;
+    for (uint64_t row = 1; row <= 3; ++row) {
+        for (const bool centred : {true, false}) {
+            const Rect r = Rect::from_min_size({x, at.y + 22.0f}, {170.0f, 120.0f});
+            painter.rect_filled(r, {}, kPlate);
+            paint_plate_artwork(ctx, painter, r, row, centred);
+            caption(painter, t, {x + 85.0f, r.max.y + 6.0f}, "row " + std::to_string(row) + (centred ? ", centred" : ", left"));
+            x += 186.0f;
+        }
+    }
+}
+
+}  // namespace
+
+void draw_plates_page(Context& ctx, const Painter& painter, const GalleryResources&) {
+    const KitTheme t = ui_kit::theme_for_ctx(ctx);
+    draw_gauges(ctx, painter, t, {kMargin, kMargin});
+    draw_panels_and_text(ctx, painter, t, {kMargin, 346.0f});
+    draw_artwork(ctx, painter, t, {kMargin, 506.0f});
+}
+
+}  // namespace veltrane::tools

@@ -37,6 +37,13 @@ constexpr std::array<CapStyle, kCapStyleCount> kStyles = {{
     {kPainted, false, true, rgb(0xCD8D65), 0.68f, 52},
 }};
 
+// x to a small whole power, without the general pow.
+float whole_power(float x, int n) {
+    float result = 1.0f;
+    for (int i = 0; i < n; ++i) result *= x;
+    return result;
+}
+
 struct Shade {
     Color32 colour;
     float q;  // toward white when ≥ 0, toward black below, by |q| up to 1
@@ -50,16 +57,15 @@ float ring_face_shade(uint8_t style, const CapStyle& s, float r, float theta, fl
     } else {
         const float a = s.metal ? 0.09f : 0.19f;
         const float b = s.metal ? 0.18f : 0.49f;
-        sheen = a * std::pow(std::cos(theta - 0.9f), 6.0f) + b * u - 0.19f;
+        sheen = a * whole_power(std::cos(theta - 0.9f), 6) + b * u - 0.19f;
     }
     return 0.037f * std::cos(95.0f * r) + sheen + 0.13f * light;
 }
 
-Shade pixel_shade(uint8_t style, const CapStyle& s, Color32 skirt, float x, float y, float r, float edge) {
-    const float theta = std::atan2(y, x);
-    const float ridge = std::cos(static_cast<float>(s.ridges) * theta);
+Shade pixel_shade(uint8_t style, const CapStyle& s, Color32 skirt, float x, float y, float r, float theta, float ridge,
+                  float edge) {
     const float light = -0.42f * x - 0.9f * y;
-    const float u = std::pow(std::cos(theta + 0.7f), 12.0f);
+    const float u = whole_power(std::cos(theta + 0.7f), 12);
     if (r > edge - 0.035f) return {skirt, 0.48f * light - 0.2f};
     if (style == 9 && r >= 0.89f && r < 0.93f) return {skirt, -0.7f};  // the groove
     if (r > s.face_radius) return {skirt, 0.44f * light + 0.19f * ridge + 0.11f * u - 0.2f};
@@ -96,10 +102,11 @@ toolkit::ColorImage knob_cap_image(uint8_t style) {
             const float x = (static_cast<float>(i) + 0.5f) / half - 1.0f;
             const float y = (static_cast<float>(j) + 0.5f) / half - 1.0f;
             const float r = std::hypot(x, y);
-            const float ridge = std::cos(static_cast<float>(s.ridges) * std::atan2(y, x));
+            const float theta = std::atan2(y, x);
+            const float ridge = std::cos(static_cast<float>(s.ridges) * theta);
             const float edge = s.ridges == 11 ? 0.96f + 0.038f * ridge : 0.985f + 0.012f * ridge;
             if (r >= edge) continue;
-            const Shade shade = pixel_shade(style, s, skirt, x, y, r, edge);
+            const Shade shade = pixel_shade(style, s, skirt, x, y, r, theta, ridge, edge);
             image.pixels[j * kCapTextureSide + i] =
                 mix_toward(shade.colour, shade.q >= 0.0f ? kOpaqueWhite : kOpaqueBlack, std::fmin(std::fabs(shade.q), 1.0f));
         }

@@ -18,12 +18,6 @@ using toolkit::SegmentShape;
 using toolkit::Vec2;
 using ui_kit::testing::only;
 
-template <typename F>
-std::vector<ClippedShape> painted_in_context(F&& body) {
-    ui_kit::testing::WarmHarness harness;
-    return ui_kit::testing::frame_shapes(harness.run([&](toolkit::Context& ctx) { body(ctx, ctx.layer_painter({})); }));
-}
-
 TEST(PlatePainters, LevelPairFractions) {
     EXPECT_EQ(level_pair_fractions(-60, -12), std::make_pair(0.0f, 0.75f));
     EXPECT_EQ(level_pair_fractions(3, std::numeric_limits<float>::quiet_NaN()), std::make_pair(1.0f, 0.0f));
@@ -53,7 +47,7 @@ SegmentShape needle_of(const std::vector<ClippedShape>& shapes) {
 
 TEST(PlatePainters, GaugeNumbersFromFortyNineAndNeedleClamps) {
     const auto gauge = [](float height, float gr) {
-        return painted_in_context([&](toolkit::Context&, const toolkit::Painter& p) {
+        return ui_kit::testing::painted_with_context([&](toolkit::Context&, const toolkit::Painter& p) {
             paint_gain_reduction_gauge(p, Rect{{0, 0}, {200, height}}, gr, true);
         });
     };
@@ -70,7 +64,7 @@ TEST(PlatePainters, GaugeNumbersFromFortyNineAndNeedleClamps) {
     EXPECT_NEAR(angle(-3), -0.29f, 1e-5);   // a negative reduction reads 0
     EXPECT_NEAR(angle(10), -0.50f, 1e-5);   // straight up
     EXPECT_NEAR(angle(std::numeric_limits<float>::quiet_NaN()), -0.29f, 1e-5);
-    const auto unlit = painted_in_context([](toolkit::Context&, const toolkit::Painter& p) {
+    const auto unlit = ui_kit::testing::painted_with_context([](toolkit::Context&, const toolkit::Painter& p) {
         paint_gain_reduction_gauge(p, Rect{{0, 0}, {200, 60}}, 6, false);
     });
     EXPECT_EQ(std::get<toolkit::RectShape>(unlit[2].shape).fill, Color32::from_rgb(0xB8, 0xAD, 0x95));
@@ -80,7 +74,7 @@ TEST(PlatePainters, GaugeNumbersFromFortyNineAndNeedleClamps) {
 TEST(PlatePainters, ArtworkGridFadesAndReadsTheSleeveCells) {
     for (const uint64_t row : {1u, 2u, 3u}) {
         for (const bool centred : {true, false}) {
-            const auto meshes = only<toolkit::MeshShape>(painted_in_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+            const auto meshes = only<toolkit::MeshShape>(ui_kit::testing::painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
                 paint_plate_artwork(ctx, p, Rect{{0, 0}, {300, 100}}, row, centred);
             }));
             ASSERT_EQ(meshes.size(), 1u) << row;
@@ -101,7 +95,7 @@ TEST(PlatePainters, ArtworkGridFadesAndReadsTheSleeveCells) {
             EXPECT_EQ(mesh.vertices[1].color.a, centred ? 0 : 255);  // rows fade only when centred or short
         }
     }
-    EXPECT_TRUE(painted_in_context([](toolkit::Context& ctx, const toolkit::Painter& p) {
+    EXPECT_TRUE(ui_kit::testing::painted_with_context([](toolkit::Context& ctx, const toolkit::Painter& p) {
                     paint_plate_artwork(ctx, p, Rect{{0, 0}, {300, 100}}, 4, true);
                 }).empty());
 }

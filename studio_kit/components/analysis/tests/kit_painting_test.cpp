@@ -21,15 +21,10 @@ using toolkit::Rect;
 using toolkit::Vec2;
 using ui_kit::testing::only;
 
+
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 Color32 w(uint32_t word) { return Color32::from_word(word); }
-
-template <typename F>
-std::vector<ClippedShape> painted_in_context(F&& body) {
-    ui_kit::testing::WarmHarness harness;
-    return ui_kit::testing::frame_shapes(harness.run([&](toolkit::Context& ctx) { body(ctx, ctx.layer_painter({})); }));
-}
 
 TEST(KitColour, ArithmeticTable) {
     struct Case {
@@ -74,7 +69,7 @@ TEST(GradientRect, StopsBecomeVertexPairsAndTrianglesInOrder) {
 TEST(InsetPanel, FillTextureGradientAndBevelsInOrder) {
     const Rect r{{10, 10}, {310, 210}};
     const Color32 base = Color32::from_rgb(60, 70, 80);
-    const auto shapes = painted_in_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+    const auto shapes = ui_kit::testing::painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
         paint_inset_panel(ctx, p, r, base, 1);
     });
     ASSERT_EQ(shapes.size(), 8u);
@@ -113,7 +108,7 @@ TEST(InsetPanel, FillTextureGradientAndBevelsInOrder) {
 
 TEST(InsetPanel, NaNOrEmptyRectDrawsNothing) {
     for (const Rect r : {Rect{{kNaN, 0}, {100, 100}}, Rect{{10, 10}, {10, 100}}, Rect{{10, 10}, {100, 5}}}) {
-        EXPECT_TRUE(painted_in_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+        EXPECT_TRUE(ui_kit::testing::painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
                         paint_inset_panel(ctx, p, r, Color32::from_rgb(1, 2, 3), 0);
                     }).empty());
     }
@@ -221,7 +216,7 @@ TEST(OptionWords, SelectOptionsFromNamesKeepOrderWithNoIcon) {
 
 
 std::vector<toolkit::TextShape> text_in(const Rect& rect, const std::string& text, float size) {
-    return only<toolkit::TextShape>(painted_in_context([&](toolkit::Context&, const toolkit::Painter& p) {
+    return only<toolkit::TextShape>(ui_kit::testing::painted_with_context([&](toolkit::Context&, const toolkit::Painter& p) {
         paint_text_in_rect(p, rect, text, toolkit::FontId{size, toolkit::FontFamily{}}, Color32::from_rgb(9, 9, 9));
     }));
 }

@@ -38,12 +38,7 @@ Painted paint_frame(ui_kit::testing::WarmHarness& harness, F&& body) {
     return {ui_kit::testing::frame_shapes(frame), std::move(frame.textures_delta)};
 }
 
-template <typename F>
-std::vector<ClippedShape> painted(F&& body, float pixels_per_point = 1.0f) {
-    ui_kit::testing::WarmHarness harness;
-    harness.base_input().viewport.native_pixels_per_point = pixels_per_point;
-    return paint_frame(harness, std::forward<F>(body)).shapes;
-}
+using ui_kit::testing::painted_with_context;
 
 TEST(RackMaterial, TilesAreCutNotStretched) {
     const toolkit::Mesh mesh = rack_tile_mesh(Rect{{0, 0}, {600, 100}}, 256, 96, toolkit::TextureId{});
@@ -192,7 +187,7 @@ TEST(KnobCap, PointerShapesPerStyle) {
         {9, 0, 0, 0}, {10, 2, 0, 1}, {11, 1, 1, 0}, {14, 1, 1, 0}, {13, 1, 1, 0},
     };
     for (const Case& c : cases) {
-        const auto shapes = painted([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+        const auto shapes = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
             paint_knob_cap(ctx, p, {50, 50}, 20, c.style, knob_direction(0.2f), kSkin.accent);
         });
         const std::vector<ClippedShape> pointer(shapes.begin() + 6, shapes.end());
@@ -200,11 +195,11 @@ TEST(KnobCap, PointerShapesPerStyle) {
         EXPECT_EQ(only<CircleShape>(pointer).size(), c.circles) << int(c.style);
         EXPECT_EQ(only<PathShape>(pointer).size(), c.paths) << int(c.style);
     }
-    const auto style6 = painted([](toolkit::Context& ctx, const toolkit::Painter& p) {
+    const auto style6 = painted_with_context([](toolkit::Context& ctx, const toolkit::Painter& p) {
         paint_knob_cap(ctx, p, {50, 50}, 20, 6, knob_direction(0.2f), kSkin.accent);
     });
     EXPECT_EQ(std::get<CircleShape>(style6.back().shape).fill, kSkin.accent);
-    const auto still = painted([](toolkit::Context& ctx, const toolkit::Painter& p) {
+    const auto still = painted_with_context([](toolkit::Context& ctx, const toolkit::Painter& p) {
         paint_knob_cap(ctx, p, {50, 50}, 20, 0, {0, 0}, kSkin.accent);
     });
     EXPECT_EQ(still.size(), 6u);
@@ -224,7 +219,7 @@ TEST(Knob, DirectionsOfTheSweep) {
 
 TEST(Knob, SizeGuardDotScaleAndCap) {
     const auto dial = [](float side, float value) {
-        return painted([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+        return painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
             paint_knob(ctx, p, {.rect = Rect{{0, 0}, {side, 40}}, .value = value}, 0, kSkin, false, 0);
         });
     };
@@ -263,7 +258,7 @@ TEST(Knob, WideScaleMarkerAndArc) {
         {80.0f, false, 0, 0.5f, 1, 0, 2},
     };
     for (const Case& c : cases) {
-        const auto shapes = painted([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+        const auto shapes = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
             const KnobReading reading{.marker = c.marker, .marker_value = 0.25f, .rect = Rect{{0, 0}, {c.side, c.side}},
                                       .value = c.value, .value_arc = c.arc};
             paint_knob(ctx, p, reading, 4, kSkin, c.wide, 0.75f);
@@ -282,7 +277,7 @@ TEST(Knob, WideScaleMarkerAndArc) {
             EXPECT_FLOAT_EQ(segments[1].stroke.width, 0.84f);
         }
     }
-    const auto arc = painted([](toolkit::Context& ctx, const toolkit::Painter& p) {
+    const auto arc = painted_with_context([](toolkit::Context& ctx, const toolkit::Painter& p) {
         paint_knob(ctx, p, {.rect = Rect{{0, 0}, {80, 80}}, .value = 0.5f, .value_arc = 1}, 0, kSkin, false, 0);
     });
     const auto paths = only<PathShape>(arc);
@@ -302,7 +297,7 @@ TEST(KnobTicks, CountsAndScales) {
     EXPECT_EQ(knob_tick_count(20.0f, 3), 21);
     EXPECT_EQ(knob_tick_count(60.0f, 6), 21);
     const auto ticks = [](uint8_t style, bool lit) {
-        return painted([&](toolkit::Context& ctx, const toolkit::Painter& p) {
+        return painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
             paint_knob_ticks(ctx, p, Rect{{0, 0}, {60, 60}}, 34, 0.5f, style, kSkin, lit);
         });
     };

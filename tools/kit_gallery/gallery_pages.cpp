@@ -10,6 +10,7 @@
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
+#include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
@@ -255,13 +256,14 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"sheets", draw_sheets_page, true, {1296.0f, 880.0f}},
         {"images", draw_images_page, true, {1180.0f, 700.0f}},
         {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
-        {"plates", draw_plates_page, true, {1180.0f, 700.0f}},
+        {"plates", draw_plates_page, true, {1180.0f, 800.0f}, true},
     };
     return pages;
 }
 
 void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {
     if (page.kit) use_kit_fonts(ctx);
+    if (page.decor_fonts && !ctx.fonts().definitions().has_family(named_family("barlow"))) register_decor_fonts(ctx);
 }
 
 void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) {

@@ -21,6 +21,7 @@ struct GalleryPageEntry {
     GalleryPage draw;
     bool kit = false;  // drawn with the kit's fonts and theme (else the toolkit's own style)
     toolkit::Vec2 window_size{1180.0f, 760.0f};  // points
+    bool decor_fonts = false;  // also the studio's decorative families, as the program registers them
 };
 
 const std::vector<GalleryPageEntry>& gallery_pages();

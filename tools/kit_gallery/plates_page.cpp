@@ -81,13 +81,33 @@ void draw_artwork(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 
     }
 }
 
+// Each family key's nameplate title, full size and compact, in Latin and in Chinese (which falls back).
+void draw_titles(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
+    heading(painter, t, at, "Plate titles by family key: full size, compact, and a Chinese title");
+    const char* keys[] = {"barlow", "serif", "script", "digital", "brush", "stamp", "engraved", "block", "mono"};
+    const Color32 ink = Color32::from_rgb(44, 34, 24);
+    float x = at.x;
+    for (const char* key : keys) {
+        const Rect full = Rect::from_min_size({x, at.y + 22.0f}, {118.0f, 34.0f});
+        const Rect compact = Rect::from_min_size({x, at.y + 62.0f}, {118.0f, 24.0f});
+        const Rect chinese = Rect::from_min_size({x, at.y + 92.0f}, {118.0f, 30.0f});
+        for (const Rect& r : {full, compact, chinese}) paint_raised_panel(painter, r, Color32::from_rgb(232, 222, 200));
+        paint_plate_title(ctx, painter, key, ink, full, "Dynamics 1", false);
+        paint_plate_title(ctx, painter, key, ink, compact, "Dynamics 1", true);
+        paint_plate_title(ctx, painter, key, ink, chinese, "动态", false);
+        caption(painter, t, {x + 59.0f, chinese.max.y + 6.0f}, key);
+        x += 126.0f;
+    }
+}
+
 }  // namespace
 
 void draw_plates_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
     draw_gauges(ctx, painter, t, {kMargin, kMargin});
-    draw_panels_and_text(ctx, painter, t, {kMargin, 346.0f});
-    draw_artwork(ctx, painter, t, {kMargin, 506.0f});
+    draw_panels_and_text(ctx, painter, t, {kMargin, 336.0f});
+    draw_artwork(ctx, painter, t, {kMargin, 478.0f});
+    draw_titles(ctx, painter, t, {kMargin, 650.0f});
 }
 
 }  // namespace veltrane::tools

@@ -1,6 +1,6 @@
 #pragma once
 // The gallery's plates page: the stage plate's painters: gain-reduction gauges, raised panels, the plate
-// artwork windows and texts fitted into boxes.
+// artwork windows, texts fitted into boxes and nameplate titles per family key.
 
 #include "tools/kit_gallery/gallery_pages.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views/labels/styled_label_font.h"
 #include "base/numbers.h"
 #include "studio_kit/components/analysis/curve_points.h"
 #include "studio_kit/components/analysis/shared_panels.h"
@@ -63,6 +64,21 @@ void paint_gauge_scale(const toolkit::Painter& painter, Vec2 pivot, float r, con
 }
 
 }  // namespace
+
+float plate_title_size(std::string_view key, bool compact) {
+    if (compact) return key == "digital" ? 13.0f : 16.5f;
+    if (key == "barlow") return 26.5f;
+    if (key == "script") return 24.5f;
+    if (key == "mono" || key == "digital") return 17.5f;
+    return 21.0f;
+}
+
+void paint_plate_title(toolkit::Context& ctx, const toolkit::Painter& painter, std::string_view family_key, Color32 ink,
+                       const Rect& rect, const std::string& text, bool compact) {
+    const toolkit::FontId font = styled_label_font(ctx, family_key, text, plate_title_size(family_key, compact), compact);
+    const Vec2 inset{compact ? 3.0f : 6.0f, 1.0f};
+    studio_kit::paint_text_in_rect(painter, Rect{rect.min + inset, rect.max - inset}, text, font, ink);
+}
 
 std::pair<float, float> level_pair_fractions(float a_db, float b_db) { return {level_fraction(a_db), level_fraction(b_db)}; }
 

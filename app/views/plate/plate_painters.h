@@ -3,6 +3,8 @@
 // window of a plate, and the mapping of two levels to meter fractions. Stateless, from plain values.
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "toolkit/context.h"
@@ -12,6 +14,13 @@ namespace veltrane {
 
 // Each level as clamp(dB / 48 + 1, 0, 1): −48 dB and below read 0, 0 dB and above 1; not a number reads 0.
 std::pair<float, float> level_pair_fractions(float a_db, float b_db);
+
+// A nameplate title in the palette's title family (`family_key`) and ink: the family's nameplate size (compact:
+// "digital" 13, others 16.5; else "barlow" 26.5, "script" 24.5, "mono" and "digital" 17.5, others 21) fitted
+// into the rect inset by 3 (compact) or 6 points across and 1 point down.
+float plate_title_size(std::string_view family_key, bool compact);
+void paint_plate_title(toolkit::Context& ctx, const toolkit::Painter& painter, std::string_view family_key,
+                       toolkit::Color32 ink, const toolkit::Rect& rect, const std::string& text, bool compact);
 
 // A shadowed, dark-outlined panel with a 1-point edge.
 void paint_raised_panel(const toolkit::Painter& painter, const toolkit::Rect& rect, toolkit::Color32 colour);

@@ -24,6 +24,24 @@ TEST(PlatePainters, LevelPairFractions) {
     EXPECT_EQ(level_pair_fractions(-48, -24), std::make_pair(0.0f, 0.5f));
 }
 
+TEST(PlatePainters, TitleSizesByFamilyAndInset) {
+    const struct {
+        const char* key;
+        float normal, compact;
+    } sizes[] = {{"barlow", 26.5f, 16.5f}, {"script", 24.5f, 16.5f}, {"mono", 17.5f, 16.5f}, {"digital", 17.5f, 13.0f},
+                 {"serif", 21.0f, 16.5f}, {"block", 21.0f, 16.5f}};
+    for (const auto& s : sizes) {
+        EXPECT_EQ(plate_title_size(s.key, false), s.normal) << s.key;
+        EXPECT_EQ(plate_title_size(s.key, true), s.compact) << s.key;
+    }
+    const auto title = only<toolkit::TextShape>(ui_kit::testing::painted_with_context([](toolkit::Context& ctx, const toolkit::Painter& p) {
+        paint_plate_title(ctx, p, "mono", Color32::from_rgb(20, 10, 5), Rect{{0, 0}, {400, 40}}, "TONE", false);
+    }));
+    ASSERT_EQ(title.size(), 1u);
+    EXPECT_EQ(title[0].galley->rows.size(), 1u);
+    EXPECT_NEAR(title[0].pos.y + title[0].galley->size().y / 2, 20.0f, 0.01f);  // centred in the inset rect
+}
+
 TEST(PlatePainters, RaisedPanelLayers) {
     const auto shapes = ui_kit::testing::painted([](const toolkit::Painter& p) {
         paint_raised_panel(p, Rect{{10, 10}, {50, 30}}, Color32::from_rgb(200, 100, 50));

@@ -280,6 +280,14 @@ std::string hex_text(Color32 colour) {
     return text;
 }
 
+void page_heading(const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const std::string& text) {
+    ui_kit::paint_text(painter, at, Align2::left_top(), text, FontId{13.0f, named_family(ui_kit::kEmphasisFamily)}, theme.text);
+}
+
+void page_caption(const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const std::string& text, Align2 anchor) {
+    ui_kit::paint_text(painter, at, anchor, text, FontId{11.0f, proportional_family()}, theme.text_muted);
+}
+
 void use_kit_fonts(Context& ctx) {
     if (!ctx.fonts().definitions().has_family(named_family(ui_kit::kEmphasisFamily))) ui_kit::install_kit_fonts(ctx);
 }

@@ -25,17 +25,9 @@ constexpr float kMargin = 24.0f;
 const HardwareSkin kSkin{Color32::from_rgb(214, 206, 190), Color32::from_rgb(255, 146, 60), 0};
 const Color32 kPanel = Color32::from_rgb(46, 50, 56);
 
-void heading(const Painter& painter, const KitTheme& t, Vec2 at, const std::string& text) {
-    ui_kit::paint_text(painter, at, Align2::left_top(), text, FontId{13.0f, named_family(ui_kit::kEmphasisFamily)}, t.text);
-}
-
-void caption(const Painter& painter, const KitTheme& t, Vec2 at, const std::string& text, Align2 anchor = Align2::left_top()) {
-    ui_kit::paint_text(painter, at, anchor, text, FontId{11.0f, proportional_family()}, t.text_muted);
-}
-
 // Each style at radius 48 (value 0.5), 24 (value 0) and 12 (value 1), on a dark plate so the shadows read.
 void draw_caps(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Knob caps: radius 48 at 0.5, 24 at 0, 12 at 1");
+    page_heading(painter, t, at, "Knob caps: radius 48 at 0.5, 24 at 0, 12 at 1");
     const float cell_w = 154.0f;
     const float cell_h = 138.0f;
     const Rect plate{{at.x, at.y + 22.0f}, {at.x + 8.0f * cell_w, at.y + 22.0f + 2.0f * cell_h}};
@@ -54,7 +46,7 @@ void draw_caps(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at)
 }
 
 void draw_dials(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Dials and tick knobs");
+    page_heading(painter, t, at, "Dials and tick knobs");
     const Rect plate{{at.x, at.y + 22.0f}, {at.x + 1232.0f, at.y + 142.0f}};
     studio_kit::paint_inset_panel(ctx, painter, plate, kPanel, 1);
     struct Dial {
@@ -75,7 +67,7 @@ void draw_dials(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at
         const Rect rect = Rect::from_min_size({x, plate.min.y + (120.0f - d.side) * 0.5f - 4.0f}, {d.side, d.side});
         const studio_kit::KnobReading reading{.marker = d.marker, .marker_value = 0.25f, .rect = rect, .value = d.value, .value_arc = 1};
         studio_kit::paint_knob(ctx, painter, reading, d.style, kSkin, d.wide, 0.5f);
-        caption(painter, t, {x + d.side * 0.5f, plate.max.y + 4.0f}, d.label, Align2::center_top());
+        page_caption(painter, t, {x + d.side * 0.5f, plate.max.y + 4.0f}, d.label, Align2::center_top());
         x += d.side + 40.0f;
     }
     struct Ticks {
@@ -89,18 +81,18 @@ void draw_dials(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at
     for (const Ticks& k : ticks) {
         const Rect rect = Rect::from_min_size({x, plate.min.y + 26.0f}, {k.diameter + 30.0f, k.diameter + 30.0f});
         studio_kit::paint_knob_ticks(ctx, painter, rect, k.diameter, 0.6f, k.style, kSkin, k.lit);
-        caption(painter, t, {rect.min.x + rect.width() * 0.5f, plate.max.y + 4.0f}, k.label, Align2::center_top());
+        page_caption(painter, t, {rect.min.x + rect.width() * 0.5f, plate.max.y + 4.0f}, k.label, Align2::center_top());
         x += rect.width() + 24.0f;
     }
 }
 
 void draw_materials(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Rack materials in inset panels, and bezels");
+    page_heading(painter, t, at, "Rack materials in inset panels, and bezels");
     const char* names[] = {"fine grain", "brushed", "woven", "ribbed grid", "wavy grain", "grille", "soft grain"};
     for (uint8_t c = 0; c < studio_kit::kRackMaterialCount; ++c) {
         const Rect r = Rect::from_min_size({at.x + static_cast<float>(c) * 136.0f, at.y + 22.0f}, {126.0f, 84.0f});
         studio_kit::paint_inset_panel(ctx, painter, r, c % 2 == 0 ? kPanel : Color32::from_rgb(96, 86, 72), c);
-        caption(painter, t, {r.min.x, r.max.y + 4.0f}, names[c]);
+        page_caption(painter, t, {r.min.x, r.max.y + 4.0f}, names[c]);
     }
     const float bx = at.x + 7.0f * 136.0f + 16.0f;
     const Color32 faces[] = {Color32::from_rgb(180, 170, 150), Color32::from_rgb(60, 130, 120)};
@@ -109,11 +101,11 @@ void draw_materials(Context& ctx, const Painter& painter, const KitTheme& t, Vec
                                            {120.0f, 26.0f});
         studio_kit::paint_hardware_bezel(painter, r, faces[i % 2], i < 2);
     }
-    caption(painter, t, {bx, at.y + 22.0f + 88.0f}, "raised above, sunk below");
+    page_caption(painter, t, {bx, at.y + 22.0f + 88.0f}, "raised above, sunk below");
 }
 
 void draw_meters(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Meter bars (rms / peak dB) and panel pieces");
+    page_heading(painter, t, at, "Meter bars (rms / peak dB) and panel pieces");
     const Rect plate{{at.x, at.y + 22.0f}, {at.x + 1232.0f, at.y + 236.0f}};
     studio_kit::paint_inset_panel(ctx, painter, plate, Color32::from_rgb(30, 33, 37), 5);
     struct Pair {

@@ -19,16 +19,8 @@ using ui_kit::KitTheme;
 constexpr float kMargin = 24.0f;
 const Color32 kPlate = Color32::from_rgb(52, 48, 44);
 
-void heading(const Painter& painter, const KitTheme& t, Vec2 at, const std::string& text) {
-    ui_kit::paint_text(painter, at, Align2::left_top(), text, FontId{13.0f, named_family(ui_kit::kEmphasisFamily)}, t.text);
-}
-
-void caption(const Painter& painter, const KitTheme& t, Vec2 at, const std::string& text) {
-    ui_kit::paint_text(painter, at, Align2::center_top(), text, FontId{11.0f, proportional_family()}, t.text_muted);
-}
-
 void draw_gauges(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Gain-reduction gauges: 0, 6 and 20 dB, lit and unlit, 48 and 49 high");
+    page_heading(painter, t, at, "Gain-reduction gauges: 0, 6 and 20 dB, lit and unlit, 48 and 49 high");
     const Rect plate{{at.x, at.y + 22.0f}, {at.x + 1130.0f, at.y + 276.0f}};
     studio_kit::paint_inset_panel(ctx, painter, plate, kPlate, 1);
     const float reductions[] = {0.0f, 6.0f, 20.0f};
@@ -42,13 +34,13 @@ void draw_gauges(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 a
         paint_gain_reduction_gauge(painter, tall, gr, lit);
         const Rect low = Rect::from_min_size({x + 20.0f, plate.min.y + 196.0f}, {120.0f, 48.0f});
         paint_gain_reduction_gauge(painter, low, gr, lit);
-        caption(painter, t, {x + 80.0f, plate.max.y + 6.0f}, std::to_string(static_cast<int>(gr)) + " dB, " + (lit ? "lit" : "unlit"));
+        page_caption(painter, t, {x + 80.0f, plate.max.y + 6.0f}, std::to_string(static_cast<int>(gr)) + " dB, " + (lit ? "lit" : "unlit"), Align2::center_top());
         x += 184.0f;
     }
 }
 
 void draw_panels_and_text(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Raised panels with fitted texts");
+    page_heading(painter, t, at, "Raised panels with fitted texts");
     const Rect plate{{at.x, at.y + 22.0f}, {at.x + 1130.0f, at.y + 112.0f}};
     studio_kit::paint_inset_panel(ctx, painter, plate, kPlate, 0);
     const struct {
@@ -61,21 +53,21 @@ void draw_panels_and_text(Context& ctx, const Painter& painter, const KitTheme& 
         const Rect r = Rect::from_min_size({x, plate.min.y + (90.0f - b.height) * 0.5f}, {b.width, b.height});
         paint_raised_panel(painter, r, Color32::from_rgb(232, 222, 200));
         studio_kit::paint_text_in_rect(painter, r, b.text, FontId{16.0f, proportional_family()}, Color32::from_rgb(40, 32, 24));
-        caption(painter, t, {x + b.width * 0.5f, plate.max.y + 6.0f},
-                std::to_string(static_cast<int>(b.width)) + " × " + std::to_string(static_cast<int>(b.height)));
+        page_caption(painter, t, {x + b.width * 0.5f, plate.max.y + 6.0f},
+                std::to_string(static_cast<int>(b.width)) + " × " + std::to_string(static_cast<int>(b.height)), Align2::center_top());
         x += b.width + 40.0f;
     }
 }
 
 void draw_artwork(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Plate artwork rows 1 to 3: centred, then from the left");
+    page_heading(painter, t, at, "Plate artwork rows 1 to 3: centred, then from the left");
     float x = at.x;
     for (uint64_t row = 1; row <= 3; ++row) {
         for (const bool centred : {true, false}) {
             const Rect r = Rect::from_min_size({x, at.y + 22.0f}, {170.0f, 120.0f});
             painter.rect_filled(r, {}, kPlate);
             paint_plate_artwork(ctx, painter, r, row, centred);
-            caption(painter, t, {x + 85.0f, r.max.y + 6.0f}, "row " + std::to_string(row) + (centred ? ", centred" : ", left"));
+            page_caption(painter, t, {x + 85.0f, r.max.y + 6.0f}, "row " + std::to_string(row) + (centred ? ", centred" : ", left"), Align2::center_top());
             x += 186.0f;
         }
     }
@@ -83,7 +75,7 @@ void draw_artwork(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 
 
 // Each family key's nameplate title, full size and compact, in Latin and in Chinese (which falls back).
 void draw_titles(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
-    heading(painter, t, at, "Plate titles by family key: full size, compact, and a Chinese title");
+    page_heading(painter, t, at, "Plate titles by family key: full size, compact, and a Chinese title");
     const char* keys[] = {"barlow", "serif", "script", "digital", "brush", "stamp", "engraved", "block", "mono"};
     const Color32 ink = Color32::from_rgb(44, 34, 24);
     float x = at.x;
@@ -95,7 +87,7 @@ void draw_titles(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 a
         paint_plate_title(ctx, painter, key, ink, full, "Dynamics 1", false);
         paint_plate_title(ctx, painter, key, ink, compact, "Dynamics 1", true);
         paint_plate_title(ctx, painter, key, ink, chinese, "动态", false);
-        caption(painter, t, {x + 59.0f, chinese.max.y + 6.0f}, key);
+        page_caption(painter, t, {x + 59.0f, chinese.max.y + 6.0f}, key, Align2::center_top());
         x += 126.0f;
     }
 }

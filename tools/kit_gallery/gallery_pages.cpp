@@ -10,15 +10,18 @@
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
+#include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
 #include "tools/kit_gallery/frames_page.h"
+#include "tools/kit_gallery/hardware_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
+#include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/panes_page.h"
 #include "tools/kit_gallery/strings_page.h"
@@ -264,12 +267,15 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"menus", draw_menus_page, true},
         {"panes", draw_panes_page, true, {1280.0f, 900.0f}},
         {"value-strip", draw_value_strip_page, true, {1100.0f, 700.0f}},
+        {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
+        {"plates", draw_plates_page, true, {1180.0f, 800.0f}, true},
     };
     return pages;
 }
 
 void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {
     if (page.kit) use_kit_fonts(ctx);
+    if (page.decor_fonts && !ctx.fonts().definitions().has_family(named_family("barlow"))) register_decor_fonts(ctx);
 }
 
 void theme_gallery_frame(Context& ctx, const GalleryPageEntry& page, bool dark) {
@@ -284,6 +290,14 @@ std::string hex_text(Color32 colour) {
     char text[16];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.r, colour.g, colour.b);
     return text;
+}
+
+void page_heading(const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const std::string& text) {
+    ui_kit::paint_text(painter, at, Align2::left_top(), text, FontId{13.0f, named_family(ui_kit::kEmphasisFamily)}, theme.text);
+}
+
+void page_caption(const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const std::string& text, Align2 anchor) {
+    ui_kit::paint_text(painter, at, anchor, text, FontId{11.0f, proportional_family()}, theme.text_muted);
 }
 
 void use_kit_fonts(Context& ctx) {

@@ -6,7 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "toolkit/align.h"
 #include "toolkit/context.h"
+
+namespace veltrane::ui_kit {
+struct KitTheme;
+}
 
 namespace veltrane::tools {
 
@@ -21,6 +26,7 @@ struct GalleryPageEntry {
     GalleryPage draw;
     bool kit = false;  // drawn with the kit's fonts and theme (else the toolkit's own style)
     toolkit::Vec2 window_size{1180.0f, 760.0f};  // points
+    bool decor_fonts = false;  // also the studio's decorative families, as the program registers them
 };
 
 const std::vector<GalleryPageEntry>& gallery_pages();
@@ -32,6 +38,10 @@ void theme_gallery_frame(toolkit::Context& ctx, const GalleryPageEntry& page, bo
 GalleryResources make_gallery_resources(toolkit::Context& ctx);
 // The colour's red, green and blue as "#RRGGBB", for the labels of swatches.
 std::string hex_text(toolkit::Color32 colour);
+// A kit page's section heading (13-point emphasis) and a caption under an item (11-point muted).
+void page_heading(const toolkit::Painter& painter, const ui_kit::KitTheme& theme, toolkit::Vec2 at, const std::string& text);
+void page_caption(const toolkit::Painter& painter, const ui_kit::KitTheme& theme, toolkit::Vec2 at, const std::string& text,
+                  toolkit::Align2 anchor = toolkit::Align2::left_top());
 // Installs the kit's fonts (Inter and its fallbacks) in the context unless they are there.
 void use_kit_fonts(toolkit::Context& ctx);
 

@@ -31,6 +31,15 @@ inline std::vector<toolkit::ClippedShape> frame_shapes(const toolkit::testing::F
     return shapes;
 }
 
+// The shapes painted by `body(context, painter)` in one frame of a warm harness, for painters that cache
+// textures in the context or lay text out.
+template <typename F>
+std::vector<toolkit::ClippedShape> painted_with_context(F&& body, float pixels_per_point = 1.0f) {
+    WarmHarness harness;
+    harness.base_input().viewport.native_pixels_per_point = pixels_per_point;
+    return frame_shapes(harness.run([&](toolkit::Context& ctx) { body(ctx, ctx.layer_painter({})); }));
+}
+
 // The shapes of one kind.
 template <typename T>
 std::vector<T> only(const std::vector<toolkit::ClippedShape>& shapes) {

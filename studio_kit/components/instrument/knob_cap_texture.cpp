@@ -1,0 +1,123 @@
+#include "studio_kit/components/instrument/knob_cap_texture.h"
+
+#include <array>
+#include <cmath>
+
+#include "base/check.h"
+#include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/instrument/cached_print.h"
+
+namespace veltrane::studio_kit {
+
+using toolkit::Color32;
+
+namespace {
+
+constexpr Color32 rgb(uint32_t hex) { return Color32::from_rgb(hex >> 16 & 0xff, hex >> 8 & 0xff, hex & 0xff); }
+
+constexpr float kMetal = -0.065f;
+constexpr float kPainted = -0.12f;
+
+constexpr std::array<CapStyle, kCapStyleCount> kStyles = {{
+    {kMetal, true, false, rgb(0x232426), 0.74f, 29},
+    {kMetal, true, false, rgb(0x232426), 0.89f, 29},
+    {kPainted, false, false, rgb(0xF4E0AE), 0.62f, 11},
+    {kPainted, false, true, rgb(0xECBD74), 0.82f, 52},
+    {kPainted, false, true, rgb(0xC7CBD0), 0.82f, 52},
+    {kPainted, false, false, rgb(0xFFEDD1), 0.74f, 29},
+    {kMetal, true, true, rgb(0x384150), 0.74f, 52},
+    {kPainted, false, true, rgb(0xB2B6B5), 0.62f, 52},
+    {kPainted, false, false, rgb(0xDC5133), 0.89f, 52},
+    {kPainted, false, true, rgb(0xBFC4C5), 0.89f, 0},
+    {kMetal, true, false, rgb(0x232426), 0.89f, 11},
+    {kMetal, true, false, rgb(0x257E74), 0.77f, 15},
+    {kMetal, true, false, rgb(0x852C46), 0.77f, 15},
+    {kPainted, false, false, rgb(0xED9B27), 0.89f, 52},
+    {kPainted, false, false, rgb(0xEEE2DC), 0.68f, 21},
+    {kPainted, false, true, rgb(0xCD8D65), 0.68f, 52},
+}};
+
+// x to a small whole power, without the general pow.
+float whole_power(float x, int n) {
+    float result = 1.0f;
+    for (int i = 0; i < n; ++i) result *= x;
+    return result;
+}
+
+struct Shade {
+    Color32 colour;
+    float q;  // toward white when ≥ 0, toward black below, by |q| up to 1
+};
+
+// The face's machined rings: fine concentric ripples over a broad sheen.
+float ring_face_shade(uint8_t style, const CapStyle& s, float r, float theta, float light, float u) {
+    float sheen;
+    if (style == 9) {
+        sheen = 0.46f * u - 0.26f * std::sin(4.0f * theta + 0.35f) + 0.11f;
+    } else {
+        const float a = s.metal ? 0.09f : 0.19f;
+        const float b = s.metal ? 0.18f : 0.49f;
+        sheen = a * whole_power(std::cos(theta - 0.9f), 6) + b * u - 0.19f;
+    }
+    return 0.037f * std::cos(95.0f * r) + sheen + 0.13f * light;
+}
+
+Shade pixel_shade(uint8_t style, const CapStyle& s, Color32 skirt, float x, float y, float r, float theta, float ridge,
+                  float edge) {
+    const float light = -0.42f * x - 0.9f * y;
+    const float u = whole_power(std::cos(theta + 0.7f), 12);
+    if (r > edge - 0.035f) return {skirt, 0.48f * light - 0.2f};
+    if (style == 9 && r >= 0.89f && r < 0.93f) return {skirt, -0.7f};  // the groove
+    if (r > s.face_radius) return {skirt, 0.44f * light + 0.19f * ridge + 0.11f * u - 0.2f};
+    if (r > s.face_radius - 0.045f) return {s.face, 0.65f * light + 0.07f};
+    if (s.rings) return {s.face, ring_face_shade(style, s, r, theta, light, u)};
+    return {s.face, 0.11f * (1.0f - r) + 0.15f * light + s.offset};
+}
+
+}  // namespace
+
+const CapStyle& cap_style(uint8_t style) {
+    VELTRANE_CHECK_MSG(style < kCapStyleCount, "knob cap style past the table");
+    return kStyles[style];
+}
+
+Color32 cap_skirt_colour(uint8_t style) {
+    switch (style) {
+        case 9:
+            return rgb(0xADB3B6);
+        case 4: case 5: case 8: case 11: case 12: case 13: case 14:
+            return cap_style(style).face;
+        default:
+            return rgb(0x202123);
+    }
+}
+
+toolkit::ColorImage knob_cap_image(uint8_t style) {
+    const CapStyle& s = cap_style(style);
+    const Color32 skirt = cap_skirt_colour(style);
+    toolkit::ColorImage image = toolkit::ColorImage::filled(kCapTextureSide, kCapTextureSide, Color32::transparent());
+    const float half = static_cast<float>(kCapTextureSide) / 2.0f;
+    for (uint64_t j = 0; j < kCapTextureSide; ++j) {
+        for (uint64_t i = 0; i < kCapTextureSide; ++i) {
+            const float x = (static_cast<float>(i) + 0.5f) / half - 1.0f;
+            const float y = (static_cast<float>(j) + 0.5f) / half - 1.0f;
+            const float r = std::hypot(x, y);
+            const float theta = std::atan2(y, x);
+            const float ridge = std::cos(static_cast<float>(s.ridges) * theta);
+            const float edge = s.ridges == 11 ? 0.96f + 0.038f * ridge : 0.985f + 0.012f * ridge;
+            if (r >= edge) continue;
+            const Shade shade = pixel_shade(style, s, skirt, x, y, r, theta, ridge, edge);
+            image.pixels[j * kCapTextureSide + i] =
+                mix_toward(shade.colour, shade.q >= 0.0f ? kOpaqueWhite : kOpaqueBlack, std::fmin(std::fabs(shade.q), 1.0f));
+        }
+    }
+    return image;
+}
+
+ui_kit::TexturePrint& knob_cap_print(toolkit::Context& ctx, uint8_t style) {
+    cap_style(style);  // checks the style
+    const toolkit::WidgetId id = toolkit::WidgetId::from_text("studio-hardware").child("cap").child_number(style);
+    return cached_rack_print(ctx, id, [style] { return knob_cap_image(style); });
+}
+
+}  // namespace veltrane::studio_kit

@@ -60,11 +60,6 @@ function(veltrane_library name)
     target_compile_definitions(${target}_tests PRIVATE
       VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     veltrane_warnings(${target}_tests)
-    # Test files are mostly set-up and assertions; the code they test keeps the library's optimisation. -O1
-    # takes a third off compiling them. At -O1 g++ 12 reports bounds and initialisation faults inside
-    # libstdc++'s own string and optional code that cannot happen (its flow analysis stops short); those two
-    # warnings stay errors in the libraries and programs.
-    target_compile_options(${target}_tests PRIVATE -O1 -Wno-array-bounds -Wno-maybe-uninitialized)
     # Every test file parses googletest and much of the standard library; parsing them once per program
     # instead of once per file is most of a clean build's time saved.
     target_precompile_headers(${target}_tests PRIVATE

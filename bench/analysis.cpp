@@ -91,9 +91,9 @@ void analysis_pass_over_five_minutes(benchmark::State& state) {
     for (auto _ : state) {
         veltrane::JobProgress record{veltrane::WakeHandle{}};
         veltrane::ProgressReporter reporter(record);
-        const Clock::time_point start = Clock::now();
+        const double start = veltrane::bench::thread_cpu_seconds();
         auto analysis = veltrane::run_spectrum_pass(*track, reporter, veltrane::kReferencePassProgress);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const double seconds = veltrane::bench::thread_cpu_seconds() - start;
         benchmark::DoNotOptimize(analysis);
         pass_seconds += seconds;
         peer_seconds += libebur128_seconds(*track);

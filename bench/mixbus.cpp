@@ -1,14 +1,13 @@
-// Real-time factor of the mix-bus chain on one core at 48 kHz: seconds of audio processed per second of
-// time, through process_mixbus_frame with metering on, with factory preset 0 ("Silk Radio"). Two materials
-// (bench/loud_material.h): loud, where the limiter reduces nearly every block (target ≥ 60× real time),
-// and mastered, like typical finished music (target ≥ 100×); default_patch on the loud material alongside.
-// Each run also times libebur128 measuring integrated, short-term and true peak (I|S|TRUE_PEAK) on the
-// same buffer, so that a loaded machine shows in both: libebur128_ratio is the chain's time ÷ libebur128's
-// (how many of libebur128's measurements one pass through the chain costs).
+// Real-time factor of the mix-bus chain on one core at 48 kHz: seconds of audio processed per CPU second
+// of the benchmark's thread (bench/thread_cpu_clock.h), through process_mixbus_frame with metering on, with
+// factory preset 0 ("Silk Radio"). Two materials (bench/loud_material.h): loud, where the limiter reduces
+// nearly every block (target ≥ 60× real time), and mastered, like typical finished music (target ≥ 100×);
+// default_patch on the loud material alongside. Each run also times libebur128 measuring integrated,
+// short-term and true peak (I|S|TRUE_PEAK) on the same buffer the same way: libebur128_ratio is the chain's
+// time ÷ libebur128's (how many of libebur128's measurements one pass through the chain costs).
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
 #include "bench/libebur128_peer.h"
@@ -19,7 +18,6 @@
 namespace {
 
 using namespace veltrane;
-using Clock = std::chrono::steady_clock;
 
 constexpr size_t kPeerChunkFrames = 4096;
 
@@ -28,7 +26,7 @@ void run_chain(benchmark::State& state, const Patch& patch, const std::vector<St
     MixbusProcessor processor = create_mixbus_processor(kRate, patch);
     double limited_blocks = 0.0, blocks = 0.0, ours_seconds = 0.0, peer_seconds = 0.0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = bench::thread_cpu_seconds();
         prepare_mixbus_processor(processor);
         for (size_t n = 0; n < material.size(); ++n) {
             const StereoFrame out = process_mixbus_frame(processor, material[n], true);
@@ -39,7 +37,7 @@ void run_chain(benchmark::State& state, const Patch& patch, const std::vector<St
             }
         }
         benchmark::DoNotOptimize(meter_snapshot(processor));
-        const double ours_time = std::chrono::duration<double>(Clock::now() - start).count();
+        const double ours_time = bench::thread_cpu_seconds() - start;
         ours_seconds += ours_time;
         // StereoFrame is two packed floats, so the material reads as interleaved samples.
         peer_seconds += libebur128_seconds(&material.front().left, material.size(), kRate,

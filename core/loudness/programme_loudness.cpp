@@ -79,7 +79,10 @@ ProgrammeLoudness create_programme_loudness(uint32_t rate) {
 void add_loudness_frame(ProgrammeLoudness& meter, float left, float right) {
     const double l = std::isfinite(left) ? left : 0.0;
     const double r = std::isfinite(right) ? right : 0.0;
-    const WeightedFrame w = k_weight(meter.weighting, l, r);
+    add_weighted_loudness_frame(meter, k_weight(meter.weighting, l, r));
+}
+
+void add_weighted_loudness_frame(ProgrammeLoudness& meter, WeightedFrame w) {
     meter.open_block.power_sum += w.left * w.left + w.right * w.right;
     meter.open_block.frames += 1;
     if (meter.open_block.frames >= meter.block_length) close_loudness_block(meter);

@@ -55,6 +55,10 @@ ProgrammeLoudness create_programme_loudness(uint32_t rate);
 // One frame; a non-finite sample counts as 0. Closes the open block when it reaches its length.
 void add_loudness_frame(ProgrammeLoudness& meter, float left, float right);
 
+// One frame already K-weighted by a filter in step with the meter's own, which then stays unused (the
+// chain shares the loudness match's weighting of its output this way).
+void add_weighted_loudness_frame(ProgrammeLoudness& meter, WeightedFrame weighted);
+
 void close_loudness_block(ProgrammeLoudness& meter);
 
 // Back to the state after creation, without allocating.

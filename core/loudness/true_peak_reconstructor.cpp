@@ -121,7 +121,7 @@ void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor) {
 }
 
 ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFrame& e, int frames_left,
-                                     float ceiling) {
+                                     float ceiling, float settled_gain) {
     const int pos = r.position;
     const GainSplitFrame& p = r.window[pos + kTaps - 1];
     const bool block_start = frames_left == kLimiterBlockFrames;
@@ -155,7 +155,9 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
     bound += (total[0] + total[1]) + (total[2] + total[3]);
-    if (ceiling > bound) return {};
+    // Every peak p up to the bound gives ceiling/p ≥ settled_gain, rounded or not: the product of two floats
+    // is exact in double, and rounding the quotient cannot fall below a float it exceeds.
+    if (static_cast<double>(bound) * static_cast<double>(settled_gain) <= static_cast<double>(ceiling)) return {};
 
     PhaseParts parts;
     sum_phase_parts(t.kernel.data(), r.parts.data() + r.position, frames_left, parts);

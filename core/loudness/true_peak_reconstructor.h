@@ -62,9 +62,12 @@ TruePeakReconstructor new_true_peak_reconstructor();
 
 void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor);
 
-// Adds frame e, `frames_left` (1..128) frames before the end of its block. Answers (0, 0) with no flags when
-// the window is silent or the cheap bound stays below the ceiling.
+// Adds frame e, `frames_left` (1..128) frames before the end of its block. `settled_gain` is the gain at or
+// above which an answer changes nothing for the caller (1 when every gain counts; infinity asks for every
+// reconstruction): a peak p asks ceiling/p only when p > ceiling, so no peak up to ceiling/settled_gain
+// matters. Answers (0, 0) with no flags when the window is silent or the cheap bound b keeps every peak
+// there (b · settled_gain ≤ ceiling, exactly).
 ReconstructedPeak push_reconstructor(TruePeakReconstructor& reconstructor, const GainSplitFrame& e, int frames_left,
-                                     float ceiling);
+                                     float ceiling, float settled_gain = 1.0f);
 
 }  // namespace veltrane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/numbers.h"
 
@@ -27,6 +28,19 @@ constexpr std::array<ParamId, kContourBandCount> kControls = {ParamId::BassContr
 constexpr float kKneeStart = 0.55f;
 constexpr float kKneeSoftness = 0.95f;
 
+// How far the envelope is past the knee, relative to the threshold (0 below it).
+float knee_excess(float envelope, float threshold) { return std::max(envelope / threshold - kKneeStart, 0.0f); }
+
+// The largest envelope whose excess is 0. The excess only grows with the envelope, so a comparison with
+// it stands in for the division on every frame below the knee.
+float last_envelope_below_knee(float threshold) {
+    const auto next_up = [](float x) { return std::nextafter(x, std::numeric_limits<float>::infinity()); };
+    float envelope = kKneeStart * threshold;
+    while (knee_excess(next_up(envelope), threshold) == 0.0f) envelope = next_up(envelope);
+    while (knee_excess(envelope, threshold) > 0.0f) envelope = std::nextafter(envelope, 0.0f);
+    return envelope;
+}
+
 }  // namespace
 
 ContourStage new_contour_stage(float rate) {
@@ -39,6 +53,7 @@ ContourStage new_contour_stage(float rate) {
         band.attack = one_pole_coefficient(kTimings[b].attack_ms, filter_rate);
         band.release = one_pole_coefficient(kTimings[b].release_ms, filter_rate);
         band.threshold = kTimings[b].threshold;
+        band.knee_envelope = last_envelope_below_knee(band.threshold);
     }
     return stage;
 }
@@ -61,8 +76,12 @@ StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
         const FloatLanes band_output = tick_state_variable_filter(band.filter, x).band;
         const float peak = max_magnitude(band_output[0], band_output[1]);
         band.envelope += (peak - band.envelope) * (band.envelope < peak ? band.attack : band.release);
-        const float u = std::max(band.envelope / band.threshold - kKneeStart, 0.0f);
-        band.cut = band.depth * u / (u + kKneeSoftness);
+        if (band.envelope <= band.knee_envelope) {
+            band.cut = band.depth * 0.0f;  // depth·u/(u + softness) at u = 0, the sign of zero included
+        } else {
+            const float u = knee_excess(band.envelope, band.threshold);
+            band.cut = band.depth * u / (u + kKneeSoftness);
+        }
         x -= band_output * band.cut;
     }
     return {x[0], x[1]};

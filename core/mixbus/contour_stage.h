@@ -23,6 +23,7 @@ struct ContourBand {
     float attack = 0.0f;
     float release = 0.0f;
     float threshold = 0.0f;
+    float knee_envelope = 0.0f;  // the largest envelope still below the knee, so the cut is 0 up to it
     float envelope = 0.0f;
     float depth = 0.0f;  // 0..0.81
     float cut = 0.0f;    // 0..depth, read by the meters

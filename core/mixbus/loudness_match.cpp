@@ -8,10 +8,11 @@
 namespace veltrane {
 namespace {
 
-double weighted_power(KWeighting& weighting, StereoFrame frame) {
-    const WeightedFrame w = k_weight(weighting, finite_or_zero(frame.left), finite_or_zero(frame.right));
-    return w.left * w.left + w.right * w.right;
+WeightedFrame weighted(KWeighting& weighting, StereoFrame frame) {
+    return k_weight(weighting, finite_or_zero(frame.left), finite_or_zero(frame.right));
 }
+
+double power_of(WeightedFrame w) { return w.left * w.left + w.right * w.right; }
 
 }  // namespace
 
@@ -33,14 +34,16 @@ void clear_loudness_match(LoudnessMatch& match) {
     match.gain = 1.0f;
 }
 
-void update_loudness_match(LoudnessMatch& match, StereoFrame dry, StereoFrame output) {
-    match.dry_power += (weighted_power(match.dry_weighting, dry) - match.dry_power) * match.power_coef;
-    match.output_power += (weighted_power(match.output_weighting, output) - match.output_power) * match.power_coef;
+WeightedFrame update_loudness_match(LoudnessMatch& match, StereoFrame dry, StereoFrame output) {
+    const WeightedFrame weighted_output = weighted(match.output_weighting, output);
+    match.dry_power += (power_of(weighted(match.dry_weighting, dry)) - match.dry_power) * match.power_coef;
+    match.output_power += (power_of(weighted_output) - match.output_power) * match.power_coef;
     if (match.dry_power > kMatchPowerFloor && match.output_power > kMatchPowerFloor) {
         const float target = clampf(static_cast<float>(std::sqrt(match.dry_power / match.output_power)),
                                     kMatchGainMin, kMatchGainMax);
         match.gain += (target - match.gain) * match.gain_coef;
     }
+    return weighted_output;
 }
 
 }  // namespace veltrane

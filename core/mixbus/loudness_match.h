@@ -30,7 +30,8 @@ LoudnessMatch new_loudness_match(uint32_t rate);
 void clear_loudness_match(LoudnessMatch& match);
 
 // One frame of the delayed dry signal and of the output (non-finite samples count as 0). The gain moves
-// only while both powers exceed 10^−8, toward √(dry/output) clamped to [0.0316, 3.98].
-void update_loudness_match(LoudnessMatch& match, StereoFrame dry, StereoFrame output);
+// only while both powers exceed 10^−8, toward √(dry/output) clamped to [0.0316, 3.98]. Answers the
+// output's K-weighted frame, which the programme-loudness meter shares while its filter is in step.
+WeightedFrame update_loudness_match(LoudnessMatch& match, StereoFrame dry, StereoFrame output);
 
 }  // namespace veltrane

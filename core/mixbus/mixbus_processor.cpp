@@ -87,8 +87,9 @@ void clear_rings(MixbusProcessor& p) {
 }
 
 void update_meters(MixbusProcessor& p, StereoFrame output) {
-    update_output_meters(p.meters, p.delayed_dry, output);
-    update_loudness_match(p.match, p.delayed_dry, output);
+    const WeightedFrame weighted_output = update_loudness_match(p.match, p.delayed_dry, output);
+    update_output_meters(p.meters, p.delayed_dry, output,
+                         p.meters_share_match_weighting ? &weighted_output : nullptr);
 }
 
 // The first frame that is not silent: a pending glide is finished, the limiter starts afresh and the
@@ -142,13 +143,17 @@ void prepare_mixbus_processor(MixbusProcessor& p) {
     reset_true_peak_limiter(p.limiter);
     clear_output_meters(p.meters);
     clear_loudness_match(p.match);
+    p.meters_share_match_weighting = true;
     clear_rings(p);
     p.started = false;
     jump_switch_weights(p);
     p.monitor = monitor_targets(p);
 }
 
-void reset_meters(MixbusProcessor& p) { clear_output_meters(p.meters); }
+void reset_meters(MixbusProcessor& p) {
+    clear_output_meters(p.meters);
+    p.meters_share_match_weighting = false;
+}
 
 void set_target_patch(MixbusProcessor& p, const Patch& patch) {
     if (patch == p.requested || !validate_patch(patch)) return;

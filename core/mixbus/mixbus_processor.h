@@ -89,6 +89,9 @@ struct MixbusProcessor {
 
     OutputMeters meters;
     LoudnessMatch match;
+    // The loudness meter and the match weight the same output from the same cleared state, so the meter
+    // reads the match's weighting until a meter reset clears its own filter alone.
+    bool meters_share_match_weighting = true;
 };
 
 // The rate is clamped into [8000, 384000]; a patch that fails validate_patch is replaced by default_patch.

@@ -47,10 +47,15 @@ void clear_output_meters(OutputMeters& meters) {
     meters.lr = 0.0f;
 }
 
-void update_output_meters(OutputMeters& meters, StereoFrame dry, StereoFrame output) {
+void update_output_meters(OutputMeters& meters, StereoFrame dry, StereoFrame output,
+                          const WeightedFrame* weighted_output) {
     const float left = finite_or_zero(output.left);
     const float right = finite_or_zero(output.right);
-    add_loudness_frame(meters.loudness, left, right);
+    if (weighted_output != nullptr) {
+        add_weighted_loudness_frame(meters.loudness, *weighted_output);
+    } else {
+        add_loudness_frame(meters.loudness, left, right);
+    }
     hold_true_peak(meters, left, right);
 
     update_peak_hold(meters.dry_peak[0], meters.peak_decay, dry.left);

@@ -32,8 +32,10 @@ OutputMeters create_output_meters(uint32_t rate);
 void clear_output_meters(OutputMeters& meters);
 
 // One frame of the delayed dry signal and of the output. Non-finite output samples count as 0 for the
-// loudness, true-peak and correlation filters, and a NaN never enters a peak hold.
-void update_output_meters(OutputMeters& meters, StereoFrame dry, StereoFrame output);
+// loudness, true-peak and correlation filters, and a NaN never enters a peak hold. `weighted_output`, when
+// given, is the output K-weighted by a filter in step with the loudness meter's own, which it replaces.
+void update_output_meters(OutputMeters& meters, StereoFrame dry, StereoFrame output,
+                          const WeightedFrame* weighted_output = nullptr);
 
 // Pushes 24 zeros through both true-peak meters, so the last output samples pass the interpolation centre
 // and count toward the held true peak.

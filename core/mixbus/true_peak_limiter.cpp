@@ -43,6 +43,18 @@ void require_gain(LimiterBlockGains& gains, const std::array<float, 2>& g) {
     }
 }
 
+// The largest gain the blocks a reconstruction can reach (the one before, this one, the next) still
+// require: a peak asking no less changes none of them, so the reconstructor may skip it.
+float largest_required(const TruePeakLimiter& limiter, uint64_t block) {
+    float largest = 0.0f;
+    for (uint64_t b = block - 1; b != block + 2; ++b) {
+        for (const float required : block_gains(limiter, b).required) {
+            if (required > largest) largest = required;
+        }
+    }
+    return largest;
+}
+
 void settle_block(TruePeakLimiter& limiter, uint64_t block) {
     LimiterBlockGains& gains = block_gains(limiter, block);
     const LimiterSettings& s = limiter.settings;
@@ -131,8 +143,8 @@ StereoFrame process_true_peak_limiter(TruePeakLimiter& limiter, StereoFrame fram
     const float w_right = driven_sample(frame.right, pregain);
     const GainSplitFrame entry{w_left, w_right, w_left * v, w_right * v};
 
-    const ReconstructedPeak peak =
-        push_reconstructor(limiter.reconstructor, entry, static_cast<int>(kBlock) - in_block, limiter.ceiling);
+    const ReconstructedPeak peak = push_reconstructor(limiter.reconstructor, entry, static_cast<int>(kBlock) - in_block,
+                                                      limiter.ceiling, largest_required(limiter, block));
     const std::array<float, 2> g{peak.left > limiter.ceiling ? limiter.ceiling / peak.left : 1.0f,
                                  peak.right > limiter.ceiling ? limiter.ceiling / peak.right : 1.0f};
     if (peak.previous) require_gain(block_gains(limiter, block - 1), g);

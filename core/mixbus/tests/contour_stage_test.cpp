@@ -95,6 +95,19 @@ TEST(ContourStage, CutFollowsTheKneeAndNeverPassesTheDepth) {
     }
 }
 
+// The stage skips the knee's divisions up to the stored envelope: exactly the envelopes whose excess over
+// the knee (envelope/threshold − 0.55, at least 0) is 0 in float.
+TEST(ContourStage, KneeEnvelopeIsTheLastEnvelopeWithoutACut) {
+    const auto excess = [](float envelope, float threshold) { return std::max(envelope / threshold - 0.55f, 0.0f); };
+    for (const ContourBand& band : new_contour_stage(48000.0f).bands) {
+        SCOPED_TRACE(::testing::Message() << "threshold " << band.threshold);
+        const float above = std::nextafter(band.knee_envelope, 1.0f);
+        EXPECT_EQ(excess(band.knee_envelope, band.threshold), 0.0f);
+        EXPECT_GT(excess(above, band.threshold), 0.0f);
+        EXPECT_NEAR(band.knee_envelope, 0.55f * band.threshold, 1e-6f);
+    }
+}
+
 TEST(ContourStage, ControlsAtZeroLeaveAnySignalUnchanged) {
     ContourStage stage = stage_for(contour_patch(0, 150), 48000.0f);
     uint32_t state = 99;

@@ -206,6 +206,32 @@ TEST(MixbusMeters, ResetClearsTheMetersAndNothingElse) {
     }
 }
 
+// The chain's loudness meter takes its K-weighting from the loudness match until a reset clears the
+// meter's filter alone; before and after, it reads what a meter of its own fed the output reads.
+TEST(MixbusMeters, LoudnessReadsLikeAMeterOfItsOwnBeforeAndAfterAReset) {
+    const Frames input = noise_at(4 * kRate, 52, -12);
+    MixbusProcessor processor = create_mixbus_processor(kRate, dynamic_patch());
+    ProgrammeLoudness own = create_programme_loudness(kRate);
+    const auto expect_same_loudness = [&](const char* when) {
+        const ProgrammeLoudness& chain = processor.meters.loudness;
+        EXPECT_EQ(chain.momentary, own.momentary) << when;
+        EXPECT_EQ(chain.short_term, own.short_term) << when;
+        EXPECT_EQ(chain.integrated, own.integrated) << when;
+    };
+    constexpr int kResetAt = 3 * kRate + 1234;  // mid-block, with the filters far from rest
+    for (int n = 0; n < static_cast<int>(input.size()); ++n) {
+        if (n == kResetAt) {
+            expect_same_loudness("before the reset");
+            reset_meters(processor);
+            reset_programme_loudness(own);
+        }
+        const StereoFrame out = process_mixbus_frame(processor, input[n], true);
+        add_loudness_frame(own, out.left, out.right);
+    }
+    ASSERT_TRUE(std::isfinite(own.integrated));
+    expect_same_loudness("after the reset");
+}
+
 TEST(MixbusMeters, NonFiniteOutputCountsAsSilenceForTheMeters) {
     constexpr float kInf = std::numeric_limits<float>::infinity();
     OutputMeters meters = create_output_meters(kRate);

@@ -177,6 +177,40 @@ TEST(TruePeakLimiter, GainChangesGlideOverSixMilliseconds) {
     EXPECT_EQ(limiter.pregain, limiter.pregain_target);
 }
 
+// The reconstructor skips a window only when no peak there could ask a gain below the settled one; every
+// window it does reconstruct reads as a full reconstruction reads it.
+TEST(TruePeakLimiter, ReconstructionIsSkippedOnlyWhereItCouldNotLowerAGain) {
+    constexpr float kCeiling = 0.9f;
+    constexpr float kAlways = std::numeric_limits<float>::infinity();  // no bound is ever small enough
+    TruePeakReconstructor skipping = new_true_peak_reconstructor();
+    TruePeakReconstructor full = new_true_peak_reconstructor();
+    uint32_t state = 7;
+    int skipped = 0, reconstructed = 0;
+    for (int n = 0; n < 30000; ++n) {
+        state = state * 1664525u + 1013904223u;
+        const float level = 0.4f + 0.35f * static_cast<float>((n / 700) % 3);  // quiet, near and over the ceiling
+        const float x = level * static_cast<float>(static_cast<int32_t>(state)) / 2.2e9f;
+        const float v = static_cast<float>(n % kLimiterBlockFrames) / kLimiterBlockFrames;
+        const GainSplitFrame e{x, -0.6f * x, x * v, -0.6f * x * v};
+        const int frames_left = kLimiterBlockFrames - n % kLimiterBlockFrames;
+        const float settled = 0.5f + 0.125f * static_cast<float>((n / 300) % 5);  // 0.5 to 1
+        const ReconstructedPeak quick = push_reconstructor(skipping, e, frames_left, kCeiling, settled);
+        const ReconstructedPeak exact = push_reconstructor(full, e, frames_left, kCeiling, kAlways);
+        if (quick.previous || quick.current || quick.next) {
+            ++reconstructed;
+            ASSERT_EQ(quick.left, exact.left) << n;
+            ASSERT_EQ(quick.right, exact.right) << n;
+            continue;
+        }
+        ++skipped;
+        for (const float peak : {exact.left, exact.right}) {
+            ASSERT_TRUE(peak <= kCeiling || kCeiling / peak >= settled) << n << ": " << peak << " at " << settled;
+        }
+    }
+    EXPECT_GT(skipped, 3000);
+    EXPECT_GT(reconstructed, 3000);
+}
+
 TEST(TruePeakLimiter, RateIsSanitised) {
     const struct {
         float rate, used;

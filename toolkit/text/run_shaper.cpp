@@ -2,6 +2,7 @@
 
 #include <hb.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "base/check.h"
@@ -11,6 +12,7 @@ namespace {
 
 // Shaped runs kept at most (characters over all runs): beyond, the cache starts again empty.
 constexpr size_t kMaxCachedChars = size_t{1} << 18;
+constexpr size_t kInitialSlots = 1024;
 
 }  // namespace
 
@@ -42,7 +44,7 @@ uint32_t character_script(char32_t c) {
 }
 
 RunShaper::RunShaper(const FontDefinitions& definitions, const std::vector<bool>& opened)
-    : fonts_(definitions.fonts.size(), nullptr), buffer_(hb_buffer_create()) {
+    : fonts_(definitions.fonts.size(), nullptr), buffer_(hb_buffer_create()), slots_(kInitialSlots) {
     VELTRANE_CHECK_MSG(hb_buffer_allocation_successful(buffer_), "HarfBuzz could not make a buffer");
     for (size_t i = 0; i < fonts_.size(); ++i) {
         if (opened[i]) fonts_[i] = make_harfbuzz_font(definitions.fonts[i].second);
@@ -54,31 +56,65 @@ RunShaper::~RunShaper() {
     hb_buffer_destroy(buffer_);
 }
 
-size_t RunShaper::KeyHash::operator()(const KeyView& key) const {
-    uint64_t h = std::hash<std::u32string_view>{}(key.text);
-    h = (h ^ key.font) * 0x9E3779B97F4A7C15ull;
-    h = (h ^ key.pixel_bits) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>(h ^ (h >> 29));
+std::span<const ShapedChar> RunShaper::shape(size_t font, float pixels, uint32_t script, std::u32string_view run) {
+    if (run.empty()) return {};
+    const auto font_key = static_cast<uint32_t>(font);
+    const auto pixel_bits = std::bit_cast<uint32_t>(pixels);
+    uint64_t hash = std::hash<std::u32string_view>{}(run);
+    hash = (hash ^ font_key) * 0x9E3779B97F4A7C15ull;
+    hash = (hash ^ pixel_bits) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 29;
+    if (const Entry& found = slot_for(hash, font_key, pixel_bits, run); found.length != 0) {
+        return std::span<const ShapedChar>(shaped_).subspan(found.offset, found.length);
+    }
+
+    if (texts_.size() + run.size() > kMaxCachedChars) clear();
+    if ((used_slots_ + 1) * 2 > slots_.size()) grow_slots();
+    const auto offset = static_cast<uint32_t>(texts_.size());
+    texts_.append(run);
+    shaped_.resize(texts_.size());
+    const std::span<ShapedChar> out = std::span<ShapedChar>(shaped_).subspan(offset, run.size());
+    run_harfbuzz(font, pixels, script, run, out);
+    slot_for(hash, font_key, pixel_bits, run) = {hash, font_key, pixel_bits, offset,
+                                                 static_cast<uint32_t>(run.size())};
+    ++used_slots_;
+    return out;
 }
 
-std::span<const ShapedChar> RunShaper::shape(size_t font, float pixels, uint32_t script, std::u32string_view run) {
-    const KeyView key{static_cast<uint32_t>(font), std::bit_cast<uint32_t>(pixels), run};
-    if (auto found = runs_.find(key); found != runs_.end()) return found->second;
-    if (cached_chars_ + run.size() > kMaxCachedChars) clear();
-    std::vector<ShapedChar> shaped;
-    run_harfbuzz(font, pixels, script, run, shaped);
-    cached_chars_ += run.size();
-    return runs_.emplace(Key{key.font, key.pixel_bits, std::u32string(run)}, std::move(shaped)).first->second;
+RunShaper::Entry& RunShaper::slot_for(uint64_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run) {
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        Entry& entry = slots_[i];
+        if (entry.length == 0) return entry;
+        if (entry.hash == hash && entry.font == font && entry.pixel_bits == pixel_bits &&
+            entry.length == run.size() && std::u32string_view(texts_).substr(entry.offset, entry.length) == run) {
+            return entry;
+        }
+    }
+}
+
+void RunShaper::grow_slots() {
+    std::vector<Entry> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Entry& entry : old) {
+        if (entry.length == 0) continue;
+        size_t i = entry.hash & mask;
+        while (slots_[i].length != 0) i = (i + 1) & mask;
+        slots_[i] = entry;
+    }
 }
 
 void RunShaper::clear() {
-    runs_.clear();
-    cached_chars_ = 0;
+    std::fill(slots_.begin(), slots_.end(), Entry{});
+    used_slots_ = 0;
+    texts_.clear();
+    shaped_.clear();
 }
 
 void RunShaper::run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
-                             std::vector<ShapedChar>& out) {
-    out.assign(run.size(), ShapedChar{});
+                             std::span<ShapedChar> out) {
+    std::fill(out.begin(), out.end(), ShapedChar{});
     hb_font_t* hb_font = fonts_[font];
     if (run.empty() || hb_font == nullptr) return;
     hb_buffer_t* buffer = buffer_;

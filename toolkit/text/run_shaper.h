@@ -9,7 +9,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/text/font_definitions.h"
@@ -47,39 +46,29 @@ public:
     void clear();
 
 private:
-    struct Key {
-        uint32_t font;
-        uint32_t pixel_bits;
-        std::u32string text;
-    };
-    struct KeyView {
-        uint32_t font;
-        uint32_t pixel_bits;
-        std::u32string_view text;
-    };
-    struct KeyHash {
-        using is_transparent = void;
-        size_t operator()(const KeyView& key) const;
-        size_t operator()(const Key& key) const { return (*this)(KeyView{key.font, key.pixel_bits, key.text}); }
-    };
-    struct KeyEqual {
-        using is_transparent = void;
-        static KeyView view(const Key& key) { return {key.font, key.pixel_bits, key.text}; }
-        static KeyView view(const KeyView& key) { return key; }
-        bool operator()(const auto& a, const auto& b) const {
-            const KeyView x = view(a);
-            const KeyView y = view(b);
-            return x.font == y.font && x.pixel_bits == y.pixel_bits && x.text == y.text;
-        }
+    // A remembered run: its characters and its shaped entries lie at [offset, offset + length) of
+    // `texts_` and `shaped_`, so remembering a run allocates nothing of its own. Length 0: a free slot.
+    struct Entry {
+        uint64_t hash = 0;
+        uint32_t font = 0;
+        uint32_t pixel_bits = 0;
+        uint32_t offset = 0;
+        uint32_t length = 0;
     };
 
+    // The slot holding the run, or the free slot where it belongs.
+    Entry& slot_for(uint64_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run);
+    void grow_slots();
     void run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
-                      std::vector<ShapedChar>& out);
+                      std::span<ShapedChar> out);
 
     std::vector<hb_font_t*> fonts_;  // parallel to the definitions' fonts; null: not opened
     hb_buffer_t* buffer_ = nullptr;
-    std::unordered_map<Key, std::vector<ShapedChar>, KeyHash, KeyEqual> runs_;
-    size_t cached_chars_ = 0;
+    // Open addressing with linear probing; a power of two in size, at most half full.
+    std::vector<Entry> slots_;
+    size_t used_slots_ = 0;
+    std::u32string texts_;
+    std::vector<ShapedChar> shaped_;
 };
 
 // A HarfBuzz font over the font's bytes (shared, not copied: the data must outlive it) at its variation

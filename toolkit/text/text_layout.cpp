@@ -18,17 +18,17 @@ struct Item {
     bool newline = false;
 };
 
-// The characters of a job, each with the font that draws it, then shaped run by run.
+// The characters of a job, each with the font that draws it, then shaped run by run. The lists are the
+// thread's scratch (see Scratch), emptied here.
 class Items {
 public:
-    Items(FontFaces& faces, float pixels_per_point) : faces_(faces), pixels_per_point_(pixels_per_point) {}
-
-    std::vector<Item> list;
-
-    void reserve(size_t chars) {
-        list.reserve(chars);
-        chars_.reserve(chars);
+    Items(FontFaces& faces, float pixels_per_point, std::vector<Item>& list, std::u32string& chars)
+        : list(list), faces_(faces), pixels_per_point_(pixels_per_point), chars_(chars) {
+        list.clear();
+        chars_.clear();
     }
+
+    std::vector<Item>& list;
 
     // Appends the characters of `text` in the format; none when its family is unknown. A newline becomes
     // a marker that draws nothing but gives its row the font's metrics.
@@ -87,7 +87,7 @@ public:
 private:
     FontFaces& faces_;
     float pixels_per_point_;
-    std::u32string chars_;  // parallel to `list`, the text HarfBuzz shapes
+    std::u32string& chars_;  // parallel to `list`, the text HarfBuzz shapes
 };
 
 // The items of one row: [begin, end) in the item list.
@@ -101,10 +101,10 @@ bool may_break_around(char32_t c, const TextWrapping& wrap) {
     return wrap.break_anywhere || (wrap.break_between_cjk && is_cjk_break_character(c));
 }
 
-// Splits the items into rows: at newlines, and where the next character would pass the width, at the last
+// Splits the items into `rows`: at newlines, and where the next character would pass the width, at the last
 // break opportunity of the row (white space, around CJK); a word wider than the row breaks right there.
-std::vector<RowRange> break_rows(const std::vector<Item>& items, const TextWrapping& wrap) {
-    std::vector<RowRange> rows(1);
+void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::vector<RowRange>& rows) {
+    rows.assign(1, RowRange{});
     float x = 0.0f;
     size_t break_at = 0;  // item where a new row may start; none while not past the row's first item
     for (size_t i = 0; i < items.size(); ++i) {
@@ -130,12 +130,12 @@ std::vector<RowRange> break_rows(const std::vector<Item>& items, const TextWrapp
             }
         }
         RowRange& row = rows.back();
-        if (row.end > row.begin && may_break_around(c, wrap)) break_at = i;
+        const bool breaks_around = may_break_around(c, wrap);
+        if (row.end > row.begin && breaks_around) break_at = i;
         row.end = i + 1;
         x += item.glyph.advance;
-        if (space || may_break_around(c, wrap)) break_at = i + 1;
+        if (space || breaks_around) break_at = i + 1;
     }
-    return rows;
 }
 
 // Cuts the rows to the row limit and ends the last kept row with the overflow character, dropping whole
@@ -172,6 +172,13 @@ void elide(Items& items, std::vector<RowRange>& rows, const LayoutJob& job) {
     row.end = items.list.size();
 }
 
+// Lists a layout works in, kept by the thread between layouts so laying a label out allocates only its galley.
+struct Scratch {
+    std::vector<Item> items;
+    std::u32string chars;
+    std::vector<RowRange> rows;
+};
+
 }  // namespace
 
 LayoutJob LayoutJob::simple(std::string text, FontId font, Color32 color, float wrap_width) {
@@ -197,8 +204,8 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     galley.pixels_per_point = pixels_per_point;
     galley.faces_serial = faces.serial();
 
-    Items items(faces, pixels_per_point);
-    items.reserve(job.text.size());  // at least one byte per character
+    thread_local Scratch scratch;
+    Items items(faces, pixels_per_point, scratch.items, scratch.chars);
     for (uint32_t s = 0; s < job.sections.size(); ++s) {
         const LayoutSection& section = job.sections[s];
         const size_t end = std::min(section.byte_end, job.text.size());
@@ -217,7 +224,8 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
         }
     }
 
-    std::vector<RowRange> rows = break_rows(items.list, job.wrap);
+    std::vector<RowRange>& rows = scratch.rows;
+    break_rows(items.list, job.wrap, rows);
     if (rows.size() > job.wrap.max_rows && job.wrap.max_rows > 0) {
         elide(items, rows, job);
         galley.elided = true;

@@ -32,6 +32,7 @@ void row(Ui& region, float spacing, const ContentRow& content) {
     region.allocate_ui_with_layout(size, Layout::left_to_right(Align::Center), [&](Ui& line) {
         ui_kit::set_horizontal_spacing(line, spacing);
         content(line);
+        line.set_min_width(size.x);
     });
 }
 

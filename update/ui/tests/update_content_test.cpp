@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "toolkit/testing/harness.h"
@@ -37,6 +38,18 @@ std::vector<std::string> texts_of(const toolkit::testing::FrameResult& frame) {
     std::vector<std::string> texts;
     for (const auto& text : shapes) texts.push_back(text.galley->job.text);
     return texts;
+}
+
+// The horizontal extent of the pictogram strokes (paths, segments and circles) painted in a frame.
+std::pair<float, float> stroke_extent(const toolkit::testing::FrameResult& frame) {
+    float left = 1e9f, right = -1e9f;
+    const auto take = [&](float x) { left = std::min(left, x), right = std::max(right, x); };
+    for (const auto& path : only<toolkit::PathShape>(frame_shapes(frame)))
+        for (const auto& point : path.points) take(point.x);
+    for (const auto& segment : only<toolkit::SegmentShape>(frame_shapes(frame))) take(segment.a.x), take(segment.b.x);
+    for (const auto& circle : only<toolkit::CircleShape>(frame_shapes(frame)))
+        take(circle.center.x - circle.radius), take(circle.center.x + circle.radius);
+    return {left, right};
 }
 
 TEST(UpdateContent, EveryRowAndBarSpansTheWholeBodyWidth) {
@@ -114,12 +127,11 @@ TEST(UpdateContent, VersionBadgesAreNeutralThenAccentWithTheArrowBetween) {
     ASSERT_EQ(badge_fills.size(), 2u);
     EXPECT_NE(badge_fills[0], badge_fills[1]);
     const auto texts = only<toolkit::TextShape>(frame_shapes(frame));
-    const auto arrow = only<toolkit::MeshShape>(frame_shapes(frame));
+    const auto [arrow_left, arrow_right] = stroke_extent(frame);
     ASSERT_EQ(texts.size(), 2u);
-    ASSERT_FALSE(arrow.empty());
-    const float arrow_x = arrow.front().mesh.vertices.front().pos.x;
-    EXPECT_LT(texts[0].pos.x, arrow_x);
-    EXPECT_GT(texts[1].pos.x, arrow_x);
+    ASSERT_LT(arrow_left, arrow_right);
+    EXPECT_LT(texts[0].pos.x, arrow_left);
+    EXPECT_GT(texts[1].pos.x, arrow_right);
 }
 
 TEST(UpdateContent, BarsCarryTheirHeights) {
@@ -166,12 +178,11 @@ TEST(UpdateContent, SquareIconTakesItsSquareAndCentresTheIcon) {
     });
     EXPECT_FLOAT_EQ(used.height(), 17.0f);
     EXPECT_FLOAT_EQ(used.width(), 17.0f);
-    const auto meshes = only<toolkit::MeshShape>(frame_shapes(frame));
-    ASSERT_FALSE(meshes.empty());
-    float left = 1e9f, right = -1e9f;
-    for (const auto& v : meshes.front().mesh.vertices) left = std::min(left, v.pos.x), right = std::max(right, v.pos.x);
-    EXPECT_GT(left, -0.5f);
-    EXPECT_LT(right, 17.5f);
+    const auto [left, right] = stroke_extent(frame);
+    ASSERT_LT(left, right);
+    EXPECT_GT(left, 0.0f);
+    EXPECT_LT(right, 17.0f);
+    EXPECT_NEAR(left + right, 17.0f, 1.0f);  // centred
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "toolkit/ui/label.h"
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/components/modal/modal.h"
@@ -38,9 +39,18 @@ void state_contents(Ui& body, bool& automatic, update::UpdateDialogEvents& event
     update::update_auto_toggle(body, automatic, "Check for updates automatically", events);
 }
 
+// The page beneath the modal, which the scrim dims: the states the dialog's body is shown in.
+void page_beneath(Context& ctx) {
+    Ui ui = page_column(ctx, "gallery.update.page", 20, 260);
+    page_caption(ui, "Update dialog states");
+    for (const char* state : {"Checking", "Up to date", "Available", "Downloading at 35 %", "Installing"})
+        Label(state).show(ui);
+}
+
 }  // namespace
 
 void draw_update_page(Context& ctx, const Painter&, const GalleryResources&) {
+    page_beneath(ctx);
     static bool automatic = true;
     update::UpdateDialogEvents events;
     ui_kit::ModalOptions options;

@@ -28,6 +28,7 @@
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
+#include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -269,6 +270,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"value-strip", draw_value_strip_page, true, {1100.0f, 700.0f}},
         {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
         {"plates", draw_plates_page, true, {1180.0f, 800.0f}, true},
+        {"update", draw_update_page, true, {1000.0f, 900.0f}},
     };
     return pages;
 }

@@ -7,6 +7,7 @@
 
 #include "raster/base/raster_assert.h"
 #include "raster/renderer/fan_out.h"
+#include "raster/renderer/large_mesh_reading.h"
 #include "raster/renderer/layer_job.h"
 #include "raster/renderer/texture_updates.h"
 #include "raster/renderer/tile_compositing.h"
@@ -37,8 +38,11 @@ std::vector<LayerOutcome> render_layers(RasterRenderer& renderer, std::span<cons
                                   renderer.target_height, &renderer.textures,    &renderer.generations,
                                   &renderer.meshes,       renderer.simd_level,   renderer.swap_red_blue,
                                   pixels_per_point};
+    const std::vector<MeshReading> readings = read_large_meshes(context, primitives);
     std::vector<LayerOutcome> outcomes(primitives.size());
-    auto job = [&](std::size_t index) { outcomes[index] = render_primitive_layer(context, index, primitives[index]); };
+    auto job = [&](std::size_t index) {
+        outcomes[index] = render_primitive_layer(context, index, primitives[index], readings[index]);
+    };
     fan_out(primitives.size(), job);
     return outcomes;
 }

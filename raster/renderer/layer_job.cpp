@@ -52,13 +52,17 @@ VisibleRect visible_rect(const LayerJobContext& context, Vec2 clip_min, Vec2 cli
 // the mesh against it rather than preparing a copy and hashing it; null when there is none. Preparing,
 // hashing and looking up would find the same key: equal prepared meshes give equal boxes, so equal rects.
 const MeshKey* unchanged_cached_key(const LayerJobContext& context, std::uint64_t draw_index, const Mesh& mesh,
-                                    Vec2 clip_min, Vec2 clip_max, std::uint64_t& bytes_compared) {
+                                    Vec2 clip_min, Vec2 clip_max, const MeshReading& reading,
+                                    std::uint64_t& bytes_compared) {
     const auto [first, last] = context.meshes->keys_at(draw_index);
     for (auto candidate = first; candidate != last; ++candidate) {
         const MeshKey& key = *candidate->second;
         if (key.generation != context.generations->generation_of(mesh.texture_id)) continue;
         bytes_compared += mesh.vertices.size() * sizeof(Vertex) + mesh.indices.size() * sizeof(std::uint32_t);
-        if (!prepares_to(mesh, context.swap_red_blue, context.pixels_per_point, key.mesh)) continue;
+        const bool same = &key == reading.key
+                              ? reading.same
+                              : prepares_to(mesh, context.swap_red_blue, context.pixels_per_point, key.mesh);
+        if (!same) continue;
         const VisibleRect rect = visible_rect(context, clip_min, clip_max, key.mesh.box_min, key.mesh.box_max);
         if (rect.is_open() && std::bit_cast<std::array<std::uint32_t, 4>>(rect.edges()) ==
                                   std::bit_cast<std::array<std::uint32_t, 4>>(key.visible_rect)) {
@@ -71,7 +75,7 @@ const MeshKey* unchanged_cached_key(const LayerJobContext& context, std::uint64_
 }  // namespace
 
 LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_t draw_index,
-                                    const ClippedPrimitive& primitive) {
+                                    const ClippedPrimitive& primitive, const MeshReading& reading) {
     const Mesh* mesh = std::get_if<Mesh>(&primitive.primitive);
     if (mesh == nullptr || mesh->vertices.empty() || mesh->indices.empty()) return {};
 
@@ -81,7 +85,8 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     if (!(clip_min.x < clip_max.x && clip_min.y < clip_max.y)) return {};
 
     std::uint64_t bytes_compared = 0;
-    if (const MeshKey* cached = unchanged_cached_key(context, draw_index, *mesh, clip_min, clip_max, bytes_compared)) {
+    if (const MeshKey* cached = unchanged_cached_key(context, draw_index, *mesh, clip_min, clip_max, reading,
+                                                               bytes_compared)) {
         LayerOutcome reused{LayerOutcome::Reused{cached, draw_index, saturating_cast<std::uint64_t>(cached->visible_rect[0]),
                                                  saturating_cast<std::uint64_t>(cached->visible_rect[1])}};
         reused.bytes_compared = bytes_compared;

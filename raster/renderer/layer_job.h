@@ -37,6 +37,12 @@ struct LayerOutcome {
     std::uint64_t bytes_compared = 0;  // mesh bytes read against cached keys
 };
 
+// A cached key a primitive's mesh was read against ahead of its layer job, and the answer of prepares_to.
+struct MeshReading {
+    const MeshKey* key = nullptr;
+    bool same = false;
+};
+
 // What a layer job reads of the renderer, shared by all jobs of a frame.
 struct LayerJobContext {
     std::uint64_t tiles_x = 0;
@@ -51,7 +57,8 @@ struct LayerJobContext {
     float pixels_per_point = 1.0f;
 };
 
+// `reading` tells what was read ahead (no key: nothing).
 LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_t draw_index,
-                                    const ClippedPrimitive& primitive);
+                                    const ClippedPrimitive& primitive, const MeshReading& reading = {});
 
 }  // namespace veltrane::raster

@@ -39,24 +39,27 @@ std::array<std::uint32_t, 5> vertex_words(const Vertex& vertex) {
     return std::bit_cast<std::array<std::uint32_t, 5>>(vertex);
 }
 
-// Whether every vertex prepares to the prepared one, bit for bit (the vertex lists are of one length).
+// Whether every vertex of source[first, last) prepares to the prepared one at its index, bit for bit.
 bool same_prepared_vertices(const std::vector<Vertex>& source, bool swap_red_blue, float pixels_per_point,
-                            const std::vector<Vertex>& prepared) {
-    if (source.empty()) return true;
+                            const std::vector<Vertex>& prepared, std::size_t first, std::size_t last) {
+    if (first == last) return true;
     if (pixels_per_point == 1.0f && !swap_red_blue) {
         // Preparing then writes each vertex as it is, but for a position that is a signalling NaN, which the
         // scaling makes quiet; prepared positions are never one, so equal bytes mean the source has none.
-        return std::memcmp(source.data(), prepared.data(), source.size() * sizeof(Vertex)) == 0;
+        return std::memcmp(source.data() + first, prepared.data() + first, (last - first) * sizeof(Vertex)) == 0;
     }
     // Differences are gathered without a branch per vertex, so the loop runs at the speed of the reads.
     std::uint32_t difference = 0;
-    for (std::size_t i = 0; i < source.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         const auto ours = vertex_words(prepared_vertex(source[i], swap_red_blue, pixels_per_point));
         const auto theirs = vertex_words(prepared[i]);
         for (std::size_t w = 0; w < ours.size(); ++w) difference |= ours[w] ^ theirs[w];
     }
     return difference == 0;
 }
+
+// The start of part `part` of `parts` equal parts of `count` items.
+std::size_t part_start(std::size_t count, std::size_t part, std::size_t parts) { return count * part / parts; }
 
 }  // namespace
 
@@ -92,15 +95,27 @@ PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per
 }
 
 bool prepares_to(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, const PreparedMesh& prepared) {
+    return prepares_to_in_part(mesh, swap_red_blue, pixels_per_point, prepared, 0, 1);
+}
+
+bool prepares_to_in_part(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, const PreparedMesh& prepared,
+                         std::size_t part, std::size_t parts) {
+    VELTRANE_RASTER_ASSERT(part < parts);
     const std::size_t vertex_count = mesh.vertices.size();
+    const std::size_t index_count = mesh.indices.size();
     if (!(prepared.texture_id == mesh.texture_id) || prepared.vertices.size() != vertex_count ||
-        prepared.indices.size() != mesh.indices.size() || mesh.indices.size() % 3 != 0 || mesh.indices.empty()) {
+        prepared.indices.size() != index_count || index_count % 3 != 0 || index_count == 0) {
         return false;
     }
-    if (!same_prepared_vertices(mesh.vertices, swap_red_blue, pixels_per_point, prepared.vertices)) return false;
+    if (!same_prepared_vertices(mesh.vertices, swap_red_blue, pixels_per_point, prepared.vertices,
+                                part_start(vertex_count, part, parts), part_start(vertex_count, part + 1, parts))) {
+        return false;
+    }
     // Same vertices and same source indices: preparing would reorder the same triangles the same way.
     const std::vector<std::uint32_t>& source = prepared.winding_kept ? prepared.indices : prepared.source_indices;
-    return std::memcmp(mesh.indices.data(), source.data(), mesh.indices.size() * sizeof(std::uint32_t)) == 0;
+    const std::size_t first = part_start(index_count, part, parts);
+    const std::size_t last = part_start(index_count, part + 1, parts);
+    return std::memcmp(mesh.indices.data() + first, source.data() + first, (last - first) * sizeof(std::uint32_t)) == 0;
 }
 
 }  // namespace veltrane::raster

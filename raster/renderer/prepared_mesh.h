@@ -38,4 +38,9 @@ PreparedMesh prepare_mesh(const Mesh& mesh, bool swap_red_blue, float pixels_per
 // winding); the caller then prepares and compares in full.
 bool prepares_to(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, const PreparedMesh& prepared);
 
+// One of `parts` equal parts of that reading (part < parts), so that threads can share a large mesh: the
+// mesh prepares to `prepared` exactly when every part answers true.
+bool prepares_to_in_part(const Mesh& mesh, bool swap_red_blue, float pixels_per_point, const PreparedMesh& prepared,
+                         std::size_t part, std::size_t parts);
+
 }  // namespace veltrane::raster

@@ -27,10 +27,14 @@ void copy_dirty_tiles(const RasterRenderer& renderer, SurfaceBuffer& target) {
         SurfaceBuffer band = new_surface_buffer(target.pixels().subspan(first, length), width, length / width);
         if (r >= tiles.tiles_y) return;
         const std::uint64_t rows = std::min(band.height(), tile_size);
+        const auto covered = [&](std::uint64_t tx) { return (tiles.flags[r * tiles.tiles_x + tx] & tile_covered) != 0; };
+        // Each run of covered tiles side by side is blended as one stretch of rows: fewer, longer calls.
         for (std::uint64_t tx = 0; tx < tiles.tiles_x; ++tx) {
-            if ((tiles.flags[r * tiles.tiles_x + tx] & tile_covered) == 0) continue;
-            const std::uint64_t x0 = tx * tile_size;
-            const std::uint64_t x1 = std::min(width, x0 + tile_size);
+            if (!covered(tx)) continue;
+            const std::uint64_t first_tile = tx;
+            while (tx + 1 < tiles.tiles_x && covered(tx + 1)) ++tx;
+            const std::uint64_t x0 = first_tile * tile_size;
+            const std::uint64_t x1 = std::min(width, (tx + 1) * tile_size);
             for (std::uint64_t h = 0; h < rows; ++h) {
                 blend_row(renderer.simd_level, canvas.row(tile_size * r + h, x0, x1), band.row(h, x0, x1));
             }

@@ -67,7 +67,12 @@ class Pool {
         std::exception_ptr failure;
         {
             std::unique_lock lock(work_);
-            // Every helper hands its ticket back, so none still holds this fan-out's job when it returns.
+            // Every job has been taken: a helper not yet woken has nothing left to do, so its ticket is
+            // withdrawn rather than waited for (on a busy machine its wake-up can take longer than the work).
+            outstanding_ -= tickets_;
+            tickets_ = 0;
+            // Every helper that joined hands its ticket back, so none still holds this fan-out's job when it
+            // returns.
             work_done_.wait(lock, [&] { return outstanding_ == 0; });
             job_ = nullptr;
             failure = std::exchange(failure_, nullptr);

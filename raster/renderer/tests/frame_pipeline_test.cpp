@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/tests/expect_check_failure.h"
+#include "raster/renderer/large_mesh_reading.h"
 #include "raster/renderer/layer_job.h"
 #include "raster/renderer/tests/frame_fixture.h"
 #include "raster/renderer/tile_grid.h"
@@ -269,6 +270,47 @@ TEST(FramePipeline, ATriangleGivenInTheOtherWindingReusesItsLayer) {
     std::swap(mesh.indices[1], mesh.indices[2]);
     raster_render_frame(renderer, target, frame, {}, 1.0f);
     EXPECT_EQ(renderer.counters.layers_rendered, 0u);
+}
+
+}  // namespace
+}  // namespace veltrane::raster
+
+namespace veltrane::raster {
+namespace {
+
+// A mesh large enough to be read against its cached key in parts on the pool: an edit in any part
+// renders its layer again, and every frame equals a fresh render.
+TEST(FramePipeline, ALargeMeshIsReadInPartsAndAnEditAnywhereRendersItAgain) {
+    Mesh large = quad_mesh({0, 0, 1, 1}, {200, 10, 10, 255});
+    while (large.vertices.size() * sizeof(Vertex) + large.indices.size() * sizeof(std::uint32_t) <
+           4 * large_mesh_part_bytes) {
+        const auto n = static_cast<float>(large.vertices.size() % 7000);
+        add_quad(large, {n / 50.0f, n / 70.0f, n / 50.0f + 3.0f, n / 70.0f + 2.0f}, {200, 10, 10, 128}, {0, 0, 0, 0});
+    }
+    std::vector<ClippedPrimitive> frame = fixture_frame(200, 150);
+    frame.push_back(clipped(large));
+
+    const struct {
+        const char* what;
+        std::size_t vertex;  // the vertex whose colour changes, or none
+        std::uint64_t new_layers;
+    } steps[] = {
+        {"first frame", SIZE_MAX, 6},
+        {"unchanged", SIZE_MAX, 0},
+        {"edit in the first part", 5, 1},
+        {"edit in the last part", large.vertices.size() - 2, 1},
+        {"unchanged again", SIZE_MAX, 0},
+    };
+    FrameSequenceCheck check;
+    bool first = true;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        auto& vertices = std::get<Mesh>(frame.back().primitive).vertices;
+        if (step.vertex != SIZE_MAX) vertices[step.vertex].color[1] ^= 0x40;
+        EXPECT_EQ(check.render(200, 150, frame, first ? fixture_textures() : TexturesDelta{}, 1.0f), "");
+        EXPECT_EQ(check.renderer().new_layers, step.new_layers);
+        first = false;
+    }
 }
 
 }  // namespace

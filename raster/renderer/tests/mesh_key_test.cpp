@@ -179,6 +179,14 @@ TEST(PreparesTo, RecognisesTheSourceAndNothingThatPreparesOtherwise) {
                 const bool recognised = prepares_to(c.mesh, swap_red_blue, ppp, cached);
                 EXPECT_EQ(recognised, c.recognised);
                 EXPECT_TRUE(!recognised || equal);
+                // Read in parts (some of them empty), it gives the same answer.
+                for (const std::size_t parts : {2u, 3u, 5u}) {
+                    bool every_part = true;
+                    for (std::size_t part = 0; part < parts; ++part) {
+                        every_part &= prepares_to_in_part(c.mesh, swap_red_blue, ppp, cached, part, parts);
+                    }
+                    EXPECT_EQ(every_part, recognised) << parts << " parts";
+                }
             }
         }
     }

@@ -111,8 +111,10 @@ void sheet_footer(Ui& region, const SheetFooterLayout& layout, toolkit::Vec2 sav
         inner.set_item_spacing(saved_spacing);
         const float row_height = std::max(inner.style().spacing.interact_size.y, 28.0f);
         inner.allocate_ui_with_layout({layout.content_width, row_height}, inner.layout(), [&](Ui& row) {
-            fix_width(row, layout.content_width);
+            row.set_max_width(layout.content_width);
             footer(row);
+            // Once the row holds something, so the band spans the card whatever the footer holds.
+            row.set_min_width(layout.content_width);
         });
     });
     // The presenter reads the remembered height in the next frame: a changed footer settles one frame later.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -285,6 +286,7 @@ TEST(SheetFrame, FooterHeightIsRememberedAndSetsTheBodysMaximumHeight) {
     rig.show();
     EXPECT_EQ(rig.harness.memory().read<float>(id), std::optional(71.0f));
     EXPECT_EQ(rig.frame.repaint_delay, toolkit::RepaintDelay::zero());
+    rig.show();  // the card's size changed: one more frame re-centres it
     rig.show();
     EXPECT_EQ(rig.frame.repaint_delay, toolkit::kNoRepaint);
     EXPECT_FLOAT_EQ(rig.result.card.height(), card_before - 13.0f + 16.0f);  // body 13 less, footer 16 more
@@ -341,7 +343,7 @@ TEST(SheetFrame, PaintOrderAndColours) {
             }
             const auto* r = std::get_if<toolkit::RectShape>(&shapes[i].shape);
             if (!r) continue;
-            if (r->rect.width() >= 1000.0f && !scrim) scrim = i;
+            if (r->rect.width() >= 1000.0f && r->fill.a > 0 && !scrim) scrim = i;  // the modal's own backdrop is clear
             if (r->rect == card && r->fill == rig.theme.raised && !surface) surface = i;
             if (r->rect == card && r->fill.a == 0 && r->stroke.width == 1.0f) outline = i;
             if (r->rect.min == card.min && r->rect.width() == card.width() && r->rect.height() < 100.0f &&
@@ -349,14 +351,17 @@ TEST(SheetFrame, PaintOrderAndColours) {
                 header = i;
                 EXPECT_EQ(r->fill, dark ? mix_colours(rig.theme.raised, rig.theme.surface, 0.24f) : rig.theme.raised);
             }
-            if (r->rect.max == card.max && r->radius == toolkit::CornerRadius{0, 0, 12, 12}) {
+            const toolkit::Color32 footer_fill =
+                dark ? mix_colours(rig.theme.background, rig.theme.surface, 0.48f) : rig.theme.surface;
+            if (r->fill == footer_fill && std::fabs(r->rect.max.y - card.max.y) < 0.5f) {
                 footer = i;
-                EXPECT_EQ(r->fill, dark ? mix_colours(rig.theme.background, rig.theme.surface, 0.48f) : rig.theme.surface);
+                EXPECT_EQ(r->radius, (toolkit::CornerRadius{0, 0, 12, 12}));
+                EXPECT_NEAR(r->rect.width(), card.width(), 0.5f);
             }
         }
         ASSERT_TRUE(scrim && shadow && surface && header && footer && outline)
             << dark << !!scrim << !!shadow << !!surface << !!header << !!footer << !!outline;
-        EXPECT_EQ(*scrim, 0u);
+        EXPECT_LT(*scrim, *shadow);
         EXPECT_LT(*shadow, *surface);
         EXPECT_LT(*surface, *header);
         EXPECT_LT(*header, *footer);
@@ -382,14 +387,12 @@ TEST(SheetFrame, TheSurfaceFollowsTheContentProgress) {
             sheet_surface(page, c.progress, toolkit::Color32::from_rgb(250, 250, 250), input);
         });
         bool found = false;
-        std::string widths;
         for (const auto& r : only<toolkit::RectShape>(testing::frame_shapes(frame))) {
-            widths += std::to_string(r.rect.width()) + " ";
-            if (r.rect.width() != 300.0f) continue;
+            if (r.rect.width() != 300.0f || r.fill.a == 0) continue;  // the body's frame has no fill
             found = true;
             EXPECT_NEAR(r.fill.a, c.alpha, 1) << c.progress;
         }
-        EXPECT_TRUE(found) << widths;
+        EXPECT_TRUE(found);
     }
 }
 

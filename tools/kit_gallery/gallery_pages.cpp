@@ -16,6 +16,7 @@
 #include "tools/kit_gallery/frames_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
+#include "tools/kit_gallery/dialog_sheets_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/sheets_page.h"
@@ -258,6 +259,10 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"modal", draw_modal_page, true, {1000.0f, 620.0f}},
         {"modal-entrance", draw_modal_entrance_page, true, {1000.0f, 620.0f}},
         {"modal-tones", draw_modal_tones_page, true, {900.0f, 760.0f}},
+        {"dialog-sheet", draw_dialog_sheet_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
     };
     return pages;
 }

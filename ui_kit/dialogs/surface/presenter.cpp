@@ -46,9 +46,14 @@ bool backdrop_clicked_outside(toolkit::Context& ctx, const toolkit::Response& ba
 
 SheetFrameResult present_sheet_frame(toolkit::Context& ctx, const SheetSpec& spec, SheetBodyContent body,
                                      std::optional<SheetFooterContent> footer) {
+    return present_sheet_frame_with_entrance(ctx, spec, sheet_entrance(ctx, spec.sheet_id, spec.immediate), body, footer);
+}
+
+SheetFrameResult present_sheet_frame_with_entrance(toolkit::Context& ctx, const SheetSpec& spec,
+                                                   const SheetEntrance& entrance, SheetBodyContent body,
+                                                   std::optional<SheetFooterContent> footer) {
     const KitTheme theme = theme_for_ctx(ctx);
     const SheetSizes sizes = sheet_sizes(ctx.input().screen_rect(), spec.width, spec.max_height);
-    const SheetEntrance entrance = sheet_entrance(ctx, spec.sheet_id, spec.immediate);
     const float shake = spec.shake_key ? shake_offset(ctx, *spec.shake_key) : 0.0f;
     const bool popup_open = toolkit::any_popup_open(ctx);
     const toolkit::WidgetId footer_id = spec.sheet_id.child("dk-footer-h");

@@ -38,6 +38,11 @@ struct SheetFrameResult {
 SheetFrameResult present_sheet_frame(toolkit::Context& ctx, const SheetSpec& spec, SheetBodyContent body,
                                      std::optional<SheetFooterContent> footer);
 
+// The same with the entrance given rather than read from the clock (a still of the entrance).
+SheetFrameResult present_sheet_frame_with_entrance(toolkit::Context& ctx, const SheetSpec& spec,
+                                                   const SheetEntrance& entrance, SheetBodyContent body,
+                                                   std::optional<SheetFooterContent> footer);
+
 template <typename Value>
 struct SheetOutcome {
     Value value;         // what the body returned this frame (the dialog's decision, if any)

@@ -18,6 +18,7 @@
 #include "tools/kit_gallery/hardware_page.h"
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
+#include "tools/kit_gallery/dialog_sheets_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
@@ -271,6 +272,10 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
         {"plates", draw_plates_page, true, {1180.0f, 800.0f}, true},
         {"update", draw_update_page, true, {1000.0f, 900.0f}},
+        {"dialog-sheet", draw_dialog_sheet_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
     };
     return pages;
 }

@@ -60,8 +60,12 @@ function(veltrane_library name)
     target_compile_definitions(${target}_tests PRIVATE
       VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     veltrane_warnings(${target}_tests)
+    # With the standard headers precompiled, g++ 12 inlines deeper into libstdc++ and reports string
+    # concatenations in tests as out of bounds that cannot be (its known false positive); the libraries and
+    # programs keep the warning as an error.
+    target_compile_options(${target}_tests PRIVATE -Wno-array-bounds)
     # Every test file parses googletest and much of the standard library; parsing them once per program
-    # instead of once per file is most of a clean build's time saved.
+    # instead of once per file halves the compile time of a typical test file.
     target_precompile_headers(${target}_tests PRIVATE
       <gtest/gtest.h> <gmock/gmock.h>
       <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>

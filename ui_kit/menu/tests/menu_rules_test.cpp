@@ -53,8 +53,8 @@ TEST(NextFocusTarget, PicksEnabledEntriesWithWrapAround) {
 TEST(RecentProjectText, NamesCutsAndRepairs) {
     const std::string name37(37, 'a');
     const std::string name38(38, 'b');
-    const std::string umlauts38 = std::string(37, 'x').append("ü");  // 38 characters in 39 bytes
-    const std::string umlauts37 = std::string(36, 'x').append("ü");
+    const std::string umlauts38 = std::string(37, 'x') + "ü";  // 38 characters in 39 bytes
+    const std::string umlauts37 = std::string(36, 'x') + "ü";
     struct Case {
         std::string path;
         std::string label;

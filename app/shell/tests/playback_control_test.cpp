@@ -349,6 +349,32 @@ TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
     EXPECT_EQ(host->live_streams(), 0u);
 }
 
+// Replaced taps live on in the running stream, which lets go of them only once it has stopped, on its
+// worker's thread: the audio callback never frees them.
+TEST(IoWorkerThread, ReplacedTapsOutliveTheRunningStreamOnly) {
+    NullHostConfig config;
+    config.devices[0].default_output_format = StreamFormat{2, 48'000, SampleFormat::F32, std::nullopt};
+    IoWorkerSettings settings;
+    settings.host = std::make_shared<NullHost>(config);
+    StudioState state(false);
+    state.playback.worker = std::move(spawn_io_worker(WakeHandle(), settings).value());
+    state.playback.track = make_session_track(48'000, 2.0);
+    toggle_playback(state);
+    for (int i = 0; i < 500 && state.files.status != kStatusReady; ++i) {
+        std::this_thread::sleep_for(2ms);
+        poll_io_events(state);
+    }
+    ASSERT_EQ(state.files.status, kStatusReady);
+    const std::weak_ptr<AnalysisTaps> replaced = state.playback.taps;
+    reset_live_state(state);
+    std::this_thread::sleep_for(50ms);  // the callback keeps running on the old taps
+    EXPECT_FALSE(replaced.expired()) << "the running stream still holds its share";
+    stop_transport(state);
+    stop_playback(state.playback.worker);
+    for (int i = 0; i < 500 && !replaced.expired(); ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(replaced.expired()) << "released once the stream stopped";
+}
+
 TEST(IoWorkerThread, ShutsDownWhileBlockedOnAFullEventQueue) {
     IoWorkerSettings settings;
     settings.host = std::make_shared<NullHost>();

@@ -1,7 +1,7 @@
 #pragma once
-// The application's side of playback: the current route, the device lists, the transport actions, the
-// meter reset, and the per-frame duties — taking the I/O worker's events, publishing changed render
-// settings and pulling the transport and the analysis into the user interface.
+// The application's side of the device worker: the current route, the device lists, the taps and live
+// view, the transport fields and the meter reset. The transport actions themselves are in
+// transport_actions.h.
 
 #include <cstdint>
 #include <memory>
@@ -57,26 +57,7 @@ void pick_route(PlaybackControl& control, PersistedMemory& memory, const Route& 
 // Asks for the device lists unless an earlier request is still unanswered.
 void request_device_lists(PlaybackControl& control);
 
-// The transport steps below and the event step write the window's one status text, `status`.
-
-// Play or pause: flips the session's playing flag, or starts a session on the loaded track from the
-// current position. A live-input session is stopped instead.
-void toggle_playback(PlaybackControl& control, const RenderSettings& settings, std::string& status);
-
-// Pauses and rewinds to the selection's start (0 without one); a live-input session ends.
-void stop_transport(PlaybackControl& control, const RenderSettings& settings, std::string& status);
-
-// Stores the clamped position, publishes the settings, then asks the renderer to jump there.
-void seek_to(PlaybackControl& control, float position, const RenderSettings& settings);
-
 // Empties the meters and the trace history, and asks the renderer to restart its loudness measurement.
 void reset_meters(PlaybackControl& control);
-
-// Takes every pending event of the current generation.
-void poll_io_events(PlaybackControl& control, std::string& status);
-
-// Once per frame after the events: publishes changed settings to the session, copies its playing flag and
-// (for a track) its playhead, then runs the live analysis.
-void publish_frame_settings(PlaybackControl& control, const RenderSettings& settings);
 
 }  // namespace veltrane

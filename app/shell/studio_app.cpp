@@ -3,6 +3,7 @@
 #include "app/components/copy/app_catalog.h"
 #include "app/shell/decor_fonts.h"
 #include "app/shell/job_submission.h"
+#include "app/shell/transport_actions.h"
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
 #include "app/state/studio_operations.h"
@@ -38,7 +39,7 @@ void StudioApp::frame_logic(toolkit::Context& ctx) {
     ui_kit::apply_window_size_limits(ui_kit::kProgramWindowLimits, ctx);
     ui_kit::fit_content_zoom(ctx, ui_kit::kDesignContentWidth, ui_kit::kDesignContentHeight);
     poll_job_replies(state_.jobs, state_.files, state_.audition.main());
-    poll_io_events(state_.playback, state_.files.status);
+    poll_io_events(state_);
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {

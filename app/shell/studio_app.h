@@ -45,8 +45,10 @@ public:
     void on_exit() override {}
     double auto_save_interval() const override { return 30.0; }
     toolkit::Color32 clear_colour(const toolkit::Style&) const override;
-    // Nothing left to come: no job runs or waits.
-    bool settled() const override { return !state_.jobs.busy() && !state_.jobs.has_parked(); }
+    // Nothing left to come: no job runs or waits and no playback session is starting.
+    bool settled() const override {
+        return !state_.jobs.busy() && !state_.jobs.has_parked() && state_.files.status != kStatusPreparing;
+    }
 
     StudioState& state() { return state_; }
     const StudioState& state() const { return state_; }

@@ -1,9 +1,15 @@
 #include "app/shell/playback_control.h"
+#include "app/shell/studio_state.h"
+#include "app/shell/transport_actions.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "app/state/in_memory_persisted_memory.h"
 #include "app/state/route_persistence.h"
+#include "base/test_support/allocation_counter.h"
 #include "base/test_support/process_threads.h"
 #include "engine/infra/audio/tests/scripted_wait.h"
 #include "engine/infra/audio/tests/session_fixture.h"
@@ -53,116 +59,206 @@ protected:
     GenerationCell generation_ = std::make_shared<std::atomic<uint64_t>>(1);
     std::optional<Receiver<IoCommand>> commands_;
     std::optional<Sender<IoEvent>> events_;
-    PlaybackControl control_;
+    StudioState state_{false};
+    PlaybackControl& control_ = state_.playback;
     RenderSettings settings_ = audible_settings();
-    std::string status_;
 };
 
 TEST_F(PlaybackControlTest, PlayPressedTwiceStartsOneSessionAndPausesIt) {
-    toggle_playback(control_, settings_, status_);
-    toggle_playback(control_, settings_, status_);
+    toggle_playback(state_);
+    toggle_playback(state_);
     const std::vector<IoCommand> commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].kind, IoCommand::Kind::StartPlayback);
     EXPECT_EQ(commands[0].request->generation, 2u);
     EXPECT_EQ(commands[0].request->track, control_.track);
-    EXPECT_EQ(commands[0].request->link.initial, settings_);
+    EXPECT_EQ(commands[0].request->link.initial, current_render_settings(state_));
     EXPECT_EQ(transport().playing.load(), 0);
     EXPECT_FALSE(control_.playing);
-    EXPECT_EQ(status_, kStatusPreparing);
+    EXPECT_EQ(state_.files.status, kStatusPreparing);
+}
+
+TEST_F(PlaybackControlTest, PlayWithoutATrackWaitsForTheFileBeingOpened) {
+    control_.track = nullptr;
+    toggle_playback(state_);
+    EXPECT_TRUE(state_.play_after_load);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_FALSE(control_.worker.session().has_value());
+}
+
+TEST_F(PlaybackControlTest, ARefusedStartShowsTheBusyFailureAndDropsItsRequest) {
+    for (size_t i = 0; i < kIoCommandCapacity; ++i) {
+        ASSERT_EQ(send_io_command(control_.worker, IoCommand::list_devices()), kSuccessCode);
+    }
+    state_.audition.arm_mix_assist();
+    toggle_playback(state_);
+    EXPECT_FALSE(control_.worker.session().has_value());
+    EXPECT_FALSE(control_.playing);
+    EXPECT_FALSE(state_.audition.mix_assist_armed());
+    EXPECT_EQ(state_.files.failure, kStatusBusy);
+    EXPECT_EQ(control_.track.use_count(), 1) << "the refused request let go of the track";
 }
 
 TEST_F(PlaybackControlTest, StopRewindsToTheSelectionStart) {
-    toggle_playback(control_, settings_, status_);
-    settings_.selection = Passage{0.25f, 0.5f, -14.0f};
+    toggle_playback(state_);
+    state_.selection = Passage{0.25f, 0.5f, -14.0f};
     control_.position = 0.4f;
-    stop_transport(control_, settings_, status_);
+    state_.play_after_load = true;
+    state_.audition.arm_mix_assist();
+    stop_transport(state_);
     EXPECT_EQ(transport().playing.load(), 0);
     EXPECT_EQ(transport().take_seek_request(), 0.25f);
     EXPECT_EQ(control_.position, 0.25f);
+    EXPECT_FALSE(state_.play_after_load);
+    EXPECT_FALSE(state_.audition.mix_assist_armed());
+    EXPECT_EQ(state_.files.status, kStatusReady);
 
-    settings_.selection.reset();
-    stop_transport(control_, settings_, status_);
+    state_.selection.reset();
+    stop_transport(state_);
     EXPECT_EQ(transport().take_seek_request(), 0.0f);
     EXPECT_EQ(control_.position, 0.0f);
 }
 
-TEST_F(PlaybackControlTest, StopEndsALiveSession) {
-    ASSERT_EQ(start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f),
-              kSuccessCode);
-    stop_transport(control_, settings_, status_);
-    EXPECT_FALSE(control_.worker.session().has_value());
-    EXPECT_EQ(control_.worker.generation(), 3u);
-    const std::vector<IoCommand> commands = sent();
-    ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(commands[1].kind, IoCommand::Kind::StopPlayback);
+TEST_F(PlaybackControlTest, StopAndPlayEndLiveInputAndResetTheLiveState) {
+    for (auto action : {stop_transport, toggle_playback}) {
+        ASSERT_EQ(start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f),
+                  kSuccessCode);
+        const std::shared_ptr<AnalysisTaps> old_taps = control_.taps;
+        control_.capture_glitches = 4;
+        state_.live = true;
+        const uint64_t generation = control_.worker.generation();
+        action(state_);
+        EXPECT_FALSE(control_.worker.session().has_value());
+        EXPECT_EQ(control_.worker.generation(), generation + 1);
+        EXPECT_EQ(sent().back().kind, IoCommand::Kind::StopPlayback);
+        EXPECT_FALSE(state_.live);
+        EXPECT_EQ(control_.capture_glitches, 0u);
+        EXPECT_NE(control_.taps, old_taps) << "fresh taps";
+        EXPECT_EQ(state_.files.status, kStatusReady);
+    }
 }
 
-TEST_F(PlaybackControlTest, ASeekClampsAndFollowsThePublishedSettings) {
-    toggle_playback(control_, settings_, status_);
-    RenderSettings changed = settings_;
-    changed.repeat = 1;
-    seek_to(control_, 1.7f, changed);
-    EXPECT_EQ(control_.worker.session()->writer.published(), changed);
-    EXPECT_EQ(transport().take_seek_request(), 1.0f);
-    EXPECT_EQ(control_.position, 1.0f);
-    seek_to(control_, -0.2f, changed);
-    EXPECT_EQ(transport().take_seek_request(), 0.0f);
+TEST_F(PlaybackControlTest, ASeekClampsPublishesAndIgnoresNonFiniteValues) {
+    toggle_playback(state_);
+    state_.repeat = true;
+    struct Case {
+        float asked;
+        float stored;
+    };
+    for (const Case& c : {Case{1.7f, 1.0f}, Case{-0.2f, 0.0f}, Case{0.5f, 0.5f}}) {
+        seek_to(state_, c.asked);
+        EXPECT_EQ(transport().take_seek_request(), c.stored) << c.asked;
+        EXPECT_EQ(control_.position, c.stored) << c.asked;
+    }
+    EXPECT_EQ(control_.worker.session()->writer.published(), current_render_settings(state_));
+    for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        seek_to(state_, bad);
+        EXPECT_EQ(control_.position, 0.5f);
+        EXPECT_EQ(transport().take_seek_request(), std::nullopt);
+    }
 }
 
-TEST_F(PlaybackControlTest, EachFramePublishesCopiesTheTransportAndRunsTheAnalysis) {
-    toggle_playback(control_, settings_, status_);
-    RenderSettings changed = settings_;
-    changed.compare = 1;
+TEST(TransportWithoutWorker, ChangesOnlyTheApplicationsFields) {
+    StudioState state(false);
+    state.playback.track = make_session_track(48'000, 0.1);
+    state.selection = Passage{0.25f, 0.5f, -14.0f};
+    toggle_playback(state);
+    EXPECT_FALSE(state.playback.playing);
+    EXPECT_EQ(state.files.status, kStatusReady);
+    seek_to(state, 0.6f);
+    EXPECT_EQ(state.playback.position, 0.6f);
+    stop_transport(state);
+    EXPECT_EQ(state.playback.position, 0.25f);
+    poll_io_events(state);
+    EXPECT_FALSE(state.playback.worker.session().has_value());
+}
+
+TEST(CurrentRenderSettings, FollowTheSelectionModesAndTheBlendedScenes) {
+    StudioState state(false);
+    state.selection = Passage{0.1f, 0.3f, -12.0f};
+    state.compare = 1;
+    state.listen_mode = 2;
+    state.repeat = true;
+    Program program = state.audition.main().current();
+    set_patch_value(program.scenes[1].patch, ParamId::Bass, 6.0f);
+    program.morph = 0.5f;
+    ASSERT_TRUE(apply_program_edit(state.audition.main(), program));
+    const RenderSettings settings = current_render_settings(state);
+    EXPECT_EQ(settings.selection, state.selection);
+    EXPECT_EQ(settings.compare, 1);
+    EXPECT_EQ(settings.listen_mode, ListenMode::Side);
+    EXPECT_EQ(settings.repeat, 1);
+    EXPECT_EQ(settings.patch, effective_patch(program));
+    EXPECT_NE(settings.patch, program.scenes[0].patch);
+}
+
+TEST_F(PlaybackControlTest, EachFramePublishesOnlyChangesAndCopiesTheTransport) {
+    toggle_playback(state_);
+    state_.compare = 1;
     transport().playhead.store(0.4f);
-    publish_frame_settings(control_, changed);
-    EXPECT_EQ(control_.worker.session()->writer.published(), changed);
+    poll_io_events(state_);
+    EXPECT_EQ(control_.worker.session()->writer.published(), current_render_settings(state_));
     EXPECT_TRUE(control_.playing);
     EXPECT_EQ(control_.position, 0.4f);
     EXPECT_EQ(control_.live_view.analysis_mode, 0);
+    {
+        test_support::AllocationCounter counter;
+        poll_io_events(state_);
+        EXPECT_EQ(counter.allocations(), 0u) << "unchanged settings publish nothing";
+    }
 
     start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
     control_.position = 0.7f;
     transport().playhead.store(0.1f);
-    publish_frame_settings(control_, settings_);
+    poll_io_events(state_);
     EXPECT_EQ(control_.position, 0.7f) << "live input has no playhead";
     EXPECT_EQ(control_.live_view.analysis_mode, 1);
 }
 
-TEST_F(PlaybackControlTest, EventsSetTheStatusAndStaleOnesAreDropped) {
-    toggle_playback(control_, settings_, status_);  // generation 2
-    toggle_playback(control_, settings_, status_);
-    stop_playback(control_.worker);         // 3
-    control_.route.output = "Desk";
+TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
+    toggle_playback(state_);  // generation 2
+    toggle_playback(state_);
+    stop_playback(control_.worker);  // 3
     start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 4
     control_.capture_glitches = 9;
     say(2, io_event::StreamFailed{code_of(EngineError::Device)});  // of a replaced session
     say(4, io_event::StreamStarted{44'100});
-    poll_io_events(control_, status_);
+    poll_io_events(state_);
     EXPECT_TRUE(control_.worker.session().has_value());
     EXPECT_EQ(control_.device_rate, 44'100u);
-    EXPECT_EQ(status_, kStatusReady);
+    EXPECT_EQ(state_.files.status, kStatusReady);
+    EXPECT_TRUE(state_.files.failure.empty());
     EXPECT_EQ(control_.capture_glitches, 0u);
 
     say(4, io_event::CaptureGlitches{3});
-    poll_io_events(control_, status_);
+    poll_io_events(state_);
     EXPECT_EQ(control_.capture_glitches, 3u);
 
-    say(4, io_event::StreamFailed{code_of(EngineError::Device)});
-    poll_io_events(control_, status_);
-    EXPECT_FALSE(control_.worker.session().has_value());
-    EXPECT_EQ(status_, kStatusDeviceUnavailable);
-
-    say(0, io_event::StreamFailed{code_of(EngineError::Busy)});
-    poll_io_events(control_, status_);
-    EXPECT_EQ(status_, kStatusBusy);
+    struct Case {
+        uint64_t generation;
+        EngineError error;
+        std::string_view failure;
+    };
+    for (const Case& c : {Case{4, EngineError::Device, kStatusDeviceUnavailable}, Case{0, EngineError::Busy, kStatusBusy}}) {
+        state_.play_after_load = true;
+        state_.audition.arm_mix_assist();
+        state_.files.status = kStatusPreparing;
+        say(c.generation, io_event::StreamFailed{code_of(c.error)});
+        poll_io_events(state_);
+        EXPECT_FALSE(control_.worker.session().has_value());
+        EXPECT_EQ(state_.files.failure, c.failure);
+        EXPECT_EQ(state_.files.status, kStatusReady);
+        EXPECT_FALSE(state_.play_after_load);
+        EXPECT_FALSE(state_.audition.mix_assist_armed());
+        EXPECT_FALSE(control_.playing);
+    }
 }
 
 TEST_F(PlaybackControlTest, ALiveSessionStartsWithTheLiveInputText) {
     start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
     say(2, io_event::StreamStarted{48'000});
-    poll_io_events(control_, status_);
-    EXPECT_EQ(status_, kStatusLiveInput);
+    poll_io_events(state_);
+    EXPECT_EQ(state_.files.status, kStatusLiveInput);
 }
 
 TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
@@ -171,23 +267,12 @@ TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_FALSE(control_.device_lists_received);
     say(0, io_event::DeviceList{{"Mic"}, {"Desk", "Alpha"}});
-    poll_io_events(control_, status_);
+    poll_io_events(state_);
     EXPECT_TRUE(control_.device_lists_received);
     EXPECT_EQ(control_.input_devices, std::vector<std::string>{"Mic"});
     EXPECT_EQ(control_.output_devices, (std::vector<std::string>{"Desk", "Alpha"}));
     request_device_lists(control_);
     EXPECT_EQ(sent().size(), 1u);
-}
-
-TEST_F(PlaybackControlTest, AFullQueueRefusesAStartAndDropsItsRequest) {
-    for (size_t i = 0; i < kIoCommandCapacity; ++i) {
-        ASSERT_EQ(send_io_command(control_.worker, IoCommand::list_devices()), kSuccessCode);
-    }
-    toggle_playback(control_, settings_, status_);
-    EXPECT_FALSE(control_.worker.session().has_value());
-    EXPECT_FALSE(control_.playing);
-    EXPECT_EQ(status_, kStatusBusy);
-    EXPECT_EQ(control_.track.use_count(), 1) << "the refused request let go of the track";
 }
 
 TEST(IoWorkerNotRunning, RefusesEverything) {
@@ -203,7 +288,7 @@ TEST(IoWorkerNotRunning, RefusesEverything) {
 
 TEST_F(PlaybackControlTest, PickingARoute) {
     InMemoryPersistedMemory memory;
-    toggle_playback(control_, settings_, status_);
+    toggle_playback(state_);
     pick_route(control_, memory, Route{std::nullopt, std::nullopt, 512});
     EXPECT_FALSE(persisted_route(memory).has_value()) << "the same route changes nothing";
     EXPECT_TRUE(control_.worker.session().has_value());
@@ -262,6 +347,32 @@ TEST(IoWorkerThread, RunsNamedAndShutsDownWhilePlaying) {
     EXPECT_TRUE(std::holds_alternative<io_event::StreamStarted>(event->content));
     worker.reset();
     EXPECT_EQ(host->live_streams(), 0u);
+}
+
+// Replaced taps live on in the running stream, which lets go of them only once it has stopped, on its
+// worker's thread: the audio callback never frees them.
+TEST(IoWorkerThread, ReplacedTapsOutliveTheRunningStreamOnly) {
+    NullHostConfig config;
+    config.devices[0].default_output_format = StreamFormat{2, 48'000, SampleFormat::F32, std::nullopt};
+    IoWorkerSettings settings;
+    settings.host = std::make_shared<NullHost>(config);
+    StudioState state(false);
+    state.playback.worker = std::move(spawn_io_worker(WakeHandle(), settings).value());
+    state.playback.track = make_session_track(48'000, 2.0);
+    toggle_playback(state);
+    for (int i = 0; i < 500 && state.files.status != kStatusReady; ++i) {
+        std::this_thread::sleep_for(2ms);
+        poll_io_events(state);
+    }
+    ASSERT_EQ(state.files.status, kStatusReady);
+    const std::weak_ptr<AnalysisTaps> replaced = state.playback.taps;
+    reset_live_state(state);
+    std::this_thread::sleep_for(50ms);  // the callback keeps running on the old taps
+    EXPECT_FALSE(replaced.expired()) << "the running stream still holds its share";
+    stop_transport(state);
+    stop_playback(state.playback.worker);
+    for (int i = 0; i < 500 && !replaced.expired(); ++i) std::this_thread::sleep_for(2ms);
+    EXPECT_TRUE(replaced.expired()) << "released once the stream stopped";
 }
 
 TEST(IoWorkerThread, ShutsDownWhileBlockedOnAFullEventQueue) {

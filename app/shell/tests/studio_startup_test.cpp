@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 #include "app/shell/job_submission.h"
 #include "app/shell/studio_app.h"
+#include "app/shell/transport_actions.h"
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
 #include "app/state/route_persistence.h"
@@ -17,6 +25,7 @@
 #include "base/test_support/process_threads.h"
 #include "engine/api/program.h"
 #include "engine/infra/audio/tests/session_fixture.h"
+#include "platform/audio/alsa_host.h"
 #include "platform/audio/null_host.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -224,6 +233,80 @@ TEST_F(StudioStartup, TheWorkersRunUnderTheirNames) {
 }
 
 // Every drop returns, however busy the workers are, and no wake reaches the window afterwards.
+TEST_F(StudioStartup, PlayOnAStoredRouteWithoutItsOutputDeviceFails) {
+    {
+        auto stored = memory();
+        store_route(stored, Route{std::nullopt, "Nowhere", 512});
+    }
+    std::unique_ptr<StudioApp> app = started();
+    StudioState& state = app->state();
+    frames_until(*app, [&] { return app->settled(); });
+    state.playback.track = make_session_track(48'000, 1.0);
+    toggle_playback(state);
+    EXPECT_EQ(state.files.status, "Preparing audio");
+    EXPECT_FALSE(app->settled()) << "a session is starting";
+    frames_until(*app, [&] { return !state.files.failure.empty(); });
+    EXPECT_EQ(state.files.failure, "Device unavailable");
+    EXPECT_EQ(state.files.status, "Ready");
+    EXPECT_FALSE(state.playback.playing);
+    EXPECT_FALSE(state.playback.worker.session().has_value());
+    EXPECT_TRUE(app->settled());
+}
+
+// The program as it runs: a tone opened from a file plays through ALSA's default device, here a `file` PCM
+// over `null` that keeps the raw samples the stream wrote.
+TEST_F(StudioStartup, PlaysAnOpenedToneThroughAlsa) {
+    if (!AlsaHost().supported_output_formats(AudioDevice{"null"}).ok()) GTEST_SKIP() << "no ALSA null PCM";
+    const auto dir = std::filesystem::temp_directory_path() / ("veltrane_play_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string tone = (dir / "tone.wav").string(), raw = (dir / "out.raw").string();
+    ASSERT_EQ(std::system(("sox -n -r 48000 -c 2 -b 16 " + tone + " synth 3 sine 440 vol 0.5").c_str()), 0);
+    const auto conf = dir / "default.conf";
+    std::ofstream(conf) << "pcm.!default {\n  type file\n  slave.pcm \"null\"\n  file \"" << raw
+                        << "\"\n  format \"raw\"\n}\n";
+    setenv("ALSA_CONFIG_PATH", ("/usr/share/alsa/alsa.conf:" + conf.string()).c_str(), 1);
+    settings_.host = std::make_shared<AlsaHost>();
+    std::unique_ptr<StudioApp> app = started(tone);
+    StudioState& state = app->state();
+    frames_until(*app, [&] { return app->settled() && state.files.source && state.files.source->analysis; });
+    EXPECT_EQ(state.files.status, "Ready");
+    state.playback.track = state.files.source->track;  // the reply table hands it over in the full program
+
+    toggle_playback(state);
+    EXPECT_EQ(state.files.status, "Preparing audio");
+    frames_until(*app, [&] { return state.files.status == "Ready"; });
+    const auto started_at = std::chrono::steady_clock::now();
+    EXPECT_TRUE(state.playback.playing);
+    EXPECT_EQ(state.playback.device_rate, 48'000u);
+    frames_until(*app, [&] { return std::chrono::steady_clock::now() - started_at > 1s; });
+    EXPECT_GT(state.playback.position, 0.0f);
+    EXPECT_GT(state.playback.live_view.current_meters.momentary, -120.0f);
+
+    toggle_playback(state);
+    const auto paused_at = std::chrono::steady_clock::now();
+    frames_until(*app, [&] { return std::chrono::steady_clock::now() - paused_at > 100ms; });
+    const float paused = state.playback.position;
+    frames_until(*app, [&] { return std::chrono::steady_clock::now() - paused_at > 300ms; });
+    EXPECT_EQ(state.playback.position, paused) << "pause holds the position";
+    seek_to(state, 0.5f);
+    EXPECT_EQ(state.playback.position, 0.5f);
+    stop_transport(state);
+    EXPECT_EQ(state.playback.position, 0.0f);
+    const double played = std::chrono::duration<double>(paused_at - started_at).count();
+    app.reset();
+    unsetenv("ALSA_CONFIG_PATH");
+
+    std::ifstream in(raw, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(dir);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    const double seconds = static_cast<double>(samples.size()) / 2.0 / 48'000.0;
+    EXPECT_GT(seconds, played * 0.8) << "real-time pace";
+    EXPECT_LT(seconds, played + 1.0);
+    EXPECT_TRUE(std::any_of(samples.begin(), samples.end(), [](float x) { return std::fabs(x) > 0.05f; }));
+}
+
 TEST_F(StudioStartup, DroppingTheObjectStopsEveryWorker) {
     enum class Moment { JobJustSent, TrackDecoded, RepliesWaiting, TrackPlaying };
     for (const Moment moment : {Moment::JobJustSent, Moment::TrackDecoded, Moment::RepliesWaiting, Moment::TrackPlaying}) {
@@ -249,7 +332,7 @@ TEST_F(StudioStartup, DroppingTheObjectStopsEveryWorker) {
             case Moment::TrackPlaying: {
                 frames_until(*app, [&] { return app->settled(); });
                 state.playback.track = make_session_track(48'000, 30.0);
-                toggle_playback(state.playback, audible_settings(), state.files.status);
+                toggle_playback(state);
                 frames_until(*app, [&] { return host_->live_streams() == 1 && state.files.status == "Ready"; });
                 break;
             }

@@ -17,10 +17,6 @@ using toolkit::Rect;
 using toolkit::Stroke;
 using toolkit::Vec2;
 
-constexpr Color32 rgb(uint32_t hex) {
-    return Color32::from_rgb(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex));
-}
-
 Rect centred(Vec2 c, float half_w, float half_h) { return {{c.x - half_w, c.y - half_h}, {c.x + half_w, c.y + half_h}}; }
 Rect grow(const Rect& r, float by) { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
 

@@ -15,10 +15,6 @@ using toolkit::Rect;
 using toolkit::Stroke;
 using toolkit::Vec2;
 
-constexpr Color32 rgb(uint32_t hex) {
-    return Color32::from_rgb(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex));
-}
-
 // Black or white at a given alpha, premultiplied.
 constexpr Color32 black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
 constexpr Color32 white(uint8_t alpha) { return Color32::from_premultiplied(alpha, alpha, alpha, alpha); }

@@ -4,6 +4,8 @@
 // colours is the UI kit's `mix_colours`. This adds the unclamped per-channel mix the hardware painters use to
 // brighten toward white and darken toward black.
 
+#include <cstdint>
+
 #include "toolkit/color.h"
 #include "ui_kit/theme/colour_mix.h"
 
@@ -13,6 +15,11 @@ using toolkit::Color32;
 using toolkit::linear_scale_colour;
 using toolkit::scale_colour;
 using ui_kit::mix_colours;
+
+// An opaque colour written 0xRRGGBB, as the hardware painters' colours are given.
+constexpr Color32 rgb(uint32_t hex) {
+    return Color32::from_rgb(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex));
+}
 
 inline constexpr Color32 kOpaqueWhite = Color32::from_word(0xffffffffu);
 inline constexpr Color32 kOpaqueBlack = Color32::from_word(0xff000000u);

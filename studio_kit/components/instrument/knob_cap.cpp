@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/instrument/knob_cap_texture.h"
 
 namespace veltrane::studio_kit {
@@ -14,7 +15,6 @@ using toolkit::Vec2;
 
 namespace {
 
-constexpr Color32 rgb(uint32_t hex) { return Color32::from_rgb(hex >> 16 & 0xff, hex >> 8 & 0xff, hex & 0xff); }
 
 struct ShadowDisc {
     float dy;

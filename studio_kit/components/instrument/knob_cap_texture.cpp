@@ -13,7 +13,6 @@ using toolkit::Color32;
 
 namespace {
 
-constexpr Color32 rgb(uint32_t hex) { return Color32::from_rgb(hex >> 16 & 0xff, hex >> 8 & 0xff, hex & 0xff); }
 
 constexpr float kMetal = -0.065f;
 constexpr float kPainted = -0.12f;

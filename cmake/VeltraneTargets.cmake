@@ -61,9 +61,9 @@ function(veltrane_library name)
       VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
     veltrane_warnings(${target}_tests)
     # With the standard headers precompiled, g++ 12 inlines deeper into libstdc++ and reports string
-    # concatenations in tests as out of bounds that cannot be (its known false positive); the libraries and
-    # programs keep the warning as an error.
-    target_compile_options(${target}_tests PRIVATE -Wno-array-bounds)
+    # concatenations in tests as out of bounds or overflowing when they cannot be (its known false positives);
+    # the libraries and programs keep these warnings as errors.
+    target_compile_options(${target}_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
     # Every test file parses googletest and much of the standard library; parsing them once per program
     # instead of once per file halves the compile time of a typical test file.
     target_precompile_headers(${target}_tests PRIVATE

@@ -35,6 +35,8 @@ struct PageState {
     bool welcome_open = false;
     std::vector<uint64_t> starred_presets;               // factory preset indices, ascending
     std::vector<std::string> starred_library_entries;    // decimal texts of the entries' identifiers
+    uint8_t preset_sheet_mode = PendingPresetOperation::None;  // the preset name sheet shows below None
+    bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
 };
 
 struct StudioState {

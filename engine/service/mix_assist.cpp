@@ -58,7 +58,8 @@ MixAssistStep AuditionController::start_mix_assist(const MixAssistSignal& signal
     AuditionSession session = audition_session_from_proposals(std::move(proposals).value());
 
     // Without a worker the proposals stay usable, only without their measurements.
-    if (SharedComparisonSource source = comparison_source(signal)) {
+    SharedComparisonSource source = signal.comparison_allowed ? comparison_source(signal) : nullptr;
+    if (source) {
         Result<std::unique_ptr<ComparisonWorker>, ThreadStartError> worker = start_worker_(std::move(source), wake_);
         if (worker) rebuild_comparison(session, make_comparison_link(std::move(worker).value()), main_);
     }

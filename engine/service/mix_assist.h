@@ -33,6 +33,7 @@ struct MixAssistSignal {
     const TrackAnalysis* analysis = nullptr;  // its analysis, once it arrived
     std::optional<Passage> selection;
     bool job_running = false;  // the files worker runs a job (an analysis may still come)
+    bool comparison_allowed = true;  // the files worker runs, so a comparison can be measured beside it
 };
 
 enum class MixAssistStep {

@@ -17,7 +17,7 @@ struct SheetHeaderBand {
     float body_top_margin = 22.0f;  // 14 under a header
 };
 
-// The sheet's close button (the close icon, the spec's close label as its name); a click sets `close`.
+// The sheet's close button (the close icon, named by the sheet's close label); a click sets `close`.
 void sheet_close_button(toolkit::Ui& region, const SheetSpec& spec, bool& close);
 
 // The header band's row, max(W − 38, 40) wide, items centred vertically.

@@ -20,6 +20,7 @@ public:
     explicit ImGuiDrawPeer(float pixels_per_point) : ppp_(pixels_per_point) {
         context_ = ImGui::CreateContext();
         ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;  // no imgui.ini left in the working folder
         io.DisplaySize = {4096.0f, 4096.0f};
         io.DeltaTime = 1.0f / 60.0f;
         io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;  // meshes past 65,536 vertices

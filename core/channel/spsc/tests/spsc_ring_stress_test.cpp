@@ -1,5 +1,6 @@
 // Two threads on one ring: every pushed item arrives exactly once, whole and in order, with random batch
-// sizes and both push kinds. Built also under ThreadSanitizer, where the runs are shorter.
+// sizes and both push kinds. Built also under ThreadSanitizer, where the runs are shorter. A side that can make no
+// progress gives up its time slice, so the run stays short when the two threads share a core.
 
 #include "core/channel/spsc/spsc_ring.h"
 
@@ -57,11 +58,14 @@ TYPED_TEST(SpscRingStress, EveryItemArrivesOnceAndInOrder) {
         while (next < kItems) {
             const uint64_t count = std::min(batch_size(random), kItems - next);
             for (uint64_t i = 0; i < count; ++i) batch[i] = Item::make(next + i);
+            uint64_t pushed = 0;
             if (all_or_nothing(random)) {
-                if (ring.push_all(batch.data(), count)) next += count;
+                if (ring.push_all(batch.data(), count)) pushed = count;
             } else {
-                next += ring.push(batch.data(), count);
+                pushed = ring.push(batch.data(), count);
             }
+            if (pushed == 0) std::this_thread::yield();
+            next += pushed;
         }
     });
 
@@ -72,6 +76,7 @@ TYPED_TEST(SpscRingStress, EveryItemArrivesOnceAndInOrder) {
     uint64_t faults = 0;
     while (expected < kItems) {
         const uint64_t n = ring.pop(out.data(), pop_size(random));
+        if (n == 0) std::this_thread::yield();
         for (uint64_t i = 0; i < n; ++i, ++expected)
             if (out[i].sequence != expected || !out[i].whole()) ++faults;
     }

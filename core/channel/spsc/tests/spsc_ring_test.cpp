@@ -122,13 +122,19 @@ TEST(SpscRing, SecondProducerNeverCorruptsTheCounters) {
     std::atomic<bool> stop{false};
     auto produce = [&] {
         const uint64_t one = 1;
-        while (!stop) pushed += ring.push(&one, 1);
+        while (!stop) {
+            const uint64_t n = ring.push(&one, 1);
+            if (n == 0) std::this_thread::yield();  // the ring is full: let the reader run
+            pushed += n;
+        }
     };
     std::thread a(produce), b(produce);
     uint64_t popped = 0;
     while (popped < 100000) {
         uint64_t out[16];
-        popped += ring.pop(out, 16);
+        const uint64_t n = ring.pop(out, 16);
+        if (n == 0) std::this_thread::yield();
+        popped += n;
     }
     stop = true;
     a.join();

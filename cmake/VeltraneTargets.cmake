@@ -5,6 +5,39 @@ function(veltrane_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
+# The precompiled header every test program shares: googletest and the standard headers tests use most.
+# Test programs compile with the options and definitions below, so one header serves them all. It is made by an
+# empty program of its own because a program's position-independent code (-fPIE) must match the header's.
+function(veltrane_test_precompiled_header)
+  if(TARGET veltrane_test_pch)
+    return()
+  endif()
+  set(source ${CMAKE_BINARY_DIR}/veltrane_test_pch.cpp)
+  file(WRITE ${source} "// the shared precompiled header of the test programs is compiled with this file\nint main() { return 0; }\n")
+  add_executable(veltrane_test_pch ${source})
+  veltrane_test_options(veltrane_test_pch)
+  target_link_libraries(veltrane_test_pch PRIVATE GTest::gmock GTest::gtest)
+  target_precompile_headers(veltrane_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
+    <limits> <memory> <numbers> <optional> <random> <span> <string> <string_view> <thread> <vector>)
+endfunction()
+
+# Options of every test program and of their shared precompiled header.
+function(veltrane_test_options target)
+  target_compile_definitions(${target} PRIVATE
+    VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  veltrane_warnings(${target})
+  # g++ 12 reports string concatenations in tests as out of bounds or overflowing, and a variant's shared_ptr
+  # member as maybe uninitialised, when they cannot be (its known false positives once googletest's and the
+  # standard library's templates are inlined into test code); the libraries and programs keep these warnings.
+  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread
+    -Wno-maybe-uninitialized)
+  # Test files are mostly assertion macros: optimising them hard costs most of their compile time and buys nothing,
+  # while the code they test is built as the program ships it.
+  target_compile_options(${target} PRIVATE -O1)
+endfunction()
+
 # veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>] [TEST_LIBS <libs...>]
 #                  [EXCLUDE_DIRS <subfolders...>] [TEST_FILTER <gtest filter>])
 #
@@ -57,19 +90,11 @@ function(veltrane_library name)
   if(VELTRANE_TESTS AND tests)
     add_executable(${target}_tests ${tests})
     target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_LIBS} GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${target}_tests PRIVATE
-      VELTRANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}" VELTRANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    veltrane_warnings(${target}_tests)
-    # With the standard headers precompiled, g++ 12 inlines deeper into libstdc++ and reports string
-    # concatenations in tests as out of bounds or overflowing when they cannot be (its known false positives);
-    # the libraries and programs keep these warnings as errors.
-    target_compile_options(${target}_tests PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
-    # Every test file parses googletest and much of the standard library; parsing them once per program
+    veltrane_test_options(${target}_tests)
+    # Every test file parses googletest and much of the standard library; parsing them once for the whole tree
     # instead of once per file halves the compile time of a typical test file.
-    target_precompile_headers(${target}_tests PRIVATE
-      <gtest/gtest.h> <gmock/gmock.h>
-      <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstring> <filesystem> <fstream> <functional>
-      <limits> <memory> <numbers> <optional> <random> <span> <string> <string_view> <thread> <vector>)
+    veltrane_test_precompiled_header()
+    target_precompile_headers(${target}_tests REUSE_FROM veltrane_test_pch)
     set(filter "")
     if(ARG_TEST_FILTER)
       set(filter TEST_FILTER ${ARG_TEST_FILTER})

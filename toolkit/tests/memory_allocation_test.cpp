@@ -1,28 +1,13 @@
 // Widgets read context memory many times a frame (the kit reads its theme at the start of nearly every
-// widget): a read that finds its entry must not allocate. This program's global allocation functions
-// count calls so the test can see any.
+// widget): a read that finds its entry must not allocate.
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "base/test_support/allocation_counter.h"
 #include "toolkit/memory/memory.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace veltrane::toolkit {
 namespace {
@@ -41,7 +26,7 @@ TEST(MemoryReads, AHitAllocatesNothing) {
     memory.write_persisted(zoom, std::pair<float, float>{1.0f, 0.9f});
     for (int i = 0; i < 100; ++i) memory.write<int>(WidgetId::from_number(static_cast<uint64_t>(i)), i);
 
-    const long before = allocations.load();
+    const test_support::AllocationCounter counter;
     long sum = 0;
     for (int i = 0; i < 1000; ++i) {
         sum += memory.read<ThemeLike>(theme)->dark ? 1 : 0;
@@ -49,7 +34,7 @@ TEST(MemoryReads, AHitAllocatesNothing) {
         sum += memory.read_or_default<int>(WidgetId::from_number(static_cast<uint64_t>(i % 100)));
         sum += memory.read_persisted<std::pair<float, float>>(zoom)->first > 0.0f ? 1 : 0;
     }
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(counter.allocations(), 0u);
     EXPECT_GT(sum, 0);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/analysis/kit_shapes.h"
 #include "studio_kit/components/analysis/tone_snapshots.h"
 #include "toolkit/paint/painter.h"
 
@@ -16,14 +17,6 @@ using toolkit::Vec2;
 
 constexpr size_t kMaxHarmonics = 128;
 constexpr size_t kPointsPerHarmonic = 10;
-
-PathShape open_path(std::vector<Vec2> points, float width, Color32 colour) {
-    PathShape path;
-    path.points = std::move(points);
-    path.stroke.width = width;
-    path.stroke.color = colour;
-    return path;
-}
 
 void paint_harmonic_grid(const toolkit::Painter& painter, const Rect& r, size_t n, Color32 grid) {
     const float w = r.width();

@@ -25,6 +25,7 @@
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/sheets_page.h"
+#include "tools/kit_gallery/switches_page.h"
 #include "tools/kit_gallery/panes_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
@@ -278,6 +279,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"analysis", draw_analysis_page, true, {1280.0f, 900.0f}},
+        {"switches", draw_switches_page, true, {1280.0f, 900.0f}},
     };
     return pages;
 }

@@ -49,9 +49,15 @@ void paint_harmonics(const HarmonicViewStyle& style, const toolkit::Painter& pai
     const float h = rect.height();
     const size_t rows = std::min(snapshots.size(), kMaxToneRows);
     const size_t count = kPointsPerHarmonic * n + 1;
+    // Sized up front: the ribbon of 32 rows of 128 harmonics holds some 80,000 vertices.
     toolkit::Mesh ribbon;
+    ribbon.vertices.reserve(2 * count * (rows - 1));
+    ribbon.indices.reserve(6 * count * (rows - 1));
     toolkit::Mesh fill;
+    fill.vertices.reserve(2 * count);
+    fill.indices.reserve(6 * count);
     std::vector<PathShape> outlines;
+    outlines.reserve(rows);
     std::vector<Vec2> behind;
     std::vector<Vec2> points(count);
     for (size_t d = rows; d-- > 0;) {

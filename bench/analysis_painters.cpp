@@ -1,10 +1,10 @@
-// The analysis painters in harness frames (painted, then tessellated) at 1 and 2 pixels per point: a large
-// vectorscope of 300 × 300 with a reference and a main series of 2,048 pairs each and trails; harmonics of
-// 32 rows × 128 harmonics in 700 × 260; fold-down lanes of 1,000 frames in 700 × 200. The peer is the
-// toolkit's seeded 5,000-shape interface frame through the same harness in the same run. Reported: ms per
-// frame, its share of a 16.7 ms frame and the ratio to the peer. Targets at 2 pixels per point: vectorscope
-// at most 10 %, harmonics at most 25 %, fold lanes at most 5 % of a frame. Times are the thread's CPU time, so
-// a busy machine does not count the waits for a core.
+// The analysis painters recorded through a painter and tessellated, frame after frame, at 1 and 2 pixels per
+// point: a large vectorscope of 300 × 300 with a reference and a main series of 2,048 pairs each and trails;
+// harmonics of 32 rows × 128 harmonics in 700 × 260; fold-down lanes of 1,000 frames in 700 × 200. The peer is
+// the toolkit's seeded 5,000-shape interface frame, recorded and tessellated alike in the same run. Reported:
+// ms per frame, its share of a 16.7 ms frame and the ratio to the peer. Targets at 2 pixels per point:
+// vectorscope at most 10 %, harmonics at most 25 %, fold lanes at most 5 % of a frame. Times are the thread's
+// CPU time, so a busy machine does not count the waits for a core.
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,8 @@
 #include "studio_kit/components/analysis/fold_lanes.h"
 #include "studio_kit/components/analysis/tone_snapshots.h"
 #include "studio_kit/components/analysis/vectorscope.h"
-#include "toolkit/testing/harness.h"
+#include "toolkit/paint/painter.h"
+#include "toolkit/paint/tessellator.h"
 #include "toolkit/testing/seeded_shapes.h"
 
 namespace {
@@ -27,6 +28,7 @@ using toolkit::Rect;
 using bench::thread_cpu_seconds;
 
 constexpr double kFrameSeconds = 1.0 / 60.0;
+
 const Color32 kTeal = Color32::from_rgb(56, 200, 186);
 const Color32 kMuted = Color32::from_premultiplied(102, 102, 109, 173);
 const Color32 kWarm = Color32::from_rgb(240, 150, 70);
@@ -65,31 +67,43 @@ std::vector<studio_kit::FoldFrame> fold_frames() {
     return frames;
 }
 
-template <typename Body>
-double seconds_per_frame(toolkit::testing::Harness& harness, int frames, Body&& body) {
-    const double start = thread_cpu_seconds();
-    for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(harness.run(body).primitives.size());
-    return (thread_cpu_seconds() - start) / frames;
-}
+// One frame as the shell makes it: the shapes recorded through a painter, then tessellated, the buffers of
+// the frame before reused.
+class FrameRecorder {
+public:
+    explicit FrameRecorder(float pixels_per_point) : ppp_(pixels_per_point) {}
+
+    template <typename Paint>
+    double cpu_seconds(Paint&& paint) {
+        const double start = thread_cpu_seconds();
+        const toolkit::Painter painter(layers_, toolkit::LayerId::background(), {{0, 0}, {1180, 760}}, ppp_);
+        paint(painter);
+        primitives_ = toolkit::tessellate_layers(layers_.take(), ppp_, std::move(primitives_));
+        benchmark::DoNotOptimize(primitives_.data());
+        return thread_cpu_seconds() - start;
+    }
+
+private:
+    float ppp_;
+    toolkit::GraphicsLayers layers_;
+    std::vector<toolkit::ClippedPrimitive> primitives_;
+};
 
 // Times `paint` against the seeded frame, alternating so both see the same machine load.
 template <typename Paint>
 void measure_against_seeded(benchmark::State& state, Paint&& paint) {
-    const float ppp = static_cast<float>(state.range(0));
-    toolkit::testing::Harness harness;
-    harness.base_input().viewport.native_pixels_per_point = ppp;
+    FrameRecorder recorder(static_cast<float>(state.range(0)));
     const auto seeded = toolkit::testing::seeded_interface_shapes({1180, 760});
-    const auto peer = [&](toolkit::Context& ctx) {
-        const toolkit::Painter p = ctx.layer_painter({});
+    const auto peer = [&](const toolkit::Painter& p) {
         for (const auto& s : seeded) p.with_clip_rect(s.clip_rect).add(s.shape);
     };
-    const auto painter_frame = [&](toolkit::Context& ctx) { paint(ctx.layer_painter({})); };
-    seconds_per_frame(harness, 2, painter_frame);  // the font atlas made and uploaded before timing
+    recorder.cpu_seconds(paint);  // the buffers grown before timing
+    recorder.cpu_seconds(peer);
     double ours = 0.0;
     double seeded_frame = 0.0;
     for (auto _ : state) {
-        ours += seconds_per_frame(harness, 5, painter_frame);
-        seeded_frame += seconds_per_frame(harness, 5, peer);
+        ours += recorder.cpu_seconds(paint);
+        seeded_frame += recorder.cpu_seconds(peer);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["painter_ms"] = 1e3 * ours / n;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/analysis/kit_shapes.h"
 #include "studio_kit/components/analysis/tone_snapshots.h"
 #include "toolkit/paint/painter.h"
 
@@ -16,14 +17,6 @@ using toolkit::Vec2;
 
 constexpr size_t kMaxHarmonics = 128;
 constexpr size_t kPointsPerHarmonic = 10;
-
-PathShape open_path(std::vector<Vec2> points, float width, Color32 colour) {
-    PathShape path;
-    path.points = std::move(points);
-    path.stroke.width = width;
-    path.stroke.color = colour;
-    return path;
-}
 
 void paint_harmonic_grid(const toolkit::Painter& painter, const Rect& r, size_t n, Color32 grid) {
     const float w = r.width();
@@ -56,9 +49,15 @@ void paint_harmonics(const HarmonicViewStyle& style, const toolkit::Painter& pai
     const float h = rect.height();
     const size_t rows = std::min(snapshots.size(), kMaxToneRows);
     const size_t count = kPointsPerHarmonic * n + 1;
+    // Sized up front: the ribbon of 32 rows of 128 harmonics holds some 80,000 vertices.
     toolkit::Mesh ribbon;
+    ribbon.vertices.reserve(2 * count * (rows - 1));
+    ribbon.indices.reserve(6 * count * (rows - 1));
     toolkit::Mesh fill;
+    fill.vertices.reserve(2 * count);
+    fill.indices.reserve(6 * count);
     std::vector<PathShape> outlines;
+    outlines.reserve(rows);
     std::vector<Vec2> behind;
     std::vector<Vec2> points(count);
     for (size_t d = rows; d-- > 0;) {

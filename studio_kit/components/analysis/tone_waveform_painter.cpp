@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/analysis/kit_shapes.h"
 #include "studio_kit/components/analysis/tone_snapshots.h"
 #include "toolkit/paint/painter.h"
 
@@ -18,11 +19,7 @@ using toolkit::Vec2;
 using WavePoints = std::array<Vec2, kToneWavePoints>;
 
 PathShape wave_path(const WavePoints& points, float width, Color32 colour) {
-    PathShape path;
-    path.points.assign(points.begin(), points.end());
-    path.stroke.width = width;
-    path.stroke.color = colour;
-    return path;
+    return open_path({points.begin(), points.end()}, width, colour);
 }
 
 void paint_wave_grid(const toolkit::Painter& painter, const Rect& r, Color32 grid) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/views/glyphs/response_face.h"
+#include "app/views/glyphs/stage_glyph_face.h"
 #include "app/views/plate/plate_painters.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/text_painting.h"
@@ -21,11 +21,7 @@ constexpr float kColumn = 2.0f * kKnob.x + kPairGap + 20.0f;
 constexpr float kRow = kKnob.y + 44.0f;
 constexpr int kColumns = 5;
 
-const DialPalette kDarkStudio = {
-    Color32::from_rgb(9, 11, 18),    Color32::from_rgb(18, 21, 32),    Color32::from_rgb(31, 35, 50),
-    Color32::from_rgb(51, 56, 75),   Color32::from_rgb(243, 242, 238), Color32::from_rgb(178, 179, 193),
-    Color32::from_rgb(133, 136, 155), Color32::from_rgb(255, 116, 69),  Color32::from_rgb(57, 240, 214),
-    Color32::from_rgb(75, 173, 255), Color32::from_rgb(183, 143, 255), Color32::from_rgb(255, 201, 83)};
+const DialPalette& kDarkStudio = dark_face_palette();
 
 struct FaceCase {
     ParamId id;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/views/glyphs/stage_glyph_face.h"
-#include "app/views/plate/plate_painters.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -21,11 +20,10 @@ constexpr float kColumn = 2.0f * kKnob.x + kPairGap + 20.0f;
 constexpr float kRow = kKnob.y + 44.0f;
 constexpr int kColumns = 5;
 
-const DialPalette& kDarkStudio = dark_face_palette();
 
 struct FaceCase {
     ParamId id;
-    bool backdrop;  // Dynamics, Colour and Limit draw faces on a raised dark panel
+    uint8_t tab;  // the stage page: Dynamics, Colour and Limit draw faces on a raised dark panel
     Color32 dark_accent;
     Color32 light_accent;
 };
@@ -41,15 +39,15 @@ const Color32 kImageLight = Color32::from_rgb(20, 100, 190);
 const Color32 kLimit = Color32::from_rgb(57, 240, 214);
 
 const FaceCase kFaces[] = {
-    {ParamId::LowCut, false, kTone, kToneLight},          {ParamId::Bass, false, kTone, kToneLight},
-    {ParamId::Body, false, kTone, kToneLight},            {ParamId::Presence, false, kTone, kToneLight},
-    {ParamId::Air, false, kTone, kToneLight},             {ParamId::BassControl, false, kContour, kContourLight},
-    {ParamId::LowMidControl, false, kContour, kContourLight}, {ParamId::HarshnessControl, false, kContour, kContourLight},
-    {ParamId::Ratio, true, kDynamics, kDynamics},         {ParamId::Attack, true, kDynamics, kDynamics},
-    {ParamId::Release, true, kDynamics, kDynamics},       {ParamId::CompressionMix, true, kDynamics, kDynamics},
-    {ParamId::SaturationMix, true, kColour, kColour},     {ParamId::Width, false, kImage, kImageLight},
-    {ParamId::Balance, false, kImage, kImageLight},       {ParamId::LimiterRelease, true, kLimit, kLimit},
-    {ParamId::StereoLink, true, kLimit, kLimit},
+    {ParamId::LowCut, 0, kTone, kToneLight},          {ParamId::Bass, 0, kTone, kToneLight},
+    {ParamId::Body, 0, kTone, kToneLight},            {ParamId::Presence, 0, kTone, kToneLight},
+    {ParamId::Air, 0, kTone, kToneLight},             {ParamId::BassControl, 1, kContour, kContourLight},
+    {ParamId::LowMidControl, 1, kContour, kContourLight}, {ParamId::HarshnessControl, 1, kContour, kContourLight},
+    {ParamId::Ratio, 2, kDynamics, kDynamics},        {ParamId::Attack, 2, kDynamics, kDynamics},
+    {ParamId::Release, 2, kDynamics, kDynamics},      {ParamId::CompressionMix, 2, kDynamics, kDynamics},
+    {ParamId::SaturationMix, 3, kColour, kColour},    {ParamId::Width, 4, kImage, kImageLight},
+    {ParamId::Balance, 4, kImage, kImageLight},       {ParamId::LimiterRelease, 5, kLimit, kLimit},
+    {ParamId::StereoLink, 5, kLimit, kLimit},
 };
 
 Patch gallery_patch() {
@@ -67,21 +65,24 @@ Patch gallery_patch() {
     return patch;
 }
 
-void paint_face(const Painter& painter, const ui_kit::KitTheme& theme, const FaceCase& face,
-                const ParameterResponse& response, Rect knob, float position, bool active) {
-    DialPalette palette = kDarkStudio;
-    palette[4] = theme.text;
-    if (face.backdrop) {
-        paint_raised_panel(painter, {knob.min + Vec2{6.0f, 3.0f}, knob.max - Vec2{6.0f, 3.0f}},
-                           Color32::from_rgb(9, 17, 23));
-        palette = kDarkStudio;
-    }
+bool on_backdrop(uint8_t tab) { return tab == 2 || tab == 3 || tab == 5; }
+
+void paint_face(Context& ctx, const Painter& painter, const ui_kit::KitTheme& theme, const FaceCase& face,
+                const std::shared_ptr<const ParameterResponse>& response, Rect knob, float position, bool active) {
+    DialFace dial;
+    dial.style = stage_style(face.tab);
+    dial.colour = theme.dark || on_backdrop(face.tab) ? face.dark_accent : face.light_accent;
+    dial.parameter_id = index_of(face.id);
+    dial.kind = kResponseFaceKind;
+    dial.page_tab = face.tab;
     KnobState state;
     state.knob_rect = knob;
     state.position = position;
     state.active = active;
-    const Color32 accent = theme.dark || face.backdrop ? face.dark_accent : face.light_accent;
-    paint_response_face(response, painter.with_clip_rect(knob), state, palette, accent);
+    // Off the backdrop, active faces are tinted toward the window's text colour.
+    DialPalette palette = dark_face_palette();
+    palette[4] = theme.text;
+    stage_glyph_face(ctx, dial, painter.with_clip_rect(knob), state, palette, response);
 }
 
 }  // namespace
@@ -103,7 +104,7 @@ void draw_response_faces_page(Context& ctx, const Painter& painter, const Galler
             const Vec2 knob_at = at + Vec2{active ? kKnob.x + kPairGap : 0.0f, 18.0f};
             ui_kit::paint_text(painter, knob_at + Vec2{kKnob.x / 2.0f, kKnob.y + 6.0f}, Align2::center_top(),
                                active ? "active" : "inactive", caption_font, theme.text_muted);
-            paint_face(painter, theme, face, *response, Rect::from_min_size(knob_at, kKnob),
+            paint_face(ctx, painter, theme, face, response, Rect::from_min_size(knob_at, kKnob),
                        patch_value_normalized(patch, face.id), active);
         }
     }

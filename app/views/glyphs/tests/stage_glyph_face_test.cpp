@@ -310,6 +310,17 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
             EXPECT_EQ(paths[3].stroke.color, kFaceColour);
         }
     }
+    // Inside the ring, the kit's small knob: cap 9 for the low-mid control, 4 for the others.
+    for (uint32_t id : {10u, 11u, 12u}) {
+        const DialFace face = face_of(id, kContourRingKind, 1);
+        const auto shapes = face_shapes(face, knob_in(kSquare, 0.5f));
+        const std::vector<toolkit::ClippedShape> knob_part(shapes.begin() + 2, shapes.end());
+        const auto expected = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& painter) {
+            studio_kit::paint_knob_ticks(ctx, painter, kSquare, 1.31f * radius - 7.0f, 0.5f, id == 11 ? 9 : 4,
+                                         stage_hardware_skin(face.style), true);
+        });
+        EXPECT_EQ(describe(knob_part), describe(expected)) << id;
+    }
     // The sweep's angle (1.5·t − 1.25)·π: the active dot at t = 0, 0.5 and 1; the ring greys while the stage is off.
     for (float t : {0.0f, 0.5f, 1.0f}) {
         DialFace face = face_of(11, kContourRingKind, 1);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/views/dynamics/dynamics_curve.h"
+#include "app/views/scale/tests/tone_stage_measurement.h"
 #include "base/test_support/steady_tones.h"
 #include "core/mixbus/colour_stage.h"
 #include "core/mixbus/contour_stage.h"
@@ -206,22 +207,6 @@ TEST(ParameterResponse, TimeConstantsSaturationAndSymbolicFaces) {
 }
 
 using namespace steady_tones;
-
-// The tone stage's gains (dB) on the patch at each tone of the set, measured on a steady mix of all of them.
-std::vector<double> measured_tone_gains(const Patch& patch, const ToneSet& tones) {
-    const size_t length = tones.window + static_cast<size_t>(tones.rate / 4.0);
-    const std::vector<float> x = tone_signal(tones, 0.02, length);
-    std::vector<float> y(length);
-    const GlidedValues values = patch_values_by_id(patch);
-    ToneStage stage = new_tone_stage(static_cast<float>(tones.rate));
-    set_tone_stage(stage, values, stage_amount(values, ParamId::ToneEnabled));
-    for (size_t n = 0; n < length; ++n) y[n] = process_tone_frame(stage, {x[n], x[n]}).left;
-    std::vector<double> gains;
-    for (double f : tones.frequencies) {
-        gains.push_back(gain_db(tone_phasor(y, f, tones.rate, tones.window) / tone_phasor(x, f, tones.rate, tones.window)));
-    }
-    return gains;
-}
 
 TEST(ParameterResponse, ToneFacesShowWhatTheToneStageDoes) {
     for (const ToneCase& c : kToneCases) {

@@ -24,8 +24,10 @@
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/plates_page.h"
+#include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/switches_page.h"
+#include "tools/kit_gallery/stage_faces_page.h"
 #include "tools/kit_gallery/panes_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
@@ -280,6 +282,8 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"analysis", draw_analysis_page, true, {1280.0f, 900.0f}},
         {"switches", draw_switches_page, true, {1280.0f, 900.0f}},
+        {"response-faces", draw_response_faces_page, true, {1400.0f, 600.0f}},
+        {"stage-faces", draw_stage_faces_page, true, {1400.0f, 980.0f}},
     };
     return pages;
 }

@@ -1,0 +1,139 @@
+// The seven stage styles, the theme each turns into, and the scope that makes it current: read back through
+// `theme_for_ui` and through the colours a kit button paints inside and outside the scope.
+#include "app/views/controls/stage_style.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/state/studio_palette.h"
+#include "toolkit/testing/harness.h"
+#include "ui_kit/button/button.h"
+#include "ui_kit/tests/painted_shapes.h"
+
+namespace veltrane {
+namespace {
+
+using toolkit::Color32;
+
+constexpr Color32 rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::from_rgb(r, g, b); }
+
+TEST(StageStyle, TheSevenPages) {
+    const struct {
+        const char* face;
+        Color32 body, ink, accent, glow;
+        uint8_t n1, n2;
+        bool dark;
+    } rows[] = {
+        {"digital", rgb(205, 216, 223), rgb(18, 29, 40), rgb(22, 56, 82), rgb(70, 221, 249), 7, 8, false},
+        {"serif", rgb(38, 15, 64), rgb(255, 233, 255), rgb(228, 153, 254), rgb(255, 181, 105), 9, 3, true},
+        {"serif", rgb(40, 49, 47), rgb(255, 237, 205), rgb(217, 147, 98), rgb(255, 193, 109), 1, 9, true},
+        {"script", rgb(255, 204, 57), rgb(33, 21, 19), rgb(179, 51, 20), rgb(255, 106, 29), 10, 2, false},
+        {"serif", rgb(4, 44, 42), rgb(217, 255, 233), rgb(226, 203, 125), rgb(89, 239, 196), 3, 1, true},
+        {"barlow", rgb(34, 36, 40), rgb(243, 241, 221), rgb(218, 250, 72), rgb(218, 251, 87), 6, 10, true},
+        {"digital", rgb(16, 23, 44), rgb(215, 232, 255), rgb(114, 154, 255), rgb(69, 255, 235), 6, 4, true},
+    };
+    for (uint8_t tab = 0; tab < 7; ++tab) {
+        const StageStyle s = stage_style(tab);
+        const auto& row = rows[tab];
+        SCOPED_TRACE(::testing::Message() << "tab " << int{tab});
+        EXPECT_EQ(s.face_name, row.face);
+        EXPECT_EQ(s.body, row.body);
+        EXPECT_EQ(s.ink, row.ink);
+        EXPECT_EQ(s.accent, row.accent);
+        EXPECT_EQ(s.glow, row.glow);
+        EXPECT_EQ(s.style_number_1, row.n1);
+        EXPECT_EQ(s.style_number_2, row.n2);
+        // Pale ink on a dark body makes a dark theme; dark ink on a pale or yellow body a light one.
+        const ui_kit::KitTheme theme = stage_theme(s);
+        EXPECT_EQ(theme.dark, row.dark);
+        EXPECT_EQ(theme.surface, row.body);
+        EXPECT_EQ(theme.text, row.ink);
+        EXPECT_EQ(theme.accent_strong, row.dark ? row.glow : row.accent);
+        // The tokens the rule leaves come from the studio palette.
+        const ui_kit::KitTheme studio = build_studio_palette(row.dark);
+        EXPECT_EQ(theme.background, studio.background);
+        EXPECT_EQ(theme.accent, studio.accent);
+        EXPECT_EQ(theme.danger, studio.danger);
+        const studio_kit::HardwareSkin skin = stage_hardware_skin(s);
+        EXPECT_EQ(skin.tick, row.ink);
+        EXPECT_EQ(skin.accent, row.glow);
+        EXPECT_EQ(skin.switch_model, row.n2);
+    }
+}
+
+TEST(StageStyle, WorkedThemeValues) {
+    const ui_kit::KitTheme limit = stage_theme(stage_style(5));
+    EXPECT_EQ(limit.text_muted, rgb(216, 214, 197));
+    EXPECT_EQ(limit.border, rgb(90, 91, 89));
+    EXPECT_EQ(limit.hover_fill, rgb(59, 61, 62));
+    EXPECT_EQ(limit.accent_strong, rgb(218, 251, 87));
+    EXPECT_EQ(stage_theme(stage_style(0)).accent_strong, rgb(22, 56, 82));
+}
+
+// A kit button's outline and label colour as painted.
+struct ButtonColours {
+    std::optional<Color32> label;
+    std::vector<Color32> outlines;
+    bool has_outline(Color32 colour) const {
+        return std::find(outlines.begin(), outlines.end(), colour) != outlines.end();
+    }
+};
+
+toolkit::Rect grown(toolkit::Rect r) { return {r.min - toolkit::Vec2{1, 1}, r.max + toolkit::Vec2{1, 1}}; }
+
+ButtonColours button_colours(const std::vector<toolkit::ClippedShape>& shapes, toolkit::Rect rect) {
+    ButtonColours colours;
+    for (const toolkit::ClippedShape& clipped : shapes) {
+        if (const auto* r = std::get_if<toolkit::RectShape>(&clipped.shape)) {
+            if (rect.contains(r->rect.min) && rect.contains(r->rect.max)) colours.outlines.push_back(r->stroke.color);
+        } else if (const auto* t = std::get_if<toolkit::TextShape>(&clipped.shape)) {
+            if (rect.contains(t->pos)) colours.label = t->override_color;
+        }
+    }
+    return colours;
+}
+
+TEST(ScopedStageTheme, EverythingInsideDrawsWithTheStageTheme) {
+    const ui_kit::KitTheme tone = stage_theme(stage_style(0));
+    const ui_kit::KitTheme overview = stage_theme(stage_style(6));
+    ui_kit::testing::WarmHarness harness;
+    std::optional<ui_kit::KitTheme> before, inside, nested, after_nested, after;
+    toolkit::Rect outside_rect, inside_rect;
+    const auto frame = harness.run([&](toolkit::Context& ctx) {
+        ui_kit::install_theme(build_studio_palette(true), ctx, false);
+        toolkit::Ui root(ctx, toolkit::UiOptions::at({{0, 0}, {600, 400}}));
+        before = ui_kit::theme_for_ui(root);
+        ui_kit::ButtonSpec spec;
+        spec.label = "Outside";
+        outside_rect = ui_kit::show_button(root, spec).rect;
+        with_scoped_stage_theme(root, tone, [&](toolkit::Ui& page) {
+            inside = ui_kit::theme_for_ui(page);
+            spec.label = "Inside";
+            inside_rect = ui_kit::show_button(page, spec).rect;
+            // A dial under the Overview style inside the Tone page takes the inner theme.
+            with_scoped_stage_theme(page, overview, [&](toolkit::Ui& dial) { nested = ui_kit::theme_for_ui(dial); });
+            after_nested = ui_kit::theme_for_ui(page);
+        });
+        after = ui_kit::theme_for_ui(root);
+    });
+    EXPECT_EQ(*inside, tone);
+    EXPECT_EQ(*nested, overview);
+    EXPECT_EQ(*after_nested, tone);
+    EXPECT_EQ(*after, *before);
+    EXPECT_NE(*before, tone);
+
+    const auto shapes = ui_kit::testing::frame_shapes(frame);
+    const ButtonColours in = button_colours(shapes, grown(inside_rect));
+    const ButtonColours out = button_colours(shapes, grown(outside_rect));
+    EXPECT_EQ(in.label, tone.text);
+    // The light Tone theme outlines secondary buttons in its border, the ink 73 % toward the body.
+    EXPECT_TRUE(in.has_outline(tone.border));
+    EXPECT_EQ(out.label, before->text);
+    EXPECT_FALSE(out.has_outline(tone.border));
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -10,8 +10,11 @@
 
 #include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/open_file_dialog.h"
+#include "app/shell/picker/system_dialogs.h"
 #include "app/shell/studio_state.h"
 #include "engine/service/audition_session.h"
+#include "platform/desktop/tests/fake_file_chooser_portal.h"
+#include "platform/desktop/tests/private_session_bus.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {
@@ -202,6 +205,21 @@ TEST(FileDialogHost, DroppingThePendingDialogReleasesItsWaker) {
     backend->last_slot->finish(DialogOutcome::chosen("/late.wav"));
     EXPECT_EQ(waking.count, 1) << "nothing wakes a gone UI";
     EXPECT_FALSE(backend->last_slot->take());
+}
+
+TEST(FileDialogHost, ThePortalsAnswerWakesTheUiAndIsTakenByThePoll) {
+    test::PrivateSessionBus bus;
+    test::FakeFileChooserPortal portal({0, {"file:///music/take%201.wav"}, false, true});
+    FileDialogHost host(system_dialog_backend());
+    init_file_dialog_host(host, 0xc0ffee);
+    CountedWake waking;
+    ASSERT_TRUE(open_file_dialog_async(host, DialogKind::OpenAudio, open_request(), waking.wake));
+    for (int i = 0; i < 1000 && waking.count < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(waking.count, 2) << "started, then answered";
+    EXPECT_EQ(poll_file_dialog(host), (FinishedDialog{DialogKind::OpenAudio, DialogOutcome::chosen("/music/take 1.wav")}));
+    ASSERT_EQ(portal.calls().size(), 1u);
+    EXPECT_EQ(portal.calls()[0].parent_window, "x11:c0ffee");
+    EXPECT_EQ(portal.calls()[0].title, "Open audio");
 }
 
 // The application with a fake backend and a Mix Assist-like proposals session: the preview of a factory

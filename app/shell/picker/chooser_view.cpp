@@ -58,8 +58,9 @@ void show_row(Ui& list, const ChooserState& chooser, size_t row, const ChooserTe
               ChooserEvents& events) {
     const FolderEntry* entry = chooser_row_entry(chooser, row);
     const std::string name = entry ? entry->name : texts.app("Parent folder");
+    const Rect rect = list.allocate_space({list.available_size().x, kRowHeight});
     const toolkit::Response response =
-        list.allocate_exact_size({list.available_size().x, kRowHeight}, toolkit::Sense::clicks());
+        list.interact(rect, entry ? chooser_entry_id(entry->name) : chooser_parent_row_id(), toolkit::Sense::clicks());
     if (response.double_clicked) {
         events.activated_row = row;
     } else if (response.clicked) {
@@ -178,6 +179,10 @@ void show_footer(Ui& row, const ChooserState& chooser, const ChooserTexts& texts
 }
 
 }  // namespace
+
+toolkit::WidgetId chooser_entry_id(std::string_view name) { return kChooserId.child("entry").child(name); }
+
+toolkit::WidgetId chooser_parent_row_id() { return kChooserId.child("parent"); }
 
 std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& chooser) {
     const ChooserTexts texts{ui_kit::active_language(ctx)};

@@ -5,11 +5,16 @@
 // rest lives in the caller's ChooserState. UI thread.
 
 #include <optional>
+#include <string_view>
 
 #include "app/shell/picker/chooser_state.h"
 #include "toolkit/context.h"
 
 namespace veltrane {
+
+// The widget id of the row of entry `name`, and of the parent-folder row (scripts find rows by these).
+toolkit::WidgetId chooser_entry_id(std::string_view name);
+toolkit::WidgetId chooser_parent_row_id();
 
 // Draws one frame of the chooser; the outcome once a file was chosen or the chooser was cancelled (its
 // Cancel button, Escape, the close button or a click beside it).

@@ -14,6 +14,7 @@
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
+#include "tools/kit_gallery/file_chooser_page.h"
 #include "tools/kit_gallery/frames_page.h"
 #include "tools/kit_gallery/hardware_page.h"
 #include "tools/kit_gallery/icons_page.h"
@@ -276,6 +277,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
+        {"file-chooser", draw_file_chooser_page, true, {1000.0f, 720.0f}},
+        {"file-chooser-save", draw_file_chooser_save_page, true, {1000.0f, 720.0f}},
+        {"file-chooser-replace", draw_file_chooser_replace_page, true, {1000.0f, 720.0f}},
     };
     return pages;
 }

@@ -197,6 +197,10 @@ std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& c
     options.header = {chooser.request.title.value_or(""), texts.kit("window.close"),
                       save ? std::nullopt : std::optional<std::string>(texts.kit("action.choose_file")),
                       save ? ui_kit::IconId::Save : ui_kit::IconId::FolderOpen, ui_kit::HeaderTone::Accent, true};
+    if (chooser.replace_path) {
+        options.header.icon = ui_kit::IconId::Warning;
+        options.header.tone = ui_kit::HeaderTone::Warning;
+    }
     const ui_kit::ModalResult shown = ui_kit::show_modal(
         ctx, options,
         [&](Ui& body) {

@@ -19,6 +19,7 @@ struct ChooserState {
     std::string name;                // save dialogs: the file name being typed
     FileNameProblem name_problem = FileNameProblem::Fine;  // why the last choice of the name was refused
     std::optional<std::string> replace_path;  // asking whether to save over this existing file
+    bool name_needs_focus = true;  // a save chooser puts the keyboard in its name field once, at the start
 };
 
 // The chooser for a request in `start_folder` (see chooser_start_folder), the name field holding the

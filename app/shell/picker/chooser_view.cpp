@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/components/copy/app_catalog.h"
 #include "toolkit/ui/focus.h"
@@ -138,6 +139,7 @@ void show_name_field(Ui& ui, ChooserState& chooser, const ChooserTexts& texts) {
     }
     const toolkit::Response response = ui_kit::show_text_input(ui, field);
     if (response.changed) chooser.name_problem = FileNameProblem::Fine;
+    if (std::exchange(chooser.name_needs_focus, false)) toolkit::request_focus(ui.ctx(), response.id);
 }
 
 void show_browser(Ui& ui, ChooserState& chooser, const ChooserTexts& texts, const ui_kit::KitTheme& theme,

@@ -2,13 +2,13 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cctype>
 #include <thread>
 
+#include "platform/desktop/bus_handles.h"
 #include "platform/threads/named_thread.h"
 
 namespace veltrane {
@@ -21,23 +21,10 @@ constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
 constexpr uint64_t kProbeLimitMicroseconds = 1'000'000;
 constexpr uint64_t kCallLimitMicroseconds = 5'000'000;  // the portal answers the call at once, before the dialog
 
-struct BusUnref {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-using Bus = std::unique_ptr<sd_bus, BusUnref>;
-struct MessageUnref {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-using Message = std::unique_ptr<sd_bus_message, MessageUnref>;
-struct SlotUnref {
-    void operator()(sd_bus_slot* slot) const { sd_bus_slot_unref(slot); }
-};
-using Slot = std::unique_ptr<sd_bus_slot, SlotUnref>;
-
-struct BusError {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    ~BusError() { sd_bus_error_free(&error); }
-};
+using bus::Bus;
+using bus::BusError;
+using bus::Message;
+using bus::Slot;
 
 Bus open_session_bus(uint64_t call_limit) {
     sd_bus* opened = nullptr;

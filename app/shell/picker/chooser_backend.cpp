@@ -25,16 +25,8 @@ private:
     bool finished_ = false;
 };
 
-class ChooserBackend final : public DialogBackend {
-public:
-    std::unique_ptr<RunningDialog> start(const DialogDescription& description,
-                                         std::shared_ptr<DialogSlot> slot) override {
-        return std::make_unique<ChooserDialog>(description, std::move(slot));
-    }
-};
-
 }  // namespace
 
-std::shared_ptr<DialogBackend> chooser_backend() { return std::make_shared<ChooserBackend>(); }
+std::shared_ptr<DialogBackend> chooser_backend() { return std::make_shared<BackendOf<ChooserDialog>>(); }
 
 }  // namespace veltrane

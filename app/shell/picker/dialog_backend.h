@@ -73,4 +73,14 @@ public:
                                                  std::shared_ptr<DialogSlot> slot) = 0;
 };
 
+// A backend whose every dialog is a `Dialog` made from the description and the slot.
+template <typename Dialog>
+class BackendOf final : public DialogBackend {
+public:
+    std::unique_ptr<RunningDialog> start(const DialogDescription& description,
+                                         std::shared_ptr<DialogSlot> slot) override {
+        return std::make_unique<Dialog>(description, std::move(slot));
+    }
+};
+
 }  // namespace veltrane

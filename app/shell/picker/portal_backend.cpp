@@ -38,16 +38,8 @@ private:
     PortalFileDialog dialog_;
 };
 
-class PortalBackend final : public DialogBackend {
-public:
-    std::unique_ptr<RunningDialog> start(const DialogDescription& description,
-                                         std::shared_ptr<DialogSlot> slot) override {
-        return std::make_unique<PortalDialog>(description, std::move(slot));
-    }
-};
-
 }  // namespace
 
-std::shared_ptr<DialogBackend> portal_backend() { return std::make_shared<PortalBackend>(); }
+std::shared_ptr<DialogBackend> portal_backend() { return std::make_shared<BackendOf<PortalDialog>>(); }
 
 }  // namespace veltrane

@@ -31,8 +31,8 @@ packages=(
   ffmpeg sox python3 zip unzip  # audio and bundle fixtures, hostile test files, the decoding benchmark's peer
   locales         # the plug-in's text tests also run under a German LC_NUMERIC
   libasound2-dev  # audio devices (ALSA); tests play through its null PCM
-  libsystemd-dev  # sd-bus, the session-bus client of desktop requests (showing a file in the file manager)
-  dbus-daemon     # a private session bus for the tests of those requests
+  libsystemd-dev  # sd-bus, the session-bus client of desktop requests (the file manager, the portal's file dialogs)
+  dbus-daemon     # a private session bus for the tests of those requests, with stand-ins for their services
   libfreetype-dev libharfbuzz-dev libstb-dev  # glyph rasterising, shaping, the atlas's rectangle packer
   libharfbuzz-bin  # hb-shape, the shaping oracle for tests only
   libimgui-dev     # Dear ImGui's draw list, the tessellation benchmark's peer only

@@ -14,6 +14,7 @@
 
 #include "app/shell/job_queue.h"
 #include "app/shell/job_replies.h"
+#include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/playback_control.h"
 #include "engine/api/wake_handle.h"
 #include "engine/infra/files/preset_library.h"
@@ -82,6 +83,8 @@ struct StudioState {
     std::optional<Patch> remembered_proposal_patch;
     bool quitting = false;
     std::vector<std::string> recent_projects;  // at most 8, newest first
+
+    FileDialogHost dialogs;  // dropped after the wake handle is disarmed
 
     std::optional<std::string> progress_caption;  // "Open audio" or "Open project" on the progress sheet
     PageState page;

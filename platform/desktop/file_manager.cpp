@@ -1,10 +1,6 @@
 #include "platform/desktop/file_manager.h"
 
-#include <systemd/sd-bus.h>
-
-#include <memory>
-
-#include "platform/files/io_error.h"
+#include "platform/desktop/bus_handles.h"
 
 namespace veltrane {
 namespace {
@@ -12,39 +8,25 @@ namespace {
 constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
 constexpr uint64_t kCallLimitMicroseconds = 5'000'000;
 
-struct BusUnref {
-    void operator()(sd_bus* bus) const { sd_bus_flush_close_unref(bus); }
-};
-struct MessageUnref {
-    void operator()(sd_bus_message* message) const { sd_bus_message_unref(message); }
-};
-
-// sd_bus_error, freed on every path.
-struct BusError {
-    sd_bus_error error = SD_BUS_ERROR_NULL;
-    ~BusError() { sd_bus_error_free(&error); }
-    std::string text(int result) const { return error.message ? error.message : os_error_text(-result); }
-};
-
 }  // namespace
 
 Result<FileManagerAnswer, std::string> show_in_file_manager(const std::string& file_uri) {
     sd_bus* opened = nullptr;
     if (sd_bus_open_user(&opened) < 0) return FileManagerAnswer::no_file_manager;
-    const std::unique_ptr<sd_bus, BusUnref> bus(opened);
+    const bus::Bus bus(opened);
     sd_bus_set_method_call_timeout(bus.get(), kCallLimitMicroseconds);
 
-    BusError owner_error;
+    bus::BusError owner_error;
     sd_bus_message* owner_reply = nullptr;
     const int asked = sd_bus_call_method(bus.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                          "org.freedesktop.DBus", "NameHasOwner", &owner_error.error, &owner_reply,
                                          "s", kFileManagerName);
     if (asked < 0) return FileManagerAnswer::no_file_manager;  // a bus that cannot answer: as good as none
-    const std::unique_ptr<sd_bus_message, MessageUnref> owner(owner_reply);
+    const bus::Message owner(owner_reply);
     int owned = 0;
     if (sd_bus_message_read(owner.get(), "b", &owned) < 0 || !owned) return FileManagerAnswer::no_file_manager;
 
-    BusError show_error;
+    bus::BusError show_error;
     const int shown = sd_bus_call_method(bus.get(), kFileManagerName, "/org/freedesktop/FileManager1",
                                          kFileManagerName, "ShowItems", &show_error.error, nullptr, "ass", 1,
                                          file_uri.c_str(), "");

@@ -15,6 +15,7 @@
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
+#include "tools/kit_gallery/file_chooser_page.h"
 #include "tools/kit_gallery/frames_page.h"
 #include "tools/kit_gallery/hardware_page.h"
 #include "tools/kit_gallery/icons_page.h"
@@ -284,6 +285,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"switches", draw_switches_page, true, {1280.0f, 900.0f}},
         {"response-faces", draw_response_faces_page, true, {1400.0f, 600.0f}},
         {"stage-faces", draw_stage_faces_page, true, {1400.0f, 980.0f}},
+        {"file-chooser", draw_file_chooser_page, true, {1000.0f, 720.0f}},
+        {"file-chooser-save", draw_file_chooser_save_page, true, {1000.0f, 720.0f}},
+        {"file-chooser-replace", draw_file_chooser_replace_page, true, {1000.0f, 720.0f}},
     };
     return pages;
 }

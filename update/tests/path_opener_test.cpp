@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/desktop/file_manager.h"
+#include "platform/desktop/tests/private_session_bus.h"
 #include "platform/process/child_process.h"
 #include "update/tests/download_fixture.h"
 #include "update/tests/environment.h"
@@ -33,45 +34,6 @@ bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     }
     return true;
 }
-
-// A session bus of the test's own: dbus-daemon listening on a socket in a temporary folder, named by
-// DBUS_SESSION_BUS_ADDRESS while it lives.
-class PrivateSessionBus {
-public:
-    PrivateSessionBus() {
-        char pattern[] = "/tmp/opener-bus-XXXXXX";
-        if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a test folder");
-        folder_ = pattern;
-        const std::string address = "unix:path=" + (folder_ / "bus").string();
-        ProcessSpec spec;
-        spec.program = "/usr/bin/dbus-daemon";
-        spec.arguments = {"--session", "--nofork", "--address=" + address};
-        auto daemon = start_process(spec);
-        if (!daemon) throw std::runtime_error("cannot start dbus-daemon: " + daemon.error().message);
-        daemon_.emplace(std::move(daemon).value());
-        saved_address_ = testing_environment::get("DBUS_SESSION_BUS_ADDRESS");
-        testing_environment::set("DBUS_SESSION_BUS_ADDRESS", address);
-        // The socket can exist a moment before the daemon listens on it.
-        const bool answering = wait_until([] {
-            sd_bus* probe = nullptr;
-            const bool connected = sd_bus_open_user(&probe) >= 0;
-            sd_bus_flush_close_unref(probe);
-            return connected;
-        });
-        if (!answering) throw std::runtime_error("the private bus does not answer");
-    }
-    ~PrivateSessionBus() {
-        testing_environment::set("DBUS_SESSION_BUS_ADDRESS", saved_address_);
-        ::kill(daemon_->id(), SIGTERM);
-        daemon_->wait();
-        fs::remove_all(folder_);
-    }
-
-private:
-    fs::path folder_;
-    std::optional<ChildProcess> daemon_;
-    std::optional<std::string> saved_address_;
-};
 
 // Owns org.freedesktop.FileManager1 on the session bus and records every ShowItems call; while `refuse` is
 // set, it answers each with an error instead.
@@ -211,7 +173,7 @@ TEST_F(PathOpener, WithoutAFileManagerXdgOpenGetsTheFolderOrTheFileByItsResolved
     for (const Case& c : cases) {
         fs::remove(record_);
         testing_environment::set("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (folder_ / "no bus").string());
-        std::optional<PrivateSessionBus> bus;
+        std::optional<test::PrivateSessionBus> bus;
         if (c.private_bus) bus.emplace();
         const auto shown = reveal_downloaded_installer(c.action, (folder_ / "link to installer").string());
         ASSERT_TRUE(shown.ok()) << c.what << ": " << shown.error().message();
@@ -226,7 +188,7 @@ TEST_F(PathOpener, WithoutAFileManagerXdgOpenGetsTheFolderOrTheFileByItsResolved
 }
 
 TEST_F(PathOpener, AFileManagerOnTheSessionBusShowsTheFileByItsUri) {
-    PrivateSessionBus bus;
+    test::PrivateSessionBus bus;
     StandInFileManager file_manager;
     std::vector<std::vector<std::string>> expected;
     for (const bool refuse : {false, true}) {

@@ -1,0 +1,13 @@
+#pragma once
+// Dialogs as the desktop's own file chooser through the XDG desktop portal. The answer arrives on the
+// portal dialog's thread and goes into the slot, which wakes the UI; the host takes it on the UI thread.
+
+#include <memory>
+
+#include "app/shell/picker/dialog_backend.h"
+
+namespace veltrane {
+
+std::shared_ptr<DialogBackend> portal_backend();
+
+}  // namespace veltrane

@@ -1,0 +1,172 @@
+// The desktop portal's file chooser, against a stand-in portal on a private session bus: what the call
+// carries, how each answer ends the dialog exactly once, and which answers count for nothing.
+
+#include "platform/desktop/file_chooser_portal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+
+#include "platform/desktop/tests/fake_file_chooser_portal.h"
+#include "platform/desktop/tests/private_session_bus.h"
+
+namespace veltrane {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Every answer a dialog gives, in order.
+struct Answers {
+    void add(PortalAnswer answer) {
+        std::lock_guard lock(mutex);
+        list.push_back(std::move(answer));
+        arrived.notify_all();
+    }
+    // Waits for the first answer, then a moment longer for any second one.
+    std::vector<PortalAnswer> settle() {
+        std::unique_lock lock(mutex);
+        arrived.wait_for(lock, 10s, [&] { return !list.empty(); });
+        arrived.wait_for(lock, 200ms, [&] { return list.size() > 1; });
+        return list;
+    }
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<PortalAnswer> list;
+};
+
+PortalFileRequest save_request() {
+    PortalFileRequest request;
+    request.parent_window = "x11:3a0000c";
+    request.title = "Exportieren";
+    request.save = true;
+    request.filter_label = "Exportieren";
+    request.extensions = {"m4a", "wav"};
+    request.current_name = "take - Veltrane.wav";
+    return request;
+}
+
+TEST(FileChooserPortal, GlobsAndFileUris) {
+    EXPECT_EQ(extension_glob("wav"), "*.[wW][aA][vV]");
+    EXPECT_EQ(extension_glob("m4a"), "*.[mM]4[aA]");
+    EXPECT_EQ(extension_glob("vt_project-2"), "*.[vV][tT]_[pP][rR][oO][jJ][eE][cC][tT]-2");
+    const struct {
+        const char* uri;
+        const char* path;  // empty: refused
+    } rows[] = {
+        {"file:///music/take.wav", "/music/take.wav"},
+        {"file:///music/My%20take%C3%A9.wav", "/music/My take\xC3\xA9.wav"},
+        {"file://localhost/music/a.wav", "/music/a.wav"},
+        {"file://server/music/a.wav", ""},
+        {"https://example.com/a.wav", ""},
+        {"file:music/a.wav", ""},
+        {"file:///music/a%00.wav", ""},
+        {"file:///music/a%2.wav", ""},
+        {"file:///music/a%zz.wav", ""},
+        {"file:///music/a.wav?x=1", ""},
+        {"file:///music/a.wav#part", ""},
+        {"", ""},
+    };
+    for (const auto& row : rows) EXPECT_EQ(local_path_of_file_uri(row.uri), row.path) << row.uri;
+}
+
+TEST(FileChooserPortal, TheCallCarriesParentTitleTokenFilterAndName) {
+    test::PrivateSessionBus bus;
+    test::FakeFileChooserPortal portal({1, {}, false, true});
+    ASSERT_TRUE(file_chooser_portal_available());
+    Answers answers;
+    {
+        PortalFileDialog dialog(save_request(), [&](PortalAnswer answer) { answers.add(std::move(answer)); });
+        ASSERT_EQ(answers.settle().size(), 1u);
+    }
+    const std::vector<test::PortalCall> calls = portal.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    const test::PortalCall& call = calls[0];
+    EXPECT_EQ(call.method, "SaveFile");
+    EXPECT_EQ(call.parent_window, "x11:3a0000c");
+    EXPECT_EQ(call.title, "Exportieren");
+    EXPECT_FALSE(call.handle_token.empty());
+    EXPECT_TRUE(call.modal);
+    EXPECT_EQ(call.current_name, "take - Veltrane.wav");
+    EXPECT_EQ(call.filter_label, "Exportieren");
+    EXPECT_EQ(call.patterns, (std::vector<std::pair<uint32_t, std::string>>{{0, "*.[mM]4[aA]"}, {0, "*.[wW][aA][vV]"}}));
+
+    PortalFileRequest open = save_request();
+    open.save = false;
+    {
+        PortalFileDialog dialog(open, [&](PortalAnswer answer) { answers.add(std::move(answer)); });
+        answers.settle();
+    }
+    ASSERT_EQ(portal.calls().size(), 2u);
+    EXPECT_EQ(portal.calls()[1].method, "OpenFile");
+    EXPECT_FALSE(portal.calls()[1].current_name) << "no name to propose when opening";
+}
+
+TEST(FileChooserPortal, EachAnswerEndsTheDialogExactlyOnce) {
+    const struct {
+        const char* name;
+        test::PortalScript script;
+        bool drop_bus;
+        PortalAnswer::Kind kind;
+        const char* path;
+    } rows[] = {
+        {"chosen", {0, {"file:///music/My%20take.wav", "file:///music/other.wav"}, false, true}, false,
+         PortalAnswer::Chosen, "/music/My take.wav"},
+        {"cancelled", {1, {}, false, true}, false, PortalAnswer::Cancelled, ""},
+        {"ended otherwise", {2, {}, false, true}, false, PortalAnswer::Failed, ""},
+        {"not a file URI", {0, {"https://example.com/a.wav"}, false, true}, false, PortalAnswer::Failed, ""},
+        {"chosen without a URI", {0, {}, false, true}, false, PortalAnswer::Failed, ""},
+        {"a forged answer first", {1, {}, true, true}, false, PortalAnswer::Cancelled, ""},
+        {"the bus drops", {std::nullopt, {}, false, true}, true, PortalAnswer::Failed, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::PrivateSessionBus bus;
+        std::optional<test::FakeFileChooserPortal> portal(std::in_place, row.script);
+        Answers answers;
+        PortalFileDialog dialog(save_request(), [&](PortalAnswer answer) { answers.add(std::move(answer)); });
+        if (row.drop_bus) {
+            for (int i = 0; i < 500 && portal->calls().empty(); ++i) std::this_thread::sleep_for(10ms);
+            bus.stop();
+        }
+        const std::vector<PortalAnswer> got = answers.settle();
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].kind, row.kind);
+        EXPECT_EQ(got[0].path, row.path);
+    }
+}
+
+TEST(FileChooserPortal, DroppedWhileOpenItNeverAnswers) {
+    test::PrivateSessionBus bus;
+    test::FakeFileChooserPortal portal({std::nullopt, {}, false, true});
+    Answers answers;
+    {
+        PortalFileDialog dialog(save_request(), [&](PortalAnswer answer) { answers.add(std::move(answer)); });
+        for (int i = 0; i < 500 && portal.calls().empty(); ++i) std::this_thread::sleep_for(10ms);
+        ASSERT_EQ(portal.calls().size(), 1u);
+    }
+    std::lock_guard lock(answers.mutex);
+    EXPECT_TRUE(answers.list.empty());
+}
+
+TEST(FileChooserPortal, AvailableOnlyWithAnOwnerOfferingFileChooser) {
+    test::PrivateSessionBus bus;
+    {
+        // A bus address nobody listens on; the private bus restores its own on the way out.
+        test::PrivateSessionBus unused;
+        unused.stop();
+        EXPECT_FALSE(file_chooser_portal_available()) << "no session bus";
+    }
+    EXPECT_FALSE(file_chooser_portal_available()) << "nobody owns the portal's name";
+    {
+        test::FakeFileChooserPortal without_chooser({1, {}, false, false});
+        EXPECT_FALSE(file_chooser_portal_available()) << "no FileChooser";
+    }
+    test::FakeFileChooserPortal portal({1, {}, false, true});
+    EXPECT_TRUE(file_chooser_portal_available());
+}
+
+}  // namespace
+}  // namespace veltrane

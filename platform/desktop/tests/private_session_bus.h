@@ -1,0 +1,74 @@
+#pragma once
+// A session bus of a test's own: dbus-daemon listening on a socket in a temporary folder, named by
+// DBUS_SESSION_BUS_ADDRESS while it lives (the earlier value comes back afterwards).
+
+#include <signal.h>
+#include <stdlib.h>
+#include <systemd/sd-bus.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "platform/process/child_process.h"
+
+namespace veltrane::test {
+
+class PrivateSessionBus {
+public:
+    PrivateSessionBus() {
+        char pattern[] = "/tmp/veltrane-bus-XXXXXX";
+        if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a test folder");
+        folder_ = pattern;
+        const std::string address = "unix:path=" + (folder_ / "bus").string();
+        ProcessSpec spec;
+        spec.program = "/usr/bin/dbus-daemon";
+        spec.arguments = {"--session", "--nofork", "--address=" + address};
+        auto daemon = start_process(spec);
+        if (!daemon) throw std::runtime_error("cannot start dbus-daemon: " + daemon.error().message);
+        daemon_.emplace(std::move(daemon).value());
+        if (const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS")) saved_address_ = saved;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        // The socket can exist a moment before the daemon listens on it.
+        for (int attempt = 0; !answers(); ++attempt) {
+            if (attempt == 1000) throw std::runtime_error("the private bus does not answer");
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~PrivateSessionBus() {
+        if (saved_address_) {
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_address_->c_str(), 1);
+        } else {
+            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        }
+        stop();
+        std::filesystem::remove_all(folder_);
+    }
+    PrivateSessionBus(const PrivateSessionBus&) = delete;
+    PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
+
+    // Ends the daemon now: every connection to it drops.
+    void stop() {
+        if (!daemon_) return;
+        ::kill(daemon_->id(), SIGTERM);
+        daemon_->wait();
+        daemon_.reset();
+    }
+
+private:
+    static bool answers() {
+        sd_bus* probe = nullptr;
+        const bool connected = sd_bus_open_user(&probe) >= 0;
+        sd_bus_flush_close_unref(probe);
+        return connected;
+    }
+
+    std::filesystem::path folder_;
+    std::optional<ChildProcess> daemon_;
+    std::optional<std::string> saved_address_;
+};
+
+}  // namespace veltrane::test

@@ -14,6 +14,7 @@
 
 #include "app/shell/job_queue.h"
 #include "app/shell/job_replies.h"
+#include "app/shell/open_request.h"
 #include "app/shell/playback_control.h"
 #include "engine/api/wake_handle.h"
 #include "engine/infra/files/preset_library.h"
@@ -30,13 +31,42 @@ struct PendingPresetOperation {
     std::array<uint8_t, 32> entry_key{};
 };
 
+// A block of page state that the page asks the controller to reset at the start of the next frame.
+struct PageResetBlock {
+    bool requested = false;
+    std::vector<uint64_t> items;
+    uint64_t first_count = 0;
+    uint64_t second_count = 0;
+    uint64_t generation = 0;  // advances with every reset
+    uint8_t state = kIdle;
+    static constexpr uint8_t kIdle = 2;
+};
+
 // The page's values that start-up fills; the views' flags join them.
 struct PageState {
+    static constexpr uint8_t kPromptForOpen = 0;
+    static constexpr uint8_t kPromptForQuit = 1;
+    static constexpr uint8_t kNoPrompt = 2;
+    static constexpr uint8_t kNoSaveChoice = 2;
+    static constexpr uint64_t kMyPresetsSection = 1;
+
     bool welcome_open = false;
     std::vector<uint64_t> starred_presets;               // factory preset indices, ascending
     std::vector<std::string> starred_library_entries;    // decimal texts of the entries' identifiers
     uint8_t preset_sheet_mode = PendingPresetOperation::None;  // the preset name sheet shows below None
+    std::array<uint8_t, 32> preset_sheet_key{};                 // the library entry the sheet concerns
     bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
+    uint8_t unsaved_prompt = kNoPrompt;       // the unsaved-changes prompt, for an open or for quitting
+    uint8_t pending_save_choice = kNoSaveChoice;  // the save-as byte of a save waiting for the user's choice
+
+    // The preset library pane and its filter.
+    bool library_hidden = false;
+    std::string search_text;  // as typed
+    uint64_t section = 0;     // 0 all sounds, 1 my presets, 2 + g factory genre g
+    bool favourites_only = false;
+    bool search_open = false;
+
+    PageResetBlock reset_block;
 };
 
 struct StudioState {
@@ -81,6 +111,7 @@ struct StudioState {
     bool saving = false;
     std::optional<Patch> remembered_proposal_patch;
     bool quitting = false;
+    std::optional<OpenRequest> pending_open;  // waits for a save's reply or the unsaved-changes prompt
     std::vector<std::string> recent_projects;  // at most 8, newest first
 
     std::optional<std::string> progress_caption;  // "Open audio" or "Open project" on the progress sheet

@@ -51,10 +51,12 @@ void StudioApp::frame_ui(toolkit::Context& ctx) {
     const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
     ui_kit::paint_text(painter, centre, toolkit::Align2::center_center(),
                        std::string(translate_app_text(language, state_.files.status)), font, theme.text);
-    if (state_.files.failure.empty()) return;
-    const toolkit::Vec2 below{centre.x, centre.y + kStatusFontSize + kLineGap};
-    ui_kit::paint_text(painter, below, toolkit::Align2::center_center(),
-                       std::string(translate_app_text(language, state_.files.failure)), font, theme.danger);
+    if (!state_.files.failure.empty()) {
+        const toolkit::Vec2 below{centre.x, centre.y + kStatusFontSize + kLineGap};
+        ui_kit::paint_text(painter, below, toolkit::Align2::center_center(),
+                           std::string(translate_app_text(language, state_.files.failure)), font, theme.danger);
+    }
+    show_file_chooser(state_.dialogs, ctx);
 }
 
 toolkit::Color32 StudioApp::clear_colour(const toolkit::Style&) const {
@@ -103,7 +105,9 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
 
 Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
                                                           std::optional<std::string> start_file) {
-    return new_app(creation.context, false, std::move(start_file), program_app_settings());
+    auto app = new_app(creation.context, false, std::move(start_file), program_app_settings());
+    if (app) init_file_dialog_host((*app)->state().dialogs, creation.x11_window);
+    return app;
 }
 
 }  // namespace veltrane

@@ -38,16 +38,17 @@ public:
     // controller step.
     void frame_logic(toolkit::Context& ctx) override;
     // Until the studio frame is drawn here: the status text, centred, and the failure text below it, in the
-    // window's language.
+    // window's language; then the program's own file chooser while it is the open dialog.
     void frame_ui(toolkit::Context& ctx) override;
     // Settings live in the toolkit's persisted memory as they change, so save and exit have nothing to do.
     void save(toolkit::Memory&) override {}
     void on_exit() override {}
     double auto_save_interval() const override { return 30.0; }
     toolkit::Color32 clear_colour(const toolkit::Style&) const override;
-    // Nothing left to come: no job runs or waits and no playback session is starting.
+    // Nothing left to come: no job runs or waits, no playback session is starting and no file dialog is open.
     bool settled() const override {
-        return !state_.jobs.busy() && !state_.jobs.has_parked() && state_.files.status != kStatusPreparing;
+        return !state_.jobs.busy() && !state_.jobs.has_parked() && state_.files.status != kStatusPreparing &&
+               !state_.dialogs.pending();
     }
 
     StudioState& state() { return state_; }

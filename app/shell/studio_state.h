@@ -15,6 +15,7 @@
 #include "app/shell/job_queue.h"
 #include "app/shell/job_replies.h"
 #include "app/shell/open_request.h"
+#include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/playback_control.h"
 #include "engine/api/wake_handle.h"
 #include "engine/infra/files/preset_library.h"
@@ -113,6 +114,8 @@ struct StudioState {
     bool quitting = false;
     std::optional<OpenRequest> pending_open;  // waits for a save's reply or the unsaved-changes prompt
     std::vector<std::string> recent_projects;  // at most 8, newest first
+
+    FileDialogHost dialogs;  // dropped after the wake handle is disarmed
 
     std::optional<std::string> progress_caption;  // "Open audio" or "Open project" on the progress sheet
     PageState page;

@@ -2,11 +2,13 @@
 
 #include <utility>
 
+#include "app/shell/dialog_routing.h"
 #include "app/shell/job_replies.h"
 #include "app/shell/mix_assist_run.h"
 #include "app/shell/preset_requests.h"
 #include "app/shell/studio_state.h"
 #include "app/shell/transport_actions.h"
+#include "app/state/project_path.h"
 #include "engine/service/comparison_upkeep.h"
 #include "toolkit/context.h"
 
@@ -68,6 +70,51 @@ void reset_requested_block(PageResetBlock& block) {
     block.state = PageResetBlock::kIdle;
 }
 
+void take_finished_dialog(StudioState& app, toolkit::Context& ctx) {
+    std::optional<FinishedDialog> finished = poll_file_dialog(app.dialogs);
+    if (!finished) return;
+    switch (finished->outcome.kind) {
+        case DialogOutcome::Failed:
+            app.audition.disarm_mix_assist();
+            app.saving = false;
+            app.progress_caption.reset();
+            cancel_pending_request(app);
+            app.files.status = "File error";
+            app.files.failure = "File error";
+            return;
+        case DialogOutcome::Cancelled:
+            // An open or a quit that waited for this save is abandoned with it.
+            if (finished->kind == DialogKind::SaveProject) cancel_pending_request(app);
+            return;
+        case DialogOutcome::Chosen:
+            open_picked_path(app, ctx, finished->kind, std::move(finished->outcome.path));
+            return;
+    }
+}
+
+std::optional<std::string> first_dropped_path(const toolkit::InputState& input) {
+    for (const toolkit::Event& event : input.events()) {
+        const auto* dropped = std::get_if<toolkit::FilesDroppedEvent>(&event);
+        if (dropped == nullptr) continue;
+        for (const std::string& path : dropped->paths)
+            if (!path.empty()) return path;
+    }
+    return std::nullopt;
+}
+
+// A file dropped while the user answers a dialog, a prompt or a save choice is ignored, not queued: it
+// would otherwise act behind what the user is looking at.
+void take_dropped_file(StudioState& app, toolkit::Context& ctx) {
+    std::optional<std::string> path = first_dropped_path(ctx.input());
+    if (!path) return;
+    const bool answering = app.dialogs.pending() || app.page.unsaved_prompt != PageState::kNoPrompt ||
+                           app.page.pending_save_choice != PageState::kNoSaveChoice;
+    if (answering) return;
+    DialogKind kind = app.hosted ? DialogKind::Reference : DialogKind::OpenAudio;
+    if (path_has_extension(*path, "veltrane")) kind = DialogKind::LoadPreset;
+    open_picked_path(app, ctx, kind, std::move(*path));
+}
+
 // The window stays open while closing would lose work or a save still runs; the prompt or the save's
 // reply decides.
 void intercept_close(StudioState& app, toolkit::Context& ctx) {
@@ -83,6 +130,8 @@ void poll_controller(StudioState& app, toolkit::Context& ctx) {
     take_preset_reply(app);
     follow_window_focus(app, ctx);
     reset_requested_block(app.page.reset_block);
+    take_finished_dialog(app, ctx);
+    take_dropped_file(app, ctx);
     poll_job_replies(app, ctx);
     intercept_close(app, ctx);
     poll_io_events(app);  // also drains the live analysis

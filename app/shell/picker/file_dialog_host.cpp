@@ -25,6 +25,10 @@ void init_file_dialog_host(FileDialogHost& host, std::optional<uint64_t> x11_win
     host.parent_window_ = text;
 }
 
+void set_file_dialog_backend(FileDialogHost& host, std::shared_ptr<DialogBackend> backend) {
+    host.backend_ = std::move(backend);
+}
+
 bool open_file_dialog_async(FileDialogHost& host, DialogKind kind, DialogRequest request, const WakeHandle& wake) {
     if (host.pending_) return false;
     auto slot = std::make_shared<DialogSlot>([wake] { wake(); });

@@ -33,6 +33,7 @@ public:
 
 private:
     friend void init_file_dialog_host(FileDialogHost&, std::optional<uint64_t>);
+    friend void set_file_dialog_backend(FileDialogHost&, std::shared_ptr<DialogBackend>);
     friend bool open_file_dialog_async(FileDialogHost&, DialogKind, DialogRequest, const WakeHandle&);
     friend std::optional<FinishedDialog> poll_file_dialog(FileDialogHost&);
     friend void show_file_chooser(FileDialogHost&, toolkit::Context&);
@@ -51,6 +52,9 @@ private:
 
 // Makes the main window (its X11 id; none when unknown) the parent of every later dialog.
 void init_file_dialog_host(FileDialogHost& host, std::optional<uint64_t> x11_window);
+
+// Shows later dialogs through `backend` (tests put their fake here); a pending dialog runs on where it is.
+void set_file_dialog_backend(FileDialogHost& host, std::shared_ptr<DialogBackend> backend);
 
 // Starts the dialog and wakes the UI once, so the next frame polls: true. False, and nothing else, while a
 // dialog is pending.

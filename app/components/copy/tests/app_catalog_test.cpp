@@ -17,9 +17,9 @@ using ui_kit::CatalogRow;
 using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
-// an unnamed sound, four units, the two switch states, the eighteen status texts and the four failures of
-// the preset library and Mix Assist.
-constexpr size_t kAppKeys = 87;
+// an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
+// the preset library and Mix Assist, and the reference dialog's title with the seven words of the file chooser.
+constexpr size_t kAppKeys = 95;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -48,7 +48,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "No signal to analyze");
+    EXPECT_EQ(app_base_rows().back().key, "Replace");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

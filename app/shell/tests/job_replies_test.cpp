@@ -267,6 +267,18 @@ TEST_F(JobReplies, ASavedProjectIsRememberedAndReleasesTheWaitingRequest) {
     EXPECT_TRUE(closes_window(frame));
 }
 
+TEST_F(JobReplies, AnOpenWaitingForASaveStillFacesTheUnsavedChangesMadeMeanwhile) {
+    open_file("/music/mix.wav", noise_track(4800));
+    app_.saving = true;
+    const ProjectSnapshot saved = *build_project_snapshot(app_);
+    harness_.run([&](toolkit::Context& ctx) { request_open(app_, ctx, open_request::Path{"/music/b.wav"}); });
+    edit_a_dial();  // after the save took its snapshot
+    apply(reply::ProjectSaved{"/p/song.vtproject", saved});
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::ForOpen);
+    ASSERT_TRUE(app_.pending_open.has_value());
+    EXPECT_EQ(std::get<open_request::Path>(*app_.pending_open).path, "/music/b.wav");
+}
+
 TEST_F(JobReplies, ASaveOfTheChosenProposalClosesTheProposals) {
     open_file("/music/mix.wav", noise_track(4800));
     const struct {

@@ -1,6 +1,7 @@
 #include "app/shell/studio_app.h"
 
 #include "app/components/copy/app_catalog.h"
+#include "app/shell/controller_step.h"
 #include "app/shell/decor_fonts.h"
 #include "app/shell/job_submission.h"
 #include "app/shell/transport_actions.h"
@@ -38,8 +39,7 @@ StudioApp::StudioApp(toolkit::Context& ctx, bool hosted) : state_(hosted) {
 void StudioApp::frame_logic(toolkit::Context& ctx) {
     ui_kit::apply_window_size_limits(ui_kit::kProgramWindowLimits, ctx);
     ui_kit::fit_content_zoom(ctx, ui_kit::kDesignContentWidth, ui_kit::kDesignContentHeight);
-    poll_job_replies(state_.jobs, state_.files, state_.audition.main());
-    poll_io_events(state_);
+    poll_controller(state_, ctx);
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {

@@ -34,8 +34,8 @@ public:
     // With all defaults: the kit's fonts and the decorative families installed in `ctx`.
     StudioApp(toolkit::Context& ctx, bool hosted);
 
-    // Keeps the window within its size limits, fits the content zoom to a small window, then takes the
-    // job worker's replies and the device worker's events.
+    // Keeps the window within its size limits, fits the content zoom to a small window, then runs the
+    // controller step.
     void frame_logic(toolkit::Context& ctx) override;
     // Until the studio frame is drawn here: the status text, centred, and the failure text below it, in the
     // window's language; then the program's own file chooser while it is the open dialog.

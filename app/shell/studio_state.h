@@ -14,6 +14,7 @@
 
 #include "app/shell/job_queue.h"
 #include "app/shell/job_replies.h"
+#include "app/shell/open_request.h"
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/playback_control.h"
 #include "engine/api/wake_handle.h"
@@ -31,13 +32,45 @@ struct PendingPresetOperation {
     std::array<uint8_t, 32> entry_key{};
 };
 
-// The page's values that start-up fills; the views' flags join them.
+// A block of page state that the page asks the controller to reset at the start of the next frame.
+struct PageResetBlock {
+    bool requested = false;
+    std::vector<uint64_t> items;
+    uint64_t first_count = 0;
+    uint64_t second_count = 0;
+    uint64_t generation = 0;  // advances with every reset
+    uint8_t state = kIdle;
+    static constexpr uint8_t kIdle = 2;
+};
+
+// What the unsaved-changes prompt is shown for.
+enum class UnsavedPrompt : uint8_t { ForOpen = 0, ForQuit = 1, None = 2 };
+
+inline constexpr uint8_t kNoSaveChoice = 2;  // the pending save choice holds the save-as byte below this
+
+// The page's own flags: lent to the page while it draws, read and written by the actions.
 struct PageState {
+    static constexpr uint64_t kMyPresetsSection = 1;
+
     bool welcome_open = false;
+    bool library_hidden = false;
+    UnsavedPrompt unsaved_prompt = UnsavedPrompt::None;
+    uint8_t pending_save_choice = kNoSaveChoice;  // while set, the save-choice sheet shows
+
     std::vector<uint64_t> starred_presets;               // factory preset indices, ascending
     std::vector<std::string> starred_library_entries;    // decimal texts of the entries' identifiers
     uint8_t preset_sheet_mode = PendingPresetOperation::None;  // the preset name sheet shows below None
+    std::array<uint8_t, 32> preset_sheet_key{};
+
     bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
+
+    // The preset library pane's filter.
+    std::string search_text;  // as typed
+    uint64_t section = 0;     // 0 all sounds, 1 my presets, 2 + g factory genre g
+    bool favourites_only = false;
+    bool search_open = false;
+
+    PageResetBlock reset_block;
 };
 
 struct StudioState {
@@ -82,6 +115,7 @@ struct StudioState {
     bool saving = false;
     std::optional<Patch> remembered_proposal_patch;
     bool quitting = false;
+    std::optional<OpenRequest> pending_open;  // waits for a save's reply or the unsaved-changes prompt
     std::vector<std::string> recent_projects;  // at most 8, newest first
 
     FileDialogHost dialogs;  // dropped after the wake handle is disarmed

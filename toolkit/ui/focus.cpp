@@ -19,13 +19,19 @@ const WidgetId kQuietFocusId = WidgetId::from_text("toolkit-quiet-focus");
 
 QuietFocus read_quiet(Context& ctx) { return ctx.memory().read<QuietFocus>(kQuietFocusId).value_or(QuietFocus{}); }
 
+// Updated in place once stored: a pass allocates nothing for it.
+void store_quiet(Context& ctx, QuietFocus state) {
+    if (QuietFocus* stored = ctx.memory().find_mut<QuietFocus>(kQuietFocusId)) *stored = state;
+    else ctx.memory().write(kQuietFocusId, state);
+}
+
 void set_focus(Context& ctx, FocusState& focus, std::optional<WidgetId> id) {
     if (focus.focused == id) return;
     focus.focused = id;
     focus.lock = {};
     QuietFocus quiet = read_quiet(ctx);
     quiet.quiet = false;
-    ctx.memory().write(kQuietFocusId, quiet);
+    store_quiet(ctx, quiet);
     focus.set_in_pass = ctx.cumulative_pass_number();
     ctx.request_repaint();
 }
@@ -90,7 +96,7 @@ QuietFocus follow_last_press(Context& ctx) {
             state.keyboard_last = false;
         }
     }
-    ctx.memory().write(kQuietFocusId, state);
+    store_quiet(ctx, state);
     return state;
 }
 
@@ -121,7 +127,7 @@ void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<Widget
     const bool inside = focus.focused && listed(order, *focus.focused);
     if (!inside && (opened || focus.focused)) {
         set_focus(ctx, focus, tab_target(order, std::nullopt, false));
-        ctx.memory().write(kQuietFocusId, QuietFocus{keyboard_last, opened && !keyboard_last});
+        store_quiet(ctx, QuietFocus{keyboard_last, opened && !keyboard_last});
     }
 }
 

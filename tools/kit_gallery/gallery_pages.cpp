@@ -23,6 +23,7 @@
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
+#include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/panes_page.h"
@@ -277,6 +278,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}, false, true},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
+        {"ornaments", draw_ornaments_page, true, {1180.0f, 760.0f}},
     };
     return pages;
 }

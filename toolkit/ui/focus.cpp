@@ -3,15 +3,35 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/rect_ops.h"
 
 namespace veltrane::toolkit {
 namespace {
 
+// Whether the latest press came from the keyboard, and whether the focus is the one a modal took quietly
+// to its first widget on opening by the pointer (no ring is drawn for it).
+struct QuietFocus {
+    bool keyboard_last = false;
+    bool quiet = false;
+};
+const WidgetId kQuietFocusId = WidgetId::from_text("toolkit-quiet-focus");
+
+QuietFocus read_quiet(Context& ctx) { return ctx.memory().read<QuietFocus>(kQuietFocusId).value_or(QuietFocus{}); }
+
+// Updated in place once stored: a pass allocates nothing for it.
+void store_quiet(Context& ctx, QuietFocus state) {
+    if (QuietFocus* stored = ctx.memory().find_mut<QuietFocus>(kQuietFocusId)) *stored = state;
+    else ctx.memory().write(kQuietFocusId, state);
+}
+
 void set_focus(Context& ctx, FocusState& focus, std::optional<WidgetId> id) {
     if (focus.focused == id) return;
     focus.focused = id;
     focus.lock = {};
+    QuietFocus quiet = read_quiet(ctx);
+    quiet.quiet = false;
+    store_quiet(ctx, quiet);
     focus.set_in_pass = ctx.cumulative_pass_number();
     ctx.request_repaint();
 }
@@ -63,15 +83,34 @@ std::optional<WidgetId> direction_target(const std::vector<WidgetRecord>& order,
     return best;
 }
 
+// Follows whether the latest press came from the keyboard or a pointer button; a key press ends a quiet
+// focus.
+QuietFocus follow_last_press(Context& ctx) {
+    QuietFocus state = read_quiet(ctx);
+    for (const Event& e : ctx.input().events()) {
+        if (const KeyEvent* key = std::get_if<KeyEvent>(&e); key && key->pressed) {
+            state.keyboard_last = true;
+            state.quiet = false;
+        }
+        if (const PointerButtonEvent* button = std::get_if<PointerButtonEvent>(&e); button && button->pressed) {
+            state.keyboard_last = false;
+        }
+    }
+    store_quiet(ctx, state);
+    return state;
+}
+
 bool listed(const std::vector<WidgetRecord>& order, WidgetId id) {
     return std::any_of(order.begin(), order.end(), [&](const WidgetRecord& w) { return w.id == id; });
 }
 
 // Keeps the keyboard inside the topmost modal: a modal that closed hands the focus back to the widget that
 // had it when the modal opened; one that opened, or finds the focus beneath it, takes the focus to its first
-// widget (a widget inside that asked for the focus keeps it).
+// widget (a widget inside that asked for the focus keeps it). A modal opened by the pointer takes the focus
+// quietly: its first widget lights no ring until a key is pressed.
 void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<WidgetRecord>& order) {
     FocusState& focus = state.focus;
+    const bool keyboard_last = follow_last_press(ctx).keyboard_last;
     std::optional<std::optional<WidgetId>> handed_back;
     while (!focus.held.empty() && !area_shown_last_pass(state, focus.held.back().modal)) {
         handed_back = focus.held.back().before;
@@ -86,7 +125,10 @@ void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<Widget
     const bool opened = focus.held.empty() || focus.held.back().modal != *top;
     if (opened) focus.held.push_back({*top, focus.focused});
     const bool inside = focus.focused && listed(order, *focus.focused);
-    if (!inside && (opened || focus.focused)) set_focus(ctx, focus, tab_target(order, std::nullopt, false));
+    if (!inside && (opened || focus.focused)) {
+        set_focus(ctx, focus, tab_target(order, std::nullopt, false));
+        store_quiet(ctx, QuietFocus{keyboard_last, opened && !keyboard_last});
+    }
 }
 
 void read_arrow_keys(Context& ctx, FocusState& focus) {
@@ -166,5 +208,7 @@ void set_focus_lock_filter(Context& ctx, WidgetId id, FocusLockFilter filter) {
 void cancel_directional_focus_move(Context& ctx) { ui_state(ctx).focus.pending_direction.reset(); }
 
 bool window_has_focus(Context& ctx) { return ctx.input().focused(); }
+
+bool focus_ring_visible(Context& ctx) { return !read_quiet(ctx).quiet; }
 
 }  // namespace veltrane::toolkit

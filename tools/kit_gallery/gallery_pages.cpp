@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 #include <numbers>
 
 #include "toolkit/text/font_definitions.h"
@@ -24,6 +25,7 @@
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
+#include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
@@ -268,7 +270,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"sheets", draw_sheets_page, true, {1296.0f, 880.0f}},
         {"images", draw_images_page, true, {1180.0f, 700.0f}},
         {"frames", draw_frames_page, true, {1300.0f, 900.0f}},
-        {"modal", draw_modal_page, true, {1000.0f, 620.0f}},
+        {"modal", draw_modal_page, true, {1000.0f, 620.0f}, false, true},
         {"modal-entrance", draw_modal_entrance_page, true, {1000.0f, 620.0f}},
         {"modal-tones", draw_modal_tones_page, true, {900.0f, 760.0f}},
         {"menus", draw_menus_page, true},
@@ -277,9 +279,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"hardware", draw_hardware_page, true, {1280.0f, 900.0f}},
         {"plates", draw_plates_page, true, {1180.0f, 800.0f}, true},
         {"update", draw_update_page, true, {1000.0f, 900.0f}},
-        {"dialog-sheet", draw_dialog_sheet_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet", draw_dialog_sheet_page, true, {1000.0f, 620.0f}, false, true},
         {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
-        {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
+        {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}, false, true},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"analysis", draw_analysis_page, true, {1280.0f, 900.0f}},
         {"switches", draw_switches_page, true, {1280.0f, 900.0f}},
@@ -288,8 +290,15 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"file-chooser", draw_file_chooser_page, true, {1000.0f, 720.0f}},
         {"file-chooser-save", draw_file_chooser_save_page, true, {1000.0f, 720.0f}},
         {"file-chooser-replace", draw_file_chooser_replace_page, true, {1000.0f, 720.0f}},
+        {"ornaments", draw_ornaments_page, true, {1180.0f, 760.0f}},
     };
     return pages;
+}
+
+ScreenshotTiming screenshot_timing(const GalleryPageEntry& page) {
+    // A page that plays in is shot once its motion ends; a page that moves for ever still at the timeout.
+    if (page.plays_in) return {std::numeric_limits<int>::max(), 2.0};
+    return {};
 }
 
 void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {

@@ -27,7 +27,16 @@ struct GalleryPageEntry {
     bool kit = false;  // drawn with the kit's fonts and theme (else the toolkit's own style)
     toolkit::Vec2 window_size{1180.0f, 760.0f};  // points
     bool decor_fonts = false;  // also the studio's decorative families, as the program registers them
+    bool plays_in = false;     // opens with motion (a dialog's entrance): its screenshot waits until it settles
 };
+
+// When a page's screenshot is taken: the first frame from the second on that asks for no repaint, or the
+// last frame or the time here at the latest.
+struct ScreenshotTiming {
+    int last_frame = 3;
+    double timeout = 2.0;  // seconds after the first frame
+};
+ScreenshotTiming screenshot_timing(const GalleryPageEntry& page);
 
 const std::vector<GalleryPageEntry>& gallery_pages();
 // Once, before the page's first frame: a kit page gets the kit fonts.

@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     options.inner_size = page->window_size;
     options.zoom_factor = args.scale;
     options.screenshot = args.screenshot;
+    const tools::ScreenshotTiming timing = tools::screenshot_timing(*page);
+    options.screenshot_last_frame = timing.last_frame;
+    options.screenshot_timeout = timing.timeout;
     const auto error = toolkit::shell::run_native(options, [&](toolkit::shell::CreationContext& creation, std::string&) {
         return std::make_unique<GalleryApp>(*creation.context, *page, args.dark, args.language);
     });

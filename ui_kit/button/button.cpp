@@ -3,6 +3,7 @@
 #include "ui_kit/controls/describe_control.h"
 #include <algorithm>
 
+#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/animation/transition.h"
 #include "ui_kit/icons/paint_icon.h"
@@ -91,7 +92,8 @@ toolkit::Response show_button(toolkit::Ui& region, const ButtonSpec& spec) {
 
     const toolkit::Rect rect = response.rect;
     if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {
-        const bool hot = enabled && (response.hovered || response.has_focus);
+        const bool focused = response.has_focus && toolkit::focus_ring_visible(region.ctx());
+        const bool hot = enabled && (response.hovered || focused);
         const float t = animate(region.ctx(), response.id.child("hover"), hot ? 1.0f : 0.0f, kHoverDuration,
                                 Easing::EaseOutCubic, theme.reduce_motion, true)
                             .value;
@@ -101,7 +103,7 @@ toolkit::Response show_button(toolkit::Ui& region, const ButtonSpec& spec) {
                           colours, theme);
         paint_content(painter, {spec, layout, theme, content, content_box(rect, spec.tint.has_value(), pressed)});
 
-        if (response.has_focus) paint_focus_ring(painter, rect, layout.metrics.corner_radius, spec.style, theme);
+        if (focused) paint_focus_ring(painter, rect, layout.metrics.corner_radius, spec.style, theme);
     }
     consume_activation_keys(region, response);
     return response;

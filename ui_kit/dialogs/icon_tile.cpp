@@ -18,16 +18,6 @@ using toolkit::Color32;
 constexpr float kArcSweep = 1.7592919f;
 constexpr int kArcSegments = 16;
 
-Color32 tone_colour(const KitTheme& theme, IconTone tone) {
-    switch (tone) {
-        case kToneAccent: return theme.accent_strong;
-        case kToneSuccess: return theme.success;
-        case kToneWarning: return theme.warning;
-        case kToneDanger: return theme.danger;
-        default: return theme.text_muted;
-    }
-}
-
 void paint_arc(const toolkit::Painter& painter, const toolkit::Rect& tile, float phase, Color32 colour) {
     if (colour.a == 0) return;
     if (!std::isfinite(phase)) phase = 0.0f;
@@ -46,9 +36,19 @@ void paint_arc(const toolkit::Painter& painter, const toolkit::Rect& tile, float
 
 }  // namespace
 
+Color32 icon_tone_colour(const KitTheme& theme, IconTone tone) {
+    switch (tone) {
+        case kToneAccent: return theme.accent_strong;
+        case kToneSuccess: return theme.success;
+        case kToneWarning: return theme.warning;
+        case kToneDanger: return theme.danger;
+        default: return theme.text_muted;
+    }
+}
+
 IconTileColours icon_tile_colours(const KitTheme& theme, IconTone tone) {
     const bool dark = theme.dark;
-    const Color32 key = tone_colour(theme, tone);
+    const Color32 key = icon_tone_colour(theme, tone);
     switch (tone) {
         case kToneAccent:
             return {mix_colours(theme.surface, theme.accent, dark ? 0.18f : 0.1f),

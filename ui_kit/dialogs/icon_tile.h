@@ -25,6 +25,9 @@ inline constexpr IconTone kToneDanger = 4;
 using TileGlyphPainter = ContentRef<void(const toolkit::Painter&, const toolkit::Rect&)>;
 using IconTileGlyph = std::variant<IconId, TileGlyphPainter>;
 
+// The colour of a tone: muted text, strong accent, success, warning or danger.
+toolkit::Color32 icon_tone_colour(const KitTheme& theme, IconTone tone);
+
 struct IconTileColours {
     toolkit::Color32 fill;
     toolkit::Color32 outline;

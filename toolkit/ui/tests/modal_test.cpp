@@ -8,6 +8,7 @@
 
 #include "toolkit/ui/button.h"
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/menu.h"
 #include "toolkit/ui/modal.h"
 #include "toolkit/ui/rect_ops.h"
@@ -328,6 +329,36 @@ TEST(ModalHold, TheKeyboardStaysInsideAndFocusReturnsWhenItCloses) {
             frame = run(harness, page, {TextEvent{"!"}});
             EXPECT_EQ(page.field, text_field_beneath ? "beneath!" : "beneath");
         }
+    }
+}
+
+// A modal opened with the pointer takes the focus to its first widget quietly, without a ring, until a key
+// is pressed; one opened from the keyboard (Enter or Space on the focused opener, the key still held or
+// already released when the modal is measured) shows the ring at once.
+TEST(ModalHold, FocusTakenOnOpeningShowsItsRingOnlyWhenTheKeyboardOpenedTheModal) {
+    enum class Open { Click, EnterHeld, EnterTapped, Space };
+    for (const Open how : {Open::Click, Open::EnterHeld, Open::EnterTapped, Open::Space}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        Harness harness;
+        Page page;
+        FrameResult frame = run(harness, page);
+        if (how == Open::Click) {
+            run(harness, page, click(centre_of(frame, page.open)));
+        } else {
+            request_focus(harness.context(), page.open);
+            run(harness, page);
+            const Key key = how == Open::Space ? Key::Space : Key::Enter;
+            std::vector<Event> events{press(key)};
+            if (how == Open::EnterTapped) events.push_back(release(key));
+            run(harness, page, events);
+            if (how == Open::EnterHeld) run(harness, page, {release(key)});
+        }
+        ASSERT_TRUE(page.modal_open);
+        settle(harness, page);
+        EXPECT_EQ(focused(harness), kName);
+        EXPECT_EQ(focus_ring_visible(harness.context()), how != Open::Click);
+        run(harness, page, {press(Key::Tab)});
+        EXPECT_TRUE(focus_ring_visible(harness.context())) << "a key press ends the quiet focus";
     }
 }
 

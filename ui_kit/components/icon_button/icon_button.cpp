@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/animation/transition.h"
@@ -64,8 +65,10 @@ toolkit::Response icon_button(toolkit::Ui& region, const IconButtonOptions& opti
     const toolkit::Rect rect = response.rect;
     if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {
         const bool enabled = region.is_enabled();
-        // Keyboard focus lights the button only while the window has the keyboard.
-        const bool focused = response.has_focus && toolkit::window_has_focus(region.ctx());
+        // Keyboard focus lights the button only while the window has the keyboard and the focus was not
+        // taken quietly by a dialog opened with the pointer.
+        const bool focused = response.has_focus && toolkit::window_has_focus(region.ctx()) &&
+                             toolkit::focus_ring_visible(region.ctx());
         const bool hot = enabled && (response.hovered || focused);
         const float t = animate(region.ctx(), response.id.child("hover"), hot ? 1.0f : 0.0f, kHoverDuration,
                                 Easing::EaseOutCubic, theme.reduce_motion, true)

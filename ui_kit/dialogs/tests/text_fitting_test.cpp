@@ -38,8 +38,8 @@ std::string text_of(const Galley& galley) {
     return text;
 }
 
-// The expected result by trying every prefix, longest first.
-std::string brute_force(const Painter& painter, const std::string& text, float max_width) {
+// The expected result by trying every prefix (or suffix), longest first.
+std::string brute_force(const Painter& painter, const std::string& text, float max_width, bool keep_end) {
     const auto width = [&](const std::string& candidate) {
         return painter.layout_no_wrap(candidate, kFont, {})->rect.width();
     };
@@ -48,30 +48,34 @@ std::string brute_force(const Painter& painter, const std::string& text, float m
     std::vector<size_t> starts;
     for (size_t at = 0; at < text.size(); at += decode_utf8(text, at).length) starts.push_back(at);
     for (size_t k = starts.size(); k-- > 1;) {
-        const std::string candidate = text.substr(0, starts[k]) + "…";
+        const std::string candidate =
+            keep_end ? "…" + text.substr(starts[starts.size() - k]) : text.substr(0, starts[k]) + "…";
         if (width(candidate) <= max_width + 0.5f) return candidate;
     }
     return "…";
 }
 
-TEST(FitTextEnd, MatchesTheLongestFittingPrefixFoundByBruteForce) {
+TEST(FitText, MatchesTheLongestFittingPrefixOrSuffixFoundByBruteForce) {
     testing::Harness harness;
     harness.run([](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
-        for (const std::string text : {"Master bus — final mix v3.wav", "Громкость выхода", "Ünïcödé ßtraße",
-                                       "ab", "W"}) {
+        for (const std::string text : {"Master bus — final mix v3.wav", "/home/anna/Музыка/Громкость выхода",
+                                       "响度目标值与真峰值", "Ünïcödé ßtraße", "ab", "W"}) {
             const float full = painter.layout_no_wrap(text, kFont, {})->rect.width();
             for (float max_width = -1.0f; max_width <= full + 2.0f; max_width += 1.3f) {
                 const FittedText fitted = fit_text_end(painter, text, kFont, max_width);
-                const std::string expected = brute_force(painter, text, max_width);
+                const std::string expected = brute_force(painter, text, max_width, false);
                 EXPECT_EQ(text_of(*fitted.layout), expected) << text << " at " << max_width;
                 EXPECT_EQ(fitted.shortened, expected != text) << text << " at " << max_width;
+                EXPECT_EQ(text_of(*fit_text_start(painter, text, kFont, max_width)),
+                          brute_force(painter, text, max_width, true))
+                    << text << " at " << max_width;
             }
         }
     });
 }
 
-TEST(FitTextEnd, EdgeCases) {
+TEST(FitText, EdgeCases) {
     testing::Harness harness;
     harness.run([](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
@@ -90,7 +94,38 @@ TEST(FitTextEnd, EdgeCases) {
         EXPECT_EQ(std::string("响度目标值").rfind(fitted.substr(0, fitted.size() - 3), 0), 0u) << fitted;
         // An empty text fits any width.
         EXPECT_FALSE(fit_text_end(painter, "", kFont, 0.0f).shortened);
+        EXPECT_EQ(text_of(*fit_text_start(painter, "", kFont, 0.0f)), "");
+        // Keeping the end: "…" alone when no last character fits after it.
+        const float wide_last = painter.layout_no_wrap("…W", kFont, {})->rect.width();
+        EXPECT_EQ(text_of(*fit_text_start(painter, "Loudness W", kFont, wide_last - 1.0f)), "…");
+        EXPECT_EQ(text_of(*fit_text_start(painter, "Loudness W", kFont, wide_last)), "…W");
     });
+}
+
+TEST(PaintTextLayout, PaintsEveryGlyphInTheColourAtThePaintersOpacity) {
+    testing::Harness harness;
+    const auto frame = harness.run([](Context& ctx) {
+        const Painter painter = ctx.layer_painter({}).with_opacity(0.5f);
+        paint_text_layout(painter, 10.0f, 20.0f, layout_text_line(painter, "Peak −1.0 dBTP", kFont),
+                          Color32::from_rgb(200, 40, 60));
+    });
+    ASSERT_EQ(frame.shapes.size(), 1u);
+    ASSERT_EQ(frame.shapes[0].shapes.size(), 1u);
+    const auto& text = std::get<TextShape>(frame.shapes[0].shapes[0].shape);
+    EXPECT_EQ(text.pos, (Vec2{10.0f, 20.0f}));
+    EXPECT_EQ(text.override_color, Color32::from_rgb(200, 40, 60));
+    EXPECT_FLOAT_EQ(text.opacity, 0.5f);
+    EXPECT_EQ(text_of(*text.galley), "Peak −1.0 dBTP");
+    EXPECT_EQ(text.galley->rows.size(), 1u);
+}
+
+TEST(ShortenHomePath, ShowsTheHomeFolderAsTilde) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/anna/Music", "~/Music"}, {"/home/anna", "~"},          {"/home/anna/", "~/"},
+        {"/Users/anna/a/b", "~/a/b"},    {"/homeless/x", "/homeless/x"}, {"C:\\Users\\anna", "C:\\Users\\anna"},
+        {"/HOME/anna/x", "/HOME/anna/x"}, {"", ""},                     {"/home/", "~"},
+    };
+    for (const auto& [path, shown] : cases) EXPECT_EQ(shorten_home_path(path), shown) << path;
 }
 
 }  // namespace

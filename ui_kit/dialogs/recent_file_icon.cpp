@@ -1,0 +1,40 @@
+#include "ui_kit/dialogs/recent_file_icon.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ui_kit/icons/icon_id.h"
+
+namespace veltrane::ui_kit {
+namespace {
+
+struct KindEnding {
+    std::string_view ending;
+    IconId icon;
+};
+
+constexpr KindEnding kEndings[] = {
+    {".wav", IconId::FileAudio},  {".mp3", IconId::FileAudio}, {".flac", IconId::FileAudio},
+    {".m4a", IconId::FileAudio},  {".ogg", IconId::FileAudio}, {".aiff", IconId::FileAudio},
+    {".mid", IconId::Music},      {".midi", IconId::Music},    {".mxl", IconId::Music},
+    {".musicxml", IconId::Music}, {".json", IconId::FileCode}, {".pdf", IconId::FileText},
+    {".md", IconId::FileText},    {".txt", IconId::FileText},
+};
+
+// The general mark for files of any other kind, project bundles among them.
+constexpr IconId kOtherFile = IconId::Clock;
+
+}  // namespace
+
+uint8_t recent_file_icon(std::string_view path) {
+    std::string lower(path);
+    // ASCII letters only: other bytes, parts of multi-byte characters among them, stay as they are.
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    for (const KindEnding& kind : kEndings) {
+        if (lower.ends_with(kind.ending)) return static_cast<uint8_t>(kind.icon);
+    }
+    return static_cast<uint8_t>(kOtherFile);
+}
+
+}  // namespace veltrane::ui_kit

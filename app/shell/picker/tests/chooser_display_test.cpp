@@ -1,5 +1,5 @@
 // The program's own file chooser in the real window under a display, without a desktop portal: the
-// studio opens Open audio, a person double-clicks a generated tone, and the frame's poll receives it.
+// studio opens Open audio, a person double-clicks a generated tone, and the controller opens it as the source.
 // CTest runs this under Xvfb.
 
 #include <SDL2/SDL.h>
@@ -73,22 +73,24 @@ void quit_loop() {
     SDL_PushEvent(&quit);
 }
 
-// The studio with a script: opens the dialog, double-clicks the tone's row once it has settled, and
-// polls the host as the controller does.
+// The studio with a script: opens the dialog, double-clicks the tone's row once it has settled, and watches
+// for the controller to open the chosen file.
 class ScriptedStudio final : public toolkit::shell::App {
 public:
-    ScriptedStudio(std::unique_ptr<toolkit::shell::App> studio, std::string row_name, std::optional<FinishedDialog>& finished)
-        : studio_(std::move(studio)), row_name_(std::move(row_name)), finished_(finished) {}
+    ScriptedStudio(std::unique_ptr<toolkit::shell::App> studio, std::string row_name,
+                   std::optional<std::string>& opened_path)
+        : studio_(std::move(studio)), row_name_(std::move(row_name)), opened_path_(opened_path) {}
 
     void frame_logic(toolkit::Context& ctx) override {
         studio_->frame_logic(ctx);
-        if (!finished_) finished_ = poll_file_dialog(state().dialogs);
+        const std::optional<LoadedAudio>& source = state().files.source;
+        if (!opened_path_ && source && source->path) opened_path_ = source->path;
     }
     void frame_ui(toolkit::Context& ctx) override {
         studio_->frame_ui(ctx);
         ctx.request_repaint();
         ++frames_;
-        if (finished_ || frames_ > kGiveUpFrame) return quit_loop();
+        if (opened_path_ || frames_ > kGiveUpFrame) return quit_loop();
         if (frames_ == kOpenFrame) opened_ = open_file_dialog(state(), DialogKind::OpenAudio, 0);
         if (!opened_ || frames_ < kOpenFrame + kSettleFrames || clicks_ == 2) return;
         const std::optional<toolkit::Response> row = toolkit::previous_response(ctx, chooser_entry_id(row_name_));
@@ -103,7 +105,7 @@ private:
 
     std::unique_ptr<toolkit::shell::App> studio_;
     std::string row_name_;
-    std::optional<FinishedDialog>& finished_;
+    std::optional<std::string>& opened_path_;
     int frames_ = 0;
     int clicks_ = 0;
     bool opened_ = false;
@@ -124,20 +126,18 @@ TEST(DisplayFileChooser, ATonePickedWithTheMouseReachesThePoll) {
     const ScopedVariable data_home("XDG_DATA_HOME", (home / "data").string());
     const ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string());
 
-    std::optional<FinishedDialog> finished;
+    std::optional<std::string> opened_path;
     std::optional<std::string> start_file;
     const int status = run_window_outcome(
         native_window_options(),
         [&](toolkit::shell::CreationContext& creation, std::string& error) -> std::unique_ptr<toolkit::shell::App> {
             auto studio = create_app(creation, start_file, error);
             if (!studio) return nullptr;
-            return std::make_unique<ScriptedStudio>(std::move(studio), "tone.wav", finished);
+            return std::make_unique<ScriptedStudio>(std::move(studio), "tone.wav", opened_path);
         },
         stderr);
     EXPECT_EQ(status, 0);
-    ASSERT_TRUE(finished.has_value()) << "the dialog never finished";
-    EXPECT_EQ(finished->kind, DialogKind::OpenAudio);
-    EXPECT_EQ(finished->outcome, DialogOutcome::chosen(tone.string()));
+    EXPECT_EQ(opened_path, tone.string()) << "the chosen tone never opened as the source";
     fs::remove_all(home);
 }
 

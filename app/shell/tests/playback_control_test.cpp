@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/shell/tests/io_worker_double.h"
 #include "app/state/in_memory_persisted_memory.h"
 #include "app/state/route_persistence.h"
 #include "base/test_support/allocation_counter.h"
@@ -31,36 +32,19 @@ TEST(NormalizeRoute, KeepsPowersOfTwoFrom64To2048AndTheNames) {
     }
 }
 
-// The application's side with the worker played by the test: what the application sends is read from the
-// command queue, what the worker would say is put into the event queue.
+// The application's side with the worker played by the test.
 class PlaybackControlTest : public testing::Test {
 protected:
-    PlaybackControlTest() {
-        auto [command_sender, command_receiver] = make_channel<IoCommand>(kIoCommandCapacity);
-        auto [event_sender, event_receiver] = make_channel<IoEvent>(kIoEventCapacity);
-        commands_.emplace(std::move(command_receiver));
-        events_.emplace(std::move(event_sender));
-        control_.worker = IoWorker(std::move(command_sender), std::move(event_receiver), generation_, std::thread());
-        control_.track = make_session_track(48'000, 0.1);
-    }
+    PlaybackControlTest() { control_.track = make_session_track(48'000, 0.1); }
 
-    std::vector<IoCommand> sent() {
-        std::vector<IoCommand> commands;
-        while (auto command = commands_->try_receive()) commands.push_back(std::move(*command));
-        return commands;
-    }
-
-    void say(uint64_t generation, decltype(IoEvent::content) content) {
-        ASSERT_EQ(events_->try_send(IoEvent{generation, std::move(content)}), TrySend::Sent);
-    }
+    std::vector<IoCommand> sent() { return worker_.sent(); }
+    void say(uint64_t generation, decltype(IoEvent::content) content) { worker_.say(generation, std::move(content)); }
 
     TransportState& transport() { return control_.worker.session()->writer.transport(); }
 
-    GenerationCell generation_ = std::make_shared<std::atomic<uint64_t>>(1);
-    std::optional<Receiver<IoCommand>> commands_;
-    std::optional<Sender<IoEvent>> events_;
     StudioState state_{false};
     PlaybackControl& control_ = state_.playback;
+    test::IoWorkerDouble worker_{control_.worker};
     RenderSettings settings_ = audible_settings();
 };
 

@@ -1,5 +1,7 @@
 #include "app/shell/job_queue.h"
 
+#include <utility>
+
 namespace veltrane {
 
 uint8_t JobQueue::send(JobRequest request) {
@@ -30,11 +32,9 @@ std::optional<JobReply> JobQueue::try_receive() {
     return JobReply(reply::JobFailed{EngineError::Busy});
 }
 
-bool JobQueue::submit_parked() {
-    if (!worker_ || busy_ || !parked_) return false;
-    JobRequest request = std::move(*parked_);
-    parked_.reset();
-    return send(std::move(request)) == kSuccessCode;
+std::optional<JobRequest> JobQueue::take_parked() {
+    if (!worker_ || busy_) return std::nullopt;
+    return std::exchange(parked_, std::nullopt);
 }
 
 void JobQueue::shut_down() {

@@ -29,8 +29,8 @@ public:
     // ran answers that job with JobFailed Busy.
     std::optional<JobReply> try_receive();
 
-    // Hands the parked request over once no job runs; true when one was sent.
-    bool submit_parked();
+    // The parked request, taken out, once no job runs; the caller submits it like a new one.
+    std::optional<JobRequest> take_parked();
 
     // Cancels the running job, closes both channels and joins the thread, then drops the parked request.
     void shut_down();

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/shell/job_queue.h"
-#include "engine/api/program_history.h"
 #include "engine/api/project_snapshot.h"
 
 namespace veltrane {
@@ -30,16 +29,24 @@ struct StudioFiles {
     std::string failure;  // the error shown in a sheet; empty when there is none
 };
 
-// Folds one reply into the window's state. The early TrackDecoded installs the track at once, so it plays
-// before its analysis arrives; a cancelled job only resets the status; a level adjustment is applied only
-// when the Program's effective Patch is still the one the job measured.
-void apply_job_reply(StudioFiles& files, ProgramHistory& history, JobReply reply);
+struct StudioState;
+namespace toolkit {
+class Context;
+}
+
+// Folds one reply into the application. Decoded audio replaces the session (fresh transport and live
+// view, proposals closed, no project path) and counts as saved, so a freshly opened file has no unsaved
+// changes; its analysis follows. An opened project replaces everything from its snapshot unless the
+// program history refuses its Program ("Invalid project", nothing else changes). A saved project
+// releases an open request that waited for it. A level adjustment is applied only to the mix it measured.
+// A failed job shows its code's texts and drops the waiting open request.
+void apply_job_reply(StudioState& app, toolkit::Context& ctx, JobReply reply);
 
 // The status and failure texts of a failed or refused job.
 void show_job_error_status(StudioFiles& files, EngineError error);
 
-// The frame's job step: takes every waiting reply without waiting, applies it, then hands over a parked
-// request once the worker is idle.
-void poll_job_replies(JobQueue& jobs, StudioFiles& files, ProgramHistory& history);
+// The frame's job step: applies every waiting reply ("Ready" first, unless it failed), then hands over a
+// parked request once the worker is idle.
+void poll_job_replies(StudioState& app, toolkit::Context& ctx);
 
 }  // namespace veltrane

@@ -55,6 +55,7 @@ void show_send_error_status(StudioState& app, uint8_t code) {
     app.progress_caption.reset();
     app.saving = false;
     app.audition.disarm_mix_assist();
+    cancel_pending_request(app);
     const bool known = code <= code_of(EngineError::Busy);
     show_job_error_status(app.files, known ? static_cast<EngineError>(code) : EngineError::Invalid);
 }

@@ -31,7 +31,8 @@ inline std::optional<JobReply> try_recv_job_reply(JobQueue& jobs) { return jobs.
 // first". Otherwise the job is sent with its status text, progress caption and saving flag.
 void submit_job(StudioState& app, JobKind job);
 
-// Clears the progress caption, the saving flag and an armed Mix Assist, then shows the code's texts:
+// Clears the progress caption, the saving flag and an armed Mix Assist, drops the waiting open request,
+// then shows the code's texts:
 // 2 (cancelled) only the status "Ready"; 11 "Invalid project"; 12 to 14 "Device unavailable"; 15 "Finish
 // the current task first"; any other "File error" (status and failure text).
 void show_send_error_status(StudioState& app, uint8_t code);

@@ -1,6 +1,6 @@
 #include "app/shell/studio_app.h"
 
-#include "app/components/copy/app_catalog.h"
+#include "app/shell/controller_step.h"
 #include "app/shell/decor_fonts.h"
 #include "app/shell/job_submission.h"
 #include "app/shell/studio_frame.h"
@@ -13,8 +13,8 @@
 #include "engine/api/program.h"
 #include "platform/audio/alsa_host.h"
 #include "ui_kit/primitives/kit_fonts.h"
-#include "ui_kit/shell/window_size.h"
 #include "toolkit/ui/panel.h"
+#include "ui_kit/shell/window_size.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -38,8 +38,7 @@ StudioApp::StudioApp(toolkit::Context& ctx, bool hosted) : state_(hosted) {
 void StudioApp::frame_logic(toolkit::Context& ctx) {
     ui_kit::apply_window_size_limits(ui_kit::kProgramWindowLimits, ctx);
     ui_kit::fit_content_zoom(ctx, ui_kit::kDesignContentWidth, ui_kit::kDesignContentHeight);
-    poll_job_replies(state_.jobs, state_.files, state_.audition.main());
-    poll_io_events(state_);
+    poll_controller(state_, ctx);
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {
@@ -95,7 +94,9 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
 
 Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
                                                           std::optional<std::string> start_file) {
-    return new_app(creation.context, false, std::move(start_file), program_app_settings());
+    auto app = new_app(creation.context, false, std::move(start_file), program_app_settings());
+    if (app) init_file_dialog_host((*app)->state().dialogs, creation.x11_window);
+    return app;
 }
 
 }  // namespace veltrane

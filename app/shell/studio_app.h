@@ -34,8 +34,8 @@ public:
     // With all defaults: the kit's fonts and the decorative families installed in `ctx`.
     StudioApp(toolkit::Context& ctx, bool hosted);
 
-    // Keeps the window within its size limits, fits the content zoom to a small window, then takes the
-    // job worker's replies and the device worker's events.
+    // Keeps the window within its size limits, fits the content zoom to a small window, then runs the
+    // controller step.
     void frame_logic(toolkit::Context& ctx) override;
     // The studio frame on the palette's background: the page, then the actions it pushed.
     void frame_ui(toolkit::Context& ctx) override;
@@ -44,9 +44,10 @@ public:
     void on_exit() override {}
     double auto_save_interval() const override { return 30.0; }
     toolkit::Color32 clear_colour(const toolkit::Style&) const override;
-    // Nothing left to come: no job runs or waits and no playback session is starting.
+    // Nothing left to come: no job runs or waits, no playback session is starting and no file dialog is open.
     bool settled() const override {
-        return !state_.jobs.busy() && !state_.jobs.has_parked() && state_.files.status != kStatusPreparing;
+        return !state_.jobs.busy() && !state_.jobs.has_parked() && state_.files.status != kStatusPreparing &&
+               !state_.dialogs.pending();
     }
 
     StudioState& state() { return state_; }

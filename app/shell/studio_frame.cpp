@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/studio_view_build.h"
 #include "app/shell/transport_actions.h"
 #include "app/shell/ui_actions.h"
@@ -44,6 +45,7 @@ void draw_studio_frame(StudioState& app, toolkit::Ui& root) {
     const bool settings_open_before = app.page.settings_open;
     const bool welcome_open_before = app.page.welcome_open;
     UiActions pushed = draw_studio_page(root, view, app.page, app.files.failure);
+    show_file_chooser(app.dialogs, ctx);  // the program's own chooser, while it is the open dialog
     if (!settings_open_before && app.page.settings_open && !app.hosted) pushed.push_back(ui_action::RequestDevices{});
     if (welcome_open_before && !app.page.welcome_open) {
         ContextPersistedMemory memory(ctx);

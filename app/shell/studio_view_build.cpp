@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/shell/job_submission.h"
 #include "app/shell/mix_assist_run.h"
+#include "app/shell/open_request.h"
 #include "app/shell/studio_lines.h"
 #include "app/state/studio_operations.h"
 #include "engine/service/live_view_state.h"
@@ -12,13 +12,6 @@
 
 namespace veltrane {
 namespace {
-
-bool unsaved_changes(const StudioState& app) {
-    if (app.live) return false;
-    const std::optional<ProjectSnapshot> now = build_project_snapshot(app);
-    if (!now) return false;
-    return !app.files.saved_project || !program_equals(*app.files.saved_project, *now);
-}
 
 float source_seconds(const StudioState& app) {
     if (!app.files.source || !app.files.source->track) return 0.0f;
@@ -87,7 +80,7 @@ StudioView build_studio_view(const StudioState& app, ui_kit::LanguageCode langua
     const std::string_view source_name = app.files.source ? std::string_view(app.files.source->name) : "";
     view.status = status_line(language, app.files.status, job_progress, view.level_measurement);
     view.device_line = device_line(language, app.playback.device_rate);
-    view.title = title_line(language, app.project_path, source_name, unsaved_changes(app));
+    view.title = title_line(language, app.project_path, source_name, session_differs_from_saved(app));
     view.source_label = source_label(language, app.hosted, app.live, source_name);
     view.job_caption = app.progress_caption;
 

@@ -11,16 +11,16 @@
 namespace veltrane {
 namespace {
 
-bool live_input_runs(const StudioState& state) {
-    const auto& session = state.playback.worker.session();
-    return state.live || (session && session->live_input);
-}
-
 std::string_view failure_text(uint8_t code) {
     return code == code_of(EngineError::Busy) ? kStatusBusy : kStatusDeviceUnavailable;
 }
 
 }  // namespace
+
+bool live_input_runs(const StudioState& state) {
+    const auto& session = state.playback.worker.session();
+    return state.live || (session && session->live_input);
+}
 
 RenderSettings current_render_settings(const StudioState& state) {
     RenderSettings settings;
@@ -182,7 +182,7 @@ void poll_io_events(StudioState& state) {
         control.playing = transport.playing.load(std::memory_order_acquire) != 0;
         if (!live) control.position = transport.playhead.load(std::memory_order_acquire);
     }
-    set_live_analysis_mode(control.live_view, live || control.keep_live_for_analysis ? 1 : 0);
+    set_live_analysis_mode(control.live_view, live || state.hosted || control.keep_live_for_analysis ? 1 : 0);
     drain_live_analysis(control.live_view, *control.taps);
 }
 

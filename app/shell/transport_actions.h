@@ -12,6 +12,9 @@ namespace veltrane {
 
 struct StudioState;
 
+// Live input plays, or its session is starting.
+bool live_input_runs(const StudioState& state);
+
 // What the user hears: the auditioned proposal's Patch while one is chosen, else scene A blended with
 // scene B; with the selection, compare, listen mode and repeat.
 RenderSettings current_render_settings(const StudioState& state);

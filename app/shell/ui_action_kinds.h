@@ -25,7 +25,6 @@ void run(StudioState& app, toolkit::Context& ctx, const KeepProposal& action);
 // Transport, monitoring and devices (ui_actions_transport.cpp).
 void run(StudioState& app, toolkit::Context& ctx, const PlayPause& action);
 void run(StudioState& app, toolkit::Context& ctx, const Stop& action);
-void run(StudioState& app, toolkit::Context& ctx, const TryDemo& action);
 void run(StudioState& app, toolkit::Context& ctx, const Seek& action);
 void run(StudioState& app, toolkit::Context& ctx, const SetSelection& action);
 void run(StudioState& app, toolkit::Context& ctx, const ToggleRepeat& action);
@@ -35,13 +34,16 @@ void run(StudioState& app, toolkit::Context& ctx, const ToggleLiveInput& action)
 void run(StudioState& app, toolkit::Context& ctx, const RequestDevices& action);
 void run(StudioState& app, toolkit::Context& ctx, const SetRoute& action);
 
-// Sheets, files, project and the application (ui_actions_project.cpp).
+// The export sheet, the running job, the reference and the language (ui_actions_project.cpp).
 void run(StudioState& app, toolkit::Context& ctx, const OpenExport& action);
-void run(StudioState& app, toolkit::Context& ctx, const OpenDialog& action);
 void run(StudioState& app, toolkit::Context& ctx, const CancelJob& action);
-void run(StudioState& app, toolkit::Context& ctx, const Quit& action);
 void run(StudioState& app, toolkit::Context& ctx, const SetLanguage& action);
 void run(StudioState& app, toolkit::Context& ctx, const RemoveReference& action);
+
+// Opening, saving and the unsaved-changes prompt (ui_actions_requests.cpp).
+void run(StudioState& app, toolkit::Context& ctx, const OpenDialog& action);
+void run(StudioState& app, toolkit::Context& ctx, const Quit& action);
+void run(StudioState& app, toolkit::Context& ctx, const TryDemo& action);
 void run(StudioState& app, toolkit::Context& ctx, const SaveProject& action);
 void run(StudioState& app, toolkit::Context& ctx, const ContinueSave& action);
 void run(StudioState& app, toolkit::Context& ctx, const OpenRecent& action);

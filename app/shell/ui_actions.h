@@ -5,6 +5,7 @@
 
 #include "app/shell/studio_state.h"
 #include "app/state/ui_action.h"
+#include "ui_kit/i18n/language_code.h"
 #include "toolkit/context.h"
 
 namespace veltrane {
@@ -17,5 +18,10 @@ void run_ui_action(StudioState& app, toolkit::Context& ctx, const UiAction& acti
 // longer in the library closes the sheet, asks for the list again and shows "This preset changed in another
 // window".
 void open_preset_sheet(StudioState& app, const ui_action::OpenPresetSheet& request);
+
+// Answers the save-choice sheet: without a pending choice, or when keeping the proposal is refused,
+// nothing. Otherwise the choice is cleared and the project saved (save as for a save-as choice), keeping
+// the proposal first when asked, else remembering the proposal's Patch with the save while it stays on show.
+void continue_pending_save(StudioState& app, ui_kit::LanguageCode language, bool keep_proposal);
 
 }  // namespace veltrane

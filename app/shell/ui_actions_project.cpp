@@ -1,8 +1,6 @@
-// Actions on the sheets, the files and the project, and the application's own settings.
+// Actions on the export sheet, the running job, the reference and the language.
 
 #include "app/shell/ui_action_kinds.h"
-#include "app/state/app_values.h"
-#include "app/state/context_persisted_memory.h"
 #include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane::ui_action {
@@ -19,10 +17,5 @@ void run(StudioState&, toolkit::Context& ctx, const SetLanguage& action) {
 }
 
 void run(StudioState& app, toolkit::Context&, const RemoveReference&) { app.files.reference.reset(); }
-
-void run(StudioState& app, toolkit::Context& ctx, const ClearRecent&) {
-    ContextPersistedMemory memory(ctx);
-    clear_recent_projects(memory, app.recent_projects);
-}
 
 }  // namespace veltrane::ui_action

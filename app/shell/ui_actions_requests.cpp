@@ -1,35 +1,93 @@
 // Actions that open something, save the project or answer the unsaved-changes prompt: they go through the
-// open-request protocol, which holds an open or quitting back while a save runs or changes are unsaved.
+// open-request gate, which holds an open or quitting back while a save runs or work is unsaved.
 
+#include "app/shell/dialog_routing.h"
+#include "app/shell/mix_assist_run.h"
+#include "app/shell/open_request.h"
+#include "app/shell/picker/open_file_dialog.h"
 #include "app/shell/transport_actions.h"
 #include "app/shell/ui_action_kinds.h"
+#include "app/shell/ui_actions.h"
+#include "ui_kit/i18n/language_choice.h"
 
-namespace veltrane::ui_action {
+namespace veltrane {
+namespace {
 
-void run(StudioState&, toolkit::Context&, const OpenDialog&) {}
-
-void run(StudioState&, toolkit::Context&, const Quit&) {}
-
-void run(StudioState&, toolkit::Context&, const OpenRecent&) {}
-
-void run(StudioState&, toolkit::Context&, const TryDemo&) {}
-
-void run(StudioState& app, toolkit::Context&, const SaveProject& action) {
-    app.page.unsaved_prompt = UnsavedPrompt::None;
-    const bool has_track = app.files.source && app.files.source->track;
-    if (app.hosted || !has_track) return;
-    if (app.audition.session()) app.page.pending_save_choice = action.save_as;
+ui_kit::LanguageCode ui_language(toolkit::Context& ctx) {
+    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
+    return language == ui_kit::language::None ? ui_kit::language::English : language;
 }
 
-void run(StudioState&, toolkit::Context&, const ContinueSave&) {}
+}  // namespace
 
-void run(StudioState& app, toolkit::Context&, const DiscardAndContinue&) {
-    app.page.unsaved_prompt = UnsavedPrompt::None;
+void continue_pending_save(StudioState& app, ui_kit::LanguageCode language, bool keep_proposal) {
+    const uint8_t save_as = app.page.pending_save_choice;
+    if (save_as == PageState::kNoSaveChoice) return;
+    if (keep_proposal && !keep_proposal_choice(app)) return;
+    app.page.pending_save_choice = PageState::kNoSaveChoice;
+    const std::optional<AuditionSession>& session = app.audition.session();
+    if (session) app.remembered_proposal_patch = effective_patch_of_selected(*session);
+    save_project_now(app, language, save_as != 0);
 }
 
-void run(StudioState& app, toolkit::Context&, const CancelPending&) {
-    app.page.unsaved_prompt = UnsavedPrompt::None;
-    app.page.pending_save_choice = kNoSaveChoice;
+namespace ui_action {
+
+void run(StudioState& app, toolkit::Context& ctx, const OpenDialog& action) {
+    const std::optional<DialogKind> kind = dialog_kind_from_byte(action.dialog);
+    if (!kind) return;
+    if (!open_file_dialog(app, *kind, ui_language(ctx))) app.audition.disarm_mix_assist();
 }
 
-}  // namespace veltrane::ui_action
+void run(StudioState& app, toolkit::Context& ctx, const Quit&) { request_open(app, ctx, open_request::Quit{}); }
+
+void run(StudioState& app, toolkit::Context& ctx, const OpenRecent& action) {
+    if (action.index >= app.recent_projects.size()) return;
+    request_open(app, ctx, open_request::Path{app.recent_projects[action.index]});
+}
+
+void run(StudioState& app, toolkit::Context& ctx, const TryDemo&) {
+    app.play_after_load = true;
+    const StudioFiles& files = app.files;
+    const bool track_loaded = files.source && files.source->track;
+    const bool demo_loaded = track_loaded && files.source->name.empty() && !app.live;
+    if (demo_loaded) {
+        app.play_after_load = false;
+        if (!app.playback.playing) toggle_playback(app);
+        return;
+    }
+    // Without a track the demo is only waited for while the job worker cannot take it now.
+    if (!track_loaded && (!app.jobs.running() || app.jobs.busy())) return;
+    app.play_after_load = false;
+    request_open(app, ctx, open_request::Demo{});
+}
+
+void run(StudioState& app, toolkit::Context& ctx, const SaveProject& action) {
+    app.page.unsaved_prompt = PageState::kNoPrompt;
+    const bool track_loaded = app.files.source && app.files.source->track;
+    const bool save_continues_request = app.saving && app.pending_open.has_value();
+    if (app.hosted || !track_loaded || save_continues_request) return;
+    if (app.audition.session()) {
+        app.page.pending_save_choice = action.save_as;
+        return;
+    }
+    save_project_now(app, ui_language(ctx), action.save_as != 0);
+}
+
+void run(StudioState& app, toolkit::Context& ctx, const ContinueSave& action) {
+    continue_pending_save(app, ui_language(ctx), action.keep_proposal != 0);
+}
+
+void run(StudioState& app, toolkit::Context& ctx, const DiscardAndContinue&) {
+    app.page.unsaved_prompt = PageState::kNoPrompt;
+    std::optional<OpenRequest> request = std::exchange(app.pending_open, std::nullopt);
+    if (request) run_open_request(app, ctx, std::move(*request));
+}
+
+void run(StudioState& app, toolkit::Context&, const CancelPending&) { cancel_pending_request(app); }
+
+void run(StudioState& app, toolkit::Context& ctx, const ClearRecent&) {
+    update_recent_projects(app, ctx, std::nullopt);
+}
+
+}  // namespace ui_action
+}  // namespace veltrane

@@ -54,6 +54,8 @@ struct CreationContext {
     ContextHandle context;
     // Asks the loop for a frame; any thread.
     std::function<void()> wake;
+    // The window's X11 id, for parenting other processes' windows to it; none on other video drivers.
+    std::optional<uint64_t> x11_window;
 };
 
 struct ShellError {

@@ -15,6 +15,7 @@
 #include "toolkit/shell/png_image.h"
 #include "toolkit/shell/sdl_input.h"
 #include "toolkit/shell/window_geometry.h"
+#include "toolkit/shell/window_mover.h"
 
 namespace veltrane::toolkit::shell {
 namespace {
@@ -171,7 +172,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         SDL_PushEvent(&e);
     };
     ctx->set_repaint_callback(wake);
-    CreationContext creation{ctx, wake};
+    CreationContext creation{ctx, wake, x11_window_id(sdl.window)};
     std::unique_ptr<App> app = creator(creation, error);
     if (!app) {
         ctx->set_repaint_callback({});

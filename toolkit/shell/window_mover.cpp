@@ -57,4 +57,16 @@ void X11WindowMover::send(long action) {
 #endif
 }
 
+std::optional<uint64_t> x11_window_id(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    return static_cast<uint64_t>(info.info.x11.window);
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
 }  // namespace veltrane::toolkit::shell

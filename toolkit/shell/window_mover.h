@@ -2,6 +2,9 @@
 // Starting an interactive move or resize of the program's own window: the window manager takes over
 // the drag from the current pointer position. Acts only on the window the shell made.
 
+#include <cstdint>
+#include <optional>
+
 #include "toolkit/viewport/platform_output.h"
 
 struct SDL_Window;
@@ -26,5 +29,8 @@ private:
     void send(long action);
     SDL_Window* window_;
 };
+
+// The window's X11 id; none on other video drivers.
+std::optional<uint64_t> x11_window_id(SDL_Window* window);
 
 }  // namespace veltrane::toolkit::shell

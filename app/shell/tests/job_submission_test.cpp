@@ -12,6 +12,7 @@
 #include "app/state/studio_operations.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/program.h"
+#include "toolkit/testing/harness.h"
 
 namespace veltrane {
 namespace {
@@ -32,12 +33,13 @@ protected:
     // Takes replies like the window's frames until no job runs or waits, at most 15 s.
     void settle() {
         for (int i = 0; i < 3000 && (state_.jobs.busy() || state_.jobs.has_parked()); ++i) {
-            poll_job_replies(state_.jobs, state_.files, state_.audition.main());
+            poll_job_replies(state_, harness_.context());
             std::this_thread::sleep_for(5ms);
         }
         ASSERT_FALSE(state_.jobs.busy());
     }
 
+    toolkit::testing::Harness harness_;
     StudioState state_{false};
 };
 

@@ -18,6 +18,7 @@
 #include "base/test_support/run_program.h"
 #include "engine/api/program.h"
 #include "engine/service/comparison_upkeep.h"
+#include "toolkit/testing/harness.h"
 
 namespace veltrane {
 namespace {
@@ -49,9 +50,10 @@ bool thread_runs(const std::string& system_name) {
 
 // Takes job replies like the window's frames, running the Mix Assist step each frame, at most 15 s.
 void run_frames_until_settled(StudioState& app) {
+    toolkit::testing::Harness harness;
     for (int i = 0; i < 3000 && (app.jobs.busy() || app.jobs.has_parked()); ++i) {
         start_mix_assist(app);
-        poll_job_replies(app.jobs, app.files, app.audition.main());
+        poll_job_replies(app, harness.context());
         std::this_thread::sleep_for(5ms);
     }
     ASSERT_FALSE(app.jobs.busy());

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "app/shell/job_submission.h"
 #include "app/shell/studio_lines.h"
 #include "app/shell/studio_view_build.h"
 #include "engine/service/offline_render.h"
@@ -127,8 +128,12 @@ TEST(StudioViewBuild, CopiesTheApplicationsStateAndFormatsTheLines) {
     app.selection = Passage{0.1f, 0.2f, -12.0f};
     app.listen_mode = 2;
 
+    app.files.saved_project = build_project_snapshot(app);
+    EXPECT_EQ(build_studio_view(app, English, std::nullopt).title, "take.wav");
+    app.repeat = true;
+
     const StudioView view = build_studio_view(app, English, std::nullopt);
-    EXPECT_EQ(view.title, "take.wav  \u2022") << "nothing saved yet";
+    EXPECT_EQ(view.title, "take.wav  \u2022") << "changed since it was opened";
     EXPECT_EQ(view.source_label, "take.wav");
     EXPECT_EQ(view.status, "Target  -14 LUFS    \u00B7    Measured  -14.2 LUFS    \u00B7    -1.0 dBTP");
     EXPECT_EQ(view.device_line, "44.1 kHz    \u00B7    8.7 ms");

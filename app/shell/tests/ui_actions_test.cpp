@@ -302,22 +302,22 @@ TEST_F(UiActions, SettingsSheetsAndPromptFlags) {
     run(ui_action::OpenExport{});
     EXPECT_TRUE(app_.page.export_open);
 
-    app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
+    app_.page.unsaved_prompt = PageState::kPromptForOpen;
     run(ui_action::SaveProject{1});  // no track
-    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
-    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
+    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
+    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
     load_track();
     app_.audition.session() = three_proposals();
     run(ui_action::SaveProject{1});
     EXPECT_EQ(app_.page.pending_save_choice, 1) << "the save-choice sheet asks which version to save";
-    app_.page.unsaved_prompt = UnsavedPrompt::ForQuit;
+    app_.page.unsaved_prompt = PageState::kPromptForQuit;
     run(ui_action::CancelPending{});
-    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
-    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
+    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
 
     app_.hosted = true;
     run(ui_action::SaveProject{0});
-    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice) << "a hosted editor saves no project";
+    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice) << "a hosted editor saves no project";
 }
 
 TEST_F(UiActions, TheRecentListIsClearedAndStored) {

@@ -18,8 +18,9 @@ using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
 // an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
-// the preset library and Mix Assist, and the eight words of the level line and the studio's first page.
-constexpr size_t kAppKeys = 95;
+// the preset library and Mix Assist, the reference dialog's title with the seven words of the file chooser,
+// and the eight words of the level line and the studio's first page.
+constexpr size_t kAppKeys = 103;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.

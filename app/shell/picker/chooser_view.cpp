@@ -1,0 +1,220 @@
+#include "app/shell/picker/chooser_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/components/copy/app_catalog.h"
+#include "toolkit/ui/focus.h"
+#include "toolkit/ui/label.h"
+#include "toolkit/ui/scroll_area.h"
+#include "ui_kit/button/button.h"
+#include "ui_kit/components/modal/modal.h"
+#include "ui_kit/components/text_input/text_input.h"
+#include "ui_kit/controls/describe_control.h"
+#include "ui_kit/i18n/kit_catalog.h"
+#include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/icons/paint_icon.h"
+#include "ui_kit/text_painting.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane {
+namespace {
+
+using toolkit::Rect;
+using toolkit::Ui;
+using toolkit::Vec2;
+
+const toolkit::WidgetId kChooserId = toolkit::WidgetId::from_text("vlt.file-chooser");
+constexpr float kWidth = 560.0f;
+constexpr float kMaxHeight = 640.0f;
+constexpr float kRowHeight = 28.0f;
+constexpr float kListHeight = 300.0f;
+constexpr float kIconSize = 16.0f;
+constexpr float kTextSize = 13.0f;
+constexpr float kNoteSize = 12.0f;
+
+// The frame's texts in the window's language.
+struct ChooserTexts {
+    ui_kit::LanguageCode language = 0;
+    std::string kit(std::string_view key) const { return std::string(ui_kit::translate_kit_key(language, key)); }
+    std::string app(std::string_view key) const { return std::string(translate_app_text(language, key)); }
+};
+
+// What the person did in this frame; acted on once the modal is drawn.
+struct ChooserEvents {
+    std::optional<size_t> clicked_row;
+    std::optional<size_t> activated_row;
+    bool main_button = false;
+    bool cancel_button = false;
+};
+
+ui_kit::IconId row_icon(const ChooserState& chooser, size_t row) {
+    const FolderEntry* entry = chooser_row_entry(chooser, row);
+    if (!entry) return ui_kit::IconId::CornerUpLeft;
+    return entry->folder ? ui_kit::IconId::Folder : ui_kit::IconId::FileAudio;
+}
+
+void show_row(Ui& list, const ChooserState& chooser, size_t row, const ChooserTexts& texts, const ui_kit::KitTheme& theme,
+              ChooserEvents& events) {
+    const FolderEntry* entry = chooser_row_entry(chooser, row);
+    const std::string name = entry ? entry->name : texts.app("Parent folder");
+    const toolkit::Response response =
+        list.allocate_exact_size({list.available_size().x, kRowHeight}, toolkit::Sense::clicks());
+    if (response.double_clicked) {
+        events.activated_row = row;
+    } else if (response.clicked) {
+        events.clicked_row = row;
+    }
+    const bool selected = chooser.selected == row;
+    if (list.is_visible()) {
+        const toolkit::Painter painter = list.painter();
+        const Rect r = response.rect;
+        if (selected || response.hovered) {
+            painter.rect_filled(r, toolkit::CornerRadius::same(6), selected ? theme.accent_tint : theme.hover_fill);
+        }
+        const toolkit::Color32 ink = selected ? theme.accent_strong : theme.text;
+        const float middle = (r.min.y + r.max.y) * 0.5f;
+        const Rect icon = Rect::from_min_size({r.min.x + 8.0f, middle - kIconSize * 0.5f}, {kIconSize, kIconSize});
+        ui_kit::paint_icon(row_icon(chooser, row), painter, icon, entry ? ink : theme.text_muted);
+        const Rect text_clip{{icon.max.x + 8.0f, r.min.y}, {r.max.x - 8.0f, r.max.y}};
+        ui_kit::paint_text(painter.with_clip_rect(text_clip), {text_clip.min.x, middle},
+                           toolkit::Align2::left_center(), name, {kTextSize, toolkit::proportional_family()},
+                           entry ? ink : theme.text_muted);
+    }
+    ui_kit::describe_interaction(list, response, toolkit::AccessRole::SelectableLabel, name, selected);
+}
+
+// The rows in a framed, scrolled box of fixed height.
+void show_rows(Ui& ui, const ChooserState& chooser, const ChooserTexts& texts, const ui_kit::KitTheme& theme,
+               ChooserEvents& events) {
+    const Rect box = ui.allocate_space({ui.available_size().x, kListHeight});
+    if (ui.is_visible()) {
+        ui.painter().rect_filled(box, toolkit::CornerRadius::same(8), theme.surface);
+        ui.painter().rect_stroke(box, toolkit::CornerRadius::same(8), {1.0f, theme.border}, toolkit::StrokeKind::Inside);
+    }
+    const Rect inside{box.min + Vec2{4.0f, 4.0f}, box.max - Vec2{4.0f, 4.0f}};
+    Ui inner = ui.child(inside, toolkit::Layout::top_down(), "rows");
+    inner.set_item_spacing({0.0f, 0.0f});
+    toolkit::ScrollArea area;
+    area.id_salt = kChooserId.child("rows");
+    area.max_height = box.height() - 8.0f;
+    area.min_scrolled_height = area.max_height;
+    area.auto_shrink = false;
+    area.show_rows(inner, kRowHeight, chooser_row_count(chooser), [&](Ui& list, size_t first, size_t end) {
+        for (size_t row = first; row < end; ++row) show_row(list, chooser, row, texts, theme, events);
+    });
+}
+
+std::string filter_line(const DialogRequest& request) {
+    std::string line;
+    for (const DialogFilter& filter : request.filters) {
+        line += filter.label + " ·";
+        for (const std::string& extension : filter.extensions) line += " *." + extension;
+    }
+    return line;
+}
+
+std::string name_problem_text(FileNameProblem problem, const ChooserTexts& texts) {
+    switch (problem) {
+        case FileNameProblem::Empty: return texts.app("Enter a file name");
+        case FileNameProblem::Slash: return texts.app("A file name cannot contain /");
+        case FileNameProblem::Fine: break;
+    }
+    return {};
+}
+
+void show_name_field(Ui& ui, ChooserState& chooser, const ChooserTexts& texts) {
+    ui.add_space(12.0f);
+    toolkit::Label(texts.app("File name")).sized(kNoteSize).show(ui);
+    ui.add_space(4.0f);
+    ui_kit::TextInputOptions field;
+    field.text = &chooser.name;
+    field.width = ui.available_size().x;
+    field.id_source = kChooserId.child("name").value();
+    field.accessible_label = texts.app("File name");
+    if (chooser.name_problem != FileNameProblem::Fine) {
+        field.status = ui_kit::FieldStatus::error(name_problem_text(chooser.name_problem, texts));
+    }
+    const toolkit::Response response = ui_kit::show_text_input(ui, field);
+    if (response.changed) chooser.name_problem = FileNameProblem::Fine;
+}
+
+void show_browser(Ui& ui, ChooserState& chooser, const ChooserTexts& texts, const ui_kit::KitTheme& theme,
+                  ChooserEvents& events) {
+    toolkit::Label(chooser.listing.folder).sized(kNoteSize).coloured(theme.text_muted).wrapped(true).show(ui);
+    ui.add_space(6.0f);
+    show_rows(ui, chooser, texts, theme, events);
+    ui.add_space(6.0f);
+    if (!chooser.listing.readable) {
+        toolkit::Label(texts.app("This folder cannot be read")).sized(kNoteSize).coloured(theme.danger).show(ui);
+    }
+    toolkit::Label(filter_line(chooser.request)).sized(kNoteSize).coloured(theme.text_muted).wrapped(true).show(ui);
+    if (is_save_chooser(chooser)) show_name_field(ui, chooser, texts);
+    ui.add_space(4.0f);
+}
+
+void show_replace_question(Ui& ui, const ChooserState& chooser, const ChooserTexts& texts, const ui_kit::KitTheme& theme) {
+    ui.add_space(4.0f);
+    toolkit::Label(texts.app("A file with this name already exists. Replace it?")).wrapped(true).show(ui);
+    ui.add_space(6.0f);
+    toolkit::Label(chooser.replace_path.value_or("")).sized(kNoteSize).coloured(theme.text_muted).wrapped(true).show(ui);
+    ui.add_space(8.0f);
+}
+
+void show_footer(Ui& row, const ChooserState& chooser, const ChooserTexts& texts, ChooserEvents& events) {
+    row.with_layout(toolkit::Layout::right_to_left(), [&](Ui& end) {
+        ui_kit::ButtonSpec main;
+        main.label = chooser.replace_path ? texts.app("Replace")
+                     : is_save_chooser(chooser) ? texts.kit("action.save")
+                                                : texts.kit("action.open");
+        main.style = chooser.replace_path ? ui_kit::ControlStyle::Danger : ui_kit::ControlStyle::Primary;
+        main.min_width = 88.0f;
+        events.main_button = ui_kit::show_button(end, main).clicked;
+        ui_kit::ButtonSpec cancel;
+        cancel.label = texts.kit("action.cancel");
+        cancel.min_width = 88.0f;
+        events.cancel_button = ui_kit::show_button(end, cancel).clicked;
+    });
+}
+
+}  // namespace
+
+std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& chooser) {
+    const ChooserTexts texts{ui_kit::active_language(ctx)};
+    const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
+    ChooserEvents events;
+
+    ui_kit::ModalOptions options;
+    options.id = kChooserId;
+    options.width = kWidth;
+    options.max_height = kMaxHeight;
+    const bool save = is_save_chooser(chooser);
+    options.header = {chooser.request.title.value_or(""), texts.kit("window.close"),
+                      save ? std::nullopt : std::optional<std::string>(texts.kit("action.choose_file")),
+                      save ? ui_kit::IconId::Save : ui_kit::IconId::FolderOpen, ui_kit::HeaderTone::Accent, true};
+    const ui_kit::ModalResult shown = ui_kit::show_modal(
+        ctx, options,
+        [&](Ui& body) {
+            if (chooser.replace_path) {
+                show_replace_question(body, chooser, texts, theme);
+            } else {
+                show_browser(body, chooser, texts, theme, events);
+            }
+        },
+        [&](Ui& row) { show_footer(row, chooser, texts, events); });
+
+    const bool enter = !chooser.replace_path &&
+                       ctx.input().consume_key(toolkit::Modifiers::none(), toolkit::Key::Enter) > 0;
+    if (chooser.replace_path) {
+        if (events.main_button) return answer_replace(chooser, true);
+        if (events.cancel_button || shown.close_requested) (void)answer_replace(chooser, false);
+        return std::nullopt;
+    }
+    if (events.cancel_button || shown.close_requested) return DialogOutcome::cancelled();
+    if (events.activated_row) return activate_row(chooser, *events.activated_row);
+    if (events.clicked_row) select_row(chooser, *events.clicked_row);
+    if (events.main_button || enter) return choose(chooser);
+    return std::nullopt;
+}
+
+}  // namespace veltrane

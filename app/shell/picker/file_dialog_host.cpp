@@ -1,0 +1,59 @@
+#include "app/shell/picker/file_dialog_host.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/shell/picker/system_dialogs.h"
+
+namespace veltrane {
+
+FileDialogHost::FileDialogHost() : FileDialogHost(system_dialog_backend()) {}
+
+FileDialogHost::FileDialogHost(std::shared_ptr<DialogBackend> backend) : backend_(std::move(backend)) {}
+
+FileDialogHost::~FileDialogHost() {
+    if (!pending_) return;
+    pending_->slot->abandon();
+    pending_->dialog.reset();
+}
+
+void init_file_dialog_host(FileDialogHost& host, std::optional<uint64_t> x11_window) {
+    host.parent_window_.clear();
+    if (!x11_window) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "x11:%llx", static_cast<unsigned long long>(*x11_window));
+    host.parent_window_ = text;
+}
+
+void set_file_dialog_backend(FileDialogHost& host, std::shared_ptr<DialogBackend> backend) {
+    host.backend_ = std::move(backend);
+}
+
+bool open_file_dialog_async(FileDialogHost& host, DialogKind kind, DialogRequest request, const WakeHandle& wake) {
+    if (host.pending_) return false;
+    auto slot = std::make_shared<DialogSlot>([wake] { wake(); });
+    DialogDescription description{host.parent_window_, std::move(request), host.last_chosen_folder_};
+    std::unique_ptr<RunningDialog> dialog = host.backend_->start(description, slot);
+    host.pending_ = FileDialogHost::Pending{kind, slot, std::move(dialog)};
+    slot->wake();
+    return true;
+}
+
+std::optional<FinishedDialog> poll_file_dialog(FileDialogHost& host) {
+    if (!host.pending_) return std::nullopt;
+    std::optional<DialogOutcome> outcome = host.pending_->slot->take();
+    if (!outcome) return std::nullopt;
+    const DialogKind kind = host.pending_->kind;
+    host.pending_->slot->abandon();
+    host.pending_.reset();
+    if (outcome->kind == DialogOutcome::Chosen) {
+        host.last_chosen_folder_ = std::filesystem::path(outcome->path).parent_path().string();
+    }
+    return FinishedDialog{kind, std::move(*outcome)};
+}
+
+void show_file_chooser(FileDialogHost& host, toolkit::Context& ctx) {
+    if (host.pending_ && host.pending_->dialog) host.pending_->dialog->show(ctx);
+}
+
+}  // namespace veltrane

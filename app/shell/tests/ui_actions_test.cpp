@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "app/shell/open_request.h"
 #include "app/shell/tests/io_worker_double.h"
 #include "app/shell/transport_actions.h"
 #include "app/state/app_values.h"
@@ -346,6 +347,85 @@ TEST_F(UiActions, JobsAreCancelledAndLevelAdjustmentsSubmitted) {
     EXPECT_TRUE(app_.jobs.busy());
     run(ui_action::CancelJob{});
     EXPECT_TRUE(app_.jobs.progress()->cancel_requested());
+}
+
+TEST_F(UiActions, TheDemoOpensOrPlaysOrWaitsForTheJobWorker) {
+    run(ui_action::TryDemo{});  // no track, no job worker: it waits
+    EXPECT_TRUE(app_.play_after_load);
+    EXPECT_FALSE(app_.jobs.busy());
+
+    app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
+    app_.play_after_load = false;
+    load_track();  // a file of the user's
+    run(ui_action::TryDemo{});
+    EXPECT_TRUE(app_.jobs.busy()) << "the demo is opened";
+    EXPECT_TRUE(app_.play_after_load) << "and plays once it arrives";
+    EXPECT_EQ(app_.files.status, "Analyzing");
+
+    app_.files.source->name.clear();  // the demo is loaded
+    app_.play_after_load = false;
+    (void)worker_.sent();
+    run(ui_action::TryDemo{});
+    EXPECT_FALSE(app_.play_after_load);
+    ASSERT_EQ(worker_.sent().size(), 1u) << "paused, it starts playing";
+    EXPECT_TRUE(app_.playback.playing);
+    run(ui_action::TryDemo{});
+    EXPECT_TRUE(worker_.sent().empty()) << "playing, nothing changes";
+    EXPECT_TRUE(app_.playback.playing);
+}
+
+TEST_F(UiActions, RecentProjectsOpenThroughTheGateAndTheQuitClosesTheWindow) {
+    app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
+    app_.recent_projects = {"/nowhere/a.vtproject", "/nowhere/b.vtproject"};
+    run(ui_action::OpenRecent{2});
+    EXPECT_FALSE(app_.jobs.busy()) << "past the end of the list: nothing";
+    run(ui_action::OpenRecent{1});
+    EXPECT_TRUE(app_.jobs.busy());
+    EXPECT_EQ(app_.files.status, "Open project");
+
+    bool close_sent = false;
+    const auto frame = harness_.run([&](toolkit::Context& ctx) { run_ui_action(app_, ctx, ui_action::Quit{}); });
+    for (const auto& command : frame.platform.commands)
+        close_sent = close_sent || std::holds_alternative<toolkit::viewport_command::Close>(command);
+    EXPECT_TRUE(close_sent);
+    EXPECT_TRUE(app_.quitting);
+}
+
+TEST_F(UiActions, ThePromptIsAnsweredByDiscardingOrCancelling) {
+    app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
+    app_.pending_open = open_request::Path{"/nowhere/take.wav"};
+    app_.page.unsaved_prompt = PageState::kPromptForOpen;
+    app_.page.pending_save_choice = 0;
+    run(ui_action::CancelPending{});
+    EXPECT_FALSE(app_.pending_open.has_value());
+    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
+    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    run(ui_action::DiscardAndContinue{});
+    EXPECT_FALSE(app_.jobs.busy()) << "nothing was waiting";
+
+    app_.pending_open = open_request::Path{"/nowhere/take.wav"};
+    app_.page.unsaved_prompt = PageState::kPromptForOpen;
+    run(ui_action::DiscardAndContinue{});
+    EXPECT_FALSE(app_.pending_open.has_value());
+    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
+    EXPECT_TRUE(app_.jobs.busy()) << "the waiting file is opened";
+}
+
+TEST_F(UiActions, TheSaveChoiceSavesTheUsersVersionOrTheProposal) {
+    app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
+    load_track();
+    app_.project_path = ::testing::TempDir() + "choice.vtproject";
+    run(ui_action::ContinueSave{0});
+    EXPECT_FALSE(app_.saving) << "no choice is pending";
+
+    app_.audition.session() = three_proposals();
+    run(ui_action::SaveProject{0});
+    ASSERT_EQ(app_.page.pending_save_choice, 0);
+    run(ui_action::ContinueSave{0});
+    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    EXPECT_TRUE(app_.audition.session().has_value()) << "the proposals stay on screen";
+    EXPECT_EQ(app_.remembered_proposal_patch, effective_patch_of_selected(*app_.audition.session()));
+    EXPECT_TRUE(app_.saving);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "app/shell/job_submission.h"
+#include "app/shell/studio_app.h"
 #include "app/shell/studio_lines.h"
 #include "app/shell/studio_view_build.h"
+#include "app/shell/tests/io_worker_double.h"
 #include "engine/service/offline_render.h"
 #include "toolkit/testing/harness.h"
 
@@ -203,6 +205,48 @@ TEST(TakeUiActions, MergesThePassesOfAFrameAndReleasesOnTheKeptPass) {
     pending = {ui_action::Stop{}};  // left over from a frame that never finished
     released = run_passes(harness, pending, {{{}}});
     EXPECT_EQ(released[0], UiActions{}) << "the first pass starts from an empty list";
+}
+
+// The whole frame on the application object, its device worker played by the test: the keyboard reaches
+// the page's buttons, and what they push runs after the page is drawn.
+TEST(StudioFrame, ThePagesButtonsPlayStopAndCancelFromTheKeyboard) {
+    Harness harness;
+    std::unique_ptr<StudioApp> app;
+    harness.run([&](toolkit::Context& ctx) { app = default_app_state(ctx, false); });
+    StudioState& state = app->state();
+    test::IoWorkerDouble worker(state.playback.worker);
+    state.files.source = LoadedAudio{"/music/take.wav", "take.wav",
+                                     track_from_interleaved(48'000, std::vector<float>(2 * 4'800, 0.1f)).value(), {}};
+    state.playback.track = state.files.source->track;
+    const auto frame = [&](std::vector<toolkit::Event> events) {
+        return harness.run(std::move(events), [&](toolkit::Context& ctx) { app->frame_ui(ctx); });
+    };
+    using toolkit::testing::press;
+    using toolkit::Key;
+
+    frame({});
+    frame({press(Key::Tab)});  // "Open audio"
+    frame({press(Key::Tab)});  // "Play or pause"
+    const auto played = frame({press(Key::Space)});
+    std::vector<IoCommand> sent = worker.sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].kind, IoCommand::Kind::StartPlayback);
+    EXPECT_EQ(state.files.status, "Preparing audio");
+    EXPECT_NE(played.repaint_delay, toolkit::kNoRepaint) << "another frame follows at once";
+    EXPECT_TRUE(state.pending_actions.empty());
+
+    state.playback.position = 0.6f;
+    frame({press(Key::Tab)});  // "Stop"
+    frame({press(Key::Space)});
+    EXPECT_EQ(state.playback.position, 0.0f);
+    EXPECT_EQ(state.files.status, "Ready");
+
+    state.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
+    submit_job(state, job::TryDemo{});
+    frame({});
+    frame({press(Key::Tab)});  // "Cancel", shown while the job runs
+    frame({press(Key::Space)});
+    EXPECT_TRUE(state.jobs.progress()->cancel_requested());
 }
 
 }  // namespace

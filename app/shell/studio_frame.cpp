@@ -26,6 +26,11 @@ std::optional<float> job_progress(StudioState& app) {
 
 }  // namespace
 
+ui_kit::LanguageCode studio_language(toolkit::Context& ctx) {
+    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
+    return language == ui_kit::language::None ? ui_kit::language::English : language;
+}
+
 std::optional<UiActions> take_ui_actions(UiActions& pending, toolkit::Context& ctx, UiActions pushed) {
     if (ctx.pass_index() == 0) pending.clear();
     for (UiAction& action : pushed) {
@@ -38,10 +43,7 @@ std::optional<UiActions> take_ui_actions(UiActions& pending, toolkit::Context& c
 void draw_studio_frame(StudioState& app, toolkit::Ui& root) {
     toolkit::Context& ctx = root.ctx();
     ui_kit::refresh_theme(build_studio_palette(true), root);
-    ui_kit::LanguageCode language = ui_kit::active_language(ctx);
-    if (language == ui_kit::language::None) language = ui_kit::language::English;
-
-    const StudioView view = build_studio_view(app, language, job_progress(app));
+    const StudioView view = build_studio_view(app, studio_language(ctx), job_progress(app));
     const bool settings_open_before = app.page.settings_open;
     const bool welcome_open_before = app.page.welcome_open;
     UiActions pushed = draw_studio_page(root, view, app.page, app.files.failure);

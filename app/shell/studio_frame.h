@@ -9,8 +9,12 @@
 #include "app/state/ui_action.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {
+
+// The UI language the studio shows: the active one, English while none is set.
+ui_kit::LanguageCode studio_language(toolkit::Context& ctx);
 
 // Merges the actions of this pass into the frame's pending list and releases the list when the pass is
 // kept. The first pass of a frame starts from an empty list; an action equal to one already pending is

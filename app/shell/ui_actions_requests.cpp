@@ -5,20 +5,12 @@
 #include "app/shell/mix_assist_run.h"
 #include "app/shell/open_request.h"
 #include "app/shell/picker/open_file_dialog.h"
+#include "app/shell/studio_frame.h"
 #include "app/shell/transport_actions.h"
 #include "app/shell/ui_action_kinds.h"
 #include "app/shell/ui_actions.h"
-#include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane {
-namespace {
-
-ui_kit::LanguageCode ui_language(toolkit::Context& ctx) {
-    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
-    return language == ui_kit::language::None ? ui_kit::language::English : language;
-}
-
-}  // namespace
 
 void continue_pending_save(StudioState& app, ui_kit::LanguageCode language, bool keep_proposal) {
     const uint8_t save_as = app.page.pending_save_choice;
@@ -35,7 +27,7 @@ namespace ui_action {
 void run(StudioState& app, toolkit::Context& ctx, const OpenDialog& action) {
     const std::optional<DialogKind> kind = dialog_kind_from_byte(action.dialog);
     if (!kind) return;
-    if (!open_file_dialog(app, *kind, ui_language(ctx))) app.audition.disarm_mix_assist();
+    if (!open_file_dialog(app, *kind, studio_language(ctx))) app.audition.disarm_mix_assist();
 }
 
 void run(StudioState& app, toolkit::Context& ctx, const Quit&) { request_open(app, ctx, open_request::Quit{}); }
@@ -70,11 +62,11 @@ void run(StudioState& app, toolkit::Context& ctx, const SaveProject& action) {
         app.page.pending_save_choice = action.save_as;
         return;
     }
-    save_project_now(app, ui_language(ctx), action.save_as != 0);
+    save_project_now(app, studio_language(ctx), action.save_as != 0);
 }
 
 void run(StudioState& app, toolkit::Context& ctx, const ContinueSave& action) {
-    continue_pending_save(app, ui_language(ctx), action.keep_proposal != 0);
+    continue_pending_save(app, studio_language(ctx), action.keep_proposal != 0);
 }
 
 void run(StudioState& app, toolkit::Context& ctx, const DiscardAndContinue&) {

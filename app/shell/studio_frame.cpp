@@ -49,10 +49,8 @@ void draw_studio_frame(StudioState& app, toolkit::Ui& root) {
     UiActions pushed = draw_studio_page(root, view, app.page, app.files.failure);
     show_file_chooser(app.dialogs, ctx);  // the program's own chooser, while it is the open dialog
     if (!settings_open_before && app.page.settings_open && !app.hosted) pushed.push_back(ui_action::RequestDevices{});
-    if (welcome_open_before && !app.page.welcome_open) {
-        ContextPersistedMemory memory(ctx);
-        store_welcome_flag(memory);
-    }
+    ContextPersistedMemory memory(ctx);
+    note_welcome_prompt(memory, welcome_open_before, app.page.welcome_open);
 
     std::optional<UiActions> released = take_ui_actions(app.pending_actions, ctx, std::move(pushed));
     if (!released || released->empty()) return;

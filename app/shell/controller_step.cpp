@@ -107,8 +107,8 @@ std::optional<std::string> first_dropped_path(const toolkit::InputState& input) 
 void take_dropped_file(StudioState& app, toolkit::Context& ctx) {
     std::optional<std::string> path = first_dropped_path(ctx.input());
     if (!path) return;
-    const bool answering = app.dialogs.pending() || app.page.unsaved_prompt != PageState::kNoPrompt ||
-                           app.page.pending_save_choice != PageState::kNoSaveChoice;
+    const bool answering = app.dialogs.pending() || app.page.unsaved_prompt != UnsavedPrompt::None ||
+                           app.page.pending_save_choice != kNoSaveChoice;
     if (answering) return;
     DialogKind kind = app.hosted ? DialogKind::Reference : DialogKind::OpenAudio;
     if (path_has_extension(*path, "veltrane")) kind = DialogKind::LoadPreset;

@@ -174,7 +174,7 @@ void apply_job_reply(StudioState& app, toolkit::Context& ctx, JobReply reply) {
                 if (!apply_scene_patch_document(app.audition.main(), loaded.patch)) app.files.status = "File error";
             },
             [&](reply::LevelAdjusted& adjusted) { apply_level_adjustment(app, adjusted); },
-            [&](reply::JobFailed&) {},
+            [&](reply::JobFailed&) {},  // shown above, before "Ready"
         },
         reply);
 }

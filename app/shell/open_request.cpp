@@ -18,7 +18,7 @@ void request_open(StudioState& app, toolkit::Context& ctx, OpenRequest request) 
     if (has_unsaved_work(app)) {
         const bool quit = std::holds_alternative<open_request::Quit>(request);
         app.pending_open = std::move(request);
-        app.page.unsaved_prompt = quit ? PageState::kPromptForQuit : PageState::kPromptForOpen;
+        app.page.unsaved_prompt = quit ? UnsavedPrompt::ForQuit : UnsavedPrompt::ForOpen;
         return;
     }
     run_open_request(app, ctx, std::move(request));
@@ -40,8 +40,8 @@ void run_open_request(StudioState& app, toolkit::Context& ctx, OpenRequest reque
 void cancel_pending_request(StudioState& app) {
     app.pending_open.reset();
     app.remembered_proposal_patch.reset();
-    app.page.unsaved_prompt = PageState::kNoPrompt;
-    app.page.pending_save_choice = PageState::kNoSaveChoice;
+    app.page.unsaved_prompt = UnsavedPrompt::None;
+    app.page.pending_save_choice = kNoSaveChoice;
 }
 
 bool session_differs_from_saved(const StudioState& app) {

@@ -44,21 +44,23 @@ struct PageResetBlock {
     static constexpr uint8_t kIdle = 2;
 };
 
+// What the unsaved-changes prompt is shown for.
+enum class UnsavedPrompt : uint8_t { ForOpen = 0, ForQuit = 1, None = 2 };
+
+inline constexpr uint8_t kNoSaveChoice = 2;  // the pending save choice holds the save-as byte below this
+
 // The page's own flags: lent to the page while it draws, read and written by the actions and the
 // controller step.
 struct PageState {
-    static constexpr uint8_t kPromptForOpen = 0;
-    static constexpr uint8_t kPromptForQuit = 1;
-    static constexpr uint8_t kNoPrompt = 2;
-    static constexpr uint8_t kNoSaveChoice = 2;
     static constexpr uint64_t kMyPresetsSection = 1;
 
     bool welcome_open = false;
+    bool library_hidden = false;
     bool meters_hidden = false;
     bool settings_open = false;
     bool export_open = false;
-    uint8_t unsaved_prompt = kNoPrompt;           // the unsaved-changes prompt, for an open or for quitting
-    uint8_t pending_save_choice = kNoSaveChoice;  // the save-as byte of a save waiting for the user's choice
+    UnsavedPrompt unsaved_prompt = UnsavedPrompt::None;
+    uint8_t pending_save_choice = kNoSaveChoice;  // while set, the save-choice sheet shows
 
     std::vector<uint64_t> starred_presets;               // factory preset indices, ascending
     std::vector<std::string> starred_library_entries;    // decimal texts of the entries' identifiers
@@ -70,8 +72,7 @@ struct PageState {
     uint8_t analysis_view = 0;      // the analysis panel's view: 4 stereo field, 6 spectrum
     bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
 
-    // The preset library pane and its filter.
-    bool library_hidden = false;
+    // The preset library pane's filter.
     std::string search_text;  // as typed
     uint64_t section = 0;     // 0 all sounds, 1 my presets, 2 + g factory genre g
     bool favourites_only = false;

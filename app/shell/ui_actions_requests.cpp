@@ -14,9 +14,9 @@ namespace veltrane {
 
 void continue_pending_save(StudioState& app, ui_kit::LanguageCode language, bool keep_proposal) {
     const uint8_t save_as = app.page.pending_save_choice;
-    if (save_as == PageState::kNoSaveChoice) return;
+    if (save_as == kNoSaveChoice) return;
     if (keep_proposal && !keep_proposal_choice(app)) return;
-    app.page.pending_save_choice = PageState::kNoSaveChoice;
+    app.page.pending_save_choice = kNoSaveChoice;
     const std::optional<AuditionSession>& session = app.audition.session();
     if (session) app.remembered_proposal_patch = effective_patch_of_selected(*session);
     save_project_now(app, language, save_as != 0);
@@ -54,7 +54,7 @@ void run(StudioState& app, toolkit::Context& ctx, const TryDemo&) {
 }
 
 void run(StudioState& app, toolkit::Context& ctx, const SaveProject& action) {
-    app.page.unsaved_prompt = PageState::kNoPrompt;
+    app.page.unsaved_prompt = UnsavedPrompt::None;
     const bool track_loaded = app.files.source && app.files.source->track;
     const bool save_continues_request = app.saving && app.pending_open.has_value();
     if (app.hosted || !track_loaded || save_continues_request) return;
@@ -70,7 +70,7 @@ void run(StudioState& app, toolkit::Context& ctx, const ContinueSave& action) {
 }
 
 void run(StudioState& app, toolkit::Context& ctx, const DiscardAndContinue&) {
-    app.page.unsaved_prompt = PageState::kNoPrompt;
+    app.page.unsaved_prompt = UnsavedPrompt::None;
     std::optional<OpenRequest> request = std::exchange(app.pending_open, std::nullopt);
     if (request) run_open_request(app, ctx, std::move(*request));
 }

@@ -2,7 +2,7 @@
 # Runs the built program as a user would: the acceptance run writes its two files and prints the report;
 # every refused command line, and a window that cannot open, prints one "Veltrane: …" line on standard
 # error, nothing on standard output, and exits with 1; a window ended by SIGTERM exits with 0 and leaves
-# its persisted memory in the data folder; while it is open its file and device workers run under their names.
+# its persisted memory in the data folder; while it is open its file, device and presets workers run under their names.
 set -euo pipefail
 program=$1
 work=$(mktemp -d)
@@ -53,11 +53,13 @@ if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
         # The workers start once the window exists.
         for _ in $(seq 100); do
             cat /proc/"$(pgrep -P "$pid" | head -n 1)"/task/*/comm >"$2/threads" 2>/dev/null || true
-            grep -qx "Veltrane files" "$2/threads" && grep -qx "Veltrane I/O" "$2/threads" && break
+            grep -qx "Veltrane files" "$2/threads" && grep -qx "Veltrane I/O" "$2/threads" &&
+                grep -qx "Veltrane preset" "$2/threads" && break
             sleep 0.1
         done
         kill -TERM "$pid"; wait "$pid"' _ "$program" "$work" || status=$?
-    for name in "Veltrane files" "Veltrane I/O"; do
+    # The presets worker starts with the first frame's library list; the system keeps 15 bytes of its name.
+    for name in "Veltrane files" "Veltrane I/O" "Veltrane preset"; do
         grep -qx "$name" "$work/threads" || { echo "no thread \"$name\" while the window is open"; failures=1; }
     done
     if [ "$status" != 0 ] || [ -s "$work/stdout" ]; then

@@ -107,17 +107,17 @@ TEST_F(ControllerStep, ADroppedFileOpensByItsExtensionUnlessTheUserIsAnsweringSo
         const char* name;
         std::vector<std::string> paths;
         bool hosted;
-        uint8_t prompt;
+        UnsavedPrompt prompt;
         uint8_t save_choice;
         Outcome outcome;
     } rows[] = {
-        {"preset file", {"/d/my.VELTRANE"}, false, PageState::kNoPrompt, PageState::kNoSaveChoice, Preset},
-        {"audio", {"/d/mix.wav"}, false, PageState::kNoPrompt, PageState::kNoSaveChoice, Audio},
-        {"first with a path", {"", "/d/mix.wav", "/d/x.veltrane"}, false, PageState::kNoPrompt,
-         PageState::kNoSaveChoice, Audio},
-        {"hosted audio", {"/d/mix.wav"}, true, PageState::kNoPrompt, PageState::kNoSaveChoice, Reference},
-        {"prompt shows", {"/d/mix.wav"}, false, PageState::kPromptForOpen, PageState::kNoSaveChoice, Nothing},
-        {"save choice shows", {"/d/mix.wav"}, false, PageState::kNoPrompt, 0, Nothing},
+        {"preset file", {"/d/my.VELTRANE"}, false, UnsavedPrompt::None, kNoSaveChoice, Preset},
+        {"audio", {"/d/mix.wav"}, false, UnsavedPrompt::None, kNoSaveChoice, Audio},
+        {"first with a path", {"", "/d/mix.wav", "/d/x.veltrane"}, false, UnsavedPrompt::None,
+         kNoSaveChoice, Audio},
+        {"hosted audio", {"/d/mix.wav"}, true, UnsavedPrompt::None, kNoSaveChoice, Reference},
+        {"prompt shows", {"/d/mix.wav"}, false, UnsavedPrompt::ForOpen, kNoSaveChoice, Nothing},
+        {"save choice shows", {"/d/mix.wav"}, false, UnsavedPrompt::None, 0, Nothing},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -177,6 +177,31 @@ TEST_F(ControllerStep, AChosenPathBecomesTheJobOfItsDialog) {
     EXPECT_EQ(test::run_program({"soxi", "-e", in_root("loud.WAV")}).output, "Floating Point PCM\n");
 }
 
+TEST_F(ControllerStep, SavingTheProjectAsksForAPathOnceThenSavesThere) {
+    load_source();
+    save_project_now(*app_, ui_kit::language::English, false);
+    ASSERT_TRUE(app_->dialogs.pending()) << "no project path yet";
+    dialogs_->finish(DialogOutcome::chosen(in_root("song.vtproject")));
+    frame();
+    EXPECT_EQ(app_->files.status, "Save project");
+    settle();
+    EXPECT_EQ(app_->files.status, "Saved");
+    ASSERT_TRUE(app_->project_path.has_value());
+    EXPECT_TRUE(fs::exists(*app_->project_path));
+    EXPECT_EQ(app_->recent_projects, std::vector<std::string>{*app_->project_path});
+    EXPECT_FALSE(has_unsaved_work(*app_));
+
+    // A change, then Save: straight to the known path; Save as asks again.
+    app_->repeat = !app_->repeat;
+    save_project_now(*app_, ui_kit::language::English, false);
+    EXPECT_FALSE(app_->dialogs.pending());
+    EXPECT_TRUE(app_->saving);
+    settle();
+    EXPECT_FALSE(has_unsaved_work(*app_));
+    save_project_now(*app_, ui_kit::language::English, true);
+    EXPECT_TRUE(app_->dialogs.pending());
+}
+
 TEST_F(ControllerStep, AFailedOrCancelledDialogDropsWhatWaitedForIt) {
     const struct {
         const char* name;
@@ -193,7 +218,7 @@ TEST_F(ControllerStep, AFailedOrCancelledDialogDropsWhatWaitedForIt) {
         SCOPED_TRACE(row.name);
         start(false);
         app_->pending_open = open_request::Path{"/p/next.vtproject"};
-        app_->page.unsaved_prompt = PageState::kPromptForOpen;
+        app_->page.unsaved_prompt = UnsavedPrompt::ForOpen;
         const bool fails = *row.failure != '\0';
         if (fails) app_->audition.arm_mix_assist();  // unarmed otherwise: a run without signal sets its own text
         app_->progress_caption = "Open audio";
@@ -231,7 +256,7 @@ TEST_F(ControllerStep, ClosingWithUnsavedWorkKeepsTheWindowOpenAndAsks) {
             EXPECT_FALSE(sends(result, command::Close{}));
         }
         harness_.base_input().viewport.close_requested = false;
-        EXPECT_EQ(app_->page.unsaved_prompt, row.setup == Unsaved ? PageState::kPromptForQuit : PageState::kNoPrompt)
+        EXPECT_EQ(app_->page.unsaved_prompt, row.setup == Unsaved ? UnsavedPrompt::ForQuit : UnsavedPrompt::None)
             << "closing again while the prompt shows only shows it again";
         EXPECT_EQ(app_->pending_open.has_value(), row.intercepted);
         EXPECT_EQ(app_->quitting, row.setup == Quitting);

@@ -115,7 +115,7 @@ TEST_F(JobReplies, FailuresShowTheirTextsAndDropTheWaitingRequest) {
     const SharedTrack track = noise_track(4800);
     open_file("/music/mix.wav", track);
     app_.pending_open = open_request::Demo{};
-    app_.page.unsaved_prompt = PageState::kPromptForOpen;
+    app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
     app_.saving = true;
     app_.audition.arm_mix_assist();
     apply(reply::JobFailed{EngineError::Cancelled});
@@ -123,7 +123,7 @@ TEST_F(JobReplies, FailuresShowTheirTextsAndDropTheWaitingRequest) {
     EXPECT_EQ(app_.files.failure, "") << "no error sheet for a cancel";
     EXPECT_EQ(app_.files.source->track, track) << "the decoded track stays";
     EXPECT_FALSE(app_.pending_open.has_value());
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
     EXPECT_FALSE(app_.saving);
     EXPECT_FALSE(app_.audition.mix_assist_armed());
 
@@ -255,7 +255,7 @@ TEST_F(JobReplies, ASavedProjectIsRememberedAndReleasesTheWaitingRequest) {
     app_.saving = true;
     harness_.run([&](toolkit::Context& ctx) { request_open(app_, ctx, open_request::Quit{}); });
     EXPECT_FALSE(app_.quitting);
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt) << "no prompt while the save runs";
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None) << "no prompt while the save runs";
 
     const ProjectSnapshot saved = *build_project_snapshot(app_);
     const auto frame = apply(reply::ProjectSaved{"/p/song.vtproject", saved});
@@ -265,6 +265,18 @@ TEST_F(JobReplies, ASavedProjectIsRememberedAndReleasesTheWaitingRequest) {
     EXPECT_EQ(app_.recent_projects, std::vector<std::string>{"/p/song.vtproject"});
     EXPECT_TRUE(app_.quitting) << "the save took the unsaved changes, so the quit runs";
     EXPECT_TRUE(closes_window(frame));
+}
+
+TEST_F(JobReplies, AnOpenWaitingForASaveStillFacesTheUnsavedChangesMadeMeanwhile) {
+    open_file("/music/mix.wav", noise_track(4800));
+    app_.saving = true;
+    const ProjectSnapshot saved = *build_project_snapshot(app_);
+    harness_.run([&](toolkit::Context& ctx) { request_open(app_, ctx, open_request::Path{"/music/b.wav"}); });
+    edit_a_dial();  // after the save took its snapshot
+    apply(reply::ProjectSaved{"/p/song.vtproject", saved});
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::ForOpen);
+    ASSERT_TRUE(app_.pending_open.has_value());
+    EXPECT_EQ(std::get<open_request::Path>(*app_.pending_open).path, "/music/b.wav");
 }
 
 TEST_F(JobReplies, ASaveOfTheChosenProposalClosesTheProposals) {
@@ -292,10 +304,10 @@ TEST_F(JobReplies, OpenRequestsWaitForTheAnswerToUnsavedChanges) {
     app_.playback.position = 0.7f;
     const struct {
         OpenRequest request;
-        uint8_t prompt;
-    } rows[] = {{open_request::Path{"/music/b.wav"}, PageState::kPromptForOpen},
-                {open_request::Demo{}, PageState::kPromptForOpen},
-                {open_request::Quit{}, PageState::kPromptForQuit}};
+        UnsavedPrompt prompt;
+    } rows[] = {{open_request::Path{"/music/b.wav"}, UnsavedPrompt::ForOpen},
+                {open_request::Demo{}, UnsavedPrompt::ForOpen},
+                {open_request::Quit{}, UnsavedPrompt::ForQuit}};
     for (const auto& row : rows) {
         const auto frame = harness_.run([&](toolkit::Context& ctx) { request_open(app_, ctx, row.request); });
         EXPECT_EQ(app_.page.unsaved_prompt, row.prompt);
@@ -308,8 +320,8 @@ TEST_F(JobReplies, OpenRequestsWaitForTheAnswerToUnsavedChanges) {
     cancel_pending_request(app_);
     EXPECT_FALSE(app_.pending_open.has_value());
     EXPECT_FALSE(app_.remembered_proposal_patch.has_value());
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
-    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
+    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
 
     // Unsaved edits inside the proposals count too, except in the plug-in, which has nothing to lose.
     ASSERT_TRUE(reset_program_history(history(), app_.files.saved_project->program).ok());

@@ -303,22 +303,22 @@ TEST_F(UiActions, SettingsSheetsAndPromptFlags) {
     run(ui_action::OpenExport{});
     EXPECT_TRUE(app_.page.export_open);
 
-    app_.page.unsaved_prompt = PageState::kPromptForOpen;
+    app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
     run(ui_action::SaveProject{1});  // no track
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
-    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
+    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
     load_track();
     app_.audition.session() = three_proposals();
     run(ui_action::SaveProject{1});
     EXPECT_EQ(app_.page.pending_save_choice, 1) << "the save-choice sheet asks which version to save";
-    app_.page.unsaved_prompt = PageState::kPromptForQuit;
+    app_.page.unsaved_prompt = UnsavedPrompt::ForQuit;
     run(ui_action::CancelPending{});
-    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
+    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
 
     app_.hosted = true;
     run(ui_action::SaveProject{0});
-    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice) << "a hosted editor saves no project";
+    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice) << "a hosted editor saves no project";
 }
 
 TEST_F(UiActions, TheRecentListIsClearedAndStored) {
@@ -394,20 +394,20 @@ TEST_F(UiActions, RecentProjectsOpenThroughTheGateAndTheQuitClosesTheWindow) {
 TEST_F(UiActions, ThePromptIsAnsweredByDiscardingOrCancelling) {
     app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
     app_.pending_open = open_request::Path{"/nowhere/take.wav"};
-    app_.page.unsaved_prompt = PageState::kPromptForOpen;
+    app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
     app_.page.pending_save_choice = 0;
     run(ui_action::CancelPending{});
     EXPECT_FALSE(app_.pending_open.has_value());
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
-    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
+    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
     run(ui_action::DiscardAndContinue{});
     EXPECT_FALSE(app_.jobs.busy()) << "nothing was waiting";
 
     app_.pending_open = open_request::Path{"/nowhere/take.wav"};
-    app_.page.unsaved_prompt = PageState::kPromptForOpen;
+    app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
     run(ui_action::DiscardAndContinue{});
     EXPECT_FALSE(app_.pending_open.has_value());
-    EXPECT_EQ(app_.page.unsaved_prompt, PageState::kNoPrompt);
+    EXPECT_EQ(app_.page.unsaved_prompt, UnsavedPrompt::None);
     EXPECT_TRUE(app_.jobs.busy()) << "the waiting file is opened";
 }
 
@@ -422,7 +422,7 @@ TEST_F(UiActions, TheSaveChoiceSavesTheUsersVersionOrTheProposal) {
     run(ui_action::SaveProject{0});
     ASSERT_EQ(app_.page.pending_save_choice, 0);
     run(ui_action::ContinueSave{0});
-    EXPECT_EQ(app_.page.pending_save_choice, PageState::kNoSaveChoice);
+    EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice);
     EXPECT_TRUE(app_.audition.session().has_value()) << "the proposals stay on screen";
     EXPECT_EQ(app_.remembered_proposal_patch, effective_patch_of_selected(*app_.audition.session()));
     EXPECT_TRUE(app_.saving);

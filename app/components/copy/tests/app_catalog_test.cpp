@@ -17,9 +17,10 @@ using ui_kit::CatalogRow;
 using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
-// an unnamed sound, four units, the two switch states, the eighteen status texts and the four failures of
-// the preset library and Mix Assist.
-constexpr size_t kAppKeys = 87;
+// an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
+// the preset library and Mix Assist, and the 25 texts of the studio page's title bar, toolbar, Settings
+// sheet and preset library.
+constexpr size_t kAppKeys = 112;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -42,13 +43,18 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{French, "Gain"}] = "French writes gain as English does";
     same[{Spanish, "Original"}] = "Spanish writes Original as English does";
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
+    for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Mono"}] = "the studio word in the language";
+    same[{German, "Stereo"}] = "German writes Stereo as English does";
+    same[{German, "Presets"}] = "German studios say Presets";
+    same[{French, "Presets"}] = "French studios say presets";
+    same[{Portuguese, "Buffer"}] = "Portuguese writes buffer as English does";
     return same;
 }
 
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "No signal to analyze");
+    EXPECT_EQ(app_base_rows().back().key, "Delta");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

@@ -14,6 +14,7 @@
 #include "ui_kit/menu/menu_popup.h"
 #include "ui_kit/menu/menu_row.h"
 #include "ui_kit/testing/fake_menus.h"
+#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::testing {
 
@@ -102,7 +103,8 @@ TitleBarContent StudioFakes::title_bar_frame() {
                               region.max_rect()});
         *frame.changed |= title_bar_changes;
         region.horizontal([&](Ui& row) {
-            title_bar_menus(row, frame);
+            // The band is dark in either theme: its menus are drawn in the dark theme.
+            ui_kit::with_scoped_theme(row, ui_kit::dark_theme(), nullptr, [&](Ui& menus) { title_bar_menus(menus, frame); });
             row.add_space(16.0f);
             toolkit::Label("Night Drive master").coloured(frame.colours.weak_text).show(row);
         });

@@ -29,6 +29,7 @@
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
+#include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -276,6 +277,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
+        {"studio", draw_studio_page, true, {1500.0f, 1060.0f}},
     };
     return pages;
 }

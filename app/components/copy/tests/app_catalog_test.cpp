@@ -18,16 +18,17 @@ using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
 // an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
-// the preset library and Mix Assist, and the 25 texts of the studio page's title bar, toolbar, Settings
-// sheet and preset library.
-constexpr size_t kAppKeys = 112;
+// the preset library and Mix Assist, the eight words of the level line and the studio's first page, and the
+// 25 texts of the studio page's title bar, toolbar, Settings sheet and preset library.
+constexpr size_t kAppKeys = 120;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
 ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     ui_kit::catalog_checks::SameAsEnglish same;
     for (const LanguageCode code : {SimplifiedChinese, TraditionalChinese, Japanese, Korean, German, French, Spanish, Portuguese}) {
-        for (const std::string_view unit : {"dB", "Hz", "kHz", "ms"}) same[{code, unit}] = "SI unit symbols are written alike";
+        for (const std::string_view unit : {"dB", "Hz", "kHz", "ms", "dBTP"}) same[{code, unit}] = "SI unit symbols are written alike";
+        same[{code, "LUFS"}] = "the loudness unit is written alike";
     }
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) {
         for (const std::string_view genre : {"Pop", "Rock", "Soul", "Jazz"}) same[{code, genre}] = "the genre's name in the language";
@@ -41,6 +42,8 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{French, "Balance"}] = "French writes Balance as English does";
     same[{French, "Air"}] = "French writes air as English does";
     same[{French, "Gain"}] = "French writes gain as English does";
+    same[{Russian, "LUFS"}] = "Russian writes the loudness unit as English does";
+    for (const LanguageCode code : {German, Spanish, Portuguese}) same[{code, "Demo"}] = "the word for a demo in the language";
     same[{Spanish, "Original"}] = "Spanish writes Original as English does";
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Mono"}] = "the studio word in the language";

@@ -25,6 +25,8 @@ namespace {
 
 constexpr std::array<uint32_t, 6> kBufferSizes = {64, 128, 256, 512, 1024, 2048};
 constexpr std::array<std::string_view, 4> kListenModes = {"Stereo", "Mono", "Sides", "Delta"};
+const std::array<std::string, 2> kOutputs = {"Built-in Audio", "USB Interface"};
+const std::array<std::string, 1> kInputs = {"USB Interface"};
 
 std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
     return std::string(translate_app_text(language, key));
@@ -84,12 +86,11 @@ void title_bar_menus(Ui& region, const TitleBarFrame& frame) {
 
 }  // namespace
 
-StudioKitView fake_studio_view(ui_kit::LanguageCode language) {
-    StudioKitView view;
+StudioView fake_studio_view(ui_kit::LanguageCode language) {
+    StudioView view;
     view.language = language;
-    view.can_undo = true;
-    view.output_devices = {"Built-in Audio", "USB Interface"};
-    view.input_devices = {"USB Interface"};
+    view.program.can_undo = true;
+    view.devices = {kOutputs, kInputs};
     view.route = {std::nullopt, std::string("Built-in Audio"), 256};
     return view;
 }
@@ -114,14 +115,14 @@ TitleBarContent StudioFakes::title_bar_frame() {
 
 SettingsSheetRows StudioFakes::settings_rows() {
     SettingsSheetRows rows;
-    rows.language_row = [this](Ui& region, const StudioKitView& view, UiActions&) {
+    rows.language_row = [this](Ui& region, const StudioView& view, UiActions&) {
         calls.push_back("language_row");
         const std::vector<std::string> names = {"English", "中文（简体）", "中文（繁體）", "日本語", "한국어",
                                                 "Deutsch", "Français", "Español", "Português", "Русский"};
         size_t index = std::min<size_t>(view.language, names.size() - 1);
         fake_choice(region, "vlt.language", 180.0f, names, index);
     };
-    rows.audio_devices_head = [this](Ui& region, const StudioKitView& view, UiActions&,
+    rows.audio_devices_head = [this](Ui& region, const StudioView& view, UiActions&,
                                      const std::function<void(Ui&)>& status_row) {
         calls.push_back("audio_devices_head");
         toolkit::Label(app_text(view.language, "Audio devices")).made_strong().show(region);
@@ -134,7 +135,7 @@ SettingsSheetRows StudioFakes::settings_rows() {
         else
             device_select(region, context);
     };
-    rows.buffer_row = [this](Ui& region, const StudioKitView& view, uint32_t& frames) {
+    rows.buffer_row = [this](Ui& region, const StudioView& view, uint32_t& frames) {
         calls.push_back("buffer_row");
         if (buffer_pick) {
             frames = *buffer_pick;
@@ -147,11 +148,11 @@ SettingsSheetRows StudioFakes::settings_rows() {
         if (fake_choice(region, "vlt.buffer", 140.0f, labels, index) && index < kBufferSizes.size())
             frames = kBufferSizes[index];
     };
-    rows.source_label_cell = [this](Ui& region, const StudioKitView& view, UiActions&) {
+    rows.source_label_cell = [this](Ui& region, const StudioView& view, UiActions&) {
         calls.push_back("source_label_cell");
-        toolkit::Label(app_text(view.language, view.live_input ? "Live input" : "Demo")).show(region);
+        toolkit::Label(app_text(view.language, view.live ? "Live input" : "Demo")).show(region);
     };
-    rows.reset_mix_row = [this](Ui& region, const StudioKitView& view, UiActions&) {
+    rows.reset_mix_row = [this](Ui& region, const StudioView& view, UiActions&) {
         calls.push_back("reset_mix_row");
         ui_kit::show_settings_row(region, ui_kit::IconId::RotateClockwise, app_text(view.language, "Reset mix"),
                                   std::nullopt, [&](Ui& control) {
@@ -202,7 +203,7 @@ PopupRows StudioFakes::loudness_target_items() {
 }
 
 ListenModeRows StudioFakes::listen_mode_items() {
-    return [this](Ui& region, const StudioKitView& view, UiActions& actions) {
+    return [this](Ui& region, const StudioView& view, UiActions& actions) {
         calls.push_back("listen_mode_items");
         std::vector<RecordedAction> recorded;
         const auto mode = static_cast<ui_kit::testing::ListenMode>(view.listen_mode);

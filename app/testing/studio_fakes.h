@@ -13,13 +13,14 @@
 #include "app/views/studio/library_header.h"
 #include "app/views/studio/popup_contents.h"
 #include "app/views/studio/settings_sheet_body.h"
-#include "app/views/studio/studio_kit_view.h"
+#include "app/state/studio_view.h"
 #include "app/views/studio/title_bar.h"
 
 namespace veltrane::testing {
 
-// A studio view with two outputs, one input, 256 frames on the first output and the default input.
-StudioKitView fake_studio_view(ui_kit::LanguageCode language = ui_kit::language::English);
+// A studio view with two outputs, one input, 256 frames on the first output and the default input, and an
+// undo step.
+StudioView fake_studio_view(ui_kit::LanguageCode language = ui_kit::language::English);
 
 // What the title bar frame was handed, copied out of the frame.
 struct RecordedTitleBar {

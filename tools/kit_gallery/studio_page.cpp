@@ -20,28 +20,27 @@ using toolkit::Ui;
 using ui_kit::IconId;
 
 // One toolbar as the studio draws it: each control in a scope region of its own.
-void toolbar(Ui& column, const StudioKitView& view, bool text_mode, bool enabled) {
+void toolbar(Ui& column, const StudioView& view, bool reference, bool text_mode, bool enabled) {
     column.horizontal([&](Ui& row) {
         const auto scoped = [&](auto&& control) { row.scope([&](Ui& scope) { control(scope); }); };
         scoped([&](Ui& s) {
-            toolbar_reference_button(s, reference_button_spec(view.language, view.reference), text_mode, view.language,
-                                     view.reference, enabled);
+            toolbar_reference_button(s, reference_button_spec(view.language, reference), text_mode, view.language,
+                                     reference, enabled);
         });
         scoped([&](Ui& s) {
             toolbar_match_tone_button(s, match_tone_button_spec(view.language), text_mode, view.language, enabled);
         });
-        scoped([&](Ui& s) { toolbar_history_button(s, enabled && view.can_undo, IconId::Undo, view.language, "Undo"); });
-        scoped([&](Ui& s) { toolbar_history_button(s, enabled && view.can_redo, IconId::Redo, view.language, "Redo"); });
+        scoped([&](Ui& s) { toolbar_history_button(s, enabled && view.program.can_undo, IconId::Undo, view.language, "Undo"); });
+        scoped([&](Ui& s) { toolbar_history_button(s, enabled && view.program.can_redo, IconId::Redo, view.language, "Redo"); });
     });
 }
 
-void toolbar_column(Ui& column, StudioKitView view, UiActions& actions) {
-    view.reference = true;
+void toolbar_column(Ui& column, const StudioView& view, UiActions& actions) {
     for (const bool text_mode : {true, false}) {
         for (const bool enabled : {true, false}) {
             page_caption(column, std::string(text_mode ? "Text buttons" : "Icon buttons") +
                                      (enabled ? ", Reference selected" : ", disabled"));
-            toolbar(column, view, text_mode, enabled);
+            toolbar(column, view, true, text_mode, enabled);
         }
     }
     page_caption(column, "Report apply button");
@@ -52,7 +51,7 @@ void toolbar_column(Ui& column, StudioKitView view, UiActions& actions) {
     column.horizontal([&](Ui& row) { assist_apply_button(row, apply, "Keep the proposed settings", actions, true); });
 }
 
-void library_column(Ui& column, const StudioKitView& view, testing::StudioFakes& fakes, UiActions& actions) {
+void library_column(Ui& column, const StudioView& view, testing::StudioFakes& fakes, UiActions& actions) {
     static std::string query = "warm";
     static bool search_open = true;
     static size_t group = 0;
@@ -79,21 +78,21 @@ void library_column(Ui& column, const StudioKitView& view, testing::StudioFakes&
     column.scope([&](Ui& region) { library_empty_state(region, false, view.language, actions, empty_query); });
 }
 
-void settings_column(Ui& column, StudioKitView view, testing::StudioFakes& fakes, UiActions& actions) {
+void settings_column(Ui& column, StudioView view, testing::StudioFakes& fakes, UiActions& actions) {
     const SettingsSheetRows rows = fakes.settings_rows();
-    view.devices.input_dropouts = 3;
+    view.input_dropouts = 3;
     page_caption(column, "Settings, standalone, 3 input dropouts");
     column.scope([&](Ui& body) { show_settings_sheet_body(body, view, actions, rows); });
 }
 
-void hosted_column(Ui& column, StudioKitView view, testing::StudioFakes& fakes, UiActions& actions) {
-    view.hosted = 1;
+void hosted_column(Ui& column, StudioView view, testing::StudioFakes& fakes, UiActions& actions) {
+    view.hosted = true;
     page_caption(column, "Settings, hosted in a plug-in");
     column.scope([&](Ui& body) { show_settings_sheet_body(body, view, actions, fakes.settings_rows()); });
     page_caption(column, "Device status while scanning");
     column.horizontal([&](Ui& line) { device_status_row(line, {true, 0}, view.language, actions); });
     page_caption(column, "Device status, live input on");
-    view.live_input = true;
+    view.live = true;
     column.horizontal([&](Ui& line) { device_status_row(line, {false, 0}, view.language, actions); });
 }
 
@@ -104,11 +103,11 @@ void draw_studio_page(toolkit::Context& ctx, const toolkit::Painter&, const Gall
     fakes.calls.clear();
     fakes.title_bars.clear();
     UiActions actions;
-    const StudioKitView view = testing::fake_studio_view(ui_kit::active_language(ctx));
-    uint8_t flags = 0;
+    const StudioView view = testing::fake_studio_view(ui_kit::active_language(ctx));
+    PageState page_state;
     {
         Ui page = page_column(ctx, "gallery.studio.band", 0, 1500, 0, 44);
-        show_title_bar_menus(page, view, flags, actions, fakes.title_bar_frame());
+        show_title_bar_menus(page, view, page_state, actions, fakes.title_bar_frame());
     }
     Ui tools = page_column(ctx, "gallery.studio.toolbar", 20, 360, 60, 1040);
     toolbar_column(tools, view, actions);

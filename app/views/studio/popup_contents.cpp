@@ -6,7 +6,7 @@ void loudness_target_popup_content(toolkit::Ui& popup, const PopupRows& loudness
     loudness_target_items(popup, actions);
 }
 
-void listen_mode_popup_content(toolkit::Ui& popup, const StudioKitView& view, UiActions& actions,
+void listen_mode_popup_content(toolkit::Ui& popup, const StudioView& view, UiActions& actions,
                                const ListenModeRows& listen_mode_items) {
     listen_mode_items(popup, view, actions);
 }

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "app/state/ui_action.h"
-#include "app/views/studio/studio_kit_view.h"
+#include "app/state/studio_view.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {
@@ -13,13 +13,13 @@ namespace veltrane {
 // Rows of a popup that close over their own view data (the meter view, a preset row and the library).
 using PopupRows = std::function<void(toolkit::Ui&, UiActions&)>;
 // The listening-mode rows over the studio view.
-using ListenModeRows = std::function<void(toolkit::Ui&, const StudioKitView&, UiActions&)>;
+using ListenModeRows = std::function<void(toolkit::Ui&, const StudioView&, UiActions&)>;
 
 // The loudness target rows (−18, −14, −12 and −9 LUFS), which queue `AdjustLevel`.
 void loudness_target_popup_content(toolkit::Ui& popup, const PopupRows& loudness_target_items, UiActions& actions);
 
 // The listening-mode rows, which queue `SetMonitoring`.
-void listen_mode_popup_content(toolkit::Ui& popup, const StudioKitView& view, UiActions& actions,
+void listen_mode_popup_content(toolkit::Ui& popup, const StudioView& view, UiActions& actions,
                                const ListenModeRows& listen_mode_items);
 
 // A preset row's context menu (Favorites, Rename, Overwrite, Delete).

@@ -17,12 +17,12 @@ std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
     return std::string(translate_app_text(language, key));
 }
 
-void device_section(toolkit::Ui& body, const StudioKitView& view, UiActions& actions, const SettingsSheetRows& rows) {
+void device_section(toolkit::Ui& body, const StudioView& view, UiActions& actions, const SettingsSheetRows& rows) {
     const ui_kit::LanguageCode language = view.language;
     ui_kit::settings_divider(body);
     body.scope([&](toolkit::Ui& head) {
         rows.audio_devices_head(head, view, actions,
-                                [&](toolkit::Ui& line) { device_status_row(line, view.devices, language, actions); });
+                                [&](toolkit::Ui& line) { device_status_row(line, {view.scanning, view.input_dropouts}, language, actions); });
     });
 
     Route edited = view.route;
@@ -33,8 +33,8 @@ void device_section(toolkit::Ui& body, const StudioKitView& view, UiActions& act
         std::span<const std::string> devices;
     };
     const std::array<DeviceEntry, 2> entries = {{
-        {"Output", IconId::Speaker, &edited.output, view.output_devices},
-        {"Input", IconId::Microphone, &edited.input, view.input_devices},
+        {"Output", IconId::Speaker, &edited.output, view.devices.outputs},
+        {"Input", IconId::Microphone, &edited.input, view.devices.inputs},
     }};
     for (const DeviceEntry& entry : entries) {
         const DeviceRowContext context{entry.key, entry.devices, entry.slot, language};
@@ -46,19 +46,19 @@ void device_section(toolkit::Ui& body, const StudioKitView& view, UiActions& act
     // Route equality treats two absent names as equal and an absent and a present name as different.
     if (edited != view.route) actions.push_back(ui_action::SetRoute{std::move(edited)});
 
-    toolkit::label(body, app_text(language, view.live_input ? "Changing devices stops live input."
+    toolkit::label(body, app_text(language, view.live ? "Changing devices stops live input."
                                                             : "Use headphones before enabling live input."));
     body.scope([&](toolkit::Ui& cell) { rows.source_label_cell(cell, view, actions); });
 }
 
 }  // namespace
 
-void show_settings_sheet_body(toolkit::Ui& body, const StudioKitView& view, UiActions& actions,
+void show_settings_sheet_body(toolkit::Ui& body, const StudioView& view, UiActions& actions,
                               const SettingsSheetRows& rows) {
     body.set_item_spacing({body.item_spacing().x, 9.0f});
     ui_kit::show_settings_row(body, IconId::Globe, app_text(view.language, "Language"), std::nullopt,
                               [&](toolkit::Ui& control) { rows.language_row(control, view, actions); });
-    if (view.hosted == 0) device_section(body, view, actions, rows);
+    if (!view.hosted) device_section(body, view, actions, rows);
     ui_kit::settings_divider(body);
     body.scope([&](toolkit::Ui& row) { rows.reset_mix_row(row, view, actions); });
 }

@@ -12,10 +12,16 @@
 #include <string_view>
 
 #include "app/state/ui_action.h"
-#include "app/views/studio/studio_kit_view.h"
+#include "app/state/studio_view.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {
+
+// The audio devices as the Settings sheet reports them.
+struct DeviceStatus {
+    bool scanning = false;        // the device lists were asked for and have not arrived yet
+    uint64_t input_dropouts = 0;  // input blocks lost since live input started
+};
 
 // What a device row's select is given: the devices to offer and the name being edited.
 struct DeviceRowContext {
@@ -25,21 +31,21 @@ struct DeviceRowContext {
     ui_kit::LanguageCode language = ui_kit::language::English;
 };
 
-using SettingsRow = std::function<void(toolkit::Ui&, const StudioKitView&, UiActions&)>;
+using SettingsRow = std::function<void(toolkit::Ui&, const StudioView&, UiActions&)>;
 
 // The application's pieces of the sheet.
 struct SettingsSheetRows {
     SettingsRow language_row;  // the language select, the control of the language row
     // The "Audio devices" heading; it runs `status_row` below itself.
-    std::function<void(toolkit::Ui&, const StudioKitView&, UiActions&, const std::function<void(toolkit::Ui&)>& status_row)>
+    std::function<void(toolkit::Ui&, const StudioView&, UiActions&, const std::function<void(toolkit::Ui&)>& status_row)>
         audio_devices_head;
     std::function<void(toolkit::Ui&, const DeviceRowContext&)> device_row;  // a device select
-    std::function<void(toolkit::Ui&, const StudioKitView&, uint32_t& frames)> buffer_row;  // the buffer-size select
+    std::function<void(toolkit::Ui&, const StudioView&, uint32_t& frames)> buffer_row;  // the buffer-size select
     SettingsRow source_label_cell;
     SettingsRow reset_mix_row;
 };
 
-void show_settings_sheet_body(toolkit::Ui& body, const StudioKitView& view, UiActions& actions,
+void show_settings_sheet_body(toolkit::Ui& body, const StudioView& view, UiActions& actions,
                               const SettingsSheetRows& rows);
 
 // The control of a device row: the device select over the row's context.

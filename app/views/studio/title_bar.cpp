@@ -25,8 +25,8 @@ std::array<std::string, 5> title_bar_menu_titles(ui_kit::LanguageCode language) 
             std::string(ui_kit::translate_kit_key(language, "menu.help"))};
 }
 
-void show_title_bar_menus(toolkit::Ui& region, const StudioKitView& view, uint8_t& view_state_flags,
-                          UiActions& actions, const TitleBarContent& content) {
+void show_title_bar_menus(toolkit::Ui& region, const StudioView& view, PageState& page, UiActions& actions,
+                          const TitleBarContent& content) {
     ui_kit::ChromeColours colours = ui_kit::chrome_colours(region.ctx());
     colours.fill = kBandFill;
     const std::array<std::string, 5> titles = title_bar_menu_titles(view.language);
@@ -40,9 +40,10 @@ void show_title_bar_menus(toolkit::Ui& region, const StudioKitView& view, uint8_
     frame.result = &result;
     frame.view = &view;
     frame.changed = &changed;
+    frame.page = &page;
     frame.actions = &actions;
     show_title_bar_panel(region.ctx(), frame, content);
-    view_state_flags |= changed;
+    page.title_bar_changed |= changed;
 }
 
 bool show_title_bar_panel(toolkit::Context& ctx, TitleBarFrame frame, const TitleBarContent& content) {

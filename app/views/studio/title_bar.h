@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/studio_state.h"
 #include "app/state/ui_action.h"
-#include "app/views/studio/studio_kit_view.h"
+#include "app/state/studio_view.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/dialogs/chrome_colours.h"
@@ -31,8 +32,9 @@ struct TitleBarFrame {
     std::span<const std::string_view> window_buttons;  // Close, Minimize, Maximize, Restore
     ui_kit::ChromeColours colours;
     bool* result = nullptr;  // the content's result flag
-    const StudioKitView* view = nullptr;
+    const StudioView* view = nullptr;
     uint8_t* changed = nullptr;  // raised by the content when it changed the page's state
+    PageState* page = nullptr;
     UiActions* actions = nullptr;
 };
 
@@ -44,9 +46,9 @@ using TitleBarContent = std::function<void(toolkit::Ui&, const TitleBarFrame&)>;
 std::array<std::string, 5> title_bar_menu_titles(ui_kit::LanguageCode language);
 
 // The band over the whole window width, drawn with the chrome colours but the fill forced to #0B0E14, in
-// mode 2; the content's changed flag is OR-ed into `view_state_flags`.
-void show_title_bar_menus(toolkit::Ui& region, const StudioKitView& view, uint8_t& view_state_flags,
-                          UiActions& actions, const TitleBarContent& content);
+// mode 2; the content's changed flag is OR-ed into the page's `title_bar_changed`.
+void show_title_bar_menus(toolkit::Ui& region, const StudioView& view, PageState& page, UiActions& actions,
+                          const TitleBarContent& content);
 
 // The top panel itself: `frame`'s colours, mode, titles, labels and captures are handed to the content with
 // the drag permission (mode 0 only) and the window's maximized state. Returns the content's result flag.

@@ -22,7 +22,7 @@ using ui_kit::language::German;
 namespace tt = toolkit::testing;
 
 // One frame of the Settings body in a 520-point sheet; each pass starts the frame's list afresh.
-tt::FrameResult run_settings(Harness& harness, testing::StudioFakes& fakes, const StudioKitView& view,
+tt::FrameResult run_settings(Harness& harness, testing::StudioFakes& fakes, const StudioView& view,
                              UiActions& actions, std::vector<toolkit::Event> events = {}) {
     const SettingsSheetRows rows = fakes.settings_rows();
     return run_region(
@@ -37,29 +37,29 @@ tt::FrameResult run_settings(Harness& harness, testing::StudioFakes& fakes, cons
 
 TEST(SettingsSheetBody, RunsItsRowsInOrderAndOnlyLanguageAndResetWhenHosted) {
     struct Case {
-        uint8_t hosted;
+        bool hosted;
         std::vector<std::string> calls;
         std::vector<std::string> labels;  // of the kit's own settings rows, top to bottom
     };
     const Case cases[] = {
-        {0,
+        {false,
          {"language_row", "audio_devices_head", "device_row Output", "device_row Input", "buffer_row",
           "source_label_cell", "reset_mix_row"},
          {"Sprache", "Ausgang", "Eingang", "Puffer"}},
-        {1, {"language_row", "reset_mix_row"}, {"Sprache"}},
+        {true, {"language_row", "reset_mix_row"}, {"Sprache"}},
     };
     for (const Case& c : cases) {
         Harness harness;
         testing::StudioFakes fakes;
-        StudioKitView view = testing::fake_studio_view(German);
+        StudioView view = testing::fake_studio_view(German);
         view.hosted = c.hosted;
         UiActions actions;
         const tt::FrameResult frame = run_settings(harness, fakes, view, actions);
-        EXPECT_EQ(fakes.calls, c.calls) << int(c.hosted);
+        EXPECT_EQ(fakes.calls, c.calls) << c.hosted;
         std::vector<std::string> labels;
         for (const std::string& text : studio_test::texts(frame))
             if (text == "Sprache" || text == "Ausgang" || text == "Eingang" || text == "Puffer") labels.push_back(text);
-        EXPECT_EQ(labels, c.labels) << int(c.hosted);
+        EXPECT_EQ(labels, c.labels) << c.hosted;
         EXPECT_TRUE(actions.empty());
     }
 }
@@ -98,8 +98,8 @@ TEST(SettingsSheetBody, TheNoteFollowsLiveInput) {
     for (const bool live : {false, true}) {
         Harness harness;
         testing::StudioFakes fakes;
-        StudioKitView view = testing::fake_studio_view();
-        view.live_input = live;
+        StudioView view = testing::fake_studio_view();
+        view.live = live;
         UiActions actions;
         const tt::FrameResult frame = run_settings(harness, fakes, view, actions);
         EXPECT_EQ(shows(frame, "Changing devices stops live input."), live);

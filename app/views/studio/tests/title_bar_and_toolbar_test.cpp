@@ -25,12 +25,12 @@ struct TitleBarRun {
     toolkit::Rect band;
 };
 
-TitleBarRun run_title_bar(Harness& harness, testing::StudioFakes& fakes, const StudioKitView& view, uint8_t& flags,
+TitleBarRun run_title_bar(Harness& harness, testing::StudioFakes& fakes, const StudioView& view, PageState& page,
                           const ui_kit::KitTheme& theme = ui_kit::dark_theme()) {
     UiActions actions;
     TitleBarRun run;
     run.frame = run_region(
-        harness, [&](toolkit::Ui& page) { show_title_bar_menus(page, view, flags, actions, fakes.title_bar_frame()); },
+        harness, [&](toolkit::Ui& region) { show_title_bar_menus(region, view, page, actions, fakes.title_bar_frame()); },
         {}, {800, 600}, theme);
     const toolkit::Response* band = run.frame.response(kBandId);
     if (band) run.band = band->rect;
@@ -42,8 +42,8 @@ TEST(StudioTitleBar, TheBandIs44PointsHighWithItsFillHighlightAndFootLineInEithe
         Harness harness;
         testing::StudioFakes fakes;
         fakes.title_bar_content_height = 120.0f;  // taller than the band: clipped, the band stays 44
-        uint8_t flags = 0;
-        const TitleBarRun run = run_title_bar(harness, fakes, testing::fake_studio_view(), flags,
+        PageState page;
+        const TitleBarRun run = run_title_bar(harness, fakes, testing::fake_studio_view(), page,
                                               dark ? ui_kit::dark_theme() : ui_kit::light_theme());
         EXPECT_FLOAT_EQ(run.band.min.y, 0.0f);
         EXPECT_FLOAT_EQ(run.band.height(), 44.0f) << dark;
@@ -81,8 +81,8 @@ TEST(StudioTitleBar, TheContentGetsTheMenuTitlesModeTwoAndThePlainWindowButtonLa
     for (const Case& c : cases) {
         Harness harness;
         testing::StudioFakes fakes;
-        uint8_t flags = 0;
-        run_title_bar(harness, fakes, testing::fake_studio_view(c.language), flags);
+        PageState page;
+        run_title_bar(harness, fakes, testing::fake_studio_view(c.language), page);
         ASSERT_EQ(fakes.title_bars.size(), 1u);
         const testing::RecordedTitleBar& bar = fakes.title_bars[0];
         EXPECT_EQ(bar.menu_titles, c.titles);
@@ -98,18 +98,19 @@ TEST(StudioTitleBar, TheMaximizedStateAndTheChangedFlagPassThrough) {
     harness.base_input().viewport.maximized = true;
     testing::StudioFakes fakes;
     fakes.title_bar_changes = 0x01;
-    uint8_t flags = 0x04;
-    run_title_bar(harness, fakes, testing::fake_studio_view(), flags);
+    PageState page;
+    page.title_bar_changed = 0x04;
+    run_title_bar(harness, fakes, testing::fake_studio_view(), page);
     ASSERT_EQ(fakes.title_bars.size(), 1u);
     EXPECT_TRUE(fakes.title_bars[0].maximized);
-    EXPECT_EQ(flags, 0x05) << "OR-ed into the view state's byte";
+    EXPECT_EQ(page.title_bar_changed, 0x05) << "OR-ed into the page state's byte";
 }
 
 TEST(StudioTitleBar, ThePanelOffersTheDragAreaOnlyInModeZero) {
     for (const uint8_t mode : {uint8_t{0}, uint8_t{1}, uint8_t{2}}) {
         Harness harness;
         testing::StudioFakes fakes;
-        const StudioKitView view = testing::fake_studio_view();
+        const StudioView view = testing::fake_studio_view();
         uint8_t changed = 0;
         harness.run([&](toolkit::Context& ctx) {
             TitleBarFrame frame;
@@ -262,22 +263,22 @@ TEST(StudioPopupContents, TheRowsActionsReachTheFramesListOnce) {
     struct Case {
         const char* name;
         std::string row;
-        std::function<void(toolkit::Ui&, testing::StudioFakes&, const StudioKitView&, UiActions&)> content;
+        std::function<void(toolkit::Ui&, testing::StudioFakes&, const StudioView&, UiActions&)> content;
         UiActions expected;
     };
     const Case cases[] = {
         {"loudness", "-14 LUFS",
-         [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioKitView&, UiActions& actions) {
+         [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioView&, UiActions& actions) {
              loudness_target_popup_content(popup, fakes.loudness_target_items(), actions);
          },
          {ui_action::AdjustLevel{-14.0f}}},
         {"listen", "Seiten",
-         [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioKitView& view, UiActions& actions) {
+         [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioView& view, UiActions& actions) {
              listen_mode_popup_content(popup, view, actions, fakes.listen_mode_items());
          },
          {ui_action::SetMonitoring{0, 2}}},
         {"preset options", "Rename",
-         [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioKitView&, UiActions& actions) {
+         [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioView&, UiActions& actions) {
              preset_options_popup_content(popup, fakes.preset_context_menu(), actions);
          },
          {ui_action::OpenPresetSheet{1}}},
@@ -285,7 +286,7 @@ TEST(StudioPopupContents, TheRowsActionsReachTheFramesListOnce) {
     for (const Case& c : cases) {
         Harness harness;
         testing::StudioFakes fakes;
-        const StudioKitView view = testing::fake_studio_view(German);
+        const StudioView view = testing::fake_studio_view(German);
         UiActions actions{ui_action::Stop{}};  // pushed earlier in the frame: kept, in front
         const auto draw = [&](toolkit::Ui& popup) { c.content(popup, fakes, view, actions); };
         const tt::FrameResult first = run_region(harness, draw);

@@ -51,7 +51,7 @@ std::string draw_update_status(Ui& region, const FakeUpdateStatus& status, const
                   }});
             return "item row";
         case FakeUpdateState::Available:
-            boxed(region, 10, {[&](Ui& r) { update::update_detail_row(r, {"New version", size, colours.muted}); },
+            boxed(region, 10, {[&](Ui& r) { update::update_detail_row(r, {"New version", size, colours.text}); },
                                [&](Ui& r) {
                                    update::update_version_row(r, {"v" + status.running, "v" + status.offered, colours.muted});
                                }});

@@ -64,6 +64,16 @@ TEST(SettingsSheetBody, RunsItsRowsInOrderAndOnlyLanguageAndResetWhenHosted) {
     }
 }
 
+// The glyphs the pieces name, by their numbers in the icon set.
+TEST(StudioPieceIcons, TheNamedGlyphsAreTheSetsNumbers) {
+    const std::pair<ui_kit::IconId, int> glyphs[] = {
+        {ui_kit::IconId::Globe, 196},       {ui_kit::IconId::Speaker, 122}, {ui_kit::IconId::Microphone, 119},
+        {ui_kit::IconId::Waveform, 102},    {ui_kit::IconId::RotateClockwise, 93}, {ui_kit::IconId::Filter, 91},
+        {ui_kit::IconId::FolderPlus, 52},   {ui_kit::IconId::Search, 1},
+    };
+    for (const auto& [icon, number] : glyphs) EXPECT_EQ(static_cast<int>(icon), number);
+}
+
 TEST(SettingsSheetBody, QueuesTheAudioConfigurationOnlyWhenTheSelectionChanged) {
     // The view's route: the default input (none), "Built-in Audio" out, 256 frames.
     struct Case {

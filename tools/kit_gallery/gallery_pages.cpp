@@ -36,6 +36,7 @@
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
+#include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -291,6 +292,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"file-chooser-save", draw_file_chooser_save_page, true, {1000.0f, 720.0f}},
         {"file-chooser-replace", draw_file_chooser_replace_page, true, {1000.0f, 720.0f}},
         {"ornaments", draw_ornaments_page, true, {1180.0f, 760.0f}},
+        {"studio", draw_studio_page, true, {1500.0f, 1060.0f}},
     };
     return pages;
 }

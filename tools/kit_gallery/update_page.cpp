@@ -1,7 +1,9 @@
 #include "tools/kit_gallery/update_page.h"
 
 #include <string>
+#include <utility>
 
+#include "app/testing/update_status_fake.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/page_columns.h"
@@ -15,26 +17,24 @@ namespace veltrane::tools {
 namespace {
 
 using namespace toolkit;
-using update::ContentRow;
 
-// The dialog's states with stand-in texts, as the dialog controller would hand them over.
+// The dialog's states as the dialog's status drawing (the test stand-in) shows them, then the switch.
 void state_contents(Ui& body, bool& automatic, update::UpdateDialogEvents& events) {
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(body);
-    const auto state = [&](const char* name, std::initializer_list<ContentRow> rows, float spacing = 0.0f) {
-        page_caption(body, name);
-        body.scope([&](Ui& child) { update::with_full_width(child, spacing, rows); });
-        body.add_space(14);
+    const testing::FakeUpdateColours colours{theme.text, theme.text_muted, theme.success};
+    using State = testing::FakeUpdateState;
+    const std::pair<const char*, State> states[] = {
+        {"Checking", State::Checking},       {"Up to date", State::UpToDate},      {"Available", State::Available},
+        {"Downloading at 35 %", State::Downloading}, {"Installing", State::Installing},
     };
-    state("Checking", {[](Ui& r) { update::update_activity_bar(r, "uk-checking-bar", "Checking for updates…"); }});
-    state("Up to date", {[&](Ui& r) { update::update_item_row(r, {"Veltrane 0.1.1", "Up to date", theme.text}); }});
-    state("Available",
-          {[&](Ui& r) { update::update_available_row(r, {"Veltrane 0.2.0", "New", "18.4 MB", theme.text}); },
-           [&](Ui& r) { update::update_detail_row(r, {"Released", "1 December 2026", theme.text_muted}); },
-           [&](Ui& r) { update::update_version_row(r, {"0.1.1", "0.2.0", theme.text_muted}); }},
-          10.0f);
-    state("Downloading",
-          {[](Ui& r) { update::update_download_bar(r, {0.35f, "Downloading the update", "6.4 MB of 18.4 MB"}); }});
-    state("Installing", {[](Ui& r) { update::update_activity_bar(r, "uk-installing-bar", "Installing…"); }});
+    for (const auto& [name, state] : states) {
+        page_caption(body, name);
+        testing::FakeUpdateStatus status;
+        status.state = state;
+        status.received = status.total * 35 / 100;
+        testing::draw_update_status(body, status, colours, events);
+        body.add_space(14);
+    }
     page_caption(body, "Check automatically");
     update::update_auto_toggle(body, automatic, "Check for updates automatically", events);
 }

@@ -60,17 +60,6 @@ void file_menu(Ui& region, FakeTitleBar& bar, const TextCatalog& catalog) {
     show_fake_row(region, catalog, {"Quit", IconId::LogOut, KeyShortcut{kCtrl, Key::Q}}, bar.actions);
 }
 
-void loudness_target_items(Ui& region, std::vector<RecordedAction>& actions) {
-    for (const int target : kLoudnessTargets) {
-        MenuRow row = menu_row_label(std::to_string(target) + " LUFS");
-        row.icon = IconId::Gauge;
-        if (show_menu_row(region, true, row).clicked) {
-            actions.push_back({"AdjustLevel", std::to_string(target)});
-            toolkit::close_all_popups(region.ctx());
-        }
-    }
-}
-
 void edit_menu(Ui& region, FakeTitleBar& bar, const TextCatalog& catalog) {
     show_fake_row(region, catalog, {"Undo", IconId::Undo, KeyShortcut{kCtrl, Key::Z}, false}, bar.actions);
     show_fake_row(region, catalog, {"Redo", IconId::Redo, KeyShortcut{kCtrlShift, Key::Z}}, bar.actions);
@@ -97,6 +86,17 @@ void view_menu(Ui& region, FakeTitleBar& bar, const TextCatalog& catalog) {
 }
 
 }  // namespace
+
+void loudness_target_items(Ui& region, std::vector<RecordedAction>& actions) {
+    for (const int target : kLoudnessTargets) {
+        MenuRow row = menu_row_label(std::to_string(target) + " LUFS");
+        row.icon = IconId::Gauge;
+        if (show_menu_row(region, true, row).clicked) {
+            actions.push_back({"AdjustLevel", std::to_string(target)});
+            toolkit::close_all_popups(region.ctx());
+        }
+    }
+}
 
 std::vector<std::string> fake_heading_labels(LanguageCode language) {
     const TextCatalog catalog = fake_app_catalog(language);

@@ -44,6 +44,9 @@ void show_fake_title_bar(toolkit::Ui& region, FakeTitleBar& bar);
 // menu and records SetMonitoring with the mode.
 void listen_mode_items(toolkit::Ui& region, const TextCatalog& catalog, ListenMode current,
                        std::vector<RecordedAction>& actions);
+// The loudness target rows: −18, −14, −12 and −9 LUFS; a click closes the menu and records AdjustLevel with
+// the target.
+void loudness_target_items(toolkit::Ui& region, std::vector<RecordedAction>& actions);
 // A preset row ("Warm master"); a secondary click opens its context menu: "Favorites", "Rename",
 // "Overwrite" and "Delete" (a danger row). Returns the row's response.
 toolkit::Response show_fake_preset_row(toolkit::Ui& region, LanguageCode language, std::vector<RecordedAction>& actions);

@@ -19,8 +19,9 @@ using ui_kit::CatalogTable;
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
 // an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
 // the preset library and Mix Assist, the reference dialog's title with the seven words of the file chooser,
-// and the eight words of the level line and the studio's first page.
-constexpr size_t kAppKeys = 103;
+// the eight words of the level line and the studio's first page, and the 24 texts of the studio page's title
+// bar, toolbar, Settings sheet and preset library.
+constexpr size_t kAppKeys = 127;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -46,13 +47,18 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     for (const LanguageCode code : {German, Spanish, Portuguese}) same[{code, "Demo"}] = "the word for a demo in the language";
     same[{Spanish, "Original"}] = "Spanish writes Original as English does";
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
+    for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Mono"}] = "the studio word in the language";
+    same[{German, "Stereo"}] = "German writes Stereo as English does";
+    same[{German, "Presets"}] = "German studios say Presets";
+    same[{French, "Presets"}] = "French studios say presets";
+    same[{Portuguese, "Buffer"}] = "Portuguese writes buffer as English does";
     return same;
 }
 
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Cancel");
+    EXPECT_EQ(app_base_rows().back().key, "Delta");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

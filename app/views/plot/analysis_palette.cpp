@@ -1,0 +1,35 @@
+#include "app/views/plot/analysis_palette.h"
+
+namespace veltrane {
+namespace {
+
+using toolkit::Color32;
+
+constexpr Color32 rgb(uint32_t hex) {
+    return Color32::from_rgb(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex));
+}
+
+}  // namespace
+
+AnalysisPalette analysis_palette(const StudioPalette& studio) {
+    const bool dark = studio.dark;
+    return AnalysisPalette{
+        .background = studio.background,
+        .grid = studio.border,
+        .text = studio.text,
+        .secondary_text = studio.text_muted,
+        .muted_text = rgb(dark ? 0x85889B : 0x646573),
+        .accent = studio.accent,
+        .teal = studio.success,
+        .blue = rgb(dark ? 0x4BADFF : 0x1772B6),
+        .violet = rgb(dark ? 0xB78FFF : 0x673FB7),
+        .gold = rgb(dark ? 0xFFC953 : 0x945E0F),
+        .magenta = rgb(dark ? 0xFF67A2 : 0xA5276C),
+    };
+}
+
+bool offline_analysis_used(bool offline_present, bool host_input, bool live_input, bool live_signal) {
+    return offline_present && !host_input && !live_input && !live_signal;
+}
+
+}  // namespace veltrane

@@ -30,13 +30,35 @@ struct PendingPresetOperation {
     std::array<uint8_t, 32> entry_key{};
 };
 
-// The page's values that start-up fills; the views' flags join them.
+// What the unsaved-changes prompt is shown for.
+enum class UnsavedPrompt : uint8_t { ForOpen = 0, ForQuit = 1, None = 2 };
+
+inline constexpr uint8_t kNoSaveChoice = 2;  // the pending save choice holds the save-as byte below this
+
+// The page's own flags: lent to the page while it draws, read and written by the actions.
 struct PageState {
     bool welcome_open = false;
+    bool library_hidden = false;
+    bool meters_hidden = false;
+    bool settings_open = false;
+    bool export_open = false;
+    UnsavedPrompt unsaved_prompt = UnsavedPrompt::None;
+    uint8_t pending_save_choice = kNoSaveChoice;  // while set, the save-choice sheet shows
+
     std::vector<uint64_t> starred_presets;               // factory preset indices, ascending
     std::vector<std::string> starred_library_entries;    // decimal texts of the entries' identifiers
     uint8_t preset_sheet_mode = PendingPresetOperation::None;  // the preset name sheet shows below None
+    std::array<uint8_t, 32> preset_sheet_key{};
+    uint8_t preset_sheet_extra = 0;  // kept with the sheet for the view that opened it
+    std::string preset_sheet_name;
+
+    uint8_t analysis_view = 0;      // the analysis panel's view: 4 stereo field, 6 spectrum
     bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
+
+    // Raised by the Help menu, acted on later in the same frame.
+    bool show_keyboard_shortcuts = false;
+    bool show_about = false;
+    uint8_t title_bar_changed = 0;  // the title bar's changed flag
 };
 
 struct StudioState {

@@ -11,6 +11,7 @@
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "app/shell/decor_fonts.h"
+#include "tools/kit_gallery/analysis_plot_page.h"
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
@@ -276,6 +277,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
+        {"analysis-plot", draw_analysis_plot_page, true, {1280.0f, 600.0f}},
     };
     return pages;
 }

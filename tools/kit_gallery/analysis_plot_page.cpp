@@ -1,0 +1,103 @@
+#include "tools/kit_gallery/analysis_plot_page.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/testing/studio_view_fixtures.h"
+#include "app/views/plot/analysis_palette.h"
+#include "app/views/plot/spectrum_fill.h"
+#include "app/views/plot/waterfall_painters.h"
+#include "app/views/scale/curve_sampling.h"
+#include "engine/service/tonal_fit.h"
+#include "toolkit/text/font_definitions.h"
+#include "ui_kit/theme/colour_mix.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane::tools {
+namespace {
+
+using namespace toolkit;
+
+const app_testing::StudioViewFixture& playing_fixture() {
+    static const app_testing::StudioViewFixture fixture = app_testing::live_playing();
+    return fixture;
+}
+
+FontId mono(float size) { return FontId{size, monospace_family()}; }
+
+void draw_grid(const Painter& painter, const AnalysisPalette& colours, const PlotScale& s) {
+    const float frequencies[] = {20,   30,   40,   50,   70,   100,  150,  200,  300,   400,   500,
+                                 700,  1000, 1500, 2000, 3000, 4000, 5000, 7000, 10000, 15000, 20000};
+    const struct {
+        float frequency;
+        const char* text;
+    } labels[] = {{20, "20"},   {50, "50"},   {100, "100"}, {200, "200"},   {500, "500"},
+                  {1000, "1k"}, {2000, "2k"}, {5000, "5k"}, {10000, "10k"}, {20000, "20k"}};
+    for (float f : frequencies) {
+        const float x = frequency_to_x(s, f);
+        const bool labelled = std::any_of(std::begin(labels), std::end(labels), [&](auto& l) { return l.frequency == f; });
+        painter.line_segment({x, s.top}, {x, s.bottom}, Stroke{1.0f, scale_colour(colours.grid, labelled ? 0.42f : 0.11f)});
+    }
+    for (const auto& l : labels) {
+        painter.text({frequency_to_x(s, l.frequency), s.bottom + 13.0f}, Align2::center_center(), l.text, mono(10.5f),
+                     colours.muted_text);
+    }
+    for (int db = -8; db <= 8; db += 4) {
+        const float y = tone_to_y(s, static_cast<float>(db));
+        const Color32 line = db == 0 ? scale_colour(colours.muted_text, 0.45f) : scale_colour(colours.grid, 0.42f);
+        painter.line_segment({s.left, y}, {s.right, y}, Stroke{1.0f, line});
+        const char* const tone_labels[] = {"-8", "-4", "0", "+4", "+8"};
+        painter.text({s.right + 10.0f, y}, Align2::left_center(), tone_labels[(db + 8) / 4], mono(10.5f),
+                     colours.muted_text);
+    }
+    for (int level = -72; level <= -12; level += 12) {
+        painter.text({s.left - 8.0f, level_to_y(s, static_cast<float>(level))}, Align2::right_center(),
+                     std::to_string(level), mono(10.5f), colours.muted_text);
+    }
+}
+
+void draw_overview(const Painter& page, const AnalysisPalette& colours, const StudioView& view, const Rect& area) {
+    const PlotScale s{.left = area.min.x + 42.0f, .top = area.min.y + 43.0f, .right = area.max.x - 37.0f,
+                      .bottom = area.max.y - 27.0f};
+    draw_grid(page, colours, s);
+    const Rect plot{{s.left, s.top}, {s.right, s.bottom}};
+    const Painter painter = page.with_clip_rect(plot);
+    const LiveViewState& live = *view.live_view;
+    const PlotRamp ramp{plot, colours.teal, colours.blue, colours.violet};
+
+    const RibbonColours ribbon{colours.background,
+                               {colours.violet, colours.magenta, ui_kit::mix_colours(colours.violet, colours.accent, 0.67f)}};
+    const uint64_t window = std::max<uint64_t>(1, view.device_rate / 2);
+    paint_live_waterfall(ramp, painter, live.waterfall, live.frames_received, window, s, 1.0f, ribbon);
+
+    if (has_audible_tone(live.displayed_dry)) {
+        painter.add(PathShape{.points = sample_curve_polyline(s, live.displayed_dry.spectrum),
+                              .closed = false,
+                              .fill = {},
+                              .stroke = {1.0f, scale_colour(colours.secondary_text, 0.48f), nullptr}});
+    }
+    const auto processed = sample_curve_polyline(s, live.displayed_processed.spectrum);
+    paint_spectrum_fill(ramp, painter, processed, 0.97f);
+
+    const Color32 c = colours.accent;  // the Tone stage is on, the blend at scene A
+    const auto tone = log_frequency_curve(s, view.program.effective, view.device_rate);
+    const struct {
+        float width, fade;
+    } strokes[] = {{8.0f, 0.075f}, {4.0f, 0.14f}, {2.0f, 1.0f}};
+    for (const auto& k : strokes) {
+        painter.add(PathShape{.points = tone, .closed = false, .fill = {}, .stroke = {k.width, scale_colour(c, k.fade), nullptr}});
+    }
+}
+
+}  // namespace
+
+void draw_analysis_plot_page(Context& ctx, const Painter& painter, const GalleryResources&) {
+    const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
+    const AnalysisPalette colours = analysis_palette(build_studio_palette(theme.dark));
+    painter.rect_filled(painter.clip_rect(), CornerRadius{}, colours.background);
+    const StudioView& view = playing_fixture().view;
+    page_heading(painter, theme, {24.0f, 16.0f}, "Overview plot: the demo clip playing, 2.5 s in (depth, original line, processed fill, tone curve)");
+    draw_overview(painter, colours, view, Rect{{24.0f, 40.0f}, {1256.0f, 560.0f}});
+}
+
+}  // namespace veltrane::tools

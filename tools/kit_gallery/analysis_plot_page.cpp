@@ -5,12 +5,9 @@
 
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/spectrum_fill.h"
-#include "app/views/plot/waterfall_painters.h"
-#include "app/views/scale/curve_sampling.h"
-#include "engine/service/tonal_fit.h"
+#include "app/testing/overview_plot.h"
+#include "app/views/scale/plot_scale.h"
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/theme/colour_mix.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::tools {
@@ -56,37 +53,11 @@ void draw_grid(const Painter& painter, const AnalysisPalette& colours, const Plo
     }
 }
 
-void draw_overview(const Painter& page, const AnalysisPalette& colours, const StudioView& view, const Rect& area) {
+void draw_overview(const Painter& painter, const AnalysisPalette& colours, const StudioView& view, const Rect& area) {
     const PlotScale s{.left = area.min.x + 42.0f, .top = area.min.y + 43.0f, .right = area.max.x - 37.0f,
                       .bottom = area.max.y - 27.0f};
-    draw_grid(page, colours, s);
-    const Rect plot{{s.left, s.top}, {s.right, s.bottom}};
-    const Painter painter = page.with_clip_rect(plot);
-    const LiveViewState& live = *view.live_view;
-    const PlotRamp ramp{plot, colours.teal, colours.blue, colours.violet};
-
-    const RibbonColours ribbon{colours.background,
-                               {colours.violet, colours.magenta, ui_kit::mix_colours(colours.violet, colours.accent, 0.67f)}};
-    const uint64_t window = std::max<uint64_t>(1, view.device_rate / 2);
-    paint_live_waterfall(ramp, painter, live.waterfall, live.frames_received, window, s, 1.0f, ribbon);
-
-    if (has_audible_tone(live.displayed_dry)) {
-        painter.add(PathShape{.points = sample_curve_polyline(s, live.displayed_dry.spectrum),
-                              .closed = false,
-                              .fill = {},
-                              .stroke = {1.0f, scale_colour(colours.secondary_text, 0.48f), nullptr}});
-    }
-    const auto processed = sample_curve_polyline(s, live.displayed_processed.spectrum);
-    paint_spectrum_fill(ramp, painter, processed, 0.97f);
-
-    const Color32 c = colours.accent;  // the Tone stage is on, the blend at scene A
-    const auto tone = log_frequency_curve(s, view.program.effective, view.device_rate);
-    const struct {
-        float width, fade;
-    } strokes[] = {{8.0f, 0.075f}, {4.0f, 0.14f}, {2.0f, 1.0f}};
-    for (const auto& k : strokes) {
-        painter.add(PathShape{.points = tone, .closed = false, .fill = {}, .stroke = {k.width, scale_colour(c, k.fade), nullptr}});
-    }
+    draw_grid(painter, colours, s);
+    app_testing::paint_overview_curves(painter, colours, view, s);
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+#include "app/testing/overview_plot.h"
+
+#include <algorithm>
+
+#include "app/views/plot/spectrum_fill.h"
+#include "app/views/plot/waterfall_painters.h"
+#include "app/views/scale/curve_sampling.h"
+#include "engine/service/live_view_state.h"
+#include "engine/service/tonal_fit.h"
+#include "ui_kit/theme/colour_mix.h"
+
+namespace veltrane::app_testing {
+
+using toolkit::Color32;
+using toolkit::PathShape;
+using toolkit::Rect;
+
+namespace {
+
+PathShape polyline(std::vector<toolkit::Vec2> points, float width, Color32 colour) {
+    PathShape path;
+    path.points = std::move(points);
+    path.stroke = {width, colour, nullptr};
+    return path;
+}
+
+}  // namespace
+
+void paint_overview_curves(const toolkit::Painter& page, const AnalysisPalette& colours, const StudioView& view,
+                           const PlotScale& s) {
+    const Rect plot{{s.left, s.top}, {s.right, s.bottom}};
+    const toolkit::Painter painter = page.with_clip_rect(plot);
+    const LiveViewState& live = *view.live_view;
+    const PlotRamp ramp{plot, colours.teal, colours.blue, colours.violet};
+
+    const RibbonColours ribbon{colours.background,
+                               {colours.violet, colours.magenta, ui_kit::mix_colours(colours.violet, colours.accent, 0.67f)}};
+    const uint64_t window = std::max<uint64_t>(1, view.device_rate / 2);
+    paint_live_waterfall(ramp, painter, live.waterfall, live.frames_received, window, s, 1.0f, ribbon);
+
+    if (has_audible_tone(live.displayed_dry)) {
+        painter.add(polyline(sample_curve_polyline(s, live.displayed_dry.spectrum), 1.0f,
+                             toolkit::scale_colour(colours.secondary_text, 0.48f)));
+    }
+    paint_spectrum_fill(ramp, painter, sample_curve_polyline(s, live.displayed_processed.spectrum), 0.97f);
+
+    const auto tone = log_frequency_curve(s, view.program.effective, view.device_rate);
+    for (const auto& [width, fade] : {std::pair{8.0f, 0.075f}, {4.0f, 0.14f}, {2.0f, 1.0f}}) {
+        painter.add(polyline(tone, width, toolkit::scale_colour(colours.accent, fade)));
+    }
+}
+
+}  // namespace veltrane::app_testing

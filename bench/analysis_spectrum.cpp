@@ -1,0 +1,60 @@
+// One frame of the Overview spectrum plot of the demo clip playing (the 1,201-point processed fill and
+// original line, 12 live waterfall rows with their in-between rows, the three-stroke tone curve) painted in a
+// harness frame and tessellated at 2 pixels per point. The peer is the toolkit's seeded 5,000-shape interface
+// frame through the same harness in the same run. Reported: ms per frame, its share of a 16.7 ms frame and
+// the ratio to the peer. Target: at most 0.3 of the peer frame.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/testing/overview_plot.h"
+#include "app/testing/studio_view_fixtures.h"
+#include "toolkit/testing/harness.h"
+#include "toolkit/testing/seeded_shapes.h"
+
+namespace {
+
+using namespace veltrane;
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+template <typename Body>
+double seconds_per_frame(toolkit::testing::Harness& harness, int frames, Body&& body) {
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(harness.run(body).primitives.size());
+    return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+}
+
+void BM_OverviewPlotFrame(benchmark::State& state) {
+    static const app_testing::StudioViewFixture fixture = app_testing::live_playing();
+    const AnalysisPalette colours = analysis_palette(build_studio_palette(true));
+    const PlotScale plot{.left = 42, .top = 43, .right = 1143, .bottom = 733};
+    toolkit::testing::Harness harness;
+    harness.base_input().screen_rect = {{0, 0}, {1180, 760}};
+    harness.base_input().viewport.native_pixels_per_point = static_cast<float>(state.range(0));
+    const auto overview = [&](toolkit::Context& ctx) {
+        app_testing::paint_overview_curves(ctx.layer_painter({}), colours, fixture.view, plot);
+    };
+    const auto seeded = toolkit::testing::seeded_interface_shapes({1180, 760});
+    const auto peer = [&](toolkit::Context& ctx) {
+        const toolkit::Painter p = ctx.layer_painter({});
+        for (const auto& s : seeded) p.with_clip_rect(s.clip_rect).add(s.shape);
+    };
+    seconds_per_frame(harness, 2, overview);
+    double plot_seconds = 0.0;
+    double seeded_seconds = 0.0;
+    for (auto _ : state) {
+        plot_seconds += seconds_per_frame(harness, 5, overview);
+        seeded_seconds += seconds_per_frame(harness, 5, peer);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["plot_ms"] = 1e3 * plot_seconds / n;
+    state.counters["frame_share"] = plot_seconds / n / kFrameSeconds;
+    state.counters["seeded_ms"] = 1e3 * seeded_seconds / n;
+    state.counters["plot_vs_seeded"] = plot_seconds / seeded_seconds;
+}
+BENCHMARK(BM_OverviewPlotFrame)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3);
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include "app/views/plot/analysis_palette.h"
 
+#include "engine/service/live_view_state.h"
+#include "engine/service/tonal_fit.h"
+#include "engine/service/track_analysis.h"
+
 namespace veltrane {
 namespace {
 
@@ -30,6 +34,18 @@ AnalysisPalette analysis_palette(const StudioPalette& studio) {
 
 bool offline_analysis_used(bool offline_present, bool host_input, bool live_input, bool live_signal) {
     return offline_present && !host_input && !live_input && !live_signal;
+}
+
+bool offline_analysis_used(const StudioView& view) {
+    const bool live_signal = view.live_view != nullptr && has_live_signal(*view.live_view);
+    return offline_analysis_used(view.analysis != nullptr, view.hosted, view.live, live_signal);
+}
+
+const SpectrumFrame* shown_spectrum(const StudioView& view) {
+    if (offline_analysis_used(view)) return &view.analysis->average;
+    if (view.live_view == nullptr) return nullptr;
+    if (has_audible_tone(view.live_view->displayed_processed)) return &view.live_view->displayed_processed;
+    return &view.live_view->displayed_dry;
 }
 
 }  // namespace veltrane

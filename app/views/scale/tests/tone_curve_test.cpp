@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "app/views/scale/curve_sampling.h"
-#include "base/test_support/steady_tones.h"
-#include "core/mixbus/patch.h"
-#include "core/mixbus/stage_support.h"
-#include "core/mixbus/tone_stage.h"
+#include "app/views/scale/tests/tone_stage_measurement.h"
 
 namespace veltrane {
 namespace {
@@ -26,22 +23,6 @@ double drawn_gain(const PlotScale& s, const std::vector<toolkit::Vec2>& curve, d
     const double y = curve[i].y + fraction * (curve[i + 1].y - curve[i].y);
     const double top_gain = s.contour ? 3.0 : 10.0;
     return top_gain - (y - s.top) * 20.0 / (s.bottom - s.top);
-}
-
-// The tone stage's gain (dB) at each tone of the set, measured on a steady mix of all of them.
-std::vector<double> measured_gains(const Patch& patch, const ToneSet& tones) {
-    const size_t length = tones.window + static_cast<size_t>(tones.rate / 4.0);
-    const std::vector<float> x = tone_signal(tones, 0.02, length);
-    std::vector<float> y(length);
-    const GlidedValues values = patch_values_by_id(patch);
-    ToneStage stage = new_tone_stage(static_cast<float>(tones.rate));
-    set_tone_stage(stage, values, stage_amount(values, ParamId::ToneEnabled));
-    for (size_t n = 0; n < length; ++n) y[n] = process_tone_frame(stage, {0.0f, x[n]}).right;
-    std::vector<double> gains;
-    for (double f : tones.frequencies) {
-        gains.push_back(gain_db(tone_phasor(y, f, tones.rate, tones.window) / tone_phasor(x, f, tones.rate, tones.window)));
-    }
-    return gains;
 }
 
 TEST(LogFrequencyCurve, DrawsWhatTheToneStageDoes) {
@@ -64,7 +45,7 @@ TEST(LogFrequencyCurve, DrawsWhatTheToneStageDoes) {
         for (const Case& c : cases) {
             Patch patch = default_patch();
             for (const auto& [id, value] : c.settings) set_patch_value(patch, id, value);
-            const std::vector<double> measured = measured_gains(patch, tones);
+            const std::vector<double> measured = measured_tone_gains(patch, tones);
             for (bool contour : {false, true}) {
                 SCOPED_TRACE(::testing::Message() << c.what << " at " << rate << " Hz, contour " << contour);
                 const PlotScale s{0.0f, 40.0f, 720.0f, 340.0f, -3.0f, -88.0f, contour};

@@ -50,13 +50,6 @@ Route normalize_route(Route route);
 // The route read at start-up, normalised; the default route when none is stored.
 Route startup_route(PersistedMemory& memory);
 
-// A picked route, normalised. Equal to the current one: nothing. Otherwise it is stored and becomes current,
-// and a running session is stopped unless it plays a track and only the input changed.
-void pick_route(PlaybackControl& control, PersistedMemory& memory, const Route& picked);
-
-// Asks for the device lists unless an earlier request is still unanswered.
-void request_device_lists(PlaybackControl& control);
-
 // Empties the meters and the trace history, and asks the renderer to restart its loudness measurement.
 void reset_meters(PlaybackControl& control);
 

@@ -3,6 +3,7 @@
 #include "app/components/copy/app_catalog.h"
 #include "app/shell/decor_fonts.h"
 #include "app/shell/job_submission.h"
+#include "app/shell/studio_frame.h"
 #include "app/shell/transport_actions.h"
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
@@ -13,14 +14,13 @@
 #include "platform/audio/alsa_host.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/shell/window_size.h"
-#include "ui_kit/text_painting.h"
+#include "toolkit/ui/panel.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
 
-constexpr float kStatusFontSize = 15.0f;
-constexpr float kLineGap = 8.0f;
+constexpr float kPageMargin = 24.0f;
 
 }  // namespace
 
@@ -43,18 +43,10 @@ void StudioApp::frame_logic(toolkit::Context& ctx) {
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {
-    const toolkit::Painter painter = ctx.layer_painter({});
-    const toolkit::Rect screen = ctx.input().screen_rect();
-    const toolkit::Vec2 centre = (screen.min + screen.max) * 0.5f;
-    const toolkit::FontId font{kStatusFontSize, toolkit::proportional_family()};
-    const ui_kit::KitTheme& theme = ui_kit::theme_for_ctx(ctx);
-    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
-    ui_kit::paint_text(painter, centre, toolkit::Align2::center_center(),
-                       std::string(translate_app_text(language, state_.files.status)), font, theme.text);
-    if (state_.files.failure.empty()) return;
-    const toolkit::Vec2 below{centre.x, centre.y + kStatusFontSize + kLineGap};
-    ui_kit::paint_text(painter, below, toolkit::Align2::center_center(),
-                       std::string(translate_app_text(language, state_.files.failure)), font, theme.danger);
+    toolkit::Frame page_frame = toolkit::Frame::none();
+    page_frame.fill = build_studio_palette(true).background;
+    page_frame.inner_margin = toolkit::Margin::same(kPageMargin);
+    toolkit::CentralPanel{.frame = page_frame}.show(ctx, [&](toolkit::Ui& ui) { draw_studio_frame(state_, ui); });
 }
 
 toolkit::Color32 StudioApp::clear_colour(const toolkit::Style&) const {

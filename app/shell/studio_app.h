@@ -37,8 +37,7 @@ public:
     // Keeps the window within its size limits, fits the content zoom to a small window, then takes the
     // job worker's replies and the device worker's events.
     void frame_logic(toolkit::Context& ctx) override;
-    // Until the studio frame is drawn here: the status text, centred, and the failure text below it, in the
-    // window's language.
+    // The studio frame on the palette's background: the page, then the actions it pushed.
     void frame_ui(toolkit::Context& ctx) override;
     // Settings live in the toolkit's persisted memory as they change, so save and exit have nothing to do.
     void save(toolkit::Memory&) override {}

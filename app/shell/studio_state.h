@@ -15,6 +15,7 @@
 #include "app/shell/job_queue.h"
 #include "app/shell/job_replies.h"
 #include "app/shell/playback_control.h"
+#include "app/state/ui_action.h"
 #include "engine/api/wake_handle.h"
 #include "engine/infra/files/preset_library.h"
 #include "engine/service/mix_assist.h"
@@ -107,6 +108,7 @@ struct StudioState {
 
     std::optional<std::string> progress_caption;  // "Open audio" or "Open project" on the progress sheet
     PageState page;
+    UiActions pending_actions;  // of the frame's passes so far
 };
 
 }  // namespace veltrane

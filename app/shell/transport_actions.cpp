@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/shell/studio_state.h"
+#include "app/state/route_persistence.h"
 #include "app/state/studio_operations.h"
 #include "base/numbers.h"
 
@@ -99,6 +100,59 @@ void reset_live_state(StudioState& state) {
     control.taps = new_analysis_taps_arc();
     control.live_view = create_live_view_state();
     state.files.status = kStatusReady;
+}
+
+void toggle_live_input(StudioState& state) {
+    state.audition.disarm_mix_assist();
+    if (live_input_runs(state)) {
+        stop_transport(state);
+        return;
+    }
+    PlaybackControl& control = state.playback;
+    if (!control.worker.running()) return;
+    control.taps = new_analysis_taps_arc();
+    control.live_view = create_live_view_state();
+    const uint8_t sent = start_playback_session(control.worker, control.route, nullptr,
+                                                current_render_settings(state), control.taps, 0.0f);
+    if (sent != kSuccessCode) {
+        state.files.failure = kStatusBusy;
+        return;
+    }
+    state.live = true;
+    control.playing = true;
+    state.files.status = kStatusPreparing;
+}
+
+void request_device_lists(StudioState& state) {
+    PlaybackControl& control = state.playback;
+    if (state.hosted || control.device_lists_pending || !control.worker.running()) return;
+    if (send_io_command(control.worker, IoCommand::list_devices()) == kSuccessCode) {
+        control.device_lists_pending = true;
+        return;
+    }
+    state.audition.disarm_mix_assist();
+    state.files.failure = kStatusBusy;
+}
+
+void pick_route(StudioState& state, PersistedMemory& memory, const Route& picked) {
+    PlaybackControl& control = state.playback;
+    const Route route = normalize_route(picked);
+    if (state.hosted || route == control.route) return;
+    const bool live = live_input_runs(state);
+    const bool restart = live || route.output != control.route.output || route.frames != control.route.frames;
+    store_route(memory, route);
+    control.route = route;
+    if (!restart) return;
+    const bool was_playing = control.playing && !live;
+    if (control.worker.running()) {
+        const auto& session = control.worker.session();
+        if (session && !session->live_input) {
+            control.position = session->writer.transport().playhead.load(std::memory_order_acquire);
+        }
+        stop_playback(control.worker);
+    }
+    reset_live_state(state);
+    if (was_playing) toggle_playback(state);
 }
 
 void poll_io_events(StudioState& state) {

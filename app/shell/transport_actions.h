@@ -4,6 +4,8 @@
 // session. Each reads and writes the studio's own fields (status and failure texts, play-after-load, the
 // Mix Assist armed flag); the audio thread is reached only through the session's transport and mailbox.
 
+#include "app/state/persisted_memory.h"
+#include "engine/infra/audio/route.h"
 #include "engine/service/render_link.h"
 
 namespace veltrane {
@@ -29,6 +31,20 @@ void stop_transport(StudioState& state);
 // Back to a quiet device side: no dropouts, not live, nothing waiting to play, Mix Assist unarmed, fresh
 // taps and live view, "Ready".
 void reset_live_state(StudioState& state);
+
+// Live input on or off. Off: as Stop. On, with the device worker running: fresh taps and live view, and a
+// session on the route without a track ("Preparing audio"); a refused start shows "Finish the current task
+// first". Either way an armed Mix Assist is disarmed.
+void toggle_live_input(StudioState& state);
+
+// Asks for the device lists; not when hosted, while an earlier request is unanswered or without the device
+// worker. A refused request disarms Mix Assist and shows "Finish the current task first".
+void request_device_lists(StudioState& state);
+
+// A picked route, normalised. Hosted, or equal to the current one: nothing. Otherwise it is stored and
+// becomes current. Live input, another output or another buffer size restart the device side: the session
+// ends and the live state is reset, and a track that was playing plays on from where it was.
+void pick_route(StudioState& state, PersistedMemory& memory, const Route& picked);
 
 // Once per frame: takes every event of the current session, then publishes changed settings and copies
 // the session's playing flag and, for a track, its playhead.

@@ -262,8 +262,8 @@ TEST_F(PlaybackControlTest, ALiveSessionStartsWithTheLiveInputText) {
 }
 
 TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
-    request_device_lists(control_);
-    request_device_lists(control_);
+    request_device_lists(state_);
+    request_device_lists(state_);
     EXPECT_EQ(sent().size(), 1u);
     EXPECT_FALSE(control_.device_lists_received);
     say(0, io_event::DeviceList{{"Mic"}, {"Desk", "Alpha"}});
@@ -271,7 +271,7 @@ TEST_F(PlaybackControlTest, OneDeviceListRequestAtATime) {
     EXPECT_TRUE(control_.device_lists_received);
     EXPECT_EQ(control_.input_devices, std::vector<std::string>{"Mic"});
     EXPECT_EQ(control_.output_devices, (std::vector<std::string>{"Desk", "Alpha"}));
-    request_device_lists(control_);
+    request_device_lists(state_);
     EXPECT_EQ(sent().size(), 1u);
 }
 
@@ -288,22 +288,40 @@ TEST(IoWorkerNotRunning, RefusesEverything) {
 
 TEST_F(PlaybackControlTest, PickingARoute) {
     InMemoryPersistedMemory memory;
-    toggle_playback(state_);
-    pick_route(control_, memory, Route{std::nullopt, std::nullopt, 512});
+    toggle_playback(state_);  // generation 2, playing
+    pick_route(state_, memory, Route{std::nullopt, std::nullopt, 512});
     EXPECT_FALSE(persisted_route(memory).has_value()) << "the same route changes nothing";
-    EXPECT_TRUE(control_.worker.session().has_value());
+    EXPECT_EQ(control_.worker.generation(), 2u);
 
-    pick_route(control_, memory, Route{"Mic", std::nullopt, 96});
+    pick_route(state_, memory, Route{"Mic", std::nullopt, 96});
     EXPECT_EQ(persisted_route(memory), (Route{"Mic", std::nullopt, 512}));
-    EXPECT_TRUE(control_.worker.session().has_value()) << "a track session keeps playing on an input change";
+    EXPECT_EQ(control_.worker.generation(), 2u) << "a track keeps playing on an input change";
 
-    pick_route(control_, memory, Route{"Mic", "Desk", 256});
+    transport().playhead.store(0.3f);
+    (void)sent();
+    pick_route(state_, memory, Route{"Mic", "Desk", 256});
     EXPECT_EQ(control_.route, (Route{"Mic", "Desk", 256}));
+    const std::vector<IoCommand> restart = sent();
+    ASSERT_EQ(restart.size(), 2u);
+    EXPECT_EQ(restart[0].kind, IoCommand::Kind::StopPlayback);
+    EXPECT_EQ(restart[1].kind, IoCommand::Kind::StartPlayback) << "the track plays on, on the new output";
+    EXPECT_EQ(transport().playhead.load(), 0.3f) << "from where it was";
+    EXPECT_EQ(restart[1].request->route, control_.route);
+
+    toggle_playback(state_);  // paused: a restart does not start it again
+    pick_route(state_, memory, Route{"Mic", "Desk", 2048});
+    EXPECT_EQ(sent().size(), 1u);
     EXPECT_FALSE(control_.worker.session().has_value());
 
     start_playback_session(control_.worker, control_.route, nullptr, settings_, control_.taps, 0.0f);
-    pick_route(control_, memory, Route{"Line", "Desk", 256});
-    EXPECT_FALSE(control_.worker.session().has_value()) << "a live session follows its input";
+    state_.live = true;
+    pick_route(state_, memory, Route{"Line", "Desk", 2048});
+    EXPECT_FALSE(control_.worker.session().has_value()) << "live input follows its input";
+    EXPECT_FALSE(state_.live);
+
+    state_.hosted = true;
+    pick_route(state_, memory, Route{});
+    EXPECT_EQ(persisted_route(memory), (Route{"Line", "Desk", 2048})) << "a hosted editor has no route";
 }
 
 TEST(StartupRoute, IsTheStoredRouteNormalisedOrTheDefault) {

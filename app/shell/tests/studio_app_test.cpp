@@ -75,7 +75,7 @@ TEST(DecorFonts, EightFamiliesOfOneEmbeddedFontEach) {
     }
 }
 
-TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndShowTheStatus) {
+TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndDrawTheStudioPage) {
     Harness harness;
     harness.base_input().viewport.monitor_size = toolkit::Vec2{1920, 1080};
     harness.base_input().screen_rect = {{0, 0}, {1180, 760}};
@@ -89,18 +89,15 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndShowTheStatus) {
     for (const auto& c : frame.platform.commands)
         if (const auto* min = std::get_if<command::MinInnerSize>(&c)) minimum_sent = min->size == toolkit::Vec2{900, 600};
     EXPECT_TRUE(minimum_sent);
-    ASSERT_EQ(frame.shapes.size(), 1u);
-    int texts = 0;
-    for (const auto& shape : frame.shapes[0].shapes) {
-        if (const auto* text = std::get_if<toolkit::TextShape>(&shape.shape)) {
-            ++texts;
-            EXPECT_EQ(text->galley->job.text, "Ready");
-            const toolkit::Rect& laid_out = text->galley->rect;
-            EXPECT_NEAR(text->pos.x + (laid_out.min.x + laid_out.max.x) / 2, 590.0f, 1.0f);
-            EXPECT_NEAR(text->pos.y + (laid_out.min.y + laid_out.max.y) / 2, 380.0f, 1.0f);
+    std::vector<std::string> texts;
+    for (const auto& layer : frame.shapes) {
+        for (const auto& shape : layer.shapes) {
+            if (const auto* text = std::get_if<toolkit::TextShape>(&shape.shape)) texts.push_back(text->galley->job.text);
         }
     }
-    EXPECT_EQ(texts, 1);
+    const std::vector<std::string> page = {"Demo", "Demo", "Ready", "48.0 kHz    \u00B7    8.0 ms",
+                                           "Open audio", "Play or pause", "Stop"};
+    EXPECT_EQ(texts, page) << "the title and source of the demo, the lines and the transport, no Cancel while idle";
     EXPECT_EQ(app->clear_colour(*harness.context().style()), toolkit::Color32::from_unmultiplied(12, 12, 12, 180));
     EXPECT_EQ(app->auto_save_interval(), 30.0);
     EXPECT_TRUE(app->settled());

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace veltrane {
 namespace {
 
 TEST(UiAction, KindsKeepTheirDeclaredOrder) {
     EXPECT_EQ(UiAction(ui_action::OpenExport{}).index(), 0u);
     EXPECT_EQ(UiAction(ui_action::OpenPresetSheet{}).index(), 3u);
-    EXPECT_EQ(UiAction(ui_action::SetRoute{}).index(), 22u);
+    EXPECT_EQ(UiAction(ui_action::Audition{}).index(), 7u);
+    EXPECT_EQ(UiAction(ui_action::SetRoute{}).index(), 23u);
     EXPECT_EQ(UiAction(ui_action::KeepProposal{}).index(), std::variant_size_v<UiAction> - 1);
 }
 
@@ -30,6 +33,10 @@ TEST(UiAction, EqualWhenKindAndPayloadAre) {
         {ui_action::ClearRecent{}, ui_action::ClearRecent{}, true},
         {ui_action::MatchTone{}, ui_action::KeepProposal{}, false},
         {ui_action::SetSelection{}, ui_action::SetSelection{Passage{}}, false},
+        {ui_action::Audition{audition::SetValue{0.5f, ParamId{3}}}, ui_action::Audition{audition::SetValue{0.5f, ParamId{3}}}, true},
+        {ui_action::Audition{audition::SetValue{0.5f, ParamId{3}}}, ui_action::Audition{audition::SetValue{0.5f, ParamId{4}}}, false},
+        {ui_action::Audition{audition::SetMorph{NAN}}, ui_action::Audition{audition::SetMorph{NAN}}, false},  // floats by value
+        {ui_action::Audition{audition::Undo{}}, ui_action::Audition{audition::Redo{}}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(c.a == c.b, c.equal) << c.a.index() << " " << c.b.index();
 }

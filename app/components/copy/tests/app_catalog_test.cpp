@@ -17,16 +17,17 @@ using ui_kit::CatalogRow;
 using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
-// an unnamed sound, four units, the two switch states, the eighteen status texts and the four failures of
-// the preset library and Mix Assist.
-constexpr size_t kAppKeys = 87;
+// an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
+// the preset library and Mix Assist, and the eight words of the level line and the studio's first page.
+constexpr size_t kAppKeys = 95;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
 ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     ui_kit::catalog_checks::SameAsEnglish same;
     for (const LanguageCode code : {SimplifiedChinese, TraditionalChinese, Japanese, Korean, German, French, Spanish, Portuguese}) {
-        for (const std::string_view unit : {"dB", "Hz", "kHz", "ms"}) same[{code, unit}] = "SI unit symbols are written alike";
+        for (const std::string_view unit : {"dB", "Hz", "kHz", "ms", "dBTP"}) same[{code, unit}] = "SI unit symbols are written alike";
+        same[{code, "LUFS"}] = "the loudness unit is written alike";
     }
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) {
         for (const std::string_view genre : {"Pop", "Rock", "Soul", "Jazz"}) same[{code, genre}] = "the genre's name in the language";
@@ -40,6 +41,8 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{French, "Balance"}] = "French writes Balance as English does";
     same[{French, "Air"}] = "French writes air as English does";
     same[{French, "Gain"}] = "French writes gain as English does";
+    same[{Russian, "LUFS"}] = "Russian writes the loudness unit as English does";
+    for (const LanguageCode code : {German, Spanish, Portuguese}) same[{code, "Demo"}] = "the word for a demo in the language";
     same[{Spanish, "Original"}] = "Spanish writes Original as English does";
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
     return same;
@@ -48,7 +51,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "No signal to analyze");
+    EXPECT_EQ(app_base_rows().back().key, "Cancel");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

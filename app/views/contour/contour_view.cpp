@@ -6,6 +6,7 @@
 #include "app/components/copy/studio_names.h"
 #include "app/components/copy/studio_numbers.h"
 #include "app/views/plot/analysis_palette.h"
+#include "app/views/plot/edit_actions.h"
 #include "app/views/plot/slider_access.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
@@ -54,7 +55,7 @@ struct MarkerStyle {
 };
 
 void marker(toolkit::Ui& ui, const toolkit::Painter& painter, const StudioView& view, const PlotScale& plot,
-            const MarkerStyle& style, size_t band, float yr, float yc, float cut, std::vector<AuditionCommand>& edits) {
+            const MarkerStyle& style, size_t band, float yr, float yc, float cut, UiActions& actions) {
     toolkit::Context& ctx = ui.ctx();
     const ParamId id = kContourBandParams[band];
     const float amount = patch_value(view.program.effective, id);
@@ -65,16 +66,16 @@ void marker(toolkit::Ui& ui, const toolkit::Painter& painter, const StudioView& 
     describe_parameter_handle(ui, r, view.language, id, amount);
     if (r.clicked) toolkit::request_focus(ctx, r.id);
     if (r.drag_started) {
-        edits.push_back(audition::BeginEdit{});
+        push_edit(actions, audition::BeginEdit{});
     } else if (r.double_clicked) {
-        edits.push_back(audition::SetValue{param_spec(id).default_value, id});
+        push_set_value(actions, id, param_spec(id).default_value);
     } else if (r.dragged) {
         const float k = ctx.input().modifiers().shift ? kFineDrag : 1.0f;
         // Dragging down raises the amount.
         const float change = k * r.drag_delta.y * 100.0f / (0.46f * (plot.bottom - plot.top));
-        edits.push_back(audition::SetValue{amount + change, id});
+        push_set_value(actions, id, amount + change);
     }
-    if (r.drag_stopped) edits.push_back(audition::CommitEdit{});
+    if (r.drag_stopped) push_edit(actions, audition::CommitEdit{});
     if (r.hovered) {
         ctx.output().cursor = toolkit::CursorIcon::ResizeVertical;
         toolkit::show_hover_text(ui, r, std::string(parameter_label(view.language, id)));
@@ -140,7 +141,7 @@ toolkit::Mesh paint_band_area(const std::vector<Vec2>& points, float baseline_y,
     return mesh;
 }
 
-void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot, std::vector<AuditionCommand>& edits) {
+void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot, UiActions& actions) {
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const Patch& patch = view.program.effective;
     const uint32_t rate = view.device_rate;
@@ -172,7 +173,7 @@ void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot
         const float centre = kContourCentres[band];
         const float yr = tone_to_y(plot, response_at(range, rate, centre));
         const float yc = tone_to_y(plot, response_at(cuts, rate, centre));
-        marker(ui, painter, view, plot, style, band, yr, yc, cuts[band], edits);
+        marker(ui, painter, view, plot, style, band, yr, yc, cuts[band], actions);
     }
 }
 

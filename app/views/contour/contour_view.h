@@ -11,7 +11,7 @@
 #include "app/state/studio_view.h"
 #include "app/views/scale/plot_scale.h"
 #include "core/mixbus/contour_stage.h"
-#include "engine/api/audition_command.h"
+#include "app/state/ui_action.h"
 #include "toolkit/paint/mesh.h"
 #include "ui_kit/i18n/language_code.h"
 
@@ -39,7 +39,7 @@ std::string contour_marker_label(ui_kit::LanguageCode language, size_t band, boo
                                  float plot_width);
 
 // Draws the range, the live reduction and the band markers over the plot and handles the markers' drags
-// and double clicks; edits are appended to `edits`.
-void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot, std::vector<AuditionCommand>& edits);
+// and double clicks; edits are appended to the actions.
+void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot, UiActions& actions);
 
 }  // namespace veltrane

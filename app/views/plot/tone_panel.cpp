@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/views/plot/analysis_palette.h"
+#include "app/views/plot/edit_actions.h"
 #include "app/views/plot/slider_access.h"
 #include "app/views/scale/curve_sampling.h"
 #include "core/mixbus/tone_stage.h"
@@ -51,14 +52,10 @@ float axis_frequency(const PlotScale& s, float x) {
     return 20.0f * std::pow(1000.0f, (x - s.left) / (s.right - s.left));
 }
 
-void push_value(std::vector<AuditionCommand>& edits, ParamId id, float value) {
-    edits.push_back(audition::SetValue{value, id});
-}
-
 // Arrow presses on a focused node: ±0.25 dB (0.05 with Shift) up and down, × e^(±1/24) (e^(±1/120) with
 // Shift) right and left. Only changes are pushed.
 void step_node_by_keys(toolkit::Context& ctx, toolkit::WidgetId id, const ToneNode& node, float gain,
-                       std::vector<AuditionCommand>& edits) {
+                       UiActions& actions) {
     toolkit::FocusLockFilter lock;
     lock.horizontal_arrows = true;
     lock.vertical_arrows = true;
@@ -68,36 +65,36 @@ void step_node_by_keys(toolkit::Context& ctx, toolkit::WidgetId id, const ToneNo
     const auto presses = [&](toolkit::Key key) { return static_cast<float>(input.consume_key(held, key)); };
     const float up = presses(toolkit::Key::ArrowUp) - presses(toolkit::Key::ArrowDown);
     const float right = presses(toolkit::Key::ArrowRight) - presses(toolkit::Key::ArrowLeft);
-    if (up != 0.0f) push_value(edits, node.gain_id, gain + up * (held.shift ? 0.05f : 0.25f));
+    if (up != 0.0f) push_set_value(actions, node.gain_id, gain + up * (held.shift ? 0.05f : 0.25f));
     if (right != 0.0f && node.frequency_id) {
-        push_value(edits, *node.frequency_id, node.frequency * std::exp(right / (held.shift ? 120.0f : 24.0f)));
+        push_set_value(actions, *node.frequency_id, node.frequency * std::exp(right / (held.shift ? 120.0f : 24.0f)));
     }
 }
 
 // One node's pointer and keyboard handling; true when it is being dragged.
 bool handle_node(toolkit::Ui& ui, const toolkit::Response& r, const ToneNode& node, const Patch& patch,
-                 const PlotScale& plot, StageTabState& tabs, std::vector<AuditionCommand>& edits) {
+                 const PlotScale& plot, StageTabState& tabs, UiActions& actions) {
     toolkit::Context& ctx = ui.ctx();
     const float gain = patch_value(patch, node.gain_id);
     if (r.clicked) toolkit::request_focus(ctx, r.id);
     if (r.drag_started) {
-        edits.push_back(audition::BeginEdit{});
+        push_edit(actions, audition::BeginEdit{});
         tabs.selected = kToneTab;
     } else if (r.double_clicked) {
-        edits.push_back(audition::BeginEdit{});
-        push_value(edits, node.gain_id, 0.0f);
-        if (node.frequency_id) push_value(edits, *node.frequency_id, param_spec(*node.frequency_id).default_value);
-        edits.push_back(audition::CommitEdit{});
+        push_edit(actions, audition::BeginEdit{});
+        push_set_value(actions, node.gain_id, 0.0f);
+        if (node.frequency_id) push_set_value(actions, *node.frequency_id, param_spec(*node.frequency_id).default_value);
+        push_edit(actions, audition::CommitEdit{});
     } else if (r.dragged) {
         const float k = ctx.input().modifiers().shift ? kFineDrag : 1.0f;
-        push_value(edits, node.gain_id, gain - k * r.drag_delta.y * 20.0f / (plot.bottom - plot.top));
+        push_set_value(actions, node.gain_id, gain - k * r.drag_delta.y * 20.0f / (plot.bottom - plot.top));
         if (node.frequency_id) {
-            push_value(edits, *node.frequency_id, axis_frequency(plot, node.rest.x + k * r.drag_delta.x));
+            push_set_value(actions, *node.frequency_id, axis_frequency(plot, node.rest.x + k * r.drag_delta.x));
         }
     } else if (toolkit::has_focus(ctx, r.id)) {
-        step_node_by_keys(ctx, r.id, node, gain, edits);
+        step_node_by_keys(ctx, r.id, node, gain, actions);
     }
-    if (r.drag_stopped) edits.push_back(audition::CommitEdit{});
+    if (r.drag_stopped) push_edit(actions, audition::CommitEdit{});
     if (r.hovered) ctx.output().cursor = toolkit::CursorIcon::Grab;
     return r.dragged;
 }
@@ -174,7 +171,7 @@ std::vector<ToneNode> tone_nodes(const Patch& patch, uint32_t rate, const PlotSc
 }
 
 ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs, const PlotScale& plot, Color32 c,
-                       std::vector<AuditionCommand>& edits) {
+                       UiActions& actions) {
     toolkit::Context& ctx = ui.ctx();
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const Patch& patch = view.program.effective;
@@ -191,7 +188,7 @@ ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& t
         const toolkit::Response r =
             ui.interact(hit, eq.child_number(static_cast<uint64_t>(node.gain_id)), toolkit::Sense::click_and_drag());
         describe_parameter_handle(ui, r, view.language, node.gain_id, patch_value(patch, node.gain_id));
-        const bool dragged = handle_node(ui, r, node, patch, plot, tabs, edits);
+        const bool dragged = handle_node(ui, r, node, patch, plot, tabs, actions);
         if (dragged || (!active && (r.hovered || toolkit::has_focus(ctx, r.id)))) active = i;
     }
 

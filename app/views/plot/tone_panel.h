@@ -11,7 +11,7 @@
 #include "app/state/studio_view.h"
 #include "app/views/plot/stage_tab_state.h"
 #include "app/views/scale/plot_scale.h"
-#include "engine/api/audition_command.h"
+#include "app/state/ui_action.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 
@@ -51,8 +51,8 @@ ToneNode tone_node_position(ParamId gain_id, std::optional<ParamId> frequency_id
 std::vector<ToneNode> tone_nodes(const Patch& patch, uint32_t rate, const PlotScale& plot);
 
 // Draws the probe, the isolated band and the nodes over the plot in the curve colour and handles the nodes'
-// drags, double clicks and arrow keys; a drag selects the Tone tab. Edits are appended to `edits`.
+// drags, double clicks and arrow keys; a drag selects the Tone tab. Edits are appended to the actions.
 ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs, const PlotScale& plot,
-                       toolkit::Color32 curve_colour, std::vector<AuditionCommand>& edits);
+                       toolkit::Color32 curve_colour, UiActions& actions);
 
 }  // namespace veltrane

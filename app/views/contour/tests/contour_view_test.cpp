@@ -10,6 +10,7 @@
 #include "app/components/copy/studio_numbers.h"
 #include "app/views/contour/contour_view.h"
 #include "app/views/plot/analysis_palette.h"
+#include "app/views/plot/edit_actions.h"
 #include "base/test_support/steady_tones.h"
 #include "core/mixbus/mixbus_processor.h"
 #include "engine/service/live_view_state.h"
@@ -47,7 +48,8 @@ struct ContourRig {
     LiveViewState live = create_live_view_state();
     StudioView view;
     PlotScale plot = kPlot;
-    std::vector<AuditionCommand> edits;
+    UiActions actions;
+    std::vector<AuditionCommand> edits;  // the audition commands among the actions
 
     explicit ContourRig(const Patch& patch, std::array<float, 3> cuts = {}) {
         view.program.effective = patch;
@@ -61,8 +63,9 @@ struct ContourRig {
     void show(std::vector<toolkit::Event> events = {}) {
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1200, 600}}));
-            contour_view(ui, view, plot, edits);
+            contour_view(ui, view, plot, actions);
         });
+        edits = audition_commands(actions);
     }
     std::vector<toolkit::ClippedShape> shapes() const { return frame_shapes(frame); }
     // Where the band's marker sits: its x and the range's y there.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/components/copy/studio_names.h"
+#include "app/views/plot/edit_actions.h"
 #include "app/views/plot/tone_panel.h"
 #include "app/views/scale/tests/tone_stage_measurement.h"
 #include "engine/service/live_view_state.h"
@@ -42,7 +43,8 @@ struct ToneRig {
     StudioView view;
     StageTabState tabs;
     ToneReading reading;
-    std::vector<AuditionCommand> edits;
+    UiActions actions;
+    std::vector<AuditionCommand> edits;  // the audition commands among the actions
     bool apply_edits = true;  // set values reach the patch before the next frame, as the application does
 
     explicit ToneRig(const Patch& patch) {
@@ -56,8 +58,9 @@ struct ToneRig {
         const size_t first = edits.size();
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {800, 600}}));
-            reading = tone_panel(ui, view, tabs, kPlot, kCurve, edits);
+            reading = tone_panel(ui, view, tabs, kPlot, kCurve, actions);
         });
+        edits = audition_commands(actions);
         if (!apply_edits) return;
         for (size_t i = first; i < edits.size(); ++i) {
             if (const auto* set = std::get_if<audition::SetValue>(&edits[i])) {

@@ -1,6 +1,6 @@
 // One frame of the Overview spectrum plot of the demo clip playing (the 1,201-point processed fill and
-// original line, 12 live waterfall rows with their in-between rows, the three-stroke tone curve) painted in a
-// harness frame and tessellated at 2 pixels per point. The peer is the toolkit's seeded 5,000-shape interface
+// original line, 12 live waterfall rows with their in-between rows, the three-stroke tone curve, the four
+// tone nodes and the probe under the pointer) painted in a harness frame and tessellated at 2 pixels per point. The peer is the toolkit's seeded 5,000-shape interface
 // frame through the same harness in the same run. Reported: ms per frame, its share of a 16.7 ms frame and
 // the ratio to the peer. Target: at most 0.3 of the peer frame.
 
@@ -12,6 +12,7 @@
 #include "app/testing/studio_view_fixtures.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/testing/seeded_shapes.h"
+#include "toolkit/ui/ui.h"
 
 namespace {
 
@@ -34,14 +35,18 @@ void BM_OverviewPlotFrame(benchmark::State& state) {
     toolkit::testing::Harness harness;
     harness.base_input().screen_rect = {{0, 0}, {1180, 760}};
     harness.base_input().viewport.native_pixels_per_point = static_cast<float>(state.range(0));
+    StageTabState tabs;
+    UiActions actions;
     const auto overview = [&](toolkit::Context& ctx) {
-        app_testing::paint_overview_curves(ctx.layer_painter({}), colours, fixture.view, plot);
+        toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 760}}));
+        app_testing::show_overview_plot(ui, colours, fixture.view, plot, tabs, actions);
     };
     const auto seeded = toolkit::testing::seeded_interface_shapes({1180, 760});
     const auto peer = [&](toolkit::Context& ctx) {
         const toolkit::Painter p = ctx.layer_painter({});
         for (const auto& s : seeded) p.with_clip_rect(s.clip_rect).add(s.shape);
     };
+    harness.run({toolkit::testing::move_to({600, 300})}, overview);  // the probe follows the pointer from here on
     seconds_per_frame(harness, 2, overview);
     double plot_seconds = 0.0;
     double seeded_seconds = 0.0;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "app/views/contour/contour_view.h"
 #include "app/views/plot/spectrum_fill.h"
 #include "app/views/plot/waterfall_painters.h"
 #include "app/views/scale/curve_sampling.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/tonal_fit.h"
+#include "toolkit/ui/ui.h"
 #include "ui_kit/theme/colour_mix.h"
 
 namespace veltrane::app_testing {
@@ -48,6 +50,22 @@ void paint_overview_curves(const toolkit::Painter& page, const AnalysisPalette& 
     for (const auto& [width, fade] : {std::pair{8.0f, 0.075f}, {4.0f, 0.14f}, {2.0f, 1.0f}}) {
         painter.add(polyline(tone, width, toolkit::scale_colour(colours.accent, fade)));
     }
+}
+
+ToneReading show_overview_plot(toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view,
+                               const PlotScale& plot, StageTabState& tabs, UiActions& actions) {
+    paint_overview_curves(ui.painter(), colours, view, plot);
+    return tone_panel(ui, view, tabs, plot, colours.accent, actions);
+}
+
+void show_contour_plot(toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view, PlotScale plot,
+                       UiActions& actions) {
+    plot.contour = true;
+    const Rect area{{plot.left, plot.top}, {plot.right, plot.bottom}};
+    const PlotRamp ramp{area, colours.teal, colours.blue, colours.violet};
+    paint_spectrum_fill(ramp, ui.painter().with_clip_rect(area),
+                        sample_curve_polyline(plot, view.live_view->displayed_processed.spectrum), 0.54f);
+    contour_view(ui, view, plot, actions);
 }
 
 }  // namespace veltrane::app_testing

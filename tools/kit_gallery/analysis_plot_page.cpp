@@ -7,6 +7,8 @@
 #include "app/views/plot/analysis_palette.h"
 #include "app/testing/overview_plot.h"
 #include "app/views/scale/plot_scale.h"
+#include "toolkit/ui/focus.h"
+#include "toolkit/ui/ui.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -39,13 +41,14 @@ void draw_grid(const Painter& painter, const AnalysisPalette& colours, const Plo
         painter.text({frequency_to_x(s, l.frequency), s.bottom + 13.0f}, Align2::center_center(), l.text, mono(10.5f),
                      colours.muted_text);
     }
-    for (int db = -8; db <= 8; db += 4) {
+    const int lowest = s.contour ? -16 : -8;
+    for (int db = lowest; db <= lowest + 16; db += 4) {
         const float y = tone_to_y(s, static_cast<float>(db));
         const Color32 line = db == 0 ? scale_colour(colours.muted_text, 0.45f) : scale_colour(colours.grid, 0.42f);
         painter.line_segment({s.left, y}, {s.right, y}, Stroke{1.0f, line});
-        const char* const tone_labels[] = {"-8", "-4", "0", "+4", "+8"};
-        painter.text({s.right + 10.0f, y}, Align2::left_center(), tone_labels[(db + 8) / 4], mono(10.5f),
-                     colours.muted_text);
+        std::string label = std::to_string(db);
+        if (db > 0) label.insert(label.begin(), '+');
+        painter.text({s.right + 10.0f, y}, Align2::left_center(), std::move(label), mono(10.5f), colours.muted_text);
     }
     for (int level = -72; level <= -12; level += 12) {
         painter.text({s.left - 8.0f, level_to_y(s, static_cast<float>(level))}, Align2::right_center(),
@@ -53,11 +56,8 @@ void draw_grid(const Painter& painter, const AnalysisPalette& colours, const Plo
     }
 }
 
-void draw_overview(const Painter& painter, const AnalysisPalette& colours, const StudioView& view, const Rect& area) {
-    const PlotScale s{.left = area.min.x + 42.0f, .top = area.min.y + 43.0f, .right = area.max.x - 37.0f,
-                      .bottom = area.max.y - 27.0f};
-    draw_grid(painter, colours, s);
-    app_testing::paint_overview_curves(painter, colours, view, s);
+PlotScale plot_in(const Rect& area) {
+    return {.left = area.min.x + 42.0f, .top = area.min.y + 43.0f, .right = area.max.x - 37.0f, .bottom = area.max.y - 27.0f};
 }
 
 }  // namespace
@@ -67,8 +67,27 @@ void draw_analysis_plot_page(Context& ctx, const Painter& painter, const Gallery
     const AnalysisPalette colours = analysis_palette(build_studio_palette(theme.dark));
     painter.rect_filled(painter.clip_rect(), CornerRadius{}, colours.background);
     const StudioView& view = playing_fixture().view;
-    page_heading(painter, theme, {24.0f, 16.0f}, "Overview plot: the demo clip playing, 2.5 s in (depth, original line, processed fill, tone curve)");
-    draw_overview(painter, colours, view, Rect{{24.0f, 40.0f}, {1256.0f, 560.0f}});
+    Ui ui(ctx, UiOptions::at(painter.clip_rect()));
+    StageTabState tabs;
+    UiActions actions;
+
+    page_heading(painter, theme, {24.0f, 16.0f},
+                 "Overview plot: the demo clip 2.5 s in (depth, original line, processed fill, tone curve, nodes, "
+                 "Presence focused with its probe)");
+    const PlotScale overview = plot_in(Rect{{24.0f, 40.0f}, {1256.0f, 560.0f}});
+    draw_grid(painter, colours, overview);
+    request_focus(ctx, ui.id().child("eq").child_number(static_cast<uint64_t>(ParamId::Presence)));
+    app_testing::show_overview_plot(ui, colours, view, overview, tabs, actions);
+
+    page_heading(painter, theme, {24.0f, 580.0f}, "Contour view with live cuts: 600 points wide (labels with the band "
+                                                 "frequency) and 461 points wide");
+    const PlotScale wide = plot_in(Rect{{24.0f, 604.0f}, {703.0f, 1004.0f}});
+    const PlotScale narrow = plot_in(Rect{{740.0f, 604.0f}, {1280.0f, 1004.0f}});
+    for (PlotScale s : {wide, narrow}) {
+        s.contour = true;
+        draw_grid(painter, colours, s);
+        app_testing::show_contour_plot(ui, colours, view, s, actions);
+    }
 }
 
 }  // namespace veltrane::tools

@@ -277,7 +277,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"dialog-sheet-entrance", draw_dialog_sheet_entrance_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare", draw_bare_sheet_page, true, {1000.0f, 620.0f}},
         {"dialog-sheet-bare-entrance", draw_bare_sheet_entrance_page, true, {1000.0f, 620.0f}},
-        {"analysis-plot", draw_analysis_plot_page, true, {1280.0f, 600.0f}},
+        {"analysis-plot", draw_analysis_plot_page, true, {1300.0f, 1020.0f}},
     };
     return pages;
 }

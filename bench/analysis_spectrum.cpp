@@ -6,27 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "app/testing/overview_plot.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "toolkit/testing/harness.h"
-#include "toolkit/testing/seeded_shapes.h"
+#include "bench/harness_frames.h"
 #include "toolkit/ui/ui.h"
 
 namespace {
 
 using namespace veltrane;
-using Clock = std::chrono::steady_clock;
-
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-template <typename Body>
-double seconds_per_frame(toolkit::testing::Harness& harness, int frames, Body&& body) {
-    const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(harness.run(body).primitives.size());
-    return std::chrono::duration<double>(Clock::now() - start).count() / frames;
-}
+using bench_frames::kFrameSeconds;
+using bench_frames::seconds_per_frame;
 
 void BM_OverviewPlotFrame(benchmark::State& state) {
     static const app_testing::StudioViewFixture fixture = app_testing::live_playing();
@@ -41,11 +30,7 @@ void BM_OverviewPlotFrame(benchmark::State& state) {
         toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 760}}));
         app_testing::show_overview_plot(ui, colours, fixture.view, plot, tabs, actions);
     };
-    const auto seeded = toolkit::testing::seeded_interface_shapes({1180, 760});
-    const auto peer = [&](toolkit::Context& ctx) {
-        const toolkit::Painter p = ctx.layer_painter({});
-        for (const auto& s : seeded) p.with_clip_rect(s.clip_rect).add(s.shape);
-    };
+    const bench_frames::SeededFrame peer;
     harness.run({toolkit::testing::move_to({600, 300})}, overview);  // the probe follows the pointer from here on
     seconds_per_frame(harness, 2, overview);
     double plot_seconds = 0.0;

@@ -14,17 +14,9 @@
 namespace veltrane::app_testing {
 
 using toolkit::Color32;
-using toolkit::PathShape;
 using toolkit::Rect;
 
 namespace {
-
-PathShape polyline(std::vector<toolkit::Vec2> points, float width, Color32 colour) {
-    PathShape path;
-    path.points = std::move(points);
-    path.stroke = {width, colour, nullptr};
-    return path;
-}
 
 }  // namespace
 
@@ -41,14 +33,14 @@ void paint_overview_curves(const toolkit::Painter& page, const AnalysisPalette& 
     paint_live_waterfall(ramp, painter, live.waterfall, live.frames_received, window, s, 1.0f, ribbon);
 
     if (has_audible_tone(live.displayed_dry)) {
-        painter.add(polyline(sample_curve_polyline(s, live.displayed_dry.spectrum), 1.0f,
+        painter.add(solid_polyline(sample_curve_polyline(s, live.displayed_dry.spectrum), 1.0f,
                              toolkit::scale_colour(colours.secondary_text, 0.48f)));
     }
     paint_spectrum_fill(ramp, painter, sample_curve_polyline(s, live.displayed_processed.spectrum), 0.97f);
 
     const auto tone = log_frequency_curve(s, view.program.effective, view.device_rate);
     for (const auto& [width, fade] : {std::pair{8.0f, 0.075f}, {4.0f, 0.14f}, {2.0f, 1.0f}}) {
-        painter.add(polyline(tone, width, toolkit::scale_colour(colours.accent, fade)));
+        painter.add(solid_polyline(tone, width, toolkit::scale_colour(colours.accent, fade)));
     }
 }
 

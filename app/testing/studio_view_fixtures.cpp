@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/check.h"
+#include "engine/api/job_progress.h"
 #include "engine/service/demo_clip.h"
 #include "engine/service/renderer.h"
 
@@ -10,6 +12,24 @@ namespace {
 
 constexpr uint64_t kPlayedFrames = 120000;
 constexpr uint64_t kDisplayFrameFrames = 800;
+
+std::unique_ptr<TrackAnalysis> demo_clip_analysis() {
+    JobProgress record{WakeHandle{}};
+    ProgressReporter progress(record);
+    auto analysis = run_spectrum_pass(*synthesize_demo_clip(), progress, PassProgressMapping{});
+    VELTRANE_CHECK_MSG(analysis.ok(), "the demo clip's spectrum pass failed");
+    return std::make_unique<TrackAnalysis>(std::move(analysis).value());
+}
+
+void fill_view(StudioViewFixture& fixture, const Patch& patch) {
+    StudioView& view = fixture.view;
+    view.live_view = fixture.live.get();
+    view.program.effective = patch;
+    view.program.program.scenes[0].patch = patch;
+    view.program.program.scenes[1].patch = patch;
+    view.device_rate = kDemoClipRate;
+    view.duration = static_cast<float>(kDemoClipFrames) / static_cast<float>(kDemoClipRate);
+}
 
 }  // namespace
 
@@ -42,15 +62,37 @@ StudioViewFixture live_playing() {
         drain_live_analysis(*fixture.live, *taps);
     }
 
-    StudioView& view = fixture.view;
-    view.live_view = fixture.live.get();
-    view.program.effective = settings.patch;
-    view.program.program.scenes[0].patch = settings.patch;
-    view.program.program.scenes[1].patch = settings.patch;
-    view.device_rate = kDemoClipRate;
-    view.playing = true;
-    view.duration = static_cast<float>(kDemoClipFrames) / static_cast<float>(kDemoClipRate);
-    view.position = static_cast<float>(kPlayedFrames) / static_cast<float>(kDemoClipFrames);
+    fill_view(fixture, settings.patch);
+    fixture.view.playing = true;
+    fixture.view.position = static_cast<float>(kPlayedFrames) / static_cast<float>(kDemoClipFrames);
+    return fixture;
+}
+
+StudioViewFixture offline_only() {
+    StudioViewFixture fixture;
+    fixture.live = std::make_unique<LiveViewState>(create_live_view_state());
+    fixture.analysis = demo_clip_analysis();
+    fill_view(fixture, fixture_patch());
+    fixture.view.analysis = fixture.analysis.get();
+    return fixture;
+}
+
+StudioViewFixture live_input_on_no_signal() {
+    StudioViewFixture fixture = offline_only();
+    fixture.view.live = true;
+    return fixture;
+}
+
+StudioViewFixture bypass_on() {
+    StudioViewFixture fixture = live_playing();
+    set_patch_value(fixture.view.program.effective, ParamId::Bypass, 1.0f);
+    return fixture;
+}
+
+StudioViewFixture reference_loaded() {
+    StudioViewFixture fixture = offline_only();
+    fixture.reference = demo_clip_analysis();
+    fixture.view.reference = fixture.reference.get();
     return fixture;
 }
 

@@ -14,6 +14,7 @@ namespace veltrane::app_testing {
 struct StudioViewFixture {
     std::unique_ptr<LiveViewState> live;
     std::unique_ptr<TrackAnalysis> analysis;
+    std::unique_ptr<TrackAnalysis> reference;
     StudioView view;
 };
 
@@ -23,5 +24,17 @@ Patch fixture_patch();
 
 // The demo clip playing through the chain for 2.5 s at 48 kHz, drained once per 800 frames (a 60 Hz frame).
 StudioViewFixture live_playing();
+
+// The demo clip loaded and analysed (its spectrum pass), not playing: the live view has had no signal.
+StudioViewFixture offline_only();
+
+// `offline_only` with live input switched on before any live signal arrived.
+StudioViewFixture live_input_on_no_signal();
+
+// `live_playing` with Bypass on.
+StudioViewFixture bypass_on();
+
+// `offline_only` with the same clip's analysis loaded as the reference.
+StudioViewFixture reference_loaded();
 
 }  // namespace veltrane::app_testing

@@ -8,6 +8,7 @@
 #include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/edit_actions.h"
 #include "app/views/plot/slider_access.h"
+#include "app/views/plot/spectrum_fill.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/focus.h"
@@ -37,13 +38,6 @@ std::array<float, kContourBandCount> live_cuts(const StudioView& view, bool live
     if (!live || view.live_view == nullptr) return {};
     const MeterSnapshot& m = view.live_view->current_meters;
     return {m.contour_cut_low, m.contour_cut_mid, m.contour_cut_high};
-}
-
-toolkit::PathShape polyline(std::vector<Vec2> points, float width, Color32 colour) {
-    toolkit::PathShape path;
-    path.points = std::move(points);
-    path.stroke = {width, colour, nullptr};
-    return path;
 }
 
 struct MarkerStyle {
@@ -166,7 +160,7 @@ void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot
     painter.add(toolkit::MeshShape{paint_band_area(reduction_points, y0, scale_colour(style.reduction, 0.53f))});
     painter.dashed_line(range_points, Stroke{1.5f, style.range}, 5.0f, 3.0f);
     for (const auto& [stroke, fade] : {std::pair{9.0f, 0.08f}, {4.0f, 0.28f}, {1.9f, 1.0f}}) {
-        painter.add(polyline(reduction_points, stroke, scale_colour(style.reduction, fade)));
+        painter.add(solid_polyline(reduction_points, stroke, scale_colour(style.reduction, fade)));
     }
 
     for (size_t band = 0; band < kContourBandCount; ++band) {

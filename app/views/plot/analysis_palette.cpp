@@ -1,19 +1,12 @@
 #include "app/views/plot/analysis_palette.h"
 
 #include "engine/service/live_view_state.h"
+#include "studio_kit/components/analysis/kit_colour.h"
 #include "engine/service/tonal_fit.h"
 #include "engine/service/track_analysis.h"
 
 namespace veltrane {
-namespace {
-
-using toolkit::Color32;
-
-constexpr Color32 rgb(uint32_t hex) {
-    return Color32::from_rgb(static_cast<uint8_t>(hex >> 16), static_cast<uint8_t>(hex >> 8), static_cast<uint8_t>(hex));
-}
-
-}  // namespace
+using studio_kit::rgb;
 
 AnalysisPalette analysis_palette(const StudioPalette& studio) {
     const bool dark = studio.dark;

@@ -47,6 +47,13 @@ bool ramp_area_paintable(const toolkit::Rect& area) {
     return area.min.x < area.max.x && area.min.y < area.max.y;
 }
 
+toolkit::PathShape solid_polyline(std::vector<Vec2> points, float width, Color32 colour) {
+    toolkit::PathShape path;
+    path.points = std::move(points);
+    path.stroke = {width, colour, nullptr};
+    return path;
+}
+
 toolkit::PathShape coloured_polyline(std::vector<Vec2> points, float width,
                                      std::shared_ptr<const toolkit::VertexColorFn> colour) {
     toolkit::PathShape path;

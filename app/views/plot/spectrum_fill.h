@@ -37,6 +37,9 @@ void paint_spectrum_fill(const PlotRamp& ramp, const toolkit::Painter& painter, 
 // True when the area has width and height (false for NaN edges).
 bool ramp_area_paintable(const toolkit::Rect& area);
 
+// An open polyline in one colour.
+toolkit::PathShape solid_polyline(std::vector<toolkit::Vec2> points, float width, toolkit::Color32 colour);
+
 // An open polyline whose stroke is coloured per vertex.
 toolkit::PathShape coloured_polyline(std::vector<toolkit::Vec2> points, float width,
                                      std::shared_ptr<const toolkit::VertexColorFn> colour);

@@ -6,6 +6,7 @@
 #include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/edit_actions.h"
 #include "app/views/plot/slider_access.h"
+#include "app/views/plot/spectrum_fill.h"
 #include "app/views/scale/curve_sampling.h"
 #include "core/mixbus/tone_stage.h"
 #include "engine/service/tonal_fit.h"
@@ -120,10 +121,7 @@ void paint_isolated_band(const toolkit::Painter& painter, const Patch& patch, Pa
         band.add_triangle(at, at - 1, at + 1);
     }
     painter.add(toolkit::MeshShape{std::move(band)});
-    toolkit::PathShape outline;
-    outline.points = std::move(curve);
-    outline.stroke = {1.0f, scale_colour(c, 0.47f), nullptr};
-    painter.add(std::move(outline));
+    painter.add(solid_polyline(std::move(curve), 1.0f, scale_colour(c, 0.47f)));
 }
 
 void paint_dot(const toolkit::Painter& painter, Vec2 at, Color32 fill, Color32 ring) {

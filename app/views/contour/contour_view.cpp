@@ -136,6 +136,9 @@ toolkit::Mesh paint_band_area(const std::vector<Vec2>& points, float baseline_y,
 }
 
 void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot, UiActions& actions) {
+    const Rect area{{plot.left, plot.top}, {plot.right, plot.bottom}};
+    // A plot without area has no axis to read edits from.
+    if (!ramp_area_paintable(area)) return;
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const Patch& patch = view.program.effective;
     const uint32_t rate = view.device_rate;
@@ -152,7 +155,7 @@ void contour_view(toolkit::Ui& ui, const StudioView& view, const PlotScale& plot
                             .label_width = label_width,
                             .font_size = label_width < 115.0f ? 10.5f : 11.5f};
 
-    const toolkit::Painter painter = ui.painter().with_clip_rect(Rect{{plot.left, plot.top}, {plot.right, plot.bottom}});
+    const toolkit::Painter painter = ui.painter().with_clip_rect(area);
     const float y0 = plot.top + 3.0f * height / 20.0f;
     std::vector<Vec2> range_points = contour_curve_points(plot, rate, range);
     std::vector<Vec2> reduction_points = contour_curve_points(plot, rate, cuts);

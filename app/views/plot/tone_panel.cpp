@@ -170,6 +170,10 @@ std::vector<ToneNode> tone_nodes(const Patch& patch, uint32_t rate, const PlotSc
 
 ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs, const PlotScale& plot, Color32 c,
                        UiActions& actions) {
+    ToneReading reading;
+    reading.curve_colour = c;
+    // A plot without area has no axis to read edits from.
+    if (!ramp_area_paintable(plot_rect(plot))) return reading;
     toolkit::Context& ctx = ui.ctx();
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const Patch& patch = view.program.effective;
@@ -190,8 +194,6 @@ ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& t
         if (dragged || (!active && (r.hovered || toolkit::has_focus(ctx, r.id)))) active = i;
     }
 
-    ToneReading reading;
-    reading.curve_colour = c;
     reading.active_gain_id = active ? std::optional(nodes[*active].gain_id) : std::nullopt;
     const std::optional<Vec2> pointer = ctx.input().pointer().latest_pos;
     const bool pointer_over = ui.is_enabled() && pointer && plot_rect(plot).contains(*pointer);

@@ -202,6 +202,17 @@ TEST(ContourView, LiveCutsAndBypass) {
     }
 }
 
+TEST(ContourView, PlotWithoutAreaDrawsAndEditsNothing) {
+    ContourRig rig(contour_patch({{ParamId::BassControl, 50}}));
+    rig.plot.bottom = rig.plot.top;
+    const Vec2 p{rig.plot.left + 100.0f, rig.plot.top};
+    rig.show({th::move_to(p), th::button_down(p)});
+    rig.show({th::move_to(p + Vec2{0, 40})});
+    rig.show({th::button_up(p + Vec2{0, 40})});
+    EXPECT_TRUE(rig.actions.empty());
+    EXPECT_TRUE(rig.shapes().empty());
+}
+
 // A loud steady tone at each band centre through the chain with only Contour on: the drawn reduction at the
 // centre is the tone's measured level at the output over the input.
 TEST(ContourView, DrawnReductionIsWhatTheChainCuts) {

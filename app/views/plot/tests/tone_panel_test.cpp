@@ -42,6 +42,7 @@ struct ToneRig {
     LiveViewState live = create_live_view_state();
     StudioView view;
     StageTabState tabs;
+    PlotScale plot = kPlot;
     ToneReading reading;
     UiActions actions;
     std::vector<AuditionCommand> edits;  // the audition commands among the actions
@@ -58,7 +59,7 @@ struct ToneRig {
         const size_t first = edits.size();
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {800, 600}}));
-            reading = tone_panel(ui, view, tabs, kPlot, kCurve, actions);
+            reading = tone_panel(ui, view, tabs, plot, kCurve, actions);
         });
         edits = audition_commands(actions);
         if (!apply_edits) return;
@@ -248,6 +249,17 @@ TEST(TonePanel, HoveredNodeIsolatesItsBandWithTheGrabCursor) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST(TonePanel, PlotWithoutAreaDrawsAndEditsNothing) {
+    ToneRig rig(patch_with({{ParamId::Bass, 4}}));
+    rig.plot.right = rig.plot.left;
+    rig.show({th::move_to({40, 200}), th::button_down({40, 200})});
+    rig.show({th::move_to({40, 260})});
+    rig.show({th::button_up({40, 260})});
+    EXPECT_EQ(rig.reading.state, 2u);
+    EXPECT_TRUE(rig.actions.empty());
+    EXPECT_TRUE(ui_kit::testing::frame_shapes(rig.frame).empty());
 }
 
 }  // namespace

@@ -14,8 +14,7 @@
 #include "studio_kit/components/instrument/knob.h"
 #include "studio_kit/components/instrument/knob_cap_texture.h"
 #include "studio_kit/components/instrument/rack_material.h"
-#include "toolkit/testing/harness.h"
-#include "toolkit/testing/seeded_shapes.h"
+#include "bench/harness_frames.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ using toolkit::Color32;
 using toolkit::Rect;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+using bench_frames::kFrameSeconds;
+using bench_frames::seconds_per_frame;
 const studio_kit::HardwareSkin kSkin{Color32::from_rgb(214, 206, 190), Color32::from_rgb(255, 146, 60), 0};
 
 void paint_hardware_frame(toolkit::Context& ctx) {
@@ -51,22 +51,11 @@ void paint_hardware_frame(toolkit::Context& ctx) {
     }
 }
 
-template <typename Body>
-double seconds_per_frame(toolkit::testing::Harness& harness, int frames, Body&& body) {
-    const auto start = Clock::now();
-    for (int i = 0; i < frames; ++i) benchmark::DoNotOptimize(harness.run(body).primitives.size());
-    return std::chrono::duration<double>(Clock::now() - start).count() / frames;
-}
-
 void BM_StudioHardwareFrame(benchmark::State& state) {
     const float ppp = static_cast<float>(state.range(0));
     toolkit::testing::Harness harness;
     harness.base_input().viewport.native_pixels_per_point = ppp;
-    const auto seeded = toolkit::testing::seeded_interface_shapes({1180, 760});
-    const auto peer = [&](toolkit::Context& ctx) {
-        const toolkit::Painter p = ctx.layer_painter({});
-        for (const auto& s : seeded) p.with_clip_rect(s.clip_rect).add(s.shape);
-    };
+    const bench_frames::SeededFrame peer;
     seconds_per_frame(harness, 2, paint_hardware_frame);  // textures made and uploaded before timing
     double hardware = 0.0;
     double seeded_frame = 0.0;

@@ -13,6 +13,7 @@
 #include "ui_kit/text_painting.h"
 #include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/analysis_page.h"
+#include "tools/kit_gallery/analysis_plot_page.h"
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
@@ -293,6 +294,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"file-chooser-replace", draw_file_chooser_replace_page, true, {1000.0f, 720.0f}},
         {"ornaments", draw_ornaments_page, true, {1180.0f, 760.0f}},
         {"studio", draw_studio_page, true, {1500.0f, 1060.0f}},
+        {"analysis-plot", draw_analysis_plot_page, true, {1300.0f, 1020.0f}},
     };
     return pages;
 }

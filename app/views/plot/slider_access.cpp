@@ -1,0 +1,33 @@
+#include "app/views/plot/slider_access.h"
+
+#include <string>
+
+#include "app/components/copy/studio_names.h"
+#include "app/components/copy/studio_numbers.h"
+#include "toolkit/ui/ui.h"
+#include "ui_kit/controls/describe_control.h"
+
+namespace veltrane {
+
+void describe_parameter_handle(toolkit::Ui& ui, const toolkit::Response& response, ui_kit::LanguageCode language,
+                               ParamId id, float value) {
+    const std::string label(parameter_label(language, id));
+    toolkit::AccessNode node;
+    node.id = response.id;
+    node.role = toolkit::AccessRole::Slider;
+    node.label = label;
+    node.enabled = ui.is_enabled();
+    node.value = format_parameter_value(language, id, value);
+    ui.ctx().describe(std::move(node));
+    const auto kind = ui_kit::interaction_event_kind(response);
+    if (!kind) return;
+    toolkit::AccessEvent event;
+    event.kind = *kind;
+    event.id = response.id;
+    event.role = toolkit::AccessRole::Slider;
+    event.label = label;
+    event.enabled = ui.is_enabled();
+    ui.ctx().report(std::move(event));
+}
+
+}  // namespace veltrane

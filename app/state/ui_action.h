@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/api/audition_command.h"
 #include "engine/infra/audio/route.h"
 #include "engine/service/passage.h"
 #include "ui_kit/i18n/language_code.h"
@@ -48,6 +49,11 @@ struct ApplyLibraryPreset {
     bool operator==(const ApplyLibraryPreset&) const = default;
 };
 VELTRANE_EMPTY_ACTION(ReloadLibrary)
+// An edit of the Program, carried out by the engine's history (one undo step per command or bracketed drag).
+struct Audition {
+    AuditionCommand command;
+    bool operator==(const Audition&) const = default;
+};
 struct OpenDialog {
     uint8_t dialog = 0;
     bool operator==(const OpenDialog&) const = default;
@@ -115,11 +121,10 @@ VELTRANE_EMPTY_ACTION(KeepProposal)
 
 }  // namespace ui_action
 
-// In declaration order. The engine edit request (`Audition`, after `ReloadLibrary`) joins with the controller
-// that carries it out.
+// In declaration order.
 using UiAction = std::variant<ui_action::OpenExport, ui_action::ToggleMixAssist, ui_action::SelectProposal,
                               ui_action::OpenPresetSheet, ui_action::CommitPresetSheet, ui_action::ApplyLibraryPreset,
-                              ui_action::ReloadLibrary, ui_action::OpenDialog, ui_action::PlayPause, ui_action::Stop,
+                              ui_action::ReloadLibrary, ui_action::Audition, ui_action::OpenDialog, ui_action::PlayPause, ui_action::Stop,
                               ui_action::TryDemo, ui_action::Seek, ui_action::SetSelection, ui_action::ToggleRepeat,
                               ui_action::SetMonitoring, ui_action::MatchTone, ui_action::ResetMeters,
                               ui_action::CancelJob, ui_action::Quit, ui_action::SetLanguage, ui_action::ToggleLiveInput,

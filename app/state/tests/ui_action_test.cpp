@@ -8,7 +8,8 @@ namespace {
 TEST(UiAction, KindsKeepTheirDeclaredOrder) {
     EXPECT_EQ(UiAction(ui_action::OpenExport{}).index(), 0u);
     EXPECT_EQ(UiAction(ui_action::OpenPresetSheet{}).index(), 3u);
-    EXPECT_EQ(UiAction(ui_action::SetRoute{}).index(), 22u);
+    EXPECT_EQ(UiAction(ui_action::Audition{}).index(), 7u);
+    EXPECT_EQ(UiAction(ui_action::SetRoute{}).index(), 23u);
     EXPECT_EQ(UiAction(ui_action::KeepProposal{}).index(), std::variant_size_v<UiAction> - 1);
 }
 

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "app/views/controls/dial_colours.h"
 #include "app/views/controls/parameter_display.h"
 #include "app/views/glyphs/fader_faces.h"
 #include "app/views/plate/plate_painters.h"
@@ -146,14 +147,7 @@ void paint_contour_ring(toolkit::Context& ctx, const DialFace& face, const toolk
 
 }  // namespace
 
-const DialPalette& dark_face_palette() {
-    static const DialPalette palette = {
-        Color32::from_rgb(9, 11, 18),     Color32::from_rgb(18, 21, 32),    Color32::from_rgb(31, 35, 50),
-        Color32::from_rgb(51, 56, 75),    Color32::from_rgb(243, 242, 238), Color32::from_rgb(178, 179, 193),
-        Color32::from_rgb(133, 136, 155), Color32::from_rgb(255, 116, 69),  Color32::from_rgb(57, 240, 214),
-        Color32::from_rgb(75, 173, 255),  Color32::from_rgb(183, 143, 255), Color32::from_rgb(255, 201, 83)};
-    return palette;
-}
+const DialPalette& dark_face_palette() { return studio_column(true); }
 
 void stage_glyph_face(toolkit::Context& ctx, const DialFace& face, const toolkit::Painter& painter,
                       const KnobState& knob, const DialPalette& palette,

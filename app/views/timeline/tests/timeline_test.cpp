@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "app/views/timeline/play_time.h"
+#include "app/views/timeline/time_readout.h"
+#include "studio_kit/components/readout/segment_digit.h"
+#include "ui_kit/tests/painted_shapes.h"
+
+namespace veltrane::app {
+namespace {
+
+using toolkit::CircleShape;
+using toolkit::Color32;
+using toolkit::PathShape;
+using toolkit::Rect;
+using toolkit::SegmentShape;
+using ui_kit::testing::only;
+namespace language = ui_kit::language;
+
+TEST(PlayTime, FormatsMinutesSecondsAndTenths) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double seconds;
+        ui_kit::LanguageCode lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {83.47, language::English, "01:23.4"},
+        {6000.0, language::English, "100:00.0"},
+        {83.47, language::German, "01:23,4"},
+        {83.47, language::Russian, "01:23,4"},
+        {83.47, language::Japanese, "01:23.4"},
+        {0.0, language::English, "00:00.0"},
+        {59.99, language::English, "00:59.9"},
+        {-3.0, language::English, "00:00.0"},
+        {kNaN, language::German, "00:00,0"},
+        {-kInf, language::English, "00:00.0"},
+    };
+    for (const Case& k : cases) EXPECT_EQ(format_play_time(k.seconds, k.lang), k.expected) << k.seconds;
+    // Beyond any real track the conversion saturates instead of being undefined.
+    EXPECT_FALSE(format_play_time(kInf, language::English).empty());
+}
+
+TEST(TimeReadout, DrawsSegmentsDotsAndTheCommaTail) {
+    const Color32 colour = Color32::from_rgb(57, 240, 214);
+    const Rect box{{0, 0}, {79, 32}};
+    const auto shapes = ui_kit::testing::painted(
+        [&](const toolkit::Painter& p) { paint_time_readout(p, box, format_play_time(83.47, language::German), colour); });
+    // Five digits of seven hexagons; two dots for ":", one for "," with its tail.
+    EXPECT_EQ(only<PathShape>(shapes).size(), 35u);
+    const auto dots = only<CircleShape>(shapes);
+    ASSERT_EQ(dots.size(), 3u);
+    // w = 5 × 1.38 + 2 × 0.63 = 8.16 digit heights; (79 − 6) / 8.16 is over the cap, so the cell is 6.6.
+    const float cell = 6.6f;
+    const float line = 16.0f - 5.8f;
+    EXPECT_NEAR(dots[0].center.y, line - 0.48f * cell, 1e-4f);
+    EXPECT_NEAR(dots[1].center.y, line + 0.48f * cell, 1e-4f);
+    EXPECT_FLOAT_EQ(dots[0].radius, 0.95f);
+    EXPECT_NEAR(dots[2].center.y, line + 0.9f * cell, 1e-4f);
+    EXPECT_FLOAT_EQ(dots[2].radius, 1.0f);
+    const auto lines = only<SegmentShape>(shapes);
+    const auto tail_at = std::find_if(lines.begin(), lines.end(), [&](const SegmentShape& l) { return l.a == dots[2].center; });
+    ASSERT_NE(tail_at, lines.end());
+    const SegmentShape tail = *tail_at;
+    EXPECT_FLOAT_EQ(tail.stroke.width, 1.0f);
+    EXPECT_NEAR(tail.b.x, dots[2].center.x - 1.0f, 1e-4f);
+    EXPECT_NEAR(tail.b.y, dots[2].center.y + 1.7f, 1e-4f);
+    // The text is centred: the first digit's pen starts at 39.5 − w·cell/2.
+    const float first_centre = 39.5f - 8.16f * cell / 2.0f + cell * 1.38f / 2.0f;
+    EXPECT_NEAR(only<PathShape>(shapes)[6].points[0].y, line, 1e-4f);  // the middle segment sits on the line
+    EXPECT_NEAR((only<PathShape>(shapes)[6].points[0].x + only<PathShape>(shapes)[6].points[3].x) / 2.0f,
+                first_centre, 1e-4f);
+}
+
+TEST(TimeReadout, FallsBackToTextAndCapsTheCell) {
+    EXPECT_TRUE(readout_draws_segments("01:23.4"));
+    EXPECT_TRUE(readout_draws_segments("01:23,4"));
+    EXPECT_FALSE(readout_draws_segments("01:23 4"));
+    EXPECT_FALSE(readout_draws_segments("-01:23.4"));
+
+    // A long text in a narrow box: the cell shrinks to fit, (40 − 6) / (6 × 1.38 + 2 × 0.63).
+    const Color32 colour = Color32::from_rgb(243, 242, 238);
+    const auto shapes = ui_kit::testing::painted(
+        [&](const toolkit::Painter& p) { paint_time_readout(p, Rect{{0, 0}, {40, 32}}, "100:00.0", colour); });
+    const auto segments = only<PathShape>(shapes);
+    ASSERT_EQ(segments.size(), 42u);
+    const float cell = 34.0f / (6 * 1.38f + 2 * 0.63f);
+    EXPECT_NEAR(segments[0].points[0].y, 16.0f - 5.8f - cell, 1e-4f);
+}
+
+}  // namespace
+}  // namespace veltrane::app

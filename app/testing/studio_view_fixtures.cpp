@@ -68,6 +68,15 @@ StudioViewFixture live_playing() {
     return fixture;
 }
 
+StudioViewFixture default_silent() {
+    StudioViewFixture fixture;
+    fixture.live = std::make_unique<LiveViewState>(create_live_view_state());
+    fill_view(fixture, default_patch());
+    fixture.view.device_rate = 48000;
+    fixture.view.duration = 0.0f;
+    return fixture;
+}
+
 StudioViewFixture offline_only() {
     StudioViewFixture fixture;
     fixture.live = std::make_unique<LiveViewState>(create_live_view_state());

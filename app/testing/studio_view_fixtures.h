@@ -22,6 +22,9 @@ struct StudioViewFixture {
 // +1.5 dB; Contour on with its bands at 40, 55 and 30.
 Patch fixture_patch();
 
+// The default Patch at 48 kHz with nothing loaded and no signal: the live view has had none.
+StudioViewFixture default_silent();
+
 // The demo clip playing through the chain for 2.5 s at 48 kHz, drained once per 800 frames (a 60 Hz frame).
 StudioViewFixture live_playing();
 

@@ -15,6 +15,7 @@
 #include "toolkit/access/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
@@ -32,6 +33,7 @@ struct FieldFixture {
     uint32_t id = static_cast<uint32_t>(ParamId::Attack);
     bool companion = false;
     UiActions actions;  // of every frame run so far
+    bool dark = false;  // the column's theme in the last frame
 
     // The view and the context speak one UI language, as in the program.
     void speak(LanguageCode language) {
@@ -44,6 +46,7 @@ struct FieldFixture {
     FrameResult frame(std::vector<toolkit::Event> events = {}) {
         return run_in_root(harness, std::move(events), [&](toolkit::Ui& ui) {
             toolkit::Ui inside = ui.child(column, toolkit::Layout::top_down(), "column");
+            dark = ui_kit::theme_for_ui(inside).dark;
             dial_value_field(inside, fixture.view, actions, id, companion);
         });
     }
@@ -211,7 +214,7 @@ TEST(DialValueField, TextInThePaletteTextOrTheBandColourOfACompanion) {
             }
         }
         ASSERT_EQ(colours.size(), 1u);
-        EXPECT_TRUE(colours[0] == studio_colour(true, c.colour) || colours[0] == studio_colour(false, c.colour));
+        EXPECT_EQ(colours[0], studio_colour(f.dark, c.colour));
     }
 }
 

@@ -1,0 +1,86 @@
+// A parameter dial through the harness on the default silent view: what a double click on the face
+// pushes, the compact label with the full name as the slider's name, and the Tone band dial's companion
+// frequency field.
+#include "app/views/controls/parameter_dial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/testing/studio_view_fixtures.h"
+#include "toolkit/access/access_records.h"
+#include "toolkit/widgets/tests/widget_fixture.h"
+
+namespace veltrane {
+namespace {
+
+using namespace toolkit::testing;
+using toolkit::Vec2;
+
+struct DialFixture {
+    Harness harness;
+    app_testing::StudioViewFixture fixture = app_testing::default_silent();
+    DialItem item{static_cast<uint32_t>(ParamId::Threshold), {{20.0f, 20.0f}, {140.0f, 180.0f}}, 0};
+    uint8_t tab = 2;  // Dynamics
+    UiActions actions;
+
+    FrameResult frame(std::vector<toolkit::Event> events = {}) {
+        return run_in_root(harness, std::move(events),
+                           [&](toolkit::Ui& ui) { parameter_dial(ui, fixture.view, actions, item, tab, true); });
+    }
+    std::vector<std::string> labels_of(const FrameResult& frame, toolkit::AccessRole role) const {
+        std::vector<std::string> labels;
+        for (const toolkit::AccessNode& node : frame.access.nodes) {
+            if (node.role == role) labels.push_back(node.label);
+        }
+        return labels;
+    }
+};
+
+TEST(ParameterDial, DoubleClickOnTheFaceSetsTheDefaultAsOneChange) {
+    DialFixture f;
+    set_patch_value(f.fixture.view.program.effective, ParamId::Threshold, -30.0f);
+    const Vec2 face{80.0f, 95.0f};  // the knob's middle: 91-px knob under a 28-px label band
+    f.frame();
+    f.frame(click(face));
+    EXPECT_TRUE(f.actions.empty()) << "a plain click on a knob changes nothing";
+    f.frame(click(face));
+    ASSERT_EQ(f.actions.size(), 1u);
+    const auto& command = std::get<ui_action::Audition>(f.actions[0]).command;
+    const auto* set = std::get_if<audition::SetValue>(&command);
+    ASSERT_NE(set, nullptr);
+    EXPECT_NEAR(set->value, param_spec(ParamId::Threshold).default_value, 1e-3f);
+}
+
+TEST(ParameterDial, NarrowDialNamesItsSliderByTheFullLabel) {
+    DialFixture f;
+    f.item = {static_cast<uint32_t>(ParamId::Release), {{20.0f, 20.0f}, {60.0f, 180.0f}}, 0};
+    const FrameResult narrow = f.frame();
+    const auto has = [](const std::vector<std::string>& all, std::string_view one) {
+        return std::find(all.begin(), all.end(), one) != all.end();
+    };
+    EXPECT_TRUE(has(shown_texts(narrow), "Rel."));
+    EXPECT_TRUE(has(f.labels_of(narrow, toolkit::AccessRole::Slider), "Release"));
+    EXPECT_FALSE(has(f.labels_of(narrow, toolkit::AccessRole::Slider), "Rel."));
+
+    f.item.rect.max.x = 160.0f;  // wide: the full label shown and named
+    const FrameResult wide = f.frame();
+    EXPECT_TRUE(has(shown_texts(wide), "Release"));
+    EXPECT_TRUE(has(f.labels_of(wide, toolkit::AccessRole::Slider), "Release"));
+}
+
+TEST(ParameterDial, ToneBandDialsShowTheirFrequencyFieldToo) {
+    DialFixture f;
+    f.tab = 0;
+    f.item = {static_cast<uint32_t>(ParamId::Bass), {{20.0f, 20.0f}, {120.0f, 220.0f}}, 0};
+    EXPECT_EQ(f.labels_of(f.frame(), toolkit::AccessRole::TextInput),
+              (std::vector<std::string>{"Bass", "Bass frequency"}));
+    f.item.id = static_cast<uint32_t>(ParamId::Air);
+    EXPECT_EQ(f.labels_of(f.frame(), toolkit::AccessRole::TextInput), std::vector<std::string>{"Air"});
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/testing/studio_view_fixtures.h"
+#include "engine/api/program_history.h"
 #include "toolkit/access/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 
@@ -53,6 +54,39 @@ TEST(ParameterDial, DoubleClickOnTheFaceSetsTheDefaultAsOneChange) {
     const auto* set = std::get_if<audition::SetValue>(&command);
     ASSERT_NE(set, nullptr);
     EXPECT_NEAR(set->value, param_spec(ParamId::Threshold).default_value, 1e-3f);
+}
+
+TEST(ParameterDial, ADragOverSeveralFramesIsOneUndoStepInTheEngine) {
+    DialFixture f;
+    ProgramHistory history = create_program_history();
+    const float before = effective_patch(history.current()).values[index_of(ParamId::Threshold)];
+    const Vec2 face{80.0f, 95.0f};
+    const std::vector<std::vector<toolkit::Event>> frames = {
+        {move_to(face), button_down(face)},
+        {move_to(face + Vec2{0.0f, -15.0f})},
+        {move_to(face + Vec2{0.0f, -30.0f})},
+        {button_up(face + Vec2{0.0f, -30.0f})},
+    };
+    std::vector<size_t> kinds;
+    for (const auto& events : frames) {
+        // Each frame shows the engine's state after the last frame's requests ran.
+        f.fixture.view.program = program_view(history);
+        f.actions.clear();
+        f.frame(events);
+        for (const UiAction& action : f.actions) {
+            const auto& command = std::get<ui_action::Audition>(action).command;
+            kinds.push_back(command.index());
+            ASSERT_TRUE(dispatch_audition_command(history, command).ok());
+        }
+    }
+    ASSERT_GE(kinds.size(), 3u);
+    EXPECT_EQ(kinds.front(), 10u);
+    EXPECT_EQ(kinds.back(), 11u);
+    for (size_t i = 1; i + 1 < kinds.size(); ++i) EXPECT_EQ(kinds[i], 1u);
+    EXPECT_EQ(history.undo_entries().size(), 1u);
+    EXPECT_GT(effective_patch(history.current()).values[index_of(ParamId::Threshold)], before);
+    ASSERT_TRUE(dispatch_audition_command(history, audition::Undo{}).ok());
+    EXPECT_FLOAT_EQ(effective_patch(history.current()).values[index_of(ParamId::Threshold)], before);
 }
 
 TEST(ParameterDial, NarrowDialNamesItsSliderByTheFullLabel) {

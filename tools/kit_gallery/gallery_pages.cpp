@@ -27,6 +27,7 @@
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
+#include "tools/kit_gallery/parameter_dials_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
@@ -295,6 +296,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"ornaments", draw_ornaments_page, true, {1180.0f, 760.0f}},
         {"studio", draw_studio_page, true, {1500.0f, 1060.0f}},
         {"analysis-plot", draw_analysis_plot_page, true, {1300.0f, 1020.0f}},
+        {"parameter-dials", draw_parameter_dials_page, true, {1400.0f, 500.0f}},
     };
     return pages;
 }

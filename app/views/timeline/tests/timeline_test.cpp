@@ -4,7 +4,13 @@
 #include <limits>
 #include <string>
 
+#include "app/components/copy/app_catalog.h"
+#include "app/views/controls/button_measure.h"
+#include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/play_time.h"
+#include "engine/service/track_analysis.h"
+#include "toolkit/testing/harness.h"
+#include "ui_kit/theme/theme_lookup.h"
 #include "app/views/timeline/time_readout.h"
 #include "studio_kit/components/readout/segment_digit.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -90,6 +96,66 @@ TEST(TimeReadout, FallsBackToTextAndCapsTheCell) {
     ASSERT_EQ(segments.size(), 42u);
     const float cell = 34.0f / (6 * 1.38f + 2 * 0.63f);
     EXPECT_NEAR(segments[0].points[0].y, 16.0f - 5.8f - cell, 1e-4f);
+}
+
+TEST(PassageChips, ChipLooksAndActivity) {
+    const Color32 colour = Color32::from_rgb(0xB7, 0x8F, 0xFF);
+    const ui_kit::ButtonSpec chip = passage_chip_button("Quiet", ui_kit::IconId::Download, colour);
+    EXPECT_EQ(chip.label, "Quiet");
+    EXPECT_EQ(chip.size, ui_kit::ControlSize::Medium);
+    EXPECT_EQ(chip.leading_icon, ui_kit::IconId::Download);
+    EXPECT_EQ(chip.icon_colour, colour);
+    EXPECT_EQ(chip.tint, colour);
+    EXPECT_FALSE(chip.selected);
+    ASSERT_TRUE(chip.font.has_value());
+    EXPECT_FLOAT_EQ(chip.font->size, 12.0f);
+
+    const Passage quiet{0.1f, 0.3f, -18.0f};
+    EXPECT_TRUE(passage_is_active(quiet, quiet));
+    // Differing only in loudness leaves the chip inactive.
+    EXPECT_FALSE(passage_is_active(quiet, Passage{0.1f, 0.3f, -18.5f}));
+    EXPECT_FALSE(passage_is_active(quiet, std::nullopt));
+    EXPECT_FALSE(passage_is_active(std::nullopt, quiet));
+    EXPECT_FALSE(passage_is_active(std::nullopt, std::nullopt));
+}
+
+TEST(PassageChips, WidthOfThePresentChips) {
+    TrackAnalysis both;
+    both.second_passage = Passage{0.1f, 0.3f, -18.0f};
+    both.loudest_passage = Passage{0.5f, 0.7f, -9.0f};
+    TrackAnalysis loud_only;
+    loud_only.loudest_passage = both.loudest_passage;
+    const TrackAnalysis none;
+    toolkit::testing::Harness harness;
+    harness.run([&](toolkit::Context& ctx) {
+        for (const bool dark : {true, false}) {
+            ui_kit::install_theme(dark ? ui_kit::dark_theme() : ui_kit::light_theme(), ctx, false);
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {700, 44}}));
+            const float spacing = ui.style().spacing.item_spacing.x;
+            StudioView view;
+            view.language = language::German;
+            EXPECT_EQ(passage_chips_width(ui, view, true), 0.0f);  // no track analysis
+            view.analysis = &none;
+            EXPECT_EQ(passage_chips_width(ui, view, false), 0.0f);
+            view.analysis = &loud_only;
+            EXPECT_FLOAT_EQ(passage_chips_width(ui, view, true), 28.0f + spacing);
+            view.analysis = &both;
+            EXPECT_FLOAT_EQ(passage_chips_width(ui, view, true), 2 * (28.0f + spacing));
+            // Labelled chips measure their translated labels in the theme's chip colour.
+            float labelled = 0.0f;
+            for (const PassageRow& row : kPassageRows) {
+                const std::string label(translate_app_text(language::German, row.label));
+                EXPECT_NE(label, row.label);
+                labelled += text_width(passage_chip_button(label, row.icon, dark ? row.dark_colour : row.light_colour), ui) + spacing;
+            }
+            EXPECT_FLOAT_EQ(passage_chips_width(ui, view, false), labelled);
+            EXPECT_GT(labelled, 2 * (28.0f + spacing));
+        }
+    });
+    // The softer passage comes first.
+    EXPECT_EQ(row_passage(kPassageRows[0], &both), both.second_passage);
+    EXPECT_EQ(row_passage(kPassageRows[1], &both), both.loudest_passage);
+    EXPECT_EQ(row_passage(kPassageRows[0], nullptr), std::nullopt);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/views/controls/button_measure.h"
 #include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/play_time.h"
+#include "app/views/timeline/timeline_texts.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -156,6 +157,47 @@ TEST(PassageChips, WidthOfThePresentChips) {
     EXPECT_EQ(row_passage(kPassageRows[0], &both), both.second_passage);
     EXPECT_EQ(row_passage(kPassageRows[1], &both), both.loudest_passage);
     EXPECT_EQ(row_passage(kPassageRows[0], nullptr), std::nullopt);
+}
+
+TEST(TimelineTexts, HoverListsThePassagesUnderThePointerSofterFirst) {
+    TrackAnalysis both;
+    both.second_passage = Passage{0.2f, 0.6f, -18.24f};
+    both.loudest_passage = Passage{0.5f, 0.9f, -9.0f};
+    const TrackAnalysis no_pair;
+    StudioView view;
+    view.duration = 100.0f;
+    view.analysis = &both;
+    struct Case {
+        const TrackAnalysis* analysis;
+        float fraction;
+        ui_kit::LanguageCode lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&both, 0.1f, language::English, "00:10.0"},
+        {&both, 0.3f, language::English, "00:30.0    Quiet    -18.2 LUFS"},
+        {&both, 0.55f, language::English, "00:55.0    Quiet    -18.2 LUFS    Loud    -9.0 LUFS"},
+        {&both, 0.6f, language::English, "01:00.0    Loud    -9.0 LUFS"},  // an end is not inside
+        {&both, 0.55f, language::German, "00:55,0    Leise    -18,2 LUFS    Laut    -9,0 LUFS"},
+        {&no_pair, 0.55f, language::English, "00:55.0"},
+        {nullptr, 0.55f, language::English, "00:55.0"},
+    };
+    for (const Case& c : cases) {
+        view.analysis = c.analysis;
+        view.language = c.lang;
+        EXPECT_EQ(strip_hover_text(view, c.fraction), c.expected) << c.fraction;
+    }
+}
+
+TEST(TimelineTexts, ChipTooltips) {
+    StudioView view;
+    view.duration = 100.0f;
+    const Passage loud{0.5f, 0.75f, -9.0f};
+    EXPECT_EQ(passage_chip_tooltip(view, kPassageRows[1], loud, false),
+              "Play a louder passage\n00:50.0 \u2013 01:15.0    -9.0 LUFS");
+    EXPECT_EQ(passage_chip_tooltip(view, kPassageRows[1], loud, true), "Leave the loop and keep playing");
+    view.language = language::French;
+    EXPECT_EQ(passage_chip_tooltip(view, kPassageRows[0], loud, true), "Quitter la boucle et continuer la lecture");
 }
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include <limits>
 #include <string>
 
+#include "app/components/copy/app_catalog.h"
+#include "app/views/controls/button_measure.h"
+#include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/play_time.h"
+#include "app/views/timeline/timeline_texts.h"
+#include "engine/service/track_analysis.h"
+#include "toolkit/testing/harness.h"
+#include "ui_kit/theme/theme_lookup.h"
 #include "app/views/timeline/time_readout.h"
 #include "studio_kit/components/readout/segment_digit.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -90,6 +97,107 @@ TEST(TimeReadout, FallsBackToTextAndCapsTheCell) {
     ASSERT_EQ(segments.size(), 42u);
     const float cell = 34.0f / (6 * 1.38f + 2 * 0.63f);
     EXPECT_NEAR(segments[0].points[0].y, 16.0f - 5.8f - cell, 1e-4f);
+}
+
+TEST(PassageChips, ChipLooksAndActivity) {
+    const Color32 colour = Color32::from_rgb(0xB7, 0x8F, 0xFF);
+    const ui_kit::ButtonSpec chip = passage_chip_button("Quiet", ui_kit::IconId::Download, colour);
+    EXPECT_EQ(chip.label, "Quiet");
+    EXPECT_EQ(chip.size, ui_kit::ControlSize::Medium);
+    EXPECT_EQ(chip.leading_icon, ui_kit::IconId::Download);
+    EXPECT_EQ(chip.icon_colour, colour);
+    EXPECT_EQ(chip.tint, colour);
+    EXPECT_FALSE(chip.selected);
+    ASSERT_TRUE(chip.font.has_value());
+    EXPECT_FLOAT_EQ(chip.font->size, 12.0f);
+
+    const Passage quiet{0.1f, 0.3f, -18.0f};
+    EXPECT_TRUE(passage_is_active(quiet, quiet));
+    // Differing only in loudness leaves the chip inactive.
+    EXPECT_FALSE(passage_is_active(quiet, Passage{0.1f, 0.3f, -18.5f}));
+    EXPECT_FALSE(passage_is_active(quiet, std::nullopt));
+    EXPECT_FALSE(passage_is_active(std::nullopt, quiet));
+    EXPECT_FALSE(passage_is_active(std::nullopt, std::nullopt));
+}
+
+TEST(PassageChips, WidthOfThePresentChips) {
+    TrackAnalysis both;
+    both.second_passage = Passage{0.1f, 0.3f, -18.0f};
+    both.loudest_passage = Passage{0.5f, 0.7f, -9.0f};
+    TrackAnalysis loud_only;
+    loud_only.loudest_passage = both.loudest_passage;
+    const TrackAnalysis none;
+    toolkit::testing::Harness harness;
+    harness.run([&](toolkit::Context& ctx) {
+        for (const bool dark : {true, false}) {
+            ui_kit::install_theme(dark ? ui_kit::dark_theme() : ui_kit::light_theme(), ctx, false);
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {700, 44}}));
+            const float spacing = ui.style().spacing.item_spacing.x;
+            StudioView view;
+            view.language = language::German;
+            EXPECT_EQ(passage_chips_width(ui, view, true), 0.0f);  // no track analysis
+            view.analysis = &none;
+            EXPECT_EQ(passage_chips_width(ui, view, false), 0.0f);
+            view.analysis = &loud_only;
+            EXPECT_FLOAT_EQ(passage_chips_width(ui, view, true), 28.0f + spacing);
+            view.analysis = &both;
+            EXPECT_FLOAT_EQ(passage_chips_width(ui, view, true), 2 * (28.0f + spacing));
+            // Labelled chips measure their translated labels in the theme's chip colour.
+            float labelled = 0.0f;
+            for (const PassageRow& row : kPassageRows) {
+                const std::string label(translate_app_text(language::German, row.label));
+                EXPECT_NE(label, row.label);
+                labelled += text_width(passage_chip_button(label, row.icon, dark ? row.dark_colour : row.light_colour), ui) + spacing;
+            }
+            EXPECT_FLOAT_EQ(passage_chips_width(ui, view, false), labelled);
+            EXPECT_GT(labelled, 2 * (28.0f + spacing));
+        }
+    });
+    // The softer passage comes first.
+    EXPECT_EQ(row_passage(kPassageRows[0], &both), both.second_passage);
+    EXPECT_EQ(row_passage(kPassageRows[1], &both), both.loudest_passage);
+    EXPECT_EQ(row_passage(kPassageRows[0], nullptr), std::nullopt);
+}
+
+TEST(TimelineTexts, HoverListsThePassagesUnderThePointerSofterFirst) {
+    TrackAnalysis both;
+    both.second_passage = Passage{0.2f, 0.6f, -18.24f};
+    both.loudest_passage = Passage{0.5f, 0.9f, -9.0f};
+    const TrackAnalysis no_pair;
+    StudioView view;
+    view.duration = 100.0f;
+    view.analysis = &both;
+    struct Case {
+        const TrackAnalysis* analysis;
+        float fraction;
+        ui_kit::LanguageCode lang;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&both, 0.1f, language::English, "00:10.0"},
+        {&both, 0.3f, language::English, "00:30.0    Quiet    -18.2 LUFS"},
+        {&both, 0.55f, language::English, "00:55.0    Quiet    -18.2 LUFS    Loud    -9.0 LUFS"},
+        {&both, 0.6f, language::English, "01:00.0    Loud    -9.0 LUFS"},  // an end is not inside
+        {&both, 0.55f, language::German, "00:55,0    Leise    -18,2 LUFS    Laut    -9,0 LUFS"},
+        {&no_pair, 0.55f, language::English, "00:55.0"},
+        {nullptr, 0.55f, language::English, "00:55.0"},
+    };
+    for (const Case& c : cases) {
+        view.analysis = c.analysis;
+        view.language = c.lang;
+        EXPECT_EQ(strip_hover_text(view, c.fraction), c.expected) << c.fraction;
+    }
+}
+
+TEST(TimelineTexts, ChipTooltips) {
+    StudioView view;
+    view.duration = 100.0f;
+    const Passage loud{0.5f, 0.75f, -9.0f};
+    EXPECT_EQ(passage_chip_tooltip(view, kPassageRows[1], loud, false),
+              "Play a louder passage\n00:50.0 \u2013 01:15.0    -9.0 LUFS");
+    EXPECT_EQ(passage_chip_tooltip(view, kPassageRows[1], loud, true), "Leave the loop and keep playing");
+    view.language = language::French;
+    EXPECT_EQ(passage_chip_tooltip(view, kPassageRows[0], loud, true), "Quitter la boucle et continuer la lecture");
 }
 
 }  // namespace

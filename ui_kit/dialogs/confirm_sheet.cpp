@@ -100,6 +100,7 @@ ConfirmKindLook confirm_kind_look(ConfirmKind kind, const DialogTexts& texts) {
 
 void show_tone_callout(Ui& region, const KitTheme& theme, IconId glyph, Color32 icon_colour, std::string_view text) {
     show_detail_panel(region, theme, [&](Ui& panel) {
+        panel.set_min_width(panel.available_size().x);
         top_aligned_row(panel, [&](Ui& row) {
             set_horizontal_spacing(row, 9.0f);
             const toolkit::Rect square = row.allocate_space({17.0f, 17.0f});

@@ -121,7 +121,7 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
     };
     uint8_t choice = kUnsavedOpen;
     std::optional<toolkit::Response> keep_response;
-    const auto footer = [&](Ui& row) {
+    const auto footer = [&](Ui& footer_region) { centred_row(footer_region, [&](Ui& row) {
         set_horizontal_spacing(row, 8.0f);
         ButtonSpec discard;
         discard.label = std::string(discard_label);
@@ -146,7 +146,7 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
                 if (show_button(end, discard).clicked) choice = kUnsavedDiscard;
             });
         }
-    };
+    }); };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body, footer);
     if (keep_response) {
         if (keep_response->clicked) choice = kUnsavedKeepEditing;

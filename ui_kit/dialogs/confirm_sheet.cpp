@@ -5,7 +5,6 @@
 
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
-#include "ui_kit/button/button.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/dialog_rows.h"
@@ -193,19 +192,8 @@ uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet) 
     };
     uint8_t choice = kConfirmOpen;
     const auto footer = [&](Ui& row) {
-        row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& buttons) {
-            set_horizontal_spacing(buttons, 8.0f);
-            ButtonSpec confirm;
-            confirm.label = std::string(confirm_label);
-            confirm.style = look.destructive ? ControlStyle::Danger : ControlStyle::Primary;
-            buttons.scope([&](Ui& gated) {
-                gated.set_enabled(matched);
-                if (show_button(gated, confirm).clicked) choice = kConfirmAccepted;
-            });
-            ButtonSpec cancel;
-            cancel.label = std::string(cancel_label);
-            if (show_button(buttons, cancel).clicked) choice = kConfirmCancelled;
-        });
+        const ControlStyle style = look.destructive ? ControlStyle::Danger : ControlStyle::Primary;
+        choice = show_confirm_cancel_footer(row, confirm_label, style, matched, cancel_label);
     };
     const SheetOutcome<ConfirmBody> outcome = present_dialog_sheet(ctx, spec, body, footer);
 

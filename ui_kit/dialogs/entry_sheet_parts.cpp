@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "toolkit/ui/label.h"
+#include "ui_kit/button/button.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 
 namespace veltrane::ui_kit {
@@ -43,6 +44,25 @@ void show_field_caption(Ui& region, std::string_view caption, toolkit::Color32 c
             });
         });
     });
+}
+
+uint8_t show_confirm_cancel_footer(Ui& row, std::string_view confirm_label, ControlStyle confirm_style,
+                                   bool confirm_enabled, std::string_view cancel_label) {
+    uint8_t choice = 0;
+    row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& buttons) {
+        set_horizontal_spacing(buttons, 8.0f);
+        ButtonSpec confirm;
+        confirm.label = std::string(confirm_label);
+        confirm.style = confirm_style;
+        buttons.scope([&](Ui& gated) {
+            gated.set_enabled(confirm_enabled);
+            if (show_button(gated, confirm).clicked) choice = 1;
+        });
+        ButtonSpec cancel;
+        cancel.label = std::string(cancel_label);
+        if (show_button(buttons, cancel).clicked) choice = 2;
+    });
+    return choice;
 }
 
 }  // namespace veltrane::ui_kit

@@ -6,7 +6,6 @@
 
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
-#include "ui_kit/button/button.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/entry_sheet_parts.h"
@@ -98,19 +97,7 @@ uint8_t present_prompt_sheet(toolkit::Context& ctx, const PromptSheet& sheet, st
     };
     uint8_t choice = kPromptOpen;
     const auto footer = [&](Ui& row) {
-        row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& buttons) {
-            set_horizontal_spacing(buttons, 8.0f);
-            ButtonSpec confirm;
-            confirm.label = std::string(confirm_label);
-            confirm.style = ControlStyle::Primary;
-            buttons.scope([&](Ui& gated) {
-                gated.set_enabled(valid_for_footer);
-                if (show_button(gated, confirm).clicked) choice = kPromptConfirmed;
-            });
-            ButtonSpec cancel;
-            cancel.label = std::string(cancel_label);
-            if (show_button(buttons, cancel).clicked) choice = kPromptCancelled;
-        });
+        choice = show_confirm_cancel_footer(row, confirm_label, ControlStyle::Primary, valid_for_footer, cancel_label);
     };
     const SheetOutcome<PromptBody> outcome = present_dialog_sheet(ctx, spec, body, footer);
 

@@ -23,6 +23,7 @@
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
 #include "tools/kit_gallery/dialog_sheets_page.h"
+#include "tools/kit_gallery/input_sheets_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
@@ -297,6 +298,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"studio", draw_studio_page, true, {1500.0f, 1060.0f}},
         {"analysis-plot", draw_analysis_plot_page, true, {1300.0f, 1020.0f}},
         {"parameter-dials", draw_parameter_dials_page, true, {1400.0f, 500.0f}},
+        {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
+        {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
+        {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
     };
     return pages;
 }

@@ -1,0 +1,65 @@
+#include "tools/kit_gallery/input_sheets_page.h"
+
+#include <string>
+
+#include "toolkit/ui/label.h"
+#include "tools/kit_gallery/page_columns.h"
+#include "ui_kit/dialogs/confirm_sheet.h"
+#include "ui_kit/dialogs/prompt_sheet.h"
+#include "ui_kit/dialogs/unsaved_changes_sheet.h"
+
+namespace veltrane::tools {
+namespace {
+
+using namespace toolkit;
+
+void page_beneath(Context& ctx) {
+    Ui ui = page_column(ctx, "gallery.input-sheets.page", 20, 500);
+    Label("Presets — Master bus").sized(18.0f).show(ui);
+    for (int i = 0; i < 10; ++i) Label("Warm tape glue, gentle lift, −14 LUFS").show(ui);
+}
+
+}  // namespace
+
+void draw_input_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
+    page_beneath(ctx);
+    ui_kit::PromptSheet sheet;
+    sheet.title = "Save preset";
+    sheet.field_label = "Preset name";
+    sheet.confirm_label = "Save";
+    sheet.max_chars = 56;
+    sheet.width = 464;
+    sheet.header_code = 65;
+    sheet.id = WidgetId::from_text("gallery.prompt");
+    static std::string name = "Night drive master with warm tape glue and a gentle lifts";  // 57 of 56
+    ui_kit::present_prompt_sheet(ctx, sheet, name);
+}
+
+void draw_input_sheets_confirm_page(Context& ctx, const Painter&, const GalleryResources&) {
+    page_beneath(ctx);
+    ui_kit::ConfirmSheet sheet;
+    sheet.kind = ui_kit::ConfirmKind::Custom3;
+    sheet.title = "Reset the whole library?";
+    sheet.detail = "212 presets in 14 folders";
+    sheet.message = "Every preset you made is removed. The factory presets stay.";
+    sheet.token = "RESET";
+    sheet.id = WidgetId::from_text("gallery.confirm");
+    if (!ctx.memory().find<std::string>(sheet.id.child("dk-confirm-typed"))) {
+        ctx.memory().write(sheet.id.child("dk-confirm-typed"), std::string("RES7"));
+    }
+    ui_kit::present_confirm_sheet(ctx, sheet);
+}
+
+void draw_input_sheets_unsaved_page(Context& ctx, const Painter&, const GalleryResources&) {
+    page_beneath(ctx);
+    ui_kit::UnsavedChangesSheet sheet;
+    sheet.kind = 0;
+    sheet.name = "Veltrane";
+    sheet.id = WidgetId::from_text("vlt.unsaved");
+    sheet.document = "Unsaved";
+    sheet.file_name = "Night Drive Master.wav";
+    sheet.can_save = true;
+    ui_kit::present_unsaved_changes_sheet(ctx, sheet);
+}
+
+}  // namespace veltrane::tools

@@ -71,7 +71,7 @@ toolkit::Response dial_value_editor(const DialValueEditorSpec& spec, toolkit::Ui
     const float width = std::max(1.0f, std::min(spec.width, ui.available_size().x));
     const Rect rect = ui.allocate_space({width, metrics.height});
     toolkit::Ui controls = ui.child(rect, toolkit::Layout::left_to_right(), "controls");
-    // The field's text is drawn in each widget state's foreground colour: all of them take the spec's.
+    // The field's text is drawn in each widget state's foreground colour: all of them take the editor's text colour.
     toolkit::Visuals& visuals = controls.style_mut().visuals;
     visuals.override_text_color = spec.text_colour;
     for (toolkit::WidgetVisuals* look : {&visuals.widgets.noninteractive, &visuals.widgets.inactive,

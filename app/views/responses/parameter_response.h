@@ -84,7 +84,7 @@ ResponseCurve contour_face_curve(const ContourFaceContext& context, float value)
 // compressor (linear amplitude, 0.04 at rest).
 float envelope_test_shape(size_t i);
 
-// The dial's value text: the normalised value denormalised with the spec, then formatted with its unit
+// The dial's value text: the normalised value mapped onto the parameter's range, then formatted with its unit
 // in the language.
 std::string dial_value_text(LanguageCode code, uint32_t id, const ParamSpec& spec, float normalised);
 

@@ -121,32 +121,55 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
     };
     uint8_t choice = kUnsavedOpen;
     std::optional<toolkit::Response> keep_response;
-    const auto footer = [&](Ui& footer_region) { centred_row(footer_region, [&](Ui& row) {
-        set_horizontal_spacing(row, 8.0f);
-        ButtonSpec discard;
-        discard.label = std::string(discard_label);
-        discard.style = sheet.can_save ? ControlStyle::DangerSoft : ControlStyle::Danger;
-        ButtonSpec keep;
-        keep.label = std::string(keep_label);
-        if (sheet.can_save) {
-            if (show_button(row, discard).clicked) choice = kUnsavedDiscard;
-            row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
-                set_horizontal_spacing(end, 8.0f);
-                ButtonSpec save;
-                save.label = std::string(save_label);
-                save.style = ControlStyle::Primary;
-                save.leading_icon = kSaveIcon;
-                if (show_button(end, save).clicked) choice = kUnsavedSave;
-                keep_response = show_button(end, keep);
+    ButtonSpec discard;
+    discard.label = std::string(discard_label);
+    discard.style = sheet.can_save ? ControlStyle::DangerSoft : ControlStyle::Danger;
+    ButtonSpec keep;
+    keep.label = std::string(keep_label);
+    ButtonSpec save;
+    save.label = std::string(save_label);
+    save.style = ControlStyle::Primary;
+    save.leading_icon = kSaveIcon;
+    constexpr float kButtonGap = 8.0f;
+    const auto save_and_keep = [&](Ui& row) {
+        row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
+            set_horizontal_spacing(end, kButtonGap);
+            if (show_button(end, save).clicked) choice = kUnsavedSave;
+            keep_response = show_button(end, keep);
+        });
+    };
+    const auto footer = [&](Ui& footer_region) {
+        if (!sheet.can_save) {
+            centred_row(footer_region, [&](Ui& row) {
+                row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
+                    set_horizontal_spacing(end, kButtonGap);
+                    keep_response = show_button(end, keep);
+                    if (show_button(end, discard).clicked) choice = kUnsavedDiscard;
+                });
             });
-        } else {
+            return;
+        }
+        const auto width_of = [&](const ButtonSpec& button) {
+            return button_layout(button, footer_region, theme, theme.text).widths.width;
+        };
+        const float one_row = width_of(discard) + width_of(keep) + width_of(save) + 2.0f * kButtonGap;
+        if (one_row <= footer_region.available_size().x) {
+            centred_row(footer_region, [&](Ui& row) {
+                set_horizontal_spacing(row, kButtonGap);
+                if (show_button(row, discard).clicked) choice = kUnsavedDiscard;
+                save_and_keep(row);
+            });
+            return;
+        }
+        // Long translations: the ways to go on keep the first row, discarding takes a row of its own below.
+        centred_row(footer_region, save_and_keep);
+        footer_region.add_space(kButtonGap);
+        centred_row(footer_region, [&](Ui& row) {
             row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
-                set_horizontal_spacing(end, 8.0f);
-                keep_response = show_button(end, keep);
                 if (show_button(end, discard).clicked) choice = kUnsavedDiscard;
             });
-        }
-    }); };
+        });
+    };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body, footer);
     if (keep_response) {
         if (keep_response->clicked) choice = kUnsavedKeepEditing;

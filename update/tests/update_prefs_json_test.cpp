@@ -51,6 +51,16 @@ TEST(UpdatePrefsJson, WritingBackDropsSkippedKeysAndFillsPending) {
     }
 }
 
+TEST(UpdatePrefsJson, EscapedCharactersOutsideTheBasicPlaneWriteBackAsTheyRead) {
+    const Result<Prefs, std::string> read =
+        parse_prefs_json(R"({"automatic":true,"last_check":0,"pending":"\uD83C\uDFB5 1.2"})");
+    ASSERT_TRUE(read.ok()) << read.error();
+    EXPECT_EQ(read->pending, std::optional<std::string>("\xF0\x9F\x8E\xB5 1.2"));
+    const Result<Prefs, std::string> again = parse_prefs_json(write_prefs_json(*read));
+    ASSERT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(*again, *read);
+}
+
 struct BadInput {
     std::string text;
     std::string message;
@@ -79,6 +89,12 @@ TEST(UpdatePrefsJson, RefusalsNameTheFaultAndItsPosition) {
         {R"({"automatic":true,"last_check":0,"pending":3})", "invalid type: number 3, expected a string at line 1 column 44"},
         {R"({"automatic":true,"last_check":0,"x":[1,}})", "trailing comma at line 1 column 41"},
         {"", "expected value at line 1 column 1"},
+        // A lone surrogate escape names no character: refused, so whatever is read can be written back.
+        {R"({"automatic":true,"last_check":0,"pending":"v\uDE26"})",
+         "lone leading surrogate in hex escape at line 1 column 52"},
+        {R"({"automatic":true,"last_check":0,"pending":"v\uDABEx"})",
+         "The surrogate pair in string is invalid at line 1 column 46"},
+        {R"({"automatic":true,"last_check":0,"\uDC00":1})", "lone leading surrogate in hex escape at line 1 column 41"},
     };
     for (const BadInput& c : cases) {
         const Result<Prefs, std::string> read = parse_prefs_json(c.text);

@@ -3,6 +3,7 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 
+#include "base/unicode_text.h"
 #include "engine/infra/json/reader_stack.h"
 
 namespace veltrane {
@@ -23,10 +24,10 @@ public:
         return scalar(JsonTokenKind::Number, std::string(text, length));
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
-        return scalar(JsonTokenKind::String, std::string(text, length));
+        return text_token(JsonTokenKind::String, text, length);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        return scalar(JsonTokenKind::Key, std::string(text, length));
+        return text_token(JsonTokenKind::Key, text, length);
     }
     bool StartObject() { return open(JsonTokenKind::BeginObject); }
     bool StartArray() { return open(JsonTokenKind::BeginArray); }
@@ -41,6 +42,16 @@ public:
     bool Double(double) { return false; }
 
 private:
+    // The reader checks the document's own bytes and refuses a lone high surrogate escape, but lets a lone low
+    // one ("\uDC00") through as a surrogate encoded in UTF-8 — text no writer can give back as it was read.
+    bool text_token(JsonTokenKind kind, const char* text, rapidjson::SizeType length) {
+        const std::string_view unescaped(text, length);
+        if (!is_valid_utf8(unescaped)) {
+            out_.error = json_error_at(input_, stream_.Tell() - 1, "lone leading surrogate in hex escape");
+            return false;
+        }
+        return scalar(kind, std::string(unescaped));
+    }
     bool scalar(JsonTokenKind kind, std::string text) {
         out_.tokens.push_back({kind, stream_.Tell() - 1, std::move(text)});
         return true;

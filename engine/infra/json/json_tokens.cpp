@@ -3,13 +3,22 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 
-#include "base/unicode_text.h"
 #include "engine/infra/json/reader_stack.h"
 
 namespace veltrane {
 namespace {
 
 bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Whether unescaped text holds a surrogate encoded as UTF-8 (ED A0–BF xx). The reader has checked the
+// document's bytes, so an escape is the only way such text arises, and it is the only ill-formed UTF-8 an
+// escape can give.
+bool has_encoded_surrogate(std::string_view text) {
+    for (size_t at = 0; at + 1 < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) == 0xED && static_cast<unsigned char>(text[at + 1]) >= 0xA0)
+            return true;
+    return false;
+}
 
 // Receives the reader's events. The reader hands over brackets before it takes them and every other
 // token after its last byte, which fixes each token's offset.
@@ -46,7 +55,7 @@ private:
     // one ("\uDC00") through as a surrogate encoded in UTF-8 — text no writer can give back as it was read.
     bool text_token(JsonTokenKind kind, const char* text, rapidjson::SizeType length) {
         const std::string_view unescaped(text, length);
-        if (!is_valid_utf8(unescaped)) {
+        if (has_encoded_surrogate(unescaped)) {
             out_.error = json_error_at(input_, stream_.Tell() - 1, "lone leading surrogate in hex escape");
             return false;
         }

@@ -115,8 +115,10 @@ uint8_t present_progress_sheet(toolkit::Context& ctx, const ProgressSheet& sheet
         if (region.is_visible()) {
             TrackMotion motion;
             motion.reduced_motion = theme.reduce_motion;
-            const bool sheen = shown && determinate_fill_width(*shown, track_width) > 22.0f;
-            if (shown && *shown > 0.001f && sheen) motion.sheen_phase = indeterminate_phase(ctx, 1.55f);
+            // The phases ask for the next frame: only a sheen that runs or a segment that glides takes one.
+            if (shown && *shown > 0.001f && determinate_fill_width(*shown, track_width) > 22.0f) {
+                motion.sheen_phase = indeterminate_phase(ctx, 1.55f);
+            }
             if (!shown) motion.indeterminate_phase = indeterminate_phase(ctx, 2.0f);
             paint_progress_track(region.painter(), theme, track, shown, motion);
         }

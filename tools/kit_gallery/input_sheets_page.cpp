@@ -57,7 +57,7 @@ void draw_input_sheets_delete_page(Context& ctx, const Painter&, const GalleryRe
     sheet.detail = "Night drive master";
     sheet.message = "The preset is removed from every folder. Sessions that use it keep their settings.";
     sheet.id = WidgetId::from_text("gallery.delete");
-    static bool remember = true;
+    static bool remember = false;
     ui_kit::present_confirm_sheet(ctx, sheet, &remember);
 }
 

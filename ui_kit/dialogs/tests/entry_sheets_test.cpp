@@ -64,7 +64,8 @@ struct PromptRig : SheetScreen {
         show();
     }
     bool field_focused() {
-        const auto focused = toolkit::focused_id_last_pass(harness.context());
+        // As the last frame left it: asking the toolkit between frames would start a pass of its own.
+        const auto focused = toolkit::last_ui_state(harness.context())->focus.focused;
         const toolkit::AccessNode* field = node("Preset name", toolkit::AccessRole::TextInput);
         return focused && field && *focused == field->id;
     }

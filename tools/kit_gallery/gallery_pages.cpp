@@ -30,6 +30,7 @@
 #include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
 #include "tools/kit_gallery/plates_page.h"
+#include "tools/kit_gallery/progress_sheets_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/switches_page.h"
@@ -301,6 +302,11 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
+        {"input-sheets-delete", draw_input_sheets_delete_page, true, {1000.0f, 620.0f}, false, true},
+        {"input-sheets-saving", draw_input_sheets_saving_page, true, {1000.0f, 620.0f}, false, true},
+        {"progress-sheet", draw_progress_sheet_page, true, {1000.0f, 680.0f}},
+        {"progress-sheet-indeterminate", draw_progress_sheet_indeterminate_page, true, {1000.0f, 620.0f}},
+        {"progress-sheet-cancelling", draw_progress_sheet_cancelling_page, true, {1000.0f, 680.0f}},
     };
     return pages;
 }

@@ -72,11 +72,18 @@ protected:
     std::unique_ptr<EditorApp> started() {
         std::unique_ptr<EditorApp> app = build();
         frame(*app);
-        for (int quiet = 0, tries = 0; quiet < 5 && tries < 400; ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            quiet = app->wants_repaint() ? 0 : quiet + 1;
-            if (quiet == 0) frame(*app);
+        const auto library_pending = [&] {
+            const std::unique_ptr<PresetWorker>& presets = app->studio()->state().presets;
+            return presets && presets->busy();
+        };
+        for (int tries = 0; library_pending() && tries < 2000; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            frame(*app);
         }
+        EXPECT_FALSE(library_pending());
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the worker's wake follows its reply
+        frame(*app);
+        (void)app->wants_repaint();
         handler_.calls.clear();
         return app;
     }

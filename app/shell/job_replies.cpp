@@ -36,11 +36,12 @@ std::optional<LoadedAudio> project_audio(const std::optional<SnapshotAudio>& aud
 }
 
 // What opening anything new leaves of the session before the new content arrives: no playback, fresh
-// taps and live view, no proposals, no level measurement.
+// taps (hosted, the taps stay the rings the host's processing fills) and live view, no proposals, no level
+// measurement.
 void begin_new_session(StudioState& app) {
     PlaybackControl& playback = app.playback;
     if (playback.worker.session()) stop_playback(playback.worker);
-    playback.taps = new_analysis_taps_arc();
+    if (!app.hosted) playback.taps = new_analysis_taps_arc();
     playback.live_view = create_live_view_state();
     playback.playing = false;
     app.live = false;

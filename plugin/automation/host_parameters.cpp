@@ -64,7 +64,11 @@ void apply_normalized_parameter(vst3::ParamID id, Program& program, float value)
         set_program_value(program, patch_id(id), clamped);
         return;
     }
-    program.morph = clampf(clamped * 0.01f, 0.0f, 1.0f);
+    set_program_morph(program, clamped * 0.01f);
+}
+
+void set_program_morph(Program& program, float morph) {
+    program.morph = clampf(morph, 0.0f, 1.0f);
     if (program.morph == 0.0f) program.selected = SceneSlot::A;
     if (program.morph == 1.0f) program.selected = SceneSlot::B;
 }

@@ -32,6 +32,10 @@ float normalized_parameter_value(vst3::ParamID id, const Program& program);
 // of exactly 0 or 1 also selects that scene.
 void apply_normalized_parameter(vst3::ParamID id, Program& program, float value);
 
+// Sets the morph, clamped into [0, 1]; exactly 0 selects scene A and exactly 1 scene B, anything between keeps
+// the selection.
+void set_program_morph(Program& program, float morph);
+
 // kInvalidArgument for an invalid id or a null `info`.
 vst3::tresult fill_parameter_info(vst3::ParamID id, vst3::ParameterInfo* info);
 

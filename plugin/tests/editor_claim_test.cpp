@@ -1,7 +1,10 @@
-// The single-editor claim and the editor's open-edit flags.
+// The single-editor claim, the editor's open-edit flags and what the editor publishes to the processor.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "plugin/component/editor_claim.h"
+#include "plugin/editor/session_publish.h"
 #include "plugin/host/open_host_edits.h"
 #include "plugin/tests/host/mock_component_handler.h"
 
@@ -74,6 +77,37 @@ TEST(OpenHostEdits, OneBeginAndOneEndPerGesture) {
     end_all_host_edits(edits, sink);
     EXPECT_EQ(handler.calls.size(), gesture.size()) << "nothing is open any more";
     close_host_link(*link);
+}
+
+TEST(AuditionOverride, PublishesWholeValidPatchesOnlyWhenTheyChange) {
+    auto session = std::make_shared<PluginSession>();
+    std::optional<EditorClaim> claim = claim_editor_slot(session);
+    ASSERT_TRUE(claim);
+    AuditionOverrideCell& cell = session->audition_override;
+
+    publish_audition_override(*claim, std::nullopt);
+    EXPECT_EQ(cell.generation.load(), 0u) << "none while none is published";
+
+    Patch patch = default_patch();
+    set_patch_value(patch, ParamId::Drive, 4.5f);
+    set_patch_value(patch, ParamId::Bypass, 1.0f);
+    publish_audition_override(*claim, patch);
+    EXPECT_EQ(cell.generation.load(), 2u);
+    EXPECT_EQ(cell.present.load(), 1);
+    EXPECT_EQ(cell.values[static_cast<std::size_t>(ParamId::Drive)].load(), 4.5f);
+    EXPECT_EQ(cell.values[static_cast<std::size_t>(ParamId::Bypass)].load(), 1.0f);
+    publish_audition_override(*claim, patch);
+    EXPECT_EQ(cell.generation.load(), 2u) << "the same Patch again";
+
+    Patch broken = patch;
+    broken.values[0] = NAN;
+    publish_audition_override(*claim, broken);
+    EXPECT_EQ(cell.present.load(), 0) << "an invalid Patch withdraws the override";
+    EXPECT_EQ(cell.generation.load(), 4u);
+    EXPECT_FALSE(claim->published_override);
+
+    publish_listen_state(*claim, 1, 2);
+    EXPECT_EQ(session->listen_word.load(), 5u);
 }
 
 }  // namespace

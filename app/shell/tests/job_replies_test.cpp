@@ -111,6 +111,20 @@ TEST_F(JobReplies, OpenedAudioStartsAFreshSessionThatCountsAsSaved) {
     }
 }
 
+// The program starts fresh rings for each opened file; the plug-in's studio keeps the rings the host's
+// processing fills, or its meters would stop at the first file it opens.
+TEST(HostedJobReplies, OpenedAudioKeepsTheHostsRings) {
+    toolkit::testing::Harness harness;
+    for (const bool hosted : {false, true}) {
+        StudioState app(hosted);
+        const std::shared_ptr<AnalysisTaps> taps = app.playback.taps;
+        harness.run([&](toolkit::Context& ctx) {
+            apply_job_reply(app, ctx, reply::TrackDecoded{"/music/mix.wav", noise_track(480)});
+        });
+        EXPECT_EQ(app.playback.taps == taps, hosted) << hosted;
+    }
+}
+
 TEST_F(JobReplies, FailuresShowTheirTextsAndDropTheWaitingRequest) {
     const SharedTrack track = noise_track(4800);
     open_file("/music/mix.wav", track);

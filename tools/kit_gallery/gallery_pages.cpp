@@ -38,6 +38,7 @@
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
+#include "tools/kit_gallery/timeline_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/update_page.h"
@@ -301,6 +302,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
+        {"timeline", draw_timeline_page, true, {1280.0f, 860.0f}},
     };
     return pages;
 }

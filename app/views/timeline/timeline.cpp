@@ -155,9 +155,13 @@ void draw_timeline(toolkit::Ui& row, const StudioView& view, UiActions& actions,
                              std::string(translate_app_text(view.language, "Playback position")) + "  " +
                                  texts.position + " / " + texts.duration);
 
-    const WaveformStripResult strip = show_waveform_strip(row, strip_description, width, kTimelineStripHeight);
-    seek_from_strip(row, view, strip, actions);
-    show_strip_hover_text(row, view, strip.response);
+    // The strip lies in the readout's frame, which is dark in either theme: it draws with the dark theme's
+    // text and border colours so its playhead and hover line show on it.
+    ui_kit::with_scoped_theme(row, ui_kit::dark_theme(), nullptr, [&](toolkit::Ui& framed) {
+        const WaveformStripResult strip = show_waveform_strip(framed, strip_description, width, kTimelineStripHeight);
+        seek_from_strip(framed, view, strip, actions);
+        show_strip_hover_text(framed, view, strip.response);
+    });
 
     row.add_space(kChipGap);
     show_chips(row, view, actions, icon_chips);

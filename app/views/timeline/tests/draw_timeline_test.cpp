@@ -112,6 +112,19 @@ TEST(Timeline, ReadoutBoxTextsDividerAndLabel) {
     }
 }
 
+TEST(Timeline, PlayheadShowsOnTheDarkFrameInBothThemes) {
+    for (const bool dark : {true, false}) {
+        TimelineRig rig;
+        rig.dark = dark;
+        rig.run();
+        const auto lines = rig.lines();
+        // The 1.25-point playhead line in the dark theme's light text colour, never in the light theme's dark one.
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const toolkit::SegmentShape& l) {
+            return l.stroke.width == 1.25f && l.stroke.color == ui_kit::dark_theme().text;
+        })) << dark;
+    }
+}
+
 TEST(Timeline, WithoutATrackNothingSeeksAndNoChipsShow) {
     TimelineRig rig;
     rig.view.analysis = nullptr;

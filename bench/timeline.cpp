@@ -7,8 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include "app/testing/timeline_fixture.h"
 #include "app/views/timeline/timeline.h"
 #include "bench/harness_frames.h"
@@ -18,29 +16,8 @@
 namespace {
 
 using namespace veltrane;
-using bench_frames::kFrameSeconds;
-using bench_frames::seconds_per_frame;
 
 const TrackAnalysis kAnalysis = app_testing::timeline_fixture_analysis();
-
-// Times `body` against the seeded frame, alternating so both see the same machine load.
-template <typename Body>
-void measure_against_seeded(benchmark::State& state, toolkit::testing::Harness& harness, Body&& body,
-                            const std::string& name) {
-    const bench_frames::SeededFrame peer;
-    seconds_per_frame(harness, 2, body);  // fonts, textures and buffers made before timing
-    double ours = 0.0;
-    double seeded_frame = 0.0;
-    for (auto _ : state) {
-        ours += seconds_per_frame(harness, 5, body);
-        seeded_frame += seconds_per_frame(harness, 5, peer);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters[name + "_ms"] = 1e3 * ours / n;
-    state.counters["frame_share"] = ours / n / kFrameSeconds;
-    state.counters["seeded_ms"] = 1e3 * seeded_frame / n;
-    state.counters[name + "_vs_seeded"] = ours / seeded_frame;
-}
 
 void set_screen(toolkit::testing::Harness& harness, float pixels_per_point, toolkit::Vec2 screen) {
     harness.base_input().viewport.native_pixels_per_point = pixels_per_point;
@@ -60,7 +37,7 @@ void BM_WaveformLane(benchmark::State& state) {
         studio_kit::paint_waveform_lane(view, ctx.layer_painter({}), toolkit::Rect::from_min_size({0, 20}, {width, 120}),
                                         overview.peaks.size(), overview);
     };
-    measure_against_seeded(state, harness, lane, "lane");
+    bench_frames::report_against_seeded(state, harness, lane, "lane");
 }
 BENCHMARK(BM_WaveformLane)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -83,7 +60,7 @@ void BM_Timeline(benchmark::State& state) {
     // The pointer rests on the strip, past the tooltip delay: every timed frame shows the hover text.
     harness.run({toolkit::testing::move_to({400.0f, 22.0f})}, timeline);
     harness.advance(2.0);
-    measure_against_seeded(state, harness, timeline, "timeline");
+    bench_frames::report_against_seeded(state, harness, timeline, "timeline");
 }
 BENCHMARK(BM_Timeline)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

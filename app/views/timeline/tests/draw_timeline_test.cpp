@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/components/copy/app_catalog.h"
 #include "app/testing/timeline_fixture.h"
 #include "app/views/studio/tests/studio_test_support.h"
 #include "app/views/timeline/timeline.h"
@@ -60,7 +61,7 @@ struct TimelineRig {
         const toolkit::Response* response = node ? frame.response(node->id) : nullptr;
         return response ? *response : none;
     }
-    Rect strip() const { return widget("Seek").rect; }
+    Rect strip() const { return widget(std::string(translate_app_text(view.language, "Seek"))).rect; }
     // The x of a fraction of the strip's lane, which is inset by 2 points on either side.
     float lane_x(float fraction) const { return strip().min.x + 2.0f + fraction * (strip().width() - 4.0f); }
     float strip_y() const { return toolkit::rect_center(strip()).y; }
@@ -86,6 +87,13 @@ TEST(Timeline, ReadoutBoxTextsDividerAndLabel) {
         const Rect box = rig.widget(c.label).rect;
         EXPECT_FLOAT_EQ(box.width(), 79.0f);
         EXPECT_FLOAT_EQ(box.height(), 32.0f);
+        // One recessed frame around the readout and the 300-point strip after it.
+        const auto rects = only<toolkit::RectShape>(ui_kit::testing::frame_shapes(rig.frame));
+        const Rect frame{{box.min.x, box.min.y - 2.0f}, {box.max.x + 300.0f + 9.0f, box.min.y + 34.0f}};
+        EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const toolkit::RectShape& r) {
+            return r.rect == frame && r.fill == Color32::from_rgb(0x05, 0x06, 0x07);
+        }));
+        EXPECT_LE(rig.strip().max.x, frame.max.x);
         // The position in lit segments of the readout colour, never in text.
         const auto paths = only<toolkit::PathShape>(ui_kit::testing::frame_shapes(rig.frame));
         EXPECT_TRUE(std::any_of(paths.begin(), paths.end(), [&](const auto& p) { return p.fill == c.digits; })) << c.label;

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "toolkit/testing/harness.h"
@@ -34,5 +35,26 @@ public:
 private:
     std::vector<toolkit::ClippedShape> shapes_;
 };
+
+// Times `body` against the seeded frame in the same harness, alternating so both see the same machine load,
+// after two untimed frames of `body` (fonts, textures and buffers made). Reports `<name>_ms`, `frame_share`
+// (of a 16.7 ms frame), `seeded_ms` and `<name>_vs_seeded`.
+template <typename Body>
+void report_against_seeded(benchmark::State& state, toolkit::testing::Harness& harness, Body&& body,
+                           const std::string& name) {
+    const SeededFrame peer;
+    seconds_per_frame(harness, 2, body);
+    double ours = 0.0;
+    double seeded_frame = 0.0;
+    for (auto _ : state) {
+        ours += seconds_per_frame(harness, 5, body);
+        seeded_frame += seconds_per_frame(harness, 5, peer);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[name + "_ms"] = 1e3 * ours / n;
+    state.counters["frame_share"] = ours / n / kFrameSeconds;
+    state.counters["seeded_ms"] = 1e3 * seeded_frame / n;
+    state.counters[name + "_vs_seeded"] = ours / seeded_frame;
+}
 
 }  // namespace veltrane::bench_frames

@@ -39,6 +39,7 @@
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
+#include "tools/kit_gallery/timeline_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/update_page.h"
@@ -307,6 +308,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"progress-sheet", draw_progress_sheet_page, true, {1000.0f, 680.0f}},
         {"progress-sheet-indeterminate", draw_progress_sheet_indeterminate_page, true, {1000.0f, 620.0f}},
         {"progress-sheet-cancelling", draw_progress_sheet_cancelling_page, true, {1000.0f, 680.0f}},
+        {"timeline", draw_timeline_page, true, {1280.0f, 860.0f}},
     };
     return pages;
 }

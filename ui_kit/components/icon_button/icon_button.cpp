@@ -91,7 +91,8 @@ toolkit::Response icon_button(toolkit::Ui& region, const IconButtonOptions& opti
         if (options.mark != ButtonDot::None) paint_mark(painter, options.mark, square, rect, theme);
         if (focused) paint_focus_ring(painter, rect, radius, options.style, theme);
     }
-    if (!options.label.empty()) toolkit::show_hover_text(region, response, options.label);
+    const std::string& hover_text = options.tooltip.empty() ? options.label : options.tooltip;
+    if (!hover_text.empty()) toolkit::show_hover_text(region, response, hover_text);
     return response;
 }
 

@@ -26,6 +26,7 @@ struct IconButtonOptions {
     std::optional<toolkit::Color32> fill_override{};// with a tint only: replaces the fill
     std::optional<toolkit::Color32> icon_colour{};  // none: the content colour
     std::string label{};                            // tooltip and accessibility label; empty: no tooltip
+    std::string tooltip{};                          // hover text in place of the label; empty: the label
     IconGlyph glyph = IconId::Search;
     float min_width = 0.0f;
     bool selected = false;

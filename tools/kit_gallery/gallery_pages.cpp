@@ -32,6 +32,7 @@
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
+#include "tools/kit_gallery/stereo_field_page.h"
 #include "tools/kit_gallery/switches_page.h"
 #include "tools/kit_gallery/stage_faces_page.h"
 #include "tools/kit_gallery/panes_page.h"
@@ -301,6 +302,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
+        {"stereo-field", draw_stereo_field_page, true, {1632.0f, 1150.0f}},
     };
     return pages;
 }

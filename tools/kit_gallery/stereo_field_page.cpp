@@ -9,6 +9,7 @@
 #include "app/views/field/stereo_field_view.h"
 #include "app/views/plot/analysis_palette.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::tools {
@@ -35,7 +36,7 @@ std::vector<float> sample_phase_record() {
     for (size_t k = 0; k < kPhaseBins; ++k) {
         const float d = (static_cast<float>(k) - 48.0f) / 9.0f;
         record[k] = 0.08f * std::exp(-0.5f * d * d);
-        record[kPhaseBins + k] = 1.2f * record[k] + 0.002f;
+        record[kPhaseBins + k] = 1.2f * record[k];
     }
     return record;
 }
@@ -46,6 +47,7 @@ void panel(Ui& ui, const Painter& painter, const ui_kit::KitTheme& theme, const 
     page_heading(painter, theme, {rect.min.x, rect.min.y - 22.0f}, heading);
     painter.rect_filled(rect, CornerRadius::same(6), analysis_palette(theme).background);
     view.listen_mode = listen_mode;
+    view.language = ui_kit::active_language(ui.ctx());
     UiActions actions;
     ui.scope_with_id(ui.id().child(heading), [&](Ui& inner) { stereo_field_view(inner, view, rect, actions, phase); });
 }
@@ -55,7 +57,7 @@ void panel(Ui& ui, const Painter& painter, const ui_kit::KitTheme& theme, const 
 void draw_stereo_field_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const ui_kit::KitTheme theme = build_studio_palette(ui_kit::theme_for_ctx(ctx).dark);
     ui_kit::install_theme(theme, ctx, false);
-    painter.rect_filled(painter.clip_rect(), CornerRadius{}, theme.panel);
+    painter.rect_filled(painter.clip_rect(), CornerRadius{}, theme.surface);
     Ui ui(ctx, UiOptions::at(painter.clip_rect()));
     const Fixtures& f = fixtures();
     const float w = 780.0f, h = 330.0f;

@@ -27,7 +27,7 @@ constexpr uint8_t kMonoListen = 1;
 void listen_switch(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& layout, bool bypass,
                    UiActions& actions) {
     toolkit::Ui area = ui.child_with_id(layout.listen_switch, toolkit::Layout::left_to_right(),
-                                        toolkit::WidgetId::from_text("vlt.field.listen"));
+                                        ui.id().child("vlt.field.listen"));
     if (bypass) area.disable();
     size_t selected = bypass || view.listen_mode > kMonoListen ? 2 : view.listen_mode;
     const float width = layout.listen_switch.width();

@@ -1,11 +1,10 @@
 #include "tools/kit_gallery/stereo_field_page.h"
 
-#include <cmath>
 #include <vector>
 
 #include "app/state/studio_palette.h"
+#include "app/testing/phase_record.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/field/phase_fan.h"
 #include "app/views/field/stereo_field_view.h"
 #include "app/views/plot/analysis_palette.h"
 #include "toolkit/ui/ui.h"
@@ -30,20 +29,9 @@ const Fixtures& fixtures() {
     return f;
 }
 
-// A phase record for the picture: most energy near the centre direction, some spread to the sides.
-std::vector<float> sample_phase_record() {
-    std::vector<float> record(3 * kPhaseBins, 0.0f);
-    for (size_t k = 0; k < kPhaseBins; ++k) {
-        const float d = (static_cast<float>(k) - 48.0f) / 9.0f;
-        record[k] = 0.08f * std::exp(-0.5f * d * d);
-        record[kPhaseBins + k] = 1.2f * record[k];
-    }
-    return record;
-}
-
 void panel(Ui& ui, const Painter& painter, const ui_kit::KitTheme& theme, const Rect& rect, const char* heading,
            StudioView view, uint8_t listen_mode) {
-    static const std::vector<float> phase = sample_phase_record();
+    static const std::vector<float> phase = app_testing::sample_phase_record();
     page_heading(painter, theme, {rect.min.x, rect.min.y - 22.0f}, heading);
     painter.rect_filled(rect, CornerRadius::same(6), analysis_palette(theme).background);
     view.listen_mode = listen_mode;

@@ -19,7 +19,6 @@
 namespace {
 
 using namespace veltrane;
-using bench_frames::kFrameSeconds;
 using bench_frames::seconds_per_frame;
 
 const toolkit::Rect kPage{{0, 0}, {1180, 760}};
@@ -37,22 +36,11 @@ void BM_FieldPageFrame(benchmark::State& state) {
         toolkit::Ui ui(ctx, toolkit::UiOptions::at(kPage));
         stereo_field_view(ui, view, kPage, actions, phase);
     };
-    const bench_frames::SeededFrame peer;
     // The pointer rests on the field over a mid band (the mono layout has its spectrum there).
     const toolkit::Vec2 pointer = field_position(field_page_layout(kPage).field, 24.5f / 48.0f, 0.0f);
     harness.run({toolkit::testing::move_to(pointer)}, page);
     seconds_per_frame(harness, 2, page);
-    double page_seconds = 0.0;
-    double seeded_seconds = 0.0;
-    for (auto _ : state) {
-        page_seconds += seconds_per_frame(harness, 5, page);
-        seeded_seconds += seconds_per_frame(harness, 5, peer);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["page_ms"] = 1e3 * page_seconds / n;
-    state.counters["frame_share"] = page_seconds / n / kFrameSeconds;
-    state.counters["seeded_ms"] = 1e3 * seeded_seconds / n;
-    state.counters["page_vs_seeded"] = page_seconds / seeded_seconds;
+    bench_frames::time_against_seeded(state, harness, page, "page");
 }
 // Argument: the listen mode, 0 for the stereo layout, 1 for the mono layout.
 BENCHMARK(BM_FieldPageFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -14,7 +14,6 @@
 namespace {
 
 using namespace veltrane;
-using bench_frames::kFrameSeconds;
 using bench_frames::seconds_per_frame;
 
 void BM_OverviewPlotFrame(benchmark::State& state) {
@@ -30,20 +29,9 @@ void BM_OverviewPlotFrame(benchmark::State& state) {
         toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 760}}));
         app_testing::show_overview_plot(ui, colours, fixture.view, plot, tabs, actions);
     };
-    const bench_frames::SeededFrame peer;
     harness.run({toolkit::testing::move_to({600, 300})}, overview);  // the probe follows the pointer from here on
     seconds_per_frame(harness, 2, overview);
-    double plot_seconds = 0.0;
-    double seeded_seconds = 0.0;
-    for (auto _ : state) {
-        plot_seconds += seconds_per_frame(harness, 5, overview);
-        seeded_seconds += seconds_per_frame(harness, 5, peer);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["plot_ms"] = 1e3 * plot_seconds / n;
-    state.counters["frame_share"] = plot_seconds / n / kFrameSeconds;
-    state.counters["seeded_ms"] = 1e3 * seeded_seconds / n;
-    state.counters["plot_vs_seeded"] = plot_seconds / seeded_seconds;
+    bench_frames::time_against_seeded(state, harness, overview, "plot");
 }
 BENCHMARK(BM_OverviewPlotFrame)->Arg(2)->Unit(benchmark::kMillisecond)->Repetitions(3);
 

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "toolkit/testing/harness.h"
@@ -34,5 +35,24 @@ public:
 private:
     std::vector<toolkit::ClippedShape> shapes_;
 };
+
+// Times `body` and the seeded peer in turns, five frames each per iteration, and reports `<name>_ms`, its
+// `frame_share` of a 16.7 ms frame, `seeded_ms` and `<name>_vs_seeded`.
+template <typename Body>
+void time_against_seeded(benchmark::State& state, toolkit::testing::Harness& harness, Body&& body,
+                         const std::string& name) {
+    const SeededFrame peer;
+    double body_seconds = 0.0;
+    double seeded_seconds = 0.0;
+    for (auto _ : state) {
+        body_seconds += seconds_per_frame(harness, 5, body);
+        seeded_seconds += seconds_per_frame(harness, 5, peer);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters[name + "_ms"] = 1e3 * body_seconds / n;
+    state.counters["frame_share"] = body_seconds / n / kFrameSeconds;
+    state.counters["seeded_ms"] = 1e3 * seeded_seconds / n;
+    state.counters[name + "_vs_seeded"] = body_seconds / seeded_seconds;
+}
 
 }  // namespace veltrane::bench_frames

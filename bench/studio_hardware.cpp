@@ -55,19 +55,8 @@ void BM_StudioHardwareFrame(benchmark::State& state) {
     const float ppp = static_cast<float>(state.range(0));
     toolkit::testing::Harness harness;
     harness.base_input().viewport.native_pixels_per_point = ppp;
-    const bench_frames::SeededFrame peer;
     seconds_per_frame(harness, 2, paint_hardware_frame);  // textures made and uploaded before timing
-    double hardware = 0.0;
-    double seeded_frame = 0.0;
-    for (auto _ : state) {
-        hardware += seconds_per_frame(harness, 5, paint_hardware_frame);
-        seeded_frame += seconds_per_frame(harness, 5, peer);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["hardware_ms"] = 1e3 * hardware / n;
-    state.counters["frame_share"] = hardware / n / kFrameSeconds;
-    state.counters["seeded_ms"] = 1e3 * seeded_frame / n;
-    state.counters["hardware_vs_seeded"] = hardware / seeded_frame;
+    bench_frames::time_against_seeded(state, harness, paint_hardware_frame, "hardware");
 }
 BENCHMARK(BM_StudioHardwareFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/views/fold/fold_summary.h"
 #include "engine/service/spectrum_frame.h"
@@ -12,6 +13,9 @@
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {
+
+// The catalogue's text for `key` in the language, as an owned string.
+std::string page_text(ui_kit::LanguageCode language, std::string_view key);
 
 // 20 · 1000^((k + 0.5) / 48) Hz.
 float band_centre_frequency(size_t band);

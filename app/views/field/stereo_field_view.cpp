@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/views/field/field_texts.h"
 #include "app/views/controls/widget_access.h"
 #include "app/views/field/stereo_layout.h"
 #include "app/views/fold/fold_down_layout.h"
@@ -37,7 +37,7 @@ void listen_switch(toolkit::Ui& ui, const StudioView& view, const FieldPageLayou
     options.size = ui_kit::ControlSize::Medium;
     const toolkit::Response r = ui_kit::show_segmented_control(area, options, selected, items);
     const std::string_view hint = bypass ? "Bypass" : "Monitor only. The exported mix stays stereo.";
-    toolkit::show_hover_text(area, r, std::string(translate_app_text(view.language, hint)));
+    toolkit::show_hover_text(area, r, page_text(view.language, hint));
     if (r.changed && !bypass) {
         actions.push_back(ui_action::SetMonitoring{view.compare, selected == 1 ? kMonoListen : uint8_t{0}});
     }
@@ -77,8 +77,8 @@ FieldSource field_source(const StudioView& view) {
 std::array<ui_kit::Segment, 2> listen_segment_items(ui_kit::LanguageCode language, float width) {
     const bool icons = width >= kIconSwitchWidth;
     const auto icon = [&](int id) { return static_cast<ui_kit::IconId>(icons ? id : ui_kit::kNoIcon); };
-    return {ui_kit::Segment{std::string(translate_app_text(language, "Stereo")), icon(121), true},
-            ui_kit::Segment{std::string(translate_app_text(language, "Mono")), icon(122), true}};
+    return {ui_kit::Segment{page_text(language, "Stereo"), icon(121), true},
+            ui_kit::Segment{page_text(language, "Mono"), icon(122), true}};
 }
 
 void width_accessibility_info(toolkit::Ui& ui, const toolkit::Response& response, float width,
@@ -87,7 +87,7 @@ void width_accessibility_info(toolkit::Ui& ui, const toolkit::Response& response
 }
 
 void field_accessibility_info(toolkit::Ui& ui, const toolkit::Response& response, ui_kit::LanguageCode language) {
-    widget_visual_state(ui, response, std::string(translate_app_text(language, "Stereo by frequency")));
+    widget_visual_state(ui, response, page_text(language, "Stereo by frequency"));
 }
 
 void stereo_field_view(toolkit::Ui& ui, const StudioView& view, const Rect& rect, UiActions& actions,

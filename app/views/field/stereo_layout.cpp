@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/components/copy/text_line.h"
 #include "app/views/controls/widget_access.h"
 #include "app/views/field/field_painters.h"
@@ -33,10 +32,6 @@ using studio_kit::StereoPair;
 constexpr float kFineWidthDrag = 0.1f;
 constexpr float kUnchangedWidth = 100.0f;
 
-std::string tr(const StudioView& view, std::string_view key) {
-    return std::string(translate_app_text(view.language, key));
-}
-
 template <typename Frames>
 std::vector<StereoPair> stereo_pairs(const Frames& frames) {
     std::vector<StereoPair> pairs;
@@ -58,9 +53,9 @@ void scope(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& layou
     const Vec2 centre{0.5f * (square.min.x + square.max.x), 0.5f * (square.min.y + square.max.y)};
     const float s = square.width();
     const FontId label_font{12.0f, toolkit::proportional_family()};
-    painter.text({centre.x - 0.41f * s, centre.y - 0.41f * s}, Align2::center_center(), tr(view, "L"), label_font,
+    painter.text({centre.x - 0.41f * s, centre.y - 0.41f * s}, Align2::center_center(), page_text(view.language, "L"), label_font,
                  colours.secondary_text);
-    painter.text({centre.x + 0.41f * s, centre.y - 0.41f * s}, Align2::center_center(), tr(view, "R"), label_font,
+    painter.text({centre.x + 0.41f * s, centre.y - 0.41f * s}, Align2::center_center(), page_text(view.language, "R"), label_font,
                  colours.secondary_text);
     paint_phase_fan(phase_record, painter, square, {colours.teal, colours.violet, colours.accent});
 
@@ -104,7 +99,7 @@ void width_drag(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& 
     if (r.drag_stopped) push_edit(actions, audition::CommitEdit{});
     if (r.hovered) {
         ctx.output().cursor = toolkit::CursorIcon::ResizeHorizontal;
-        toolkit::show_hover_text(ui, r, tr(view, "Drag to change stereo width"));
+        toolkit::show_hover_text(ui, r, page_text(view.language, "Drag to change stereo width"));
     }
     ui.painter().text({0.5f * (layout.page.min.x + layout.divider), layout.page.max.y - 18.0f}, Align2::center_center(),
                       width_readout(view.language, width), FontId{13.0f, toolkit::proportional_family()}, readout_colour);
@@ -142,12 +137,12 @@ void field(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& layou
     const float left = layout.field.min.x;
     const float right = layout.field.max.x;
     const float bottom = layout.page.max.y;
-    painter.text({left, bottom - 16.0f}, Align2::center_center(), tr(view, "L"), side_font, colours.secondary_text);
-    painter.text({right, bottom - 16.0f}, Align2::center_center(), tr(view, "R"), side_font, colours.secondary_text);
+    painter.text({left, bottom - 16.0f}, Align2::center_center(), page_text(view.language, "L"), side_font, colours.secondary_text);
+    painter.text({right, bottom - 16.0f}, Align2::center_center(), page_text(view.language, "R"), side_font, colours.secondary_text);
     const float middle = 0.5f * (left + right);
     const float half = 0.5f * (right - left - 24.0f);
     layout_text_line(painter, Rect{{middle - half, bottom - 28.5f}, {middle + half, bottom - 3.5f}},
-                     Align2::center_center(), tr(view, "Center"), 11.0f, colours.secondary_text);
+                     Align2::center_center(), page_text(view.language, "Center"), 11.0f, colours.secondary_text);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/components/copy/studio_numbers.h"
 #include "app/components/copy/text_line.h"
 #include "app/views/controls/widget_access.h"
@@ -27,10 +26,6 @@ using toolkit::FontId;
 using toolkit::Rect;
 using studio_kit::FoldFrame;
 
-std::string tr(const StudioView& view, std::string_view key) {
-    return std::string(translate_app_text(view.language, key));
-}
-
 std::optional<size_t> hovered_column(const toolkit::Response& r, const Rect& rect, size_t count) {
     if (!r.hovered || !r.interact_pointer_pos) return std::nullopt;
     return column_index_at(rect, r.interact_pointer_pos->x, r.interact_pointer_pos->y, count);
@@ -52,7 +47,7 @@ void lanes(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& layou
     for (size_t lane = 0; lane < 3; ++lane) {
         const float y = rect.min.y + rect.height() * studio_kit::kFoldLaneCentres[lane];
         layout_text_line(painter, Rect{{layout.page.min.x + 3.0f, y - 10.0f}, {label_right, y + 10.0f}},
-                         Align2::right_center(), tr(view, names[lane]), 11.5f, lane_colours[lane]);
+                         Align2::right_center(), page_text(view.language, names[lane]), 11.5f, lane_colours[lane]);
     }
     const std::optional<FoldFrame> frame = hovered ? std::optional(frames[*hovered]) : std::nullopt;
     const std::string text = fold_lanes_hover_text(view.language, title, frame);
@@ -74,7 +69,7 @@ void legend(const toolkit::Painter& painter, const StudioView& view, const Field
     for (const auto& item : items) {
         painter.line_segment({item.x, y}, {item.x + 11.0f, y}, toolkit::Stroke{2.0f, item.colour});
         layout_text_line(painter, Rect{{item.x + 15.0f, y - 10.0f}, {item.right, y + 10.0f}}, Align2::left_center(),
-                         tr(view, item.text), 11.0f, colours.secondary_text);
+                         page_text(view.language, item.text), 11.0f, colours.secondary_text);
     }
 }
 
@@ -128,7 +123,7 @@ std::vector<FoldFrame> fold_frames(const StudioView& view, const FieldSource& so
 void fold_down_layout(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& layout, const FieldSource& source,
                       const AnalysisPalette& colours) {
     const Rect& page = layout.page;
-    const std::string title = tr(view, source.offline ? "Original" : "Mono fold-down");
+    const std::string title = page_text(view.language, source.offline ? "Original" : "Mono fold-down");
     layout_text_line(ui.painter(), Rect{{page.min.x + 8.0f, page.min.y}, {layout.divider - 8.0f, page.min.y + 43.0f}},
                      Align2::center_center(), title, 13.0f, colours.text);
     lanes(ui, view, layout, source, colours, title);

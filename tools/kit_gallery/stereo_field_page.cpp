@@ -43,22 +43,24 @@ void panel(Ui& ui, const Painter& painter, const ui_kit::KitTheme& theme, const 
 }  // namespace
 
 void draw_stereo_field_page(Context& ctx, const Painter& painter, const GalleryResources&) {
+    // The studio's palette over this page only, as the program installs it.
     const ui_kit::KitTheme theme = build_studio_palette(ui_kit::theme_for_ctx(ctx).dark);
-    ui_kit::install_theme(theme, ctx, false);
     painter.rect_filled(painter.clip_rect(), CornerRadius{}, theme.surface);
-    Ui ui(ctx, UiOptions::at(painter.clip_rect()));
+    Ui root(ctx, UiOptions::at(painter.clip_rect()));
     const Fixtures& f = fixtures();
     const float w = 780.0f, h = 330.0f;
     const auto at = [&](int column, int row, float width) {
         return Rect{{24.0f + column * (w + 24.0f), 40.0f + row * (h + 48.0f)},
                     {24.0f + column * (w + 24.0f) + width, 40.0f + row * (h + 48.0f) + h}};
     };
-    panel(ui, painter, theme, at(0, 0, w), "Stereo, live (the demo clip playing)", f.playing.view, 0);
-    panel(ui, painter, theme, at(1, 0, w), "Stereo, offline analysis", f.offline.view, 0);
-    panel(ui, painter, theme, at(0, 1, w), "Mono, live with 120 trace points", f.short_history.view, 1);
-    panel(ui, painter, theme, at(1, 1, w), "Mono, offline analysis", f.offline.view, 1);
-    panel(ui, painter, theme, at(0, 2, w), "Bypass on while listening in mono", f.bypass.view, 1);
-    panel(ui, painter, theme, at(1, 2, 560.0f), "Mono, left part under 285 points", f.playing.view, 1);
+    ui_kit::with_scoped_theme(root, theme, nullptr, [&](Ui& ui) {
+        panel(ui, painter, theme, at(0, 0, w), "Stereo, live (the demo clip playing)", f.playing.view, 0);
+        panel(ui, painter, theme, at(1, 0, w), "Stereo, offline analysis", f.offline.view, 0);
+        panel(ui, painter, theme, at(0, 1, w), "Mono, live with 120 trace points", f.short_history.view, 1);
+        panel(ui, painter, theme, at(1, 1, w), "Mono, offline analysis", f.offline.view, 1);
+        panel(ui, painter, theme, at(0, 2, w), "Bypass on while listening in mono", f.bypass.view, 1);
+        panel(ui, painter, theme, at(1, 2, 560.0f), "Mono, left part under 285 points", f.playing.view, 1);
+    });
 }
 
 }  // namespace veltrane::tools

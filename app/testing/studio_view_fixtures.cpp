@@ -46,13 +46,15 @@ Patch fixture_patch() {
     return patch;
 }
 
-StudioViewFixture live_playing() {
+StudioViewFixture live_playing() { return live_playing(fixture_patch()); }
+
+StudioViewFixture live_playing(const Patch& patch) {
     StudioViewFixture fixture;
     fixture.live = std::make_unique<LiveViewState>(create_live_view_state());
     fixture.live->rate = kDemoClipRate;
 
     RenderSettings settings;
-    settings.patch = fixture_patch();
+    settings.patch = patch;
     auto taps = create_analysis_taps();
     auto [writer, reader] = create_render_link(settings, 0.0f);
     auto renderer = create_renderer(kDemoClipRate, synthesize_demo_clip(), std::move(reader), taps);

@@ -25,8 +25,10 @@ Patch fixture_patch();
 // The default Patch at 48 kHz with nothing loaded and no signal: the live view has had none.
 StudioViewFixture default_silent();
 
-// The demo clip playing through the chain for 2.5 s at 48 kHz, drained once per 800 frames (a 60 Hz frame).
+// The demo clip playing through the chain for 2.5 s at 48 kHz, drained once per 800 frames (a 60 Hz frame),
+// with the fixture patch or the given one.
 StudioViewFixture live_playing();
+StudioViewFixture live_playing(const Patch& patch);
 
 // The demo clip loaded and analysed (its spectrum pass), not playing: the live view has had no signal.
 StudioViewFixture offline_only();

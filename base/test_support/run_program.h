@@ -20,7 +20,8 @@ struct ProgramRun {
     std::string output;  // what it wrote to standard output
 };
 
-inline ProgramRun run_program(const std::vector<std::string>& args) {
+// With `with_errors`, what it writes to standard error joins the output (sox prints its statistics there).
+inline ProgramRun run_program(const std::vector<std::string>& args, bool with_errors = false) {
     std::vector<char*> argv;
     for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -29,6 +30,7 @@ inline ProgramRun run_program(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    if (with_errors) posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
     pid_t pid;
     const bool spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;

@@ -11,11 +11,14 @@
 namespace veltrane::toolkit {
 namespace {
 
-// Whether the response has been hovered for the delay; asks for a repaint at the delay when not yet.
+// Whether the pointer has rested on the widget for the delay; asks for a repaint at the delay when not yet. A
+// disabled widget is never hovered, yet its hover text (often why it is disabled) shows while the pointer
+// rests on it.
 bool rested_long_enough(Context& ctx, const Style& style, const Response& response) {
     UiState& state = ui_state(ctx);
     const double now = ctx.input().time();
-    if (!response.hovered || response.is_pointer_button_down_on) {
+    const bool resting = response.hovered || (!response.enabled && response.contains_pointer);
+    if (!resting || response.is_pointer_button_down_on) {
         if (state.hover_text_widget == response.id) state.hover_text_widget.reset();
         return false;
     }

@@ -9,8 +9,8 @@
 
 namespace veltrane::toolkit {
 
-// Shows `content` in a tooltip under the pointer when the response has been hovered long enough; true
-// when the tooltip is shown in this pass.
+// Shows `content` in a tooltip under the pointer when the response has been hovered long enough (for a
+// disabled widget: when the pointer has rested on it that long); true when the tooltip is shown in this pass.
 bool show_tooltip_ui(Ui& ui, const Response& response, const std::function<void(Ui&)>& content);
 bool show_hover_text(Ui& ui, const Response& response, const std::string& text);
 

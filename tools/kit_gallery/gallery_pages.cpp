@@ -33,6 +33,7 @@
 #include "tools/kit_gallery/progress_sheets_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
+#include "tools/kit_gallery/stereo_field_page.h"
 #include "tools/kit_gallery/switches_page.h"
 #include "tools/kit_gallery/stage_faces_page.h"
 #include "tools/kit_gallery/panes_page.h"
@@ -309,6 +310,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"progress-sheet-indeterminate", draw_progress_sheet_indeterminate_page, true, {1000.0f, 620.0f}},
         {"progress-sheet-cancelling", draw_progress_sheet_cancelling_page, true, {1000.0f, 680.0f}},
         {"timeline", draw_timeline_page, true, {1280.0f, 860.0f}},
+        {"stereo-field", draw_stereo_field_page, true, {1632.0f, 1150.0f}},
     };
     return pages;
 }

@@ -320,6 +320,26 @@ TEST(Tooltips, ShowAtTheStylesDelayNotBefore) {
     EXPECT_TRUE(has_tooltip_layer) << "drawn in the extra pass";
 }
 
+TEST(Tooltips, ShowOnADisabledWidgetThePointerRestsOn) {
+    Harness harness;
+    bool shown = false;
+    bool hovered = true;
+    const auto view = [&](Ui& ui) {
+        ui.disable();
+        const Response r = ui.allocate_exact_size({100, 30}, Sense::clicks());
+        hovered = r.hovered;
+        shown = show_hover_text(ui, r, "why it is disabled");
+    };
+    run_in_root(harness, {}, view);
+    run_in_root(harness, {move_to({20, 10})}, view);
+    harness.advance(0.5);
+    run_in_root(harness, {}, view);
+    EXPECT_FALSE(hovered) << "a disabled widget is never hovered";
+    EXPECT_TRUE(shown);
+    run_in_root(harness, {move_to({300, 300})}, view);
+    EXPECT_FALSE(shown) << "gone once the pointer leaves";
+}
+
 }  // namespace
 }  // namespace veltrane::toolkit::testing
 

@@ -28,6 +28,8 @@
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
+#include "tools/kit_gallery/start_screen_page.h"
+#include "tools/kit_gallery/app_sheets_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
@@ -301,6 +303,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
+        {"start-screen", draw_start_screen_page, true, {1700.0f, 1000.0f}},
+        {"start-screen-sheet", draw_start_screen_sheet_page, true, {1000.0f, 760.0f}},
+        {"app-sheets", draw_app_sheets_page, true, {1120.0f, 1000.0f}, true},
     };
     return pages;
 }

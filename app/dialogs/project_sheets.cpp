@@ -43,7 +43,8 @@ ButtonSpec sheet_button(std::string label, ControlStyle style) {
     return button;
 }
 
-// The header sheet every project dialog uses: tone 1, a close button in the header, "Close".
+// The header sheet every project dialog uses: tone 1, a close button in the header, "Close". The spec
+// borrows `title` and `close`: keep them alive while it is used.
 ui_kit::SheetSpec project_sheet(std::string_view id, const std::string& title, ui_kit::IconId icon, float width,
                                 const std::string& close) {
     ui_kit::SheetSpec spec;
@@ -133,8 +134,9 @@ void present_export_sheet(toolkit::Context& ctx, ProjectSheetContext& context, u
 
 void present_save_choice_sheet(toolkit::Context& ctx, ProjectSheetContext& context) {
     const ui_kit::LanguageCode language = context.view.language;
-    const ui_kit::SheetSpec spec = project_sheet("vlt.save.choice", text(language, "Save project"), kSaveIcon,
-                                                 kSheetWidth, text(language, "Close"));
+    const std::string title = text(language, "Save project");
+    const std::string close = text(language, "Close");
+    const ui_kit::SheetSpec spec = project_sheet("vlt.save.choice", title, kSaveIcon, kSheetWidth, close);
     const bool closed = present_project_sheet(
         ctx, spec, [&](Ui& region, toolkit::Vec2 spacing) { show_save_choice_body(region, spacing, context); });
     if (!closed) return;
@@ -144,8 +146,9 @@ void present_save_choice_sheet(toolkit::Context& ctx, ProjectSheetContext& conte
 
 void present_settings_sheet(toolkit::Context& ctx, const StudioView& view, PageState& page, UiActions& actions,
                             const SettingsSheetRows& rows) {
-    const ui_kit::SheetSpec spec = project_sheet("vlt.preferences", text(view.language, "Settings"), kSettingsIcon,
-                                                 kSettingsWidth, text(view.language, "Close"));
+    const std::string title = text(view.language, "Settings");
+    const std::string close = text(view.language, "Close");
+    const ui_kit::SheetSpec spec = project_sheet("vlt.preferences", title, kSettingsIcon, kSettingsWidth, close);
     const bool closed = present_project_sheet(ctx, spec, [&](Ui& region, toolkit::Vec2 spacing) {
         show_settings_sheet(region, spacing, view, actions, rows);
     });

@@ -28,7 +28,11 @@ void sheet_card(Ui& column, const char* caption, float width, Body&& body) {
     card.inner_margin = Margin::same(22.0f);
     card.corner_radius = CornerRadius::same(14);
     column.allocate_ui_with_layout({width, 0.0f}, Layout::top_down(), [&](Ui& area) {
-        card.show(area, [&](Ui& inner) { body(inner, inner.item_spacing()); });
+        area.set_min_width(width);
+        card.show(area, [&](Ui& inner) {
+            inner.set_min_width(width - 44.0f);
+            body(inner, inner.item_spacing());
+        });
     });
     column.add_space(10.0f);
 }
@@ -47,6 +51,20 @@ void brands(Ui& column, std::span<const std::string> titles) {
             column.add_space(4.0f);
         }
     }
+}
+
+// A studio-like page beneath, then the sheet `present` shows over it.
+template <typename Present>
+void present_project_sheet_over_page(Context& ctx, Present&& present, bool previewing = false) {
+    Ui beneath = page_column(ctx, "gallery.app-sheet.page", 20, 500);
+    page_caption(beneath, "Night Drive — Master bus");
+    StudioView view = testing::fake_studio_view(ui_kit::active_language(ctx));
+    if (previewing) view.proposals.emplace();
+    PageState page;
+    UiActions actions;
+    uint8_t keep_source = 0;
+    ProjectSheetContext context{view, page, actions};
+    present(ctx, context, keep_source);
 }
 
 }  // namespace
@@ -74,6 +92,37 @@ void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&)
     const SettingsSheetRows rows = fakes.settings_rows();
     sheet_card(right, "Settings", 490.0f,
                [&](Ui& body, Vec2 spacing) { show_settings_sheet(body, spacing, view, actions, rows); });
+}
+
+void draw_app_sheet_export_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t& keep) {
+        context.page.export_open = true;
+        present_export_sheet(c, context, keep);
+    });
+}
+
+void draw_app_sheet_export_choice_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(
+        ctx,
+        [](Context& c, ProjectSheetContext& context, uint8_t& keep) {
+            context.page.export_open = true;
+            present_export_sheet(c, context, keep);
+        },
+        true);
+}
+
+void draw_app_sheet_save_choice_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
+        present_save_choice_sheet(c, context);
+    });
+}
+
+void draw_app_sheet_settings_page(Context& ctx, const Painter&, const GalleryResources&) {
+    static testing::StudioFakes fakes;
+    fakes.calls.clear();
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
+        present_settings_sheet(c, context.view, context.page, context.actions, fakes.settings_rows());
+    });
 }
 
 }  // namespace veltrane::tools

@@ -306,6 +306,10 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"start-screen", draw_start_screen_page, true, {1700.0f, 1000.0f}},
         {"start-screen-sheet", draw_start_screen_sheet_page, true, {1000.0f, 760.0f}},
         {"app-sheets", draw_app_sheets_page, true, {1120.0f, 1000.0f}, true},
+        {"app-sheets-export", draw_app_sheet_export_page, true, {1000.0f, 620.0f}, false, true},
+        {"app-sheets-export-choice", draw_app_sheet_export_choice_page, true, {1000.0f, 620.0f}, false, true},
+        {"app-sheets-save-choice", draw_app_sheet_save_choice_page, true, {1000.0f, 620.0f}, false, true},
+        {"app-sheets-settings", draw_app_sheet_settings_page, true, {1000.0f, 760.0f}, false, true},
     };
     return pages;
 }

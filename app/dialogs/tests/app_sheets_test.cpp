@@ -9,6 +9,7 @@
 
 #include "app/dialogs/settings_pieces.h"
 #include "app/dialogs/welcome_screen.h"
+#include "app/testing/studio_fakes.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/language_choice.h"
 
@@ -18,7 +19,7 @@ namespace {
 namespace tt = toolkit::testing;
 using toolkit::Key;
 
-enum class Sheet { Export, SaveChoice };
+enum class Sheet { Export, SaveChoice, Settings };
 
 struct SheetsRig : ui_kit::testing::SheetScreen {
     StudioView view;
@@ -27,7 +28,10 @@ struct SheetsRig : ui_kit::testing::SheetScreen {
     uint8_t keep_source = 9;
     Sheet sheet = Sheet::Export;
 
+    testing::StudioFakes fakes;
+
     SheetsRig() {
+        page.settings_open = true;
         page.export_open = true;
         page.pending_save_choice = 0;
     }
@@ -41,6 +45,7 @@ struct SheetsRig : ui_kit::testing::SheetScreen {
             ProjectSheetContext context{view, page, actions};
             if (sheet == Sheet::Export && page.export_open) present_export_sheet(ctx, context, keep_source);
             if (sheet == Sheet::SaveChoice && page.pending_save_choice != kNoSaveChoice) present_save_choice_sheet(ctx, context);
+            if (sheet == Sheet::Settings && page.settings_open) present_settings_sheet(ctx, view, page, actions, fakes.settings_rows());
         });
     }
     void settle() {
@@ -147,6 +152,20 @@ TEST(ProjectSheets, GermanTexts) {
     EXPECT_TRUE(save.shows("Welchen Mix soll das Projekt behalten?"));
     EXPECT_NE(save.node("Meine Version speichern"), nullptr);
     EXPECT_NE(save.node("Diesen Klang behalten"), nullptr);
+}
+
+TEST(SettingsSheet, TitleBodyAndClosing) {
+    for (const ui_kit::LanguageCode language : {ui_kit::language::English, ui_kit::language::German}) {
+        SheetsRig rig;
+        rig.sheet = Sheet::Settings;
+        rig.language = language;
+        rig.settle();
+        EXPECT_TRUE(rig.shows(language == ui_kit::language::German ? "Einstellungen" : "Settings"));
+        EXPECT_TRUE(rig.shows("Veltrane  0.1.1"));
+        rig.show({tt::press(Key::Escape)});
+        EXPECT_FALSE(rig.page.settings_open);
+        EXPECT_TRUE(rig.actions.empty());
+    }
 }
 
 TEST(SettingsPieces, RescanButtonAndVersionLine) {

@@ -60,9 +60,13 @@ void show_settings_sheet_body(toolkit::Ui& body, const StudioView& view, UiActio
                               [&](toolkit::Ui& control) { rows.language_row(control, view, actions); });
     if (!view.hosted) device_section(body, view, actions, rows);
     ui_kit::settings_divider(body);
+    // The bottom row: the reset row, and the version line after it at the right.
     body.horizontal([&](toolkit::Ui& row) {
-        rows.reset_mix_row(row, view, actions);
-        version_line(row);
+        row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& end) {
+            version_line(end);
+            end.with_layout(toolkit::Layout::left_to_right(toolkit::Align::Center),
+                            [&](toolkit::Ui& rest) { rows.reset_mix_row(rest, view, actions); });
+        });
     });
 }
 

@@ -58,6 +58,7 @@ template <typename Present>
 void present_project_sheet_over_page(Context& ctx, Present&& present, bool previewing = false) {
     Ui beneath = page_column(ctx, "gallery.app-sheet.page", 20, 500);
     page_caption(beneath, "Night Drive — Master bus");
+    for (int i = 0; i < 10; ++i) page_caption(beneath, "Warm tape glue, gentle lift, −14 LUFS");
     StudioView view = testing::fake_studio_view(ui_kit::active_language(ctx));
     if (previewing) view.proposals.emplace();
     PageState page;

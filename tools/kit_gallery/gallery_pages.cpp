@@ -14,6 +14,7 @@
 #include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/analysis_page.h"
 #include "tools/kit_gallery/analysis_plot_page.h"
+#include "tools/kit_gallery/app_sheets_page.h"
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
@@ -28,12 +29,12 @@
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
-#include "tools/kit_gallery/start_screen_page.h"
-#include "tools/kit_gallery/app_sheets_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
 #include "tools/kit_gallery/plates_page.h"
+#include "tools/kit_gallery/progress_sheets_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
+#include "tools/kit_gallery/start_screen_page.h"
 #include "tools/kit_gallery/switches_page.h"
 #include "tools/kit_gallery/stage_faces_page.h"
 #include "tools/kit_gallery/panes_page.h"
@@ -303,6 +304,11 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
+        {"input-sheets-delete", draw_input_sheets_delete_page, true, {1000.0f, 620.0f}, false, true},
+        {"input-sheets-saving", draw_input_sheets_saving_page, true, {1000.0f, 620.0f}, false, true},
+        {"progress-sheet", draw_progress_sheet_page, true, {1000.0f, 680.0f}},
+        {"progress-sheet-indeterminate", draw_progress_sheet_indeterminate_page, true, {1000.0f, 620.0f}},
+        {"progress-sheet-cancelling", draw_progress_sheet_cancelling_page, true, {1000.0f, 680.0f}},
         {"start-screen", draw_start_screen_page, true, {1700.0f, 1000.0f}},
         {"start-screen-sheet", draw_start_screen_sheet_page, true, {1000.0f, 760.0f}},
         {"app-sheets", draw_app_sheets_page, true, {1120.0f, 1000.0f}, true},

@@ -50,7 +50,20 @@ void draw_input_sheets_confirm_page(Context& ctx, const Painter&, const GalleryR
     ui_kit::present_confirm_sheet(ctx, sheet);
 }
 
-void draw_input_sheets_unsaved_page(Context& ctx, const Painter&, const GalleryResources&) {
+void draw_input_sheets_delete_page(Context& ctx, const Painter&, const GalleryResources&) {
+    page_beneath(ctx);
+    ui_kit::ConfirmSheet sheet;
+    sheet.kind = ui_kit::ConfirmKind::Delete;
+    sheet.detail = "Night drive master";
+    sheet.message = "The preset is removed from every folder. Sessions that use it keep their settings.";
+    sheet.id = WidgetId::from_text("gallery.delete");
+    static bool remember = true;
+    ui_kit::present_confirm_sheet(ctx, sheet, &remember);
+}
+
+namespace {
+
+void unsaved_sheet(Context& ctx, bool saving) {
     page_beneath(ctx);
     ui_kit::UnsavedChangesSheet sheet;
     sheet.kind = 0;
@@ -59,7 +72,16 @@ void draw_input_sheets_unsaved_page(Context& ctx, const Painter&, const GalleryR
     sheet.document = "Unsaved";
     sheet.file_name = "Night Drive Master.wav";
     sheet.can_save = true;
+    sheet.saving = saving;
     ui_kit::present_unsaved_changes_sheet(ctx, sheet);
 }
+
+}  // namespace
+
+void draw_input_sheets_unsaved_page(Context& ctx, const Painter&, const GalleryResources&) {
+    unsaved_sheet(ctx, false);
+}
+
+void draw_input_sheets_saving_page(Context& ctx, const Painter&, const GalleryResources&) { unsaved_sheet(ctx, true); }
 
 }  // namespace veltrane::tools

@@ -5,6 +5,7 @@
 
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
+#include "toolkit/widgets/checkbox.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/dialog_rows.h"
@@ -114,7 +115,7 @@ void show_tone_callout(Ui& region, const KitTheme& theme, IconId glyph, Color32 
     });
 }
 
-uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet) {
+uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet, bool* remember) {
     const KitTheme theme = theme_for_ctx(ctx);
     const DialogTexts& texts = dialog_texts(ctx);
     const ConfirmKindLook look = confirm_kind_look(sheet.kind, texts);
@@ -191,9 +192,19 @@ uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet) 
         return out;
     };
     uint8_t choice = kConfirmOpen;
-    const auto footer = [&](Ui& row) {
-        const ControlStyle style = look.destructive ? ControlStyle::Danger : ControlStyle::Primary;
-        choice = show_confirm_cancel_footer(row, confirm_label, style, matched, cancel_label);
+    const auto footer = [&](Ui& footer_region) {
+        centred_row(footer_region, [&](Ui& row) {
+            if (remember) {
+                toolkit::Checkbox(*remember, std::string(texts[DialogText::DontAskAgain]))
+                    .id(sheet.id.child("dk-confirm-remember"))
+                    .font({12.0f, toolkit::proportional_family()})
+                    .text_colour(theme.text)
+                    .ticked_colours(theme.accent, theme.on_accent)
+                    .show(row);
+            }
+            const ControlStyle style = look.destructive ? ControlStyle::Danger : ControlStyle::Primary;
+            choice = show_confirm_cancel_footer(row, confirm_label, style, matched, cancel_label);
+        });
     };
     const SheetOutcome<ConfirmBody> outcome = present_dialog_sheet(ctx, spec, body, footer);
 

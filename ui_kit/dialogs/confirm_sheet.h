@@ -54,8 +54,8 @@ inline constexpr uint8_t kConfirmCancelled = 2;
 
 // Shows the confirmation for this frame; returns 0 while open, 1 when confirmed (only once the token
 // matches), 2 when cancelled by the button, Escape, the close button, a click beside the card, or Enter
-// when Enter cancels.
-uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet);
+// when Enter cancels. With `remember`, the footer shows a "Don’t ask again" checkbox bound to it.
+uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet, bool* remember = nullptr);
 
 }  // namespace veltrane::ui_kit
 

@@ -7,6 +7,7 @@
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"
+#include "toolkit/widgets/spinner.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/components/badge/badge.h"
 #include "ui_kit/dialogs/dialog_layout.h"
@@ -116,7 +117,11 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
         }
         if (sheet.saving) {
             region.add_space(12.0f);
-            toolkit::Label(std::string(texts[DialogText::SavingChanges])).sized(12.5f).coloured(theme.text_muted).show(region);
+            centred_row(region, [&](Ui& row) {
+                set_horizontal_spacing(row, 8.0f);
+                toolkit::Spinner{toolkit::kSpinnerSize, theme.text_muted}.show(row);
+                toolkit::Label(std::string(texts[DialogText::SavingChanges])).sized(12.5f).coloured(theme.text_muted).show(row);
+            });
         }
     };
     uint8_t choice = kUnsavedOpen;

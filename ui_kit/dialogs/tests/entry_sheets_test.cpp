@@ -176,6 +176,27 @@ TEST(PromptSheet, CancelsByEscapeBackdropAndTheCancelButton) {
     }
 }
 
+TEST(PromptSheet, EnterOnTheCancelButtonReachedByTabCancels) {
+    PromptRig rig;
+    rig.text = "Valid";
+    rig.settle();
+    // The footer's cancel button is the last one named so (the header's close shares the name).
+    toolkit::WidgetId cancel = toolkit::WidgetId::from_text("");
+    for (const auto& n : rig.frame.access.nodes) {
+        if (n.label == "Cancel" && n.role == toolkit::AccessRole::Button) cancel = n.id;
+    }
+    // The focus as the last frame left it (asking the toolkit between frames would start a pass).
+    const auto focused = [&] { return toolkit::last_ui_state(rig.harness.context())->focus.focused; };
+    for (int tab = 0; tab < 8 && focused() != cancel; ++tab) rig.show({press(Key::Tab)});
+    ASSERT_EQ(focused(), cancel);
+    EXPECT_EQ(rig.count_of(1) + rig.count_of(2), 0);
+    rig.show({press(Key::Enter)});
+    EXPECT_EQ(rig.decision, 2) << "Enter presses the focused cancel, never confirms the valid name";
+    rig.show();
+    EXPECT_EQ(rig.count_of(2), 1);
+    EXPECT_EQ(rig.count_of(1), 0);
+}
+
 TEST(PromptSheet, ClickingConfirmWithEnterInTheSameFrameConfirmsOnce) {
     PromptRig rig;
     rig.text = "Warm bus";
@@ -255,6 +276,7 @@ TEST(ConfirmSheet, KindsSelectTextsToneIconsAndStyle) {
 
 struct ConfirmRig : SheetScreen {
     ConfirmSheet sheet;
+    std::optional<bool> remember;  // given to the sheet when set
     uint8_t decision = 0;
     std::vector<uint8_t> decisions;
 
@@ -266,7 +288,7 @@ struct ConfirmRig : SheetScreen {
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             install_theme(theme, ctx, false);
             set_active_language(ctx, language);
-            decision = present_confirm_sheet(ctx, sheet);
+            decision = present_confirm_sheet(ctx, sheet, remember ? &*remember : nullptr);
         });
         decisions.push_back(decision);
     }
@@ -387,6 +409,34 @@ TEST(ConfirmSheet, TheTypedTextGoesWithTheDecision) {
     EXPECT_EQ(rig.harness.memory().read<std::string>(rig.sheet.id.child("dk-confirm-typed")), std::nullopt);
     rig.show();  // reopened under the same id: empty again
     EXPECT_TRUE(rig.shows("0 / 5"));
+}
+
+TEST(ConfirmSheet, TheRememberFlagGetsADontAskAgainCheckbox) {
+    for (const LanguageCode language : {language::English, language::German}) {
+        const std::string_view label = dialog_texts_for(language)[DialogText::DontAskAgain];
+        ConfirmRig plain;
+        plain.language = language;
+        plain.settle();
+        EXPECT_EQ(plain.node(label, toolkit::AccessRole::Checkbox), nullptr) << "only with the flag";
+
+        ConfirmRig rig;
+        rig.language = language;
+        rig.remember = false;
+        rig.settle();
+        const toolkit::AccessNode* box = rig.node(label, toolkit::AccessRole::Checkbox);
+        ASSERT_NE(box, nullptr) << label;
+        EXPECT_EQ(box->selected, std::optional<bool>(false));
+        const Vec2 at = toolkit::rect_center(rig.frame.response(box->id)->rect);
+        rig.show({move_to(at)});
+        rig.show(click(at));
+        EXPECT_EQ(rig.remember, std::optional<bool>(true));
+        EXPECT_EQ(rig.decision, 0) << "ticking decides nothing";
+        EXPECT_EQ(rig.node(label, toolkit::AccessRole::Checkbox)->selected, std::optional<bool>(true));
+        rig.show({press(Key::Enter)});
+        EXPECT_EQ(rig.decision, 1);
+        EXPECT_EQ(rig.remember, std::optional<bool>(true)) << "Enter confirms, it does not untick";
+    }
+    EXPECT_EQ(dialog_texts_for(language::English)[DialogText::DontAskAgain], "Don’t ask again");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/popup.h"
 #include "ui_kit/dialogs/file_name_chip.h"
+#include "ui_kit/dialogs/tests/region_rig.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/dialog_texts.h"
 #include "ui_kit/i18n/language_choice.h"
@@ -79,6 +80,20 @@ struct UnsavedRig : testing::SheetScreen {
         harness.advance(0.4);
         show();
     }
+    bool spinner_drawn() const {
+        for (const auto& path : testing::only<toolkit::PathShape>(testing::frame_shapes(frame))) {
+            if (path.points.size() == 25 && path.stroke.color == theme.text_muted) return true;
+        }
+        return false;
+    }
+    // Tabs until the button holds the focus; false when it never does. The focus is read as the last
+    // frame left it: asking the toolkit between frames would start a pass of its own.
+    bool tab_to(std::string_view button) {
+        const toolkit::WidgetId id = node(button)->id;
+        const auto focused = [&] { return toolkit::last_ui_state(harness.context())->focus.focused; };
+        for (int tab = 0; tab < 8 && focused() != id; ++tab) show({press(Key::Tab)});
+        return focused() == id;
+    }
 };
 
 TEST(UnsavedChangesSheet, FooterAndKeysWithAndWithoutADirectSave) {
@@ -143,6 +158,8 @@ TEST(UnsavedChangesSheet, WhileSavingOnlyTheCallerEndsTheSheet) {
     rig.sheet.saving = true;
     rig.settle();
     EXPECT_TRUE(rig.shows("Saving changes…"));
+    EXPECT_TRUE(rig.spinner_drawn());
+    EXPECT_NE(rig.frame.repaint_delay, toolkit::kNoRepaint) << "the spinner keeps turning";
     EXPECT_EQ(rig.node("Keep Editing", toolkit::AccessRole::Button) != nullptr, true);  // the footer's, not a close
     rig.show({press(Key::Escape)});
     rig.show({press(Key::Enter)});
@@ -153,6 +170,8 @@ TEST(UnsavedChangesSheet, WhileSavingOnlyTheCallerEndsTheSheet) {
     rig.sheet.saving = false;
     rig.show({press(Key::Escape)});
     EXPECT_EQ(rig.decision, 3);
+    EXPECT_FALSE(rig.shows("Saving changes…"));
+    EXPECT_FALSE(rig.spinner_drawn());
 }
 
 TEST(UnsavedChangesSheet, AnOpenMenuKeepsTheKeys) {
@@ -167,17 +186,56 @@ TEST(UnsavedChangesSheet, AnOpenMenuKeepsTheKeys) {
     for (const uint8_t d : rig.decisions) EXPECT_TRUE(d == 0 || d == 3);
 }
 
-TEST(UnsavedChangesSheet, EnterOnAButtonTheUserFocusedPressesIt) {
-    UnsavedRig rig;
-    rig.sheet.can_save = true;
-    rig.settle();
-    const toolkit::WidgetId discard = rig.node("Discard Changes")->id;
-    for (int tab = 0; tab < 8 && toolkit::focused_id(rig.harness.context()) != discard; ++tab) {
-        rig.show({press(Key::Tab)});
+TEST(UnsavedChangesSheet, AfterTheUserMovesTheFocusEnterPressesThatButtonAndTheShortcutsStillHold) {
+    struct Case {
+        const char* what;
+        const char* focus;
+        bool can_save;
+        toolkit::Event key;
+        uint8_t expected;
+    };
+    const Case cases[] = {
+        {"Enter on discard discards", "Discard Changes", true, press(Key::Enter), 2},
+        {"Enter on save saves", "Save & Close", true, press(Key::Enter), 1},
+        {"Ctrl+S from discard saves", "Discard Changes", true, press(Key::S, Modifiers::with_ctrl()), 1},
+        {"Escape from discard keeps editing", "Discard Changes", true, press(Key::Escape), 3},
+        {"without a save, Enter on discard discards", "Discard Changes", false, press(Key::Enter), 2},
+        {"without a save, Ctrl+S from discard does nothing", "Discard Changes", false,
+         press(Key::S, Modifiers::with_ctrl()), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UnsavedRig rig;
+        rig.sheet.can_save = c.can_save;
+        rig.settle();
+        ASSERT_TRUE(rig.tab_to(c.focus));
+        for (const uint8_t d : rig.decisions) EXPECT_EQ(d, 0) << "moving the focus decides nothing";
+        rig.show({c.key});
+        EXPECT_EQ(rig.decision, c.expected);
+        rig.show();
+        EXPECT_EQ(rig.decision, 0);
     }
-    ASSERT_EQ(toolkit::focused_id(rig.harness.context()), discard);
-    rig.show({press(Key::Enter)});
-    EXPECT_EQ(rig.decision, 2);
+}
+
+TEST(UnsavedChangesSheet, GermanTextsComeFromTheRecord) {
+    const DialogTexts& texts = dialog_texts_for(language::German);
+    for (const bool can_save : {true, false}) {
+        UnsavedRig rig;
+        rig.language = language::German;
+        rig.sheet.kind = 3;
+        rig.sheet.name = "Bus";
+        rig.sheet.can_save = can_save;
+        rig.sheet.saving = can_save;
+        rig.settle();
+        UnsavedChangesSheet german = rig.sheet;
+        EXPECT_TRUE(rig.shows(unsaved_changes_question(german, texts)));
+        EXPECT_TRUE(rig.shows(texts[can_save ? DialogText::EditsWillBeLost : DialogText::WorkspaceHasUnsavedEdits]));
+        EXPECT_EQ(rig.node(texts[DialogText::SaveAndContinue]) != nullptr, can_save);
+        EXPECT_NE(rig.node(texts[DialogText::DiscardChanges]), nullptr);
+        EXPECT_NE(rig.node(texts[DialogText::KeepEditing]), nullptr);
+        EXPECT_EQ(rig.shows(texts[DialogText::SavingChanges]), can_save);
+    }
+    EXPECT_NE(texts[DialogText::KeepEditing], dialog_texts_for(language::English)[DialogText::KeepEditing]);
 }
 
 TEST(FileNameChip, GlyphByEndingNameShortenedAndTheBadgeAtTheEnd) {
@@ -199,6 +257,55 @@ TEST(FileNameChip, GlyphByEndingNameShortenedAndTheBadgeAtTheEnd) {
     rig.sheet.file_name.reset();
     rig.show();
     EXPECT_TRUE(rig.shows("Unsaved"));
+}
+
+// The chip alone in a 300-point row, its pointer resting on the name for `hover` seconds first.
+toolkit::testing::FrameResult show_chip(const std::string& name, double hover = 0.0) {
+    toolkit::testing::Harness harness;
+    const toolkit::Rect row{{0, 0}, {300, 20}};
+    const auto chip = [&](toolkit::Ui& region) {
+        file_name_chip(region, name, dark_theme().text, dark_theme().text_muted, 120.0f, "Unsaved");
+    };
+    auto frame = testing::run_in_region(harness, row, chip, toolkit::Layout::left_to_right());
+    if (hover <= 0.0) return frame;
+    testing::run_in_region(harness, row, chip, toolkit::Layout::left_to_right(), dark_theme(), {move_to({40, 10})});
+    harness.advance(hover);
+    testing::run_in_region(harness, row, chip, toolkit::Layout::left_to_right());
+    return testing::run_in_region(harness, row, chip, toolkit::Layout::left_to_right());
+}
+
+// The shapes the chip drew before its first text: the glyph.
+std::vector<toolkit::ClippedShape> glyph_shapes(const toolkit::testing::FrameResult& frame) {
+    std::vector<toolkit::ClippedShape> glyph;
+    for (const auto& shape : testing::frame_shapes(frame)) {
+        if (std::holds_alternative<toolkit::TextShape>(shape.shape)) break;
+        glyph.push_back(shape);
+    }
+    return glyph;
+}
+
+size_t times_shown(const toolkit::testing::FrameResult& frame, std::string_view text) {
+    size_t n = 0;
+    for (const auto& shape : testing::only<toolkit::TextShape>(testing::frame_shapes(frame))) n += shape.galley->job.text == text;
+    return n;
+}
+
+TEST(FileNameChip, TheGlyphReadsTheEndingInAnyCase) {
+    const auto upper = glyph_shapes(show_chip("Mix.WAV"));
+    ASSERT_FALSE(upper.empty());
+    EXPECT_EQ(upper.size(), glyph_shapes(show_chip("mix.wav")).size());
+    EXPECT_EQ(testing::only<toolkit::PathShape>(upper).front().points,
+              testing::only<toolkit::PathShape>(glyph_shapes(show_chip("mix.wav"))).front().points)
+        << "the audio glyph for both";
+    EXPECT_NE(testing::only<toolkit::PathShape>(upper).front().points,
+              testing::only<toolkit::PathShape>(glyph_shapes(show_chip("mix.zip"))).front().points);
+}
+
+TEST(FileNameChip, OnlyAShortenedNameShowsWholeOnHover) {
+    const std::string long_name = "A long mix name that will not fit the room.wav";
+    EXPECT_EQ(times_shown(show_chip(long_name), long_name), 0u) << "shortened in the row";
+    EXPECT_EQ(times_shown(show_chip(long_name, 0.8), long_name), 1u) << "whole in the hover text";
+    EXPECT_EQ(times_shown(show_chip("Mix.wav", 0.8), "Mix.wav"), 1u) << "a name that fits has no hover text";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "toolkit/ui/label.h"
+#include "toolkit/widgets/checkbox.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/ornaments.h"
@@ -115,7 +116,7 @@ StartOutcome resolve_start_outcome(const std::optional<std::string>& action, con
     return {};
 }
 
-StartOutcome present_start_screen(toolkit::Context& ctx, const StartScreenSpec& spec) {
+StartOutcome present_start_screen(toolkit::Context& ctx, const StartScreenSpec& spec, bool* show_on_launch) {
     const KitTheme theme = theme_for_ctx(ctx);
     const DialogTexts& texts = dialog_texts(ctx);
     SheetSpec sheet;
@@ -131,6 +132,12 @@ StartOutcome present_start_screen(toolkit::Context& ctx, const StartScreenSpec& 
     };
     const auto footer = [&](Ui& region) {
         centred_row(region, [&](Ui& row) {
+            if (show_on_launch) {
+                toolkit::Checkbox(*show_on_launch, std::string(texts[DialogText::ShowOnLaunch]))
+                    .font({12.0f, toolkit::proportional_family()})
+                    .text_colour(theme.text_muted)
+                    .show(row);
+            }
             row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
                 set_horizontal_spacing(end, 8.0f);
                 ButtonSpec dismiss;

@@ -57,9 +57,10 @@ struct StartOutcome {
 StartOutcome resolve_start_outcome(const std::optional<std::string>& action, const RecentOutcome& recent,
                                    uint8_t footer_code, bool close_requested);
 
-// Presents the screen for this frame. An outcome reached in a pass the toolkit discards is reported in the next kept pass,
+// Presents the screen for this frame; `show_on_launch`, when given, is bound to the footer's "Show on
+// launch" checkbox. An outcome reached in a pass the toolkit discards is reported in the next kept pass,
 // once; of several in one frame the first of action, recent row, "Clear", footer, close wins.
-StartOutcome present_start_screen(toolkit::Context& ctx, const StartScreenSpec& spec);
+StartOutcome present_start_screen(toolkit::Context& ctx, const StartScreenSpec& spec, bool* show_on_launch = nullptr);
 
 struct StartBodyResult {
     std::optional<std::string> action;  // the clicked card's key

@@ -42,6 +42,7 @@ struct StartRig : testing::SheetScreen {
     float width = 588.0f;
     bool clearable = true;
     bool force_discard = false;  // the next frame's first pass is discarded
+    std::optional<bool> show_on_launch;  // given to the screen when set
     std::vector<StartOutcome> passes;  // what each pass of the last frame returned
     StartOutcome outcome;
 
@@ -66,7 +67,7 @@ struct StartRig : testing::SheetScreen {
             install_theme(theme, ctx, false);
             set_active_language(ctx, language);
             if (discard) ctx.request_discard("test"), discard = false;
-            passes.push_back(present_start_screen(ctx, spec()));
+            passes.push_back(present_start_screen(ctx, spec(), show_on_launch ? &*show_on_launch : nullptr));
         });
         outcome = passes.back();
     }
@@ -239,6 +240,12 @@ TEST(StartScreen, RecentSectionAndClear) {
     EXPECT_EQ(rig.node("Clear"), nullptr);
 }
 
+bool rig_without_flag_has_checkbox() {
+    StartRig rig;
+    rig.open();
+    return rig.node("Show on launch", toolkit::AccessRole::Checkbox) != nullptr;
+}
+
 TEST(StartScreen, FooterLabelsAndDefaults) {
     struct Case {
         std::optional<std::string_view> secondary;
@@ -263,6 +270,17 @@ TEST(StartScreen, FooterLabelsAndDefaults) {
             EXPECT_LT(rig.centre_of(c.secondary_shown).x, rig.centre_of(c.dismiss_shown).x) << "dismiss is rightmost";
         }
     }
+    StartRig launch;
+    launch.show_on_launch = true;
+    launch.open();
+    const toolkit::AccessNode* box = launch.node("Show on launch", toolkit::AccessRole::Checkbox);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->selected, std::optional<bool>(true));
+    launch.show(tt::click(toolkit::rect_center(launch.frame.response(box->id)->rect)));
+    EXPECT_EQ(launch.show_on_launch, std::optional<bool>(false));
+    EXPECT_EQ(launch.outcome, StartOutcome{}) << "the checkbox decides nothing";
+    EXPECT_EQ(rig_without_flag_has_checkbox(), false);
+
     StartRig german;
     german.language = language::German;
     german.secondary = "";

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/rect_ops.h"
-#include "ui_kit/controls/describe_control.h"
-#include "ui_kit/dialogs/motion.h"
+#include "ui_kit/dialogs/startup/start_target.h"
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -67,13 +65,10 @@ ActionCardColours action_card_colours(const KitTheme& theme, bool emphasis, floa
 
 bool action_card(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId id, const StartAction& action,
                  float width) {
-    const Rect rect = region.allocate_space({width, kCardHeight});
-    const toolkit::Response response = region.interact(rect, id, toolkit::Sense::clicks());
-    describe_interaction(region, response, toolkit::AccessRole::Button, std::string(action.label));
-    toolkit::Context& ctx = region.ctx();
-    if (response.hovered) ctx.output().cursor = toolkit::CursorIcon::PointingHand;
-    const bool keyboard_focus = response.has_focus && toolkit::focus_ring_visible(ctx);
-    const float t = hover_amount(ctx, id, response.hovered || keyboard_focus);
+    const StartTarget target = sense_start_target(region, id, {width, kCardHeight}, std::string(action.label));
+    const toolkit::Response& response = target.response;
+    const Rect& rect = response.rect;
+    const float t = target.hover;
 
     if (region.is_visible()) {
         const toolkit::Painter painter = region.painter();
@@ -93,10 +88,7 @@ bool action_card(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId i
         const float text_left = tile.max.x + 11.0f;
         paint_card_texts(painter, theme, action, text_left, std::max(rect.max.x - 32.0f - text_left, 40.0f), middle);
         paint_icon(kChevron, painter, square_at({rect.max.x - 18.0f + 3.0f * t, middle}, 14.0f), c.chevron);
-        if (keyboard_focus) {
-            painter.add(toolkit::RectShape{toolkit::expand_rect(rect, -0.75f), toolkit::CornerRadius::same(kCardRadius),
-                                           Color32::transparent(), {1.5f, theme.accent}, toolkit::StrokeKind::Middle});
-        }
+        if (target.keyboard_focus) paint_start_focus_ring(painter, rect, kCardRadius, theme.accent);
     }
     return response.clicked;
 }

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/label.h"
-#include "toolkit/ui/rect_ops.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/controls/describe_control.h"
 #include "ui_kit/dialogs/dialog_layout.h"
-#include "ui_kit/dialogs/motion.h"
+#include "ui_kit/dialogs/startup/start_target.h"
 #include "ui_kit/dialogs/ornaments.h"
 #include "ui_kit/dialogs/recent_file_icon.h"
 #include "ui_kit/dialogs/text_fitting.h"
@@ -74,22 +71,14 @@ RecentPathParts split_recent_path(std::string_view path) {
 }
 
 bool recent_project_row(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId id, std::string_view path) {
-    const Rect rect = region.allocate_space({std::max(region.available_size().x, 180.0f), kRowHeight});
-    const toolkit::Response response = region.interact(rect, id, toolkit::Sense::clicks());
-    describe_interaction(region, response, toolkit::AccessRole::Button, std::string(split_recent_path(path).name));
-    toolkit::Context& ctx = region.ctx();
-    if (response.hovered) ctx.output().cursor = toolkit::CursorIcon::PointingHand;
-    const bool keyboard_focus = response.has_focus && toolkit::focus_ring_visible(ctx);
-    const float t = hover_amount(ctx, id, response.hovered || keyboard_focus);
+    const StartTarget target = sense_start_target(region, id, {std::max(region.available_size().x, 180.0f), kRowHeight},
+                                                  std::string(split_recent_path(path).name));
     if (region.is_visible()) {
         const toolkit::Painter painter = region.painter();
-        paint_row(painter, theme, rect, path, t);
-        if (keyboard_focus) {
-            painter.add(toolkit::RectShape{toolkit::expand_rect(rect, -0.75f), toolkit::CornerRadius::same(5),
-                                           Color32::transparent(), {1.5f, theme.accent}, toolkit::StrokeKind::Middle});
-        }
+        paint_row(painter, theme, target.response.rect, path, target.hover);
+        if (target.keyboard_focus) paint_start_focus_ring(painter, target.response.rect, 5, theme.accent);
     }
-    return response.clicked;
+    return target.response.clicked;
 }
 
 RecentOutcome show_recent_projects(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId id,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "toolkit/ui/popup.h"
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/button/button.h"
+#include "ui_kit/components/callout/callout.h"
+#include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/menu/context_menu.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -150,6 +153,58 @@ TEST(ContextMenu, SecondaryClickOpensTheKitMenuUnderPopup) {
     EXPECT_TRUE(shown);
     EXPECT_TRUE(toolkit::is_popup_open(harness.context(), context_menu_popup_id(target)));
     EXPECT_EQ(context_menu_popup_id(target), target.id.child("popup"));
+}
+
+// The pieces the dialogs share with other widgets, each checked on what the widget drew at (10, 10).
+TEST(KitWidgetPieces, MessageRowAndCalloutFrameKeepTheSharedNumbers) {
+    struct Case {
+        const char* piece;
+        std::function<void(toolkit::Ui&, const KitTheme&)> draw;
+        std::function<void(const std::vector<toolkit::ClippedShape>&, const KitTheme&)> check;
+    };
+    const Case cases[] = {
+        {"text field message row: 14-point icon square, 5 points, 11-point text in the message colour",
+         [](toolkit::Ui& ui, const KitTheme& theme) { show_field_message(ui, 300.0f, theme, FieldStatus::error("Name taken")); },
+         [](const std::vector<toolkit::ClippedShape>& shapes, const KitTheme& theme) {
+             const auto texts = testing::only<toolkit::TextShape>(shapes);
+             ASSERT_EQ(texts.size(), 1u);
+             EXPECT_FLOAT_EQ(texts[0].pos.x, 10.0f + 14.0f + 5.0f);
+             EXPECT_EQ(texts[0].galley->job.sections.at(0).format.font_id.size, 11.0f);
+             EXPECT_EQ(texts[0].galley->job.sections.at(0).format.color, theme.danger);
+         }},
+        {"callout frame: 1-point outline, radius 8, margins 13 and 10",
+         [](toolkit::Ui& ui, const KitTheme&) {
+             CalloutOptions options;
+             options.title = "Heads up";
+             options.kind = CalloutKind::Warning;
+             show_callout(ui, options);
+         },
+         [](const std::vector<toolkit::ClippedShape>& shapes, const KitTheme& theme) {
+             const auto rects = testing::only<toolkit::RectShape>(shapes);
+             ASSERT_FALSE(rects.empty());
+             const toolkit::RectShape& frame = rects.front();
+             EXPECT_EQ(frame.radius, toolkit::CornerRadius::same(8));
+             EXPECT_EQ(frame.stroke, (toolkit::Stroke{1.0f, callout_colours(CalloutKind::Warning, theme).stroke}));
+             const auto texts = testing::only<toolkit::TextShape>(shapes);
+             ASSERT_FALSE(texts.empty());
+             EXPECT_GE(texts[0].pos.y, frame.rect.min.y + 10.0f);
+             EXPECT_GE(texts[0].pos.x, frame.rect.min.x + 13.0f);
+             EXPECT_EQ(texts[0].galley->job.sections.at(0).format.font_id.size, 13.0f);
+         }},
+    };
+    for (const bool dark : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.piece << (dark ? " dark" : " light"));
+            const KitTheme theme = dark ? dark_theme() : light_theme();
+            tt::Harness harness;
+            const tt::FrameResult frame = harness.run([&](toolkit::Context& ctx) {
+                install_theme(theme, ctx, false);
+                toolkit::Ui ui(ctx, toolkit::UiOptions::at({{10, 10}, {410, 300}}));
+                c.draw(ui, theme);
+            });
+            c.check(testing::frame_shapes(frame), theme);
+        }
+    }
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ ButtonSpec sheet_button(std::string label, ControlStyle style) {
     return button;
 }
 
-// The header sheet every project dialog uses: tone 1, a close button in the header, "Close". The spec
-// borrows `title` and `close`: keep them alive while it is used.
+// The header sheet every project dialog uses: tone 1, a close button in the header, "Close". The
+// description borrows `title` and `close`: keep them alive while it is used.
 ui_kit::SheetSpec project_sheet(std::string_view id, const std::string& title, ui_kit::IconId icon, float width,
                                 const std::string& close) {
     ui_kit::SheetSpec spec;

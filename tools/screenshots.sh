@@ -20,9 +20,10 @@ for page in $pages; do
   per_language=false
   [ "$page" = strings ] || [ "$page" = studio-text ] && per_language=true
   $per_language && languages="en zh-CN zh-Hant ja ko de fr es pt ru"
-  # The dialog sheets and the ornaments also in Chinese, whose dialog texts are the tallest.
+  # The dialog sheets, the ornaments, the start screen and the program's sheets also in Chinese, whose dialog
+  # texts are the tallest.
   case "$page" in
-    dialog-sheet | ornaments | input-sheets* | progress-sheet*) per_language=true; languages="en zh-Hans" ;;
+    dialog-sheet | ornaments | input-sheets* | progress-sheet* | start-screen* | app-sheets*) per_language=true; languages="en zh-Hans" ;;
   esac
   for lang in $languages; do
     suffix=""

@@ -14,6 +14,7 @@
 #include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/analysis_page.h"
 #include "tools/kit_gallery/analysis_plot_page.h"
+#include "tools/kit_gallery/app_sheets_page.h"
 #include "tools/kit_gallery/buttons_page.h"
 #include "tools/kit_gallery/chrome_page.h"
 #include "tools/kit_gallery/fields_page.h"
@@ -34,6 +35,7 @@
 #include "tools/kit_gallery/response_faces_page.h"
 #include "tools/kit_gallery/sheets_page.h"
 #include "tools/kit_gallery/stereo_field_page.h"
+#include "tools/kit_gallery/start_screen_page.h"
 #include "tools/kit_gallery/switches_page.h"
 #include "tools/kit_gallery/stage_faces_page.h"
 #include "tools/kit_gallery/panes_page.h"
@@ -311,6 +313,13 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"progress-sheet-cancelling", draw_progress_sheet_cancelling_page, true, {1000.0f, 680.0f}},
         {"timeline", draw_timeline_page, true, {1280.0f, 860.0f}},
         {"stereo-field", draw_stereo_field_page, true, {1632.0f, 1150.0f}},
+        {"start-screen", draw_start_screen_page, true, {1700.0f, 1000.0f}},
+        {"start-screen-sheet", draw_start_screen_sheet_page, true, {1000.0f, 760.0f}},
+        {"app-sheets", draw_app_sheets_page, true, {1120.0f, 1000.0f}, true},
+        {"app-sheets-export", draw_app_sheet_export_page, true, {1000.0f, 620.0f}, false, true},
+        {"app-sheets-export-choice", draw_app_sheet_export_choice_page, true, {1000.0f, 620.0f}, false, true},
+        {"app-sheets-save-choice", draw_app_sheet_save_choice_page, true, {1000.0f, 620.0f}, false, true},
+        {"app-sheets-settings", draw_app_sheet_settings_page, true, {1000.0f, 760.0f}, false, true},
     };
     return pages;
 }

@@ -13,6 +13,7 @@
 #include "ui_kit/dialogs/progress_display.h"
 #include "ui_kit/dialogs/sheet_content_rows.h"
 #include "ui_kit/dialogs/sheet_surfaces.h"
+#include "ui_kit/dialogs/startup/action_card.h"
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/dialogs/shortcut_keys.h"
 #include "ui_kit/i18n/catalog_template.h"
@@ -145,8 +146,11 @@ void action_rows(Ui& ui, const KitTheme& t, const Texts& tr) {
         };
     };
     const std::string labels[] = {tr("action.save"), tr("edit.discard"), tr("edit.keep")};
-    const auto single = [&](Ui& region, const KitTheme&, WidgetId, size_t, float) {
-        return action_button(region, tr("action.choose_file"), 0, 0.0f);
+    // The single action is the start screen's card.
+    const std::string choose = tr("action.choose_file");
+    const auto single = [&](Ui& region, const KitTheme& theme, WidgetId id, size_t, float width) {
+        return ui_kit::action_card(region, theme, id, {std::nullopt, "choose", choose, static_cast<uint8_t>(IconId::FileAudio), true},
+                                   width);
     };
     const auto grid = [&](Ui& column, const ui_kit::ActionGrid& g) {
         std::optional<size_t> clicked;

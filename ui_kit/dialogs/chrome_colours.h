@@ -14,6 +14,10 @@ struct ChromeColours {
     friend bool operator==(const ChromeColours&, const ChromeColours&) = default;
 };
 
+// The five colours of a style; `chrome_colours` reads the context's style, a region's own style is read
+// with this.
+ChromeColours chrome_colours_of(const toolkit::Style& style);
+
 ChromeColours chrome_colours(toolkit::Context& ctx);
 
 }  // namespace veltrane::ui_kit

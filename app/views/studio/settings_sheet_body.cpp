@@ -3,8 +3,8 @@
 #include <array>
 
 #include "app/components/copy/app_catalog.h"
+#include "app/dialogs/settings_pieces.h"
 #include "toolkit/ui/label.h"
-#include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/components/settings_row/settings_row.h"
 
 namespace veltrane {
@@ -60,7 +60,14 @@ void show_settings_sheet_body(toolkit::Ui& body, const StudioView& view, UiActio
                               [&](toolkit::Ui& control) { rows.language_row(control, view, actions); });
     if (!view.hosted) device_section(body, view, actions, rows);
     ui_kit::settings_divider(body);
-    body.scope([&](toolkit::Ui& row) { rows.reset_mix_row(row, view, actions); });
+    // The bottom row: the reset row, and the version line after it at the right.
+    body.horizontal([&](toolkit::Ui& row) {
+        row.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](toolkit::Ui& end) {
+            version_line(end);
+            end.with_layout(toolkit::Layout::left_to_right(toolkit::Align::Center),
+                            [&](toolkit::Ui& rest) { rows.reset_mix_row(rest, view, actions); });
+        });
+    });
 }
 
 void device_control_row(toolkit::Ui& region, const DeviceRowContext& context, const SettingsSheetRows& rows) {
@@ -69,15 +76,7 @@ void device_control_row(toolkit::Ui& region, const DeviceRowContext& context, co
 
 void device_status_row(toolkit::Ui& region, const DeviceStatus& status, ui_kit::LanguageCode language,
                        UiActions& actions) {
-    region.scope([&](toolkit::Ui& button) {
-        button.set_enabled(!status.scanning);
-        ui_kit::IconButtonOptions options;
-        options.label = app_text(language, "Rescan devices");
-        options.glyph = IconId::RotateClockwise;
-        options.style = ui_kit::ControlStyle::Ghost;
-        options.size = ui_kit::IconButtonSize::Medium;
-        if (ui_kit::icon_button(button, options).clicked) actions.push_back(ui_action::RequestDevices{});
-    });
+    rescan_devices_button(region, !status.scanning, actions, language);
     if (status.scanning) {
         toolkit::label(region, app_text(language, "Scanning"));
     } else if (status.input_dropouts != 0) {

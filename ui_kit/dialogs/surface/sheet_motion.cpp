@@ -89,15 +89,7 @@ float indeterminate_phase(toolkit::Context& ctx, float period) {
 }
 
 uint8_t latch_decision(toolkit::Context& ctx, toolkit::WidgetId key, uint8_t none, uint8_t decision) {
-    toolkit::Memory& memory = ctx.memory();
-    if (ctx.will_discard()) {
-        if (decision != none) memory.write(key, decision);
-        return none;
-    }
-    const std::optional<uint8_t> stored = memory.read<uint8_t>(key);
-    if (stored) memory.remove<uint8_t>(key);
-    if (decision != none) return decision;
-    return stored.value_or(none);
+    return latch_decision_value<uint8_t>(ctx, key, none, decision);
 }
 
 }  // namespace veltrane::ui_kit

@@ -5,6 +5,8 @@
 // latch that carries a decision taken in a discarded frame over to the next kept one. Each asks for
 // repaints only while it moves. UI thread.
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "toolkit/context.h"
 
@@ -39,5 +41,19 @@ float indeterminate_phase(toolkit::Context& ctx, float period);
 // The decision to act on this frame. In a frame that will be discarded a real decision is stored under
 // the key and `none` returned; in a kept frame the stored decision is taken (once) when this frame has none.
 uint8_t latch_decision(toolkit::Context& ctx, toolkit::WidgetId key, uint8_t none, uint8_t decision);
+
+// The same for a decision of any copyable, comparable type (a code with its payload).
+template <typename Decision>
+Decision latch_decision_value(toolkit::Context& ctx, toolkit::WidgetId key, const Decision& none, Decision decision) {
+    toolkit::Memory& memory = ctx.memory();
+    if (ctx.will_discard()) {
+        if (decision != none) memory.write(key, std::move(decision));
+        return none;
+    }
+    std::optional<Decision> stored = memory.read<Decision>(key);
+    if (stored) memory.remove<Decision>(key);
+    if (decision != none) return decision;
+    return stored ? std::move(*stored) : none;
+}
 
 }  // namespace veltrane::ui_kit

@@ -1,0 +1,129 @@
+#include "tools/kit_gallery/app_sheets_page.h"
+
+#include <array>
+#include <string>
+
+#include "app/dialogs/project_sheets.h"
+#include "app/dialogs/title_brand.h"
+#include "app/testing/studio_fakes.h"
+#include "app/views/studio/title_bar.h"
+#include "toolkit/ui/frame.h"
+#include "tools/kit_gallery/page_columns.h"
+#include "ui_kit/heading_font.h"
+#include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane::tools {
+namespace {
+
+using namespace toolkit;
+
+// A sheet's body on a card of the sheet's width.
+template <typename Body>
+void sheet_card(Ui& column, const char* caption, float width, Body&& body) {
+    page_caption(column, caption);
+    const ui_kit::KitTheme theme = ui_kit::theme_for_ui(column);
+    Frame card = Frame::group(column.style());
+    card.fill = theme.raised;
+    card.inner_margin = Margin::same(22.0f);
+    card.corner_radius = CornerRadius::same(14);
+    column.allocate_ui_with_layout({width, 0.0f}, Layout::top_down(), [&](Ui& area) {
+        area.set_min_width(width);
+        card.show(area, [&](Ui& inner) {
+            inner.set_min_width(width - 44.0f);
+            body(inner, inner.item_spacing());
+        });
+    });
+    column.add_space(10.0f);
+}
+
+void brands(Ui& column, std::span<const std::string> titles) {
+    for (const bool barlow : {true, false}) {
+        page_caption(column, barlow ? "Title brand in \"barlow\" 19, bar widths 620, 420 and 300"
+                                    : "Title brand in the heading font 14 (no \"barlow\")");
+        for (const float width : {620.0f, 420.0f, 300.0f}) {
+            column.allocate_ui_with_layout({width, 36.0f}, Layout::left_to_right(Align::Center), [&](Ui& bar) {
+                bar.painter().add(RectShape{bar.max_rect(), CornerRadius::same(4), Color32::from_rgb(11, 14, 20), {}, StrokeKind::Inside});
+                TitleBrand brand = application_title_brand(bar, titles);
+                if (!barlow) brand = with_brand_style(brand, ui_kit::heading_font(bar, 14.0f), brand.colour);
+                show_title_brand(bar, brand);
+            });
+            column.add_space(4.0f);
+        }
+    }
+}
+
+// A studio-like page beneath, then the sheet `present` shows over it.
+template <typename Present>
+void present_project_sheet_over_page(Context& ctx, Present&& present, bool previewing = false) {
+    Ui beneath = page_column(ctx, "gallery.app-sheet.page", 20, 500);
+    page_caption(beneath, "Night Drive — Master bus");
+    for (int i = 0; i < 10; ++i) page_caption(beneath, "Warm tape glue, gentle lift, −14 LUFS");
+    StudioView view = testing::fake_studio_view(ui_kit::active_language(ctx));
+    if (previewing) view.proposals.emplace();
+    PageState page;
+    UiActions actions;
+    uint8_t keep_source = 0;
+    ProjectSheetContext context{view, page, actions};
+    present(ctx, context, keep_source);
+}
+
+}  // namespace
+
+void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
+    static testing::StudioFakes fakes;
+    fakes.calls.clear();
+    const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
+    StudioView view = testing::fake_studio_view(language);
+    PageState page;
+    UiActions actions;
+    uint8_t keep_source = 0;
+    ProjectSheetContext context{view, page, actions};
+
+    Ui left = page_column(ctx, "gallery.app-sheets.left", 20, 500, 20, 1180);
+    sheet_card(left, "Export", 454.0f, [&](Ui& body, Vec2 spacing) { show_export_body(body, spacing, context); });
+    sheet_card(left, "Export while a mix is previewed", 454.0f,
+               [&](Ui& body, Vec2 spacing) { show_export_choice_body(body, spacing, context, keep_source); });
+    sheet_card(left, "Save project while a mix is previewed", 454.0f,
+               [&](Ui& body, Vec2 spacing) { show_save_choice_body(body, spacing, context); });
+    const std::array<std::string, 5> titles = title_bar_menu_titles(language);
+    brands(left, titles);
+
+    Ui right = page_column(ctx, "gallery.app-sheets.right", 560, 540, 20, 1180);
+    const SettingsSheetRows rows = fakes.settings_rows();
+    sheet_card(right, "Settings", 490.0f,
+               [&](Ui& body, Vec2 spacing) { show_settings_sheet(body, spacing, view, actions, rows); });
+}
+
+void draw_app_sheet_export_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t& keep) {
+        context.page.export_open = true;
+        present_export_sheet(c, context, keep);
+    });
+}
+
+void draw_app_sheet_export_choice_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(
+        ctx,
+        [](Context& c, ProjectSheetContext& context, uint8_t& keep) {
+            context.page.export_open = true;
+            present_export_sheet(c, context, keep);
+        },
+        true);
+}
+
+void draw_app_sheet_save_choice_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
+        present_save_choice_sheet(c, context);
+    });
+}
+
+void draw_app_sheet_settings_page(Context& ctx, const Painter&, const GalleryResources&) {
+    static testing::StudioFakes fakes;
+    fakes.calls.clear();
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
+        present_settings_sheet(c, context.view, context.page, context.actions, fakes.settings_rows());
+    });
+}
+
+}  // namespace veltrane::tools

@@ -26,6 +26,7 @@
 #include "tools/kit_gallery/input_sheets_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
+#include "tools/kit_gallery/controls_pane_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
@@ -301,6 +302,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"input-sheets", draw_input_sheets_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-confirm", draw_input_sheets_confirm_page, true, {1000.0f, 620.0f}, false, true},
         {"input-sheets-unsaved", draw_input_sheets_unsaved_page, true, {1000.0f, 620.0f}, false, true},
+        {"controls-pane", draw_controls_pane_page, true, {1220.0f, 860.0f}},
+        {"controls-pane-stages", draw_controls_stages_page, true, {1220.0f, 860.0f}},
+        {"controls-pane-strips", draw_controls_strips_page, true, {1220.0f, 780.0f}},
     };
     return pages;
 }

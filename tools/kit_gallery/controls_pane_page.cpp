@@ -59,8 +59,8 @@ void draw_controls_strips_page(toolkit::Context& ctx, const toolkit::Painter&, c
     set_patch_value(view.program.effective, ParamId::LimiterEnabled, 0.0f);
     set_patch_value(view.program.effective, ParamId::DynamicsEnabled, 0.0f);
     pane(ctx, view, 5, 20.0f, 20.0f + kRow, {kPaneWidth, kPaneHeight});
-    pane(ctx, view, 0, 20.0f, 20.0f + 2.0f * kRow, {560.0f, 180.0f});
-    pane(ctx, view, 4, 620.0f, 20.0f + 2.0f * kRow, {250.0f, 180.0f});
+    pane(ctx, view, 0, 20.0f, 20.0f + 2.0f * kRow, {480.0f, 180.0f});
+    pane(ctx, view, 4, 540.0f, 20.0f + 2.0f * kRow, {250.0f, 180.0f});
 }
 
 }  // namespace veltrane::tools

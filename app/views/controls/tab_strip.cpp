@@ -35,6 +35,9 @@ constexpr Color32 kSelectedGroove = Color32::from_rgb(246, 231, 201);
 constexpr Color32 kGroove = Color32::from_rgb(51, 57, 65);
 constexpr Color32 kSelectedText = Color32::from_rgb(25, 33, 41);
 constexpr float kLightSeconds = 0.14f;
+// The strip is dark hardware in either theme: its tabs take their text and accent colours from the dark
+// column, so they read on it in the light theme too.
+constexpr bool kStripDark = true;
 constexpr float kMinimumTab = 44.0f;
 
 struct StripTab {
@@ -73,7 +76,7 @@ void draw_tab(toolkit::Ui& pane, StageTabState& tabs, UiActions& actions,
     const float t = ui_kit::animate(ctx, id.child("light"), lit ? 1.0f : 0.0f, kLightSeconds, ui_kit::Easing::Linear,
                                     theme.reduce_motion, false)
                         .value;
-    const Color32 colour = stage_accent_colour(theme.dark, tab.tab);
+    const Color32 colour = stage_accent_colour(kStripDark, tab.tab);
     const toolkit::Painter painter = pane.painter();
     paint_tab_glow(painter, rect, colour, t);
 
@@ -85,9 +88,9 @@ void draw_tab(toolkit::Ui& pane, StageTabState& tabs, UiActions& actions,
                                {{rect.min.x + 0.5f, mid_y - 14.0f}, {rect.max.x - 0.5f, mid_y + 14.0f}}, pressed);
 
     const Color32 text = selected ? kSelectedText
-                         : tab.on ? ui_kit::lerp_colour(studio_colour(theme.dark, StudioColour::text_muted),
-                                                        studio_colour(theme.dark, StudioColour::text), 0.56f + 0.44f * t)
-                                  : studio_colour(theme.dark, StudioColour::text_faint);
+                         : tab.on ? ui_kit::lerp_colour(studio_colour(kStripDark, StudioColour::text_muted),
+                                                        studio_colour(kStripDark, StudioColour::text), 0.56f + 0.44f * t)
+                                  : studio_colour(kStripDark, StudioColour::text_faint);
     const float shift = pressed ? 0.75f : -0.7f;
     Rect box{{rect.min.x + 3.0f, rect.min.y + shift}, {rect.max.x - 3.0f, rect.max.y + shift}};
     const float box_mid_y = (box.min.y + box.max.y) / 2.0f;
@@ -108,7 +111,7 @@ void draw_tab(toolkit::Ui& pane, StageTabState& tabs, UiActions& actions,
     if (!roomy && !tab.on) {
         const float half = tab.label_width / 2.0f;
         painter.line_segment({tab_mid_x - half, box_mid_y}, {tab_mid_x + half, box_mid_y},
-                             {1.0f, studio_colour(theme.dark, StudioColour::text_faint)});
+                             {1.0f, studio_colour(kStripDark, StudioColour::text_faint)});
     }
 }
 

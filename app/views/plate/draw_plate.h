@@ -1,6 +1,7 @@
 #pragma once
-// The stage plate of a controls page, painted under its dials and header. For now it fills the page's
-// feature area with the style's body colour.
+// The stage plate of a controls page, painted under its dials and header. For now it fills the page with
+// the style's body colour (Input and Low cut of the Tone page on the Overview's body) and marks the feature
+// area a shade toward the ink, so the page's text, drawn in the ink, reads on it.
 
 namespace veltrane {
 

@@ -450,5 +450,41 @@ TEST(ControlsPane, APreviewThatLocksEditingStopsTheHeaderAndTheDials) {
     }
 }
 
+std::optional<Color32> text_colour(const FrameResult& frame, std::string_view text) {
+    for (const ClippedShape& shape : all_shapes(frame)) {
+        const auto* shown = std::get_if<toolkit::TextShape>(&shape.shape);
+        if (shown != nullptr && shown->galley->job.text == text) return shown->galley->job.sections[0].format.color;
+    }
+    return std::nullopt;
+}
+
+TEST(ControlsPane, ToneDrawsInputAndLowCutInTheOverviewLook) {
+    PaneFixture f;
+    const std::optional<Color32> overview_label = text_colour(f.frame(), "Amount");
+    f.tabs.selected = 0;
+    const FrameResult tone = f.frame();
+    ASSERT_TRUE(overview_label && text_colour(tone, "Input") && text_colour(tone, "Bass"));
+    EXPECT_EQ(*text_colour(tone, "Input"), *overview_label);
+    EXPECT_EQ(*text_colour(tone, "Low cut"), *overview_label);
+    EXPECT_NE(*text_colour(tone, "Bass"), *overview_label) << "the band dials keep the Tone look";
+}
+
+TEST(ControlsPane, ContourRingsShowTheLiveCutOfTheirBand) {
+    // A band's ring strokes its lit arc (a glow and a line) only while the newest snapshot cuts that band.
+    PaneFixture f;
+    f.tabs.selected = 1;
+    const auto strokes = [&] {
+        return std::ranges::count_if(all_shapes(f.frame()), [](const ClippedShape& shape) {
+            return std::holds_alternative<toolkit::PathShape>(shape.shape);
+        });
+    };
+    const auto quiet = strokes();
+    f.fixture.live->current_meters.contour_cut_mid = 9.0f;
+    EXPECT_EQ(strokes(), quiet + 2);
+    f.fixture.live->current_meters.contour_cut_low = 4.0f;
+    f.fixture.live->current_meters.contour_cut_high = 12.0f;
+    EXPECT_EQ(strokes(), quiet + 6);
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -18,6 +18,7 @@
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/playback_control.h"
 #include "app/state/ui_action.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "engine/api/wake_handle.h"
 #include "engine/infra/files/preset_library.h"
 #include "engine/service/mix_assist.h"
@@ -69,6 +70,7 @@ struct PageState {
     uint8_t preset_sheet_extra = 0;  // kept with the sheet for the view that opened it
     std::string preset_sheet_name;
 
+    StageTabState stage_tabs;       // shared by the controls pane and the analysis panel
     uint8_t analysis_view = 0;      // the analysis panel's view: 4 stereo field, 6 spectrum
     bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
 

@@ -78,8 +78,16 @@ struct StudioView {
     bool repeat = false;
     ui_kit::LanguageCode language = 0;  // never the "none" code: that reads as English
 
+    // A previewed sound: whether one is active, whether it locks editing, and which preview it is.
+    bool preview_active = false;
+    bool preview_lock = false;
+    uint8_t preview_source = 0;
+
     bool scanning = false;        // device lists requested and not yet received
     uint64_t input_dropouts = 0;  // live-input dropouts the device worker reported
 };
+
+// Whether the controls ignore input: a previewed sound that locks editing is active.
+inline bool editing_locked(const StudioView& view) { return view.preview_active && view.preview_lock; }
 
 }  // namespace veltrane

@@ -79,6 +79,13 @@ StudioViewFixture default_silent() {
     return fixture;
 }
 
+StudioViewFixture preview_locked() {
+    StudioViewFixture fixture = default_silent();
+    fixture.view.preview_active = true;
+    fixture.view.preview_lock = true;
+    return fixture;
+}
+
 StudioViewFixture offline_only() {
     StudioViewFixture fixture;
     fixture.live = std::make_unique<LiveViewState>(create_live_view_state());

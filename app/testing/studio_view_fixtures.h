@@ -25,6 +25,9 @@ Patch fixture_patch();
 // The default Patch at 48 kHz with nothing loaded and no signal: the live view has had none.
 StudioViewFixture default_silent();
 
+// `default_silent` with a previewed sound active that locks editing.
+StudioViewFixture preview_locked();
+
 // The demo clip playing through the chain for 2.5 s at 48 kHz, drained once per 800 frames (a 60 Hz frame),
 // with the fixture patch or the given one.
 StudioViewFixture live_playing();

@@ -1,11 +1,14 @@
 // The studio page's first form: the title, source, status and device lines, the failure text with a button
-// that dismisses it, and the transport buttons. The full studio layout takes its place.
+// that dismisses it, the transport buttons and the controls pane below them. The full studio layout takes
+// its place.
 
 #include "app/views/studio_page.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "app/components/copy/app_catalog.h"
+#include "app/views/controls/controls_pane.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -17,6 +20,7 @@ constexpr uint8_t kOpenAudioDialog = 3;
 constexpr float kTitleSize = 22.0f;
 constexpr float kLineSize = 15.0f;
 constexpr float kSectionGap = 18.0f;
+constexpr float kControlsHeight = 260.0f;
 
 bool page_button(toolkit::Ui& ui, const StudioView& view, std::string_view label, ui_kit::ControlStyle style) {
     ui_kit::ButtonSpec spec;
@@ -27,7 +31,7 @@ bool page_button(toolkit::Ui& ui, const StudioView& view, std::string_view label
 
 }  // namespace
 
-UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState&, std::string& failure) {
+UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState& page, std::string& failure) {
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     UiActions actions;
     toolkit::Label(view.title).sized(kTitleSize).coloured(theme.text).made_strong().show(ui);
@@ -57,6 +61,12 @@ UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState&, 
         if (view.job_active && page_button(row, view, "Cancel", ui_kit::ControlStyle::DangerSoft))
             actions.push_back(ui_action::CancelJob{});
     });
+
+    ui.add_space(kSectionGap);
+    const toolkit::Rect free = ui.available_rect();
+    const toolkit::Rect pane_rect{free.min, {free.max.x, free.min.y + std::min(free.height(), kControlsHeight)}};
+    toolkit::Ui pane = ui.child(pane_rect, toolkit::Layout::top_down(), "vlt.controls");
+    for (UiAction& action : controls_pane(pane, view, page.stage_tabs)) actions.push_back(std::move(action));
     return actions;
 }
 

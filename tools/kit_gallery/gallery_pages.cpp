@@ -27,6 +27,7 @@
 #include "tools/kit_gallery/input_sheets_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
+#include "tools/kit_gallery/controls_pane_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
@@ -320,6 +321,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"app-sheets-export-choice", draw_app_sheet_export_choice_page, true, {1000.0f, 620.0f}, false, true},
         {"app-sheets-save-choice", draw_app_sheet_save_choice_page, true, {1000.0f, 620.0f}, false, true},
         {"app-sheets-settings", draw_app_sheet_settings_page, true, {1000.0f, 760.0f}, false, true},
+        {"controls-pane", draw_controls_pane_page, true, {1220.0f, 860.0f}},
+        {"controls-pane-stages", draw_controls_stages_page, true, {1220.0f, 860.0f}},
+        {"controls-pane-strips", draw_controls_strips_page, true, {1220.0f, 780.0f}},
     };
     return pages;
 }

@@ -97,7 +97,12 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndDrawTheStudioPage) {
     }
     const std::vector<std::string> page = {"Demo", "Demo", "Ready", "48.0 kHz    \u00B7    8.0 ms",
                                            "Open audio", "Play or pause", "Stop"};
-    EXPECT_EQ(texts, page) << "the title and source of the demo, the lines and the transport, no Cancel while idle";
+    const std::vector<std::string> tabs = {"Overview", "Tone", "Contour", "Dynamics", "Colour", "Image", "Limit"};
+    ASSERT_GE(texts.size(), page.size() + tabs.size());
+    EXPECT_EQ(std::vector(texts.begin(), texts.begin() + page.size()), page)
+        << "the title and source of the demo, the lines and the transport, no Cancel while idle";
+    EXPECT_EQ(std::vector(texts.begin() + page.size(), texts.begin() + page.size() + tabs.size()), tabs)
+        << "then the controls pane's tab strip";
     EXPECT_EQ(app->clear_colour(*harness.context().style()), toolkit::Color32::from_unmultiplied(12, 12, 12, 180));
     EXPECT_EQ(app->auto_save_interval(), 30.0);
     EXPECT_TRUE(app->settled());

@@ -16,6 +16,7 @@
 #include "app/views/controls/value_strip.h"
 #include "app/views/glyphs/stage_glyph_face.h"
 #include "app/views/responses/parameter_response.h"
+#include "engine/service/live_view_state.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
@@ -52,6 +53,15 @@ TrackSpec strip_track(const DialTrackGeometry& track) {
     return std::monostate{};
 }
 
+// The contour ring's live cut of its band (ids 10 to 12) from the newest meter snapshot, in dB.
+float live_contour_cut(const StudioView& view, uint32_t id, uint8_t kind) {
+    const uint32_t band = id - static_cast<uint32_t>(ParamId::BassControl);
+    if (kind != kContourRingKind || view.live_view == nullptr || band > 2) return 0.0f;
+    const MeterSnapshot& meters = view.live_view->current_meters;
+    const float cuts[] = {meters.contour_cut_low, meters.contour_cut_mid, meters.contour_cut_high};
+    return cuts[band];
+}
+
 }  // namespace
 
 void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions, const DialItem& item,
@@ -67,12 +77,14 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     const toolkit::Rect area{{item.rect.min.x, top}, {item.rect.max.x, top + geometry.area_height}};
     toolkit::Ui dial = ui.child(area, toolkit::Layout::top_down(), "vlt.dial." + std::to_string(id));
     dial.set_clip_rect(toolkit::intersect_rects(item.rect, ui.clip_rect()));
+    if (editing_locked(view)) dial.disable();
 
     const bool dial_dark = ui_kit::theme_for_ui(dial).dark;
     const DialPalette& palette = studio_column(dial_dark);
     const toolkit::Color32 face_colour = dial_face_colour(page_tab, id, ui_kit::theme_for_ui(ui).dark);
     const uint8_t style_tab = param == ParamId::Input ? kOverviewTab : page_tab;
-    const DialFace face{stage_style(style_tab), face_colour, 0.0f, id, item.kind, page_tab, power};
+    const DialFace face{stage_style(style_tab), face_colour, live_contour_cut(view, id, item.kind), id, item.kind,
+                        page_tab, power};
 
     const float text_width = dial.available_size().x - 4.0f;
     const ParameterDisplaySpec& row = parameter_display_spec(id);

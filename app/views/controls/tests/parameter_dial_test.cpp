@@ -116,5 +116,45 @@ TEST(ParameterDial, ToneBandDialsShowTheirFrequencyFieldToo) {
     EXPECT_EQ(f.labels_of(f.frame(), toolkit::AccessRole::TextInput), std::vector<std::string>{"Air"});
 }
 
+TEST(ParameterDial, APreviewThatLocksEditingTakesNoDragKeyOrTypedValue) {
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "no preview");
+        DialFixture f;
+        if (locked) f.fixture = app_testing::preview_locked();
+        const FrameResult first = f.frame();
+        const Vec2 face{80.0f, 95.0f};
+        f.frame({move_to(face), button_down(face), move_to(face + Vec2{0.0f, -20.0f}),
+                 button_up(face + Vec2{0.0f, -20.0f})});
+        EXPECT_EQ(f.actions.empty(), locked) << "drag";
+        f.actions.clear();
+        f.frame({press(toolkit::Key::ArrowUp)});
+        EXPECT_EQ(f.actions.empty(), locked) << "key";
+        f.actions.clear();
+
+        const toolkit::AccessNode* field = nullptr;
+        for (const toolkit::AccessNode& node : first.access.nodes) {
+            if (node.role == toolkit::AccessRole::TextInput) field = &node;
+        }
+        ASSERT_NE(field, nullptr);
+        const toolkit::Rect rect = first.response(field->id)->rect;
+        f.frame(click((rect.min + rect.max) * 0.5f));
+        f.frame({press(toolkit::Key::A, toolkit::Modifiers::with_ctrl()), toolkit::TextEvent{"-20"}});
+        f.frame({press(toolkit::Key::Enter)});
+        f.frame();
+        EXPECT_EQ(f.actions.empty(), locked) << "typed value";
+    }
+}
+
+TEST(ParameterDial, ACompactLabelShowsTheFullOneAsHoverText) {
+    DialFixture f;
+    f.item = {static_cast<uint32_t>(ParamId::Release), {{20.0f, 20.0f}, {60.0f, 180.0f}}, 0};
+    f.frame();
+    // The hover text shows once the pointer rests on the dial.
+    f.frame({move_to({40.0f, 90.0f})});
+    f.harness.advance(1.0);
+    const std::vector<std::string> texts = shown_texts(f.frame({move_to({40.0f, 90.0f})}));
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Release"), texts.end());
+}
+
 }  // namespace
 }  // namespace veltrane

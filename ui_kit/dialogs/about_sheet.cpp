@@ -91,10 +91,11 @@ AboutBody about_body(Ui& region, const KitTheme& theme, const AboutSheet& sheet,
             IconTileSpec tile;
             tile.side = 66.0f;
             tile.tone = kToneAccent;
-            const TileGlyphPainter own_mark = [&](const toolkit::Painter& painter, const toolkit::Rect& rect) {
+            const auto own_mark = [&](const toolkit::Painter& painter, const toolkit::Rect& rect) {
                 paint_product_mark(column.ctx(), painter, rect);
             };
-            show_icon_tile(column, theme, sheet.mark ? IconTileGlyph{*sheet.mark} : IconTileGlyph{own_mark}, tile);
+            const TileGlyphPainter mark = sheet.mark ? *sheet.mark : TileGlyphPainter(own_mark);
+            show_icon_tile(column, theme, IconTileGlyph{mark}, tile);
             column.add_space(14.0f);
             toolkit::Label(std::string(sheet.product)).sized(22.0f).coloured(theme.text).made_strong().show(column);
             column.add_space(8.0f);
@@ -186,28 +187,47 @@ uint8_t present_about_sheet(toolkit::Context& ctx, const AboutSheet& sheet) {
 
     const auto body = [&](Ui& region, const SheetEntrance&) { return about_body(region, theme, sheet, texts, info); };
     uint8_t choice = kAboutOpen;
-    const auto footer = [&](Ui& footer_region) {
-        centred_row(footer_region, [&](Ui& row) {
-            set_horizontal_spacing(row, 6.0f);
-            toolkit::Label(std::string(texts[DialogText::LegalNotice])).sized(11.0f).coloured(theme.text_muted).show(row);
-            const std::string_view website_label = texts[DialogText::Website];
-            if (sheet.website && !website_label.empty()) {
-                link_button(row, theme, sheet.id.child("link-web"), website_label, *sheet.website);
-            }
-            link_button(row, theme, sheet.id.child("link-priv"), texts[DialogText::PrivacyPolicy], kPrivacyPolicyAddress);
-            row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
-                set_horizontal_spacing(end, 6.0f);
-                if (sheet.show_caller_button && show_button(end, sheet.caller_button).clicked) choice = kAboutCallerButton;
-                if (sheet.show_shortcuts) {
-                    ButtonSpec shortcuts;
-                    shortcuts.label = std::string(sheet.shortcuts_label);
-                    shortcuts.size = ControlSize::Small;
-                    shortcuts.style = ControlStyle::Ghost;
-                    shortcuts.leading_icon = kShortcutsIcon;
-                    if (show_button(end, shortcuts).clicked) choice = kAboutShortcuts;
-                }
-            });
+    ButtonSpec shortcuts;
+    shortcuts.label = std::string(sheet.shortcuts_label);
+    shortcuts.size = ControlSize::Small;
+    shortcuts.style = ControlStyle::Ghost;
+    shortcuts.leading_icon = kShortcutsIcon;
+    const std::string_view website_label = texts[DialogText::Website];
+    const bool show_website = sheet.website && !website_label.empty();
+    const auto links = [&](Ui& row) {
+        set_horizontal_spacing(row, 6.0f);
+        toolkit::Label(std::string(texts[DialogText::LegalNotice])).sized(11.0f).coloured(theme.text_muted).show(row);
+        if (show_website) link_button(row, theme, sheet.id.child("link-web"), website_label, *sheet.website);
+        link_button(row, theme, sheet.id.child("link-priv"), texts[DialogText::PrivacyPolicy], kPrivacyPolicyAddress);
+    };
+    const auto buttons = [&](Ui& row) {
+        row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
+            set_horizontal_spacing(end, 6.0f);
+            if (sheet.show_caller_button && show_button(end, sheet.caller_button).clicked) choice = kAboutCallerButton;
+            if (sheet.show_shortcuts && show_button(end, shortcuts).clicked) choice = kAboutShortcuts;
         });
+    };
+    const auto footer = [&](Ui& footer_region) {
+        const toolkit::Painter painter = footer_region.painter();
+        const toolkit::FontId link_font{11.0f, footer_region.style().text_font(toolkit::TextStyle::Body).family};
+        float width = measure_text(painter, std::string(texts[DialogText::LegalNotice]), link_font) + 6.0f +
+                      measure_text(painter, std::string(texts[DialogText::PrivacyPolicy]), link_font);
+        if (show_website) width += 6.0f + measure_text(painter, std::string(website_label), link_font);
+        const auto button_width = [&](const ButtonSpec& button) {
+            return 6.0f + button_layout(button, footer_region, theme, theme.text).widths.width;
+        };
+        if (sheet.show_caller_button) width += button_width(sheet.caller_button);
+        if (sheet.show_shortcuts) width += button_width(shortcuts);
+        if (width <= footer_region.available_size().x) {
+            centred_row(footer_region, [&](Ui& row) {
+                links(row);
+                buttons(row);
+            });
+            return;
+        }
+        // Long legal lines and translations: the links keep their row, the buttons take one below.
+        centred_row(footer_region, links);
+        if (sheet.show_caller_button || sheet.show_shortcuts) centred_row(footer_region, buttons);
     };
     const SheetOutcome<AboutBody> outcome = present_dialog_sheet(ctx, spec, body, footer);
     uint8_t decision = kAboutOpen;

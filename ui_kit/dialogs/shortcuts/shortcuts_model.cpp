@@ -58,8 +58,10 @@ FilteredShortcuts filter_shortcuts(std::span<const ShortcutCategory> categories,
 
 float measure_shortcut_keys(toolkit::Ui& region, std::string_view keys) {
     const toolkit::Painter painter = region.painter();
-    const float slash = measure_text(painter, "/", toolkit::FontId{11.0f, {}});
-    const float plus = measure_text(painter, "+", toolkit::FontId{10.5f, {}});
+    // The separators are labels: they take the style's body family.
+    const toolkit::FontFamily body = region.style().text_font(toolkit::TextStyle::Body).family;
+    const float slash = measure_text(painter, "/", toolkit::FontId{11.0f, body});
+    const float plus = measure_text(painter, "+", toolkit::FontId{10.5f, body});
     const toolkit::FontId cap_font{11.0f, toolkit::monospace_family()};
     float total = 0.0f;
     const std::vector<std::string_view> alternatives = split_shortcut_alternatives(keys);

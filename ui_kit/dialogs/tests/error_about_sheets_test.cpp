@@ -24,6 +24,7 @@ using toolkit::testing::click;
 using toolkit::testing::move_to;
 using toolkit::testing::press;
 using testing::kOnBackdrop;
+using testing::only;
 
 // Every widget of the role with the accessible name, top to bottom.
 std::vector<toolkit::Rect> rects_of(const testing::SheetScreen& rig, std::string_view label,
@@ -49,10 +50,11 @@ struct DecisionRig : testing::SheetScreen {
             decision = present(ctx, sheet);
         });
     }
+    // Past the entrance and the frames in which the card settles on its measured height.
     void settle() {
         show();
         harness.advance(0.4);
-        show();
+        for (int i = 0; i < 3; ++i) show();
     }
     void click_at(Vec2 at) {
         show({move_to(at)});
@@ -125,7 +127,9 @@ TEST(ErrorEventSheet, RetryIsPrimaryAndCloseSecondaryOnlyWhenOffered) {
             if (r.rect == footer_close && r.fill == rig.theme.accent) accent_fill_under_close = true;
         }
         EXPECT_EQ(accent_fill_under_close, !retry);
-        if (retry) EXPECT_LT(rig.centre_of("Close").x, rig.centre_of("Retry").x);
+        if (retry) {
+            EXPECT_LT(rig.centre_of("Close").x, rig.centre_of("Retry").x);
+        }
     }
 }
 
@@ -198,14 +202,14 @@ TEST(ErrorEventSheet, TraceLinesAreZeroPaddedWithTheRuleBesideTheGutter) {
     ASSERT_EQ(numbers.size(), 12u);
     EXPECT_EQ(numbers.front(), "01");
     EXPECT_EQ(numbers.back(), "12");
-    std::vector<toolkit::LineSegmentShape> rules;
-    for (const auto& s : only<toolkit::LineSegmentShape>(shapes)) {
+    std::vector<toolkit::SegmentShape> rules;
+    for (const auto& s : only<toolkit::SegmentShape>(shapes)) {
         if (s.stroke.color == values.rule) rules.push_back(s);
     }
     ASSERT_EQ(rules.size(), 12u);
-    EXPECT_FLOAT_EQ(rules[0].points[0].x, 23.0f + 5.5f);  // the gutter's right edge + 5.5
+    EXPECT_FLOAT_EQ(rules[0].a.x, 23.0f + 5.5f);  // the gutter's right edge + 5.5
     EXPECT_LE(number_right, 23.0f + 0.5f);
-    EXPECT_EQ(rules[0].points[0].y, 1.0f);
+    EXPECT_EQ(rules[0].a.y, 1.0f);
 }
 
 struct PresentAbout {
@@ -257,28 +261,37 @@ TEST(AboutSheet, LinksOpenInANewTabAndLightUpOnHover) {
     EXPECT_EQ(rig.node("Website", toolkit::AccessRole::Link), nullptr);
     const toolkit::AccessNode* privacy = rig.node("Privacy Policy", toolkit::AccessRole::Link);
     ASSERT_NE(privacy, nullptr);
-    EXPECT_EQ(rig.colour_of("Privacy Policy"), std::nullopt);  // painted from a laid-out line, not a label
+    EXPECT_EQ(rig.colour_of("Privacy Policy"), rig.theme.text_muted);
     const Vec2 at = toolkit::rect_center(rig.frame.response(privacy->id)->rect);
     rig.show({move_to(at)});
     EXPECT_EQ(rig.frame.platform.cursor, toolkit::CursorIcon::PointingHand);
-    rig.harness.advance(0.5);
-    rig.show({move_to(at)});
+    for (int i = 0; i < 10; ++i) {
+        rig.harness.advance(0.1);
+        rig.show({move_to(at)});
+    }
+    EXPECT_EQ(rig.colour_of("Privacy Policy"), rig.theme.accent_strong);
     const auto has_underline = [&] {
-        for (const auto& s : only<toolkit::LineSegmentShape>(testing::frame_shapes(rig.frame))) {
+        for (const auto& s : only<toolkit::SegmentShape>(testing::frame_shapes(rig.frame))) {
             if (s.stroke.color == with_unmultiplied_alpha(rig.theme.accent_strong, 175.0f)) return true;
         }
         return false;
     };
     EXPECT_TRUE(has_underline());
+    for (int i = 0; i < 10; ++i) {
+        rig.harness.advance(0.1);
+        rig.show({move_to(kOnBackdrop)});
+    }
+    EXPECT_FALSE(has_underline());
+    EXPECT_EQ(rig.colour_of("Privacy Policy"), rig.theme.text_muted);
+    rig.show({move_to(at)});
     rig.show(click(at));
     ASSERT_EQ(rig.frame.platform.open_urls.size(), 1u);
     EXPECT_EQ(rig.frame.platform.open_urls[0].url, kPrivacyPolicyAddress);
     EXPECT_TRUE(rig.frame.platform.open_urls[0].new_tab);
-    rig.show({move_to(kOnBackdrop)});
-    rig.harness.advance(1.0);
-    rig.show({move_to(kOnBackdrop)});
-    rig.show({move_to(kOnBackdrop)});
-    EXPECT_FALSE(has_underline());
+    EXPECT_EQ(rig.decision, 0);  // a link is no decision
+    rig.show({press(Key::Enter)});  // the clicked link holds the focus: Enter opens it again
+    ASSERT_EQ(rig.frame.platform.open_urls.size(), 1u);
+    EXPECT_EQ(rig.frame.platform.open_urls[0].url, kPrivacyPolicyAddress);
 }
 
 TEST(AboutSheet, HeaderTileNameAndCentredVersion) {
@@ -296,7 +309,7 @@ TEST(AboutSheet, HeaderTileNameAndCentredVersion) {
     // The pill and the detail are centred together under the centred name.
     const float left = pill->pos.x - 8.0f;
     const float right = detail->pos.x + detail->galley->rect.max.x;
-    const float name_centre = name->pos.x + name->galley->rect.center().x;
+    const float name_centre = name->pos.x + toolkit::rect_center(name->galley->rect).x;
     EXPECT_NEAR((left + right) * 0.5f, name_centre, 1.5f);
     const IconTileColours accent = icon_tile_colours(rig.theme, kToneAccent);
     bool tile = false;
@@ -325,7 +338,7 @@ CardRun run_card(std::span<const Fact> facts, std::optional<FactLocation> locati
                                       dialog_texts_for(language::English));
     }, toolkit::Layout::top_down(), theme, std::move(events));
     const toolkit::Color32 rule = mix_colours(theme.border, theme.surface, 0.42f);
-    for (const auto& s : only<toolkit::LineSegmentShape>(testing::frame_shapes(run.frame))) {
+    for (const auto& s : only<toolkit::SegmentShape>(testing::frame_shapes(run.frame))) {
         if (s.stroke.color == rule) ++run.dividers;
     }
     return run;

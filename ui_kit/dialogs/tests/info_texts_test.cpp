@@ -97,7 +97,9 @@ TEST(InfoTexts, NoticeHeadings) {
         const NoticeEntry entry = parse_notice_entry(c.paragraph);
         EXPECT_EQ(entry.title, c.title) << c.paragraph;
         EXPECT_EQ(entry.licence.has_value(), c.licence.has_value()) << c.paragraph;
-        if (entry.licence && c.licence) EXPECT_EQ(*entry.licence, *c.licence) << c.paragraph;
+        if (entry.licence && c.licence) {
+            EXPECT_EQ(*entry.licence, *c.licence) << c.paragraph;
+        }
         EXPECT_EQ(entry.body, c.body) << c.paragraph;
     }
 }

@@ -9,6 +9,7 @@
 #include "ui_kit/button/button.h"
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/dialogs/dialog_layout.h"
+#include "ui_kit/dialogs/info_sheet_parts.h"
 #include "ui_kit/dialogs/motion.h"
 #include "ui_kit/dialogs/ornaments.h"
 #include "ui_kit/dialogs/running_platform.h"
@@ -183,7 +184,7 @@ uint8_t present_about_sheet(toolkit::Context& ctx, const AboutSheet& sheet) {
     spec.tone_or_corner_close = 1;
     spec.sheet_id = sheet.id;
     spec.close_label = texts[DialogText::Close];
-    spec.width = std::isfinite(sheet.width) ? std::max(sheet.width, 240.0f) : 520.0f;
+    spec.width = requested_sheet_width(sheet.width);
 
     const auto body = [&](Ui& region, const SheetEntrance&) { return about_body(region, theme, sheet, texts, info); };
     uint8_t choice = kAboutOpen;

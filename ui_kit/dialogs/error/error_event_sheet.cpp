@@ -2,7 +2,6 @@
 #include "ui_kit/dialogs/error/technical_section.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "base/unicode_text.h"
 #include "toolkit/ui/label.h"
@@ -11,6 +10,7 @@
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/dialog_rows.h"
 #include "ui_kit/dialogs/icon_tile.h"
+#include "ui_kit/dialogs/info_sheet_parts.h"
 #include "ui_kit/dialogs/motion.h"
 #include "ui_kit/dialogs/running_platform.h"
 #include "ui_kit/dialogs/surface/presenter.h"
@@ -25,7 +25,7 @@ using toolkit::Layout;
 using toolkit::Ui;
 
 constexpr IconId kErrorIcon = static_cast<IconId>(134);
-constexpr IconId kHintIcon = static_cast<IconId>(215);
+constexpr IconId kHintIcon = IconId::Info;
 constexpr IconId kRetryIcon = static_cast<IconId>(93);
 
 bool present_text(std::optional<std::string_view> text) { return text && !trim_white_space(*text).empty(); }
@@ -53,7 +53,8 @@ void show_trace_lines(Ui& region, const ErrorTraceLines& lines) {
     const float width = std::max(region.available_size().x, 160.0f);
     region.set_item_spacing({region.item_spacing().x, 3.0f});
     for (size_t i = 0; i < lines.lines.size(); ++i) {
-        region.horizontal([&](Ui& row) {
+        // Top-aligned and only as high as the line: a wrapped line makes its row taller.
+        region.allocate_ui_with_layout({width, 0.0f}, Layout::left_to_right(Align::Min), [&](Ui& row) {
             const float top = row.max_rect().min.y;
             const float gutter_right = show_trace_line(
                 row, lines.gutter_width, width, zero_padded(i + 1, lines.digits), lines.lines[i],
@@ -82,7 +83,7 @@ uint8_t present_error_event_sheet(toolkit::Context& ctx, const ErrorEvent& event
     spec.tone_or_corner_close = 1;
     spec.sheet_id = event.id;
     spec.close_label = texts[DialogText::Close];
-    spec.width = std::isfinite(event.width) ? std::max(event.width, 240.0f) : 520.0f;
+    spec.width = requested_sheet_width(event.width);
 
     const auto body = [&](Ui& region, const SheetEntrance&) {
         top_aligned_row(region, [&](Ui& row) {

@@ -1,24 +1,22 @@
 #include "ui_kit/dialogs/notices/notices_sheet.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "toolkit/ui/frame.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"
-#include "ui_kit/button/button.h"
 #include "ui_kit/components/search_field/widget.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/dialog_rows.h"
+#include "ui_kit/dialogs/info_sheet_parts.h"
 #include "ui_kit/dialogs/motion.h"
 #include "ui_kit/dialogs/ornaments.h"
 #include "ui_kit/dialogs/sheet_content_rows.h"
 #include "ui_kit/dialogs/surface/presenter.h"
 #include "ui_kit/i18n/dialog_texts.h"
 #include "ui_kit/i18n/search_text.h"
-#include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -30,7 +28,6 @@ using toolkit::Layout;
 using toolkit::Ui;
 
 constexpr IconId kNoticesIcon = static_cast<IconId>(54);
-constexpr IconId kClearIcon = static_cast<IconId>(76);
 constexpr std::string_view kQuerySalt = "dk-notices-query";
 
 void fixed_width(Ui& region, float width) {
@@ -68,31 +65,6 @@ void notice_entry(Ui& region, const KitTheme& theme, const NoticeEntry& entry) {
     toolkit::Label(std::string(entry.body)).sized(11.0f).coloured(theme.text_muted).wrapped(true).show(region);
 }
 
-// Returns whether "Clear" was clicked.
-bool empty_state(Ui& region, const KitTheme& theme, const std::string& query, const DialogTexts& texts) {
-    bool cleared = false;
-    region.with_layout(Layout::top_down(Align::Center), [&](Ui& column) {
-        column.add_space(24.0f);
-        const toolkit::Rect square = column.allocate_exact_size({20.0f, 20.0f}, toolkit::Sense::hover()).rect;
-        if (column.is_visible()) {
-            paint_icon(kNoticesIcon, column.painter(), square, toolkit::linear_scale_colour(theme.text_muted, 0.65f));
-        }
-        column.add_space(8.0f);
-        toolkit::Label(std::string(texts[DialogText::NoMatchingResults])).sized(12.5f).coloured(theme.text_muted).wrapped(true).show(column);
-        if (!query.empty()) {
-            column.add_space(10.0f);
-            ButtonSpec clear;
-            clear.label = std::string(texts[DialogText::Clear]);
-            clear.size = ControlSize::Small;
-            clear.style = ControlStyle::Ghost;
-            clear.leading_icon = kClearIcon;
-            cleared = show_button(column, clear).clicked;
-        }
-        column.add_space(20.0f);
-    });
-    return cleared;
-}
-
 void notices_list(Ui& region, const KitTheme& theme, const NoticesSheet& sheet,
                   const std::vector<const NoticeEntry*>& shown, std::string& query, const DialogTexts& texts) {
     fixed_width(region, std::max(region.available_size().x, 220.0f));
@@ -102,7 +74,8 @@ void notices_list(Ui& region, const KitTheme& theme, const NoticesSheet& sheet,
     area.show(region, [&](Ui& list) {
         fixed_width(list, list.available_size().x);
         if (shown.empty()) {
-            if (empty_state(list, theme, query, texts)) {
+            if (show_empty_state(list, theme, {kNoticesIcon, 20.0f, 24.0f, 20.0f},
+                                 std::string(texts[DialogText::NoMatchingResults]), !query.empty(), texts)) {
                 query.clear();
                 list.ctx().request_repaint();
             }
@@ -165,16 +138,9 @@ void notices_footer(Ui& region, const NoticesSheet& sheet, const DialogTexts& te
 
 bool present_notices_sheet(toolkit::Context& ctx, const NoticesSheet& sheet) {
     const DialogTexts& texts = dialog_texts(ctx);
-    SheetSpec spec;
-    spec.chrome = kSheetHeaderChrome;
-    spec.icon = kNoticesIcon;
-    spec.tone_or_corner_close = 1;
-    spec.header_close = true;
-    spec.title = sheet.title.value_or(texts[DialogText::NoticesTitle]);
-    spec.subtitle = sheet.subtitle.value_or(texts[DialogText::NoticesSubtitle]);
-    spec.sheet_id = sheet.id;
-    spec.close_label = texts[DialogText::Close];
-    spec.width = std::isfinite(sheet.width) ? std::max(sheet.width, 240.0f) : 520.0f;
+    const SheetSpec spec = header_sheet_spec(sheet.id, kNoticesIcon, sheet.title.value_or(texts[DialogText::NoticesTitle]),
+                                             sheet.subtitle.value_or(texts[DialogText::NoticesSubtitle]), sheet.width,
+                                             texts);
     const auto body = [&](Ui& region, const SheetEntrance&) { show_notices_body(region, sheet, texts); };
     const auto footer = [&](Ui& region) { notices_footer(region, sheet, texts); };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body, footer);

@@ -1,15 +1,14 @@
 #include "ui_kit/dialogs/shortcuts/shortcuts_sheet.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "toolkit/context.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"
-#include "ui_kit/button/button.h"
 #include "ui_kit/components/search_field/widget.h"
 #include "ui_kit/dialogs/dialog_layout.h"
+#include "ui_kit/dialogs/info_sheet_parts.h"
 #include "ui_kit/dialogs/motion.h"
 #include "ui_kit/dialogs/ornaments.h"
 #include "ui_kit/dialogs/prompt_rules.h"
@@ -30,13 +29,19 @@ using toolkit::Ui;
 
 constexpr IconId kSheetIcon = static_cast<IconId>(205);
 constexpr IconId kEmptyIcon = static_cast<IconId>(1);
-constexpr IconId kClearIcon = static_cast<IconId>(76);
 
 IconId icon(uint8_t number) { return static_cast<IconId>(number); }
 
 toolkit::Rect clipped_to(const toolkit::Rect& rect, const toolkit::Rect& clip) {
     return {{std::max(rect.min.x, clip.min.x), std::max(rect.min.y, clip.min.y)},
             {std::min(rect.max.x, clip.max.x), std::min(rect.max.y, clip.max.y)}};
+}
+
+// The empty list's message: the trimmed query quoted, or "No matching results" without one.
+std::string empty_message(const ShortcutsState& state, const DialogTexts& texts) {
+    const std::string_view trimmed = trim_white_space(state.query);
+    if (trimmed.empty()) return std::string(texts[DialogText::NoMatchingResults]);
+    return fill_placeholder(texts[DialogText::NoShortcutsMatch], "query", trimmed);
 }
 
 void fill_width(Ui& region) {
@@ -82,7 +87,10 @@ void shortcut_row(Ui& region, const KitTheme& theme, toolkit::WidgetId id, const
     const float centre = (rect.min.y + rect.max.y) * 0.5f;
     paint_text_layout(region.painter(), rect.min.x + 8.0f, centre - label->size().y * 0.5f, label, theme.text);
     const float right = rect.max.x - 8.0f;
-    const float x0 = std::max(right - std::min(key_column + 8.0f, keys_width), rect.min.x + 8.0f + label_width + 10.0f);
+    // Keys wider than the key column take the room the label leaves free, so they are cut only where they
+    // would reach the label itself.
+    const float label_right = rect.min.x + 8.0f + std::min(label->size().x, label_width);
+    const float x0 = std::max(right - keys_width, label_right + 10.0f);
     const toolkit::Rect keys{{x0, centre - 12.0f}, {x0 + std::max(right - x0, 40.0f), centre + 12.0f}};
     Ui cell = region.child(keys, Layout::left_to_right(Align::Center));
     cell.set_clip_rect(clipped_to(keys, region.clip_rect()));
@@ -121,35 +129,6 @@ void shortcut_list(Ui& region, const KitTheme& theme, const ShortcutsSheet& shee
     });
 }
 
-// Returns whether "Clear" was clicked.
-bool empty_state(Ui& region, const KitTheme& theme, const ShortcutsState& state, const DialogTexts& texts) {
-    bool cleared = false;
-    region.with_layout(Layout::top_down(Align::Center), [&](Ui& column) {
-        const std::string_view trimmed = trim_white_space(state.query);
-        const std::string message = trimmed.empty()
-                                        ? std::string(texts[DialogText::NoMatchingResults])
-                                        : fill_placeholder(texts[DialogText::NoShortcutsMatch], "query", trimmed);
-        column.add_space(28.0f);
-        const toolkit::Rect square = column.allocate_exact_size({22.0f, 22.0f}, toolkit::Sense::hover()).rect;
-        if (column.is_visible()) {
-            paint_icon(kEmptyIcon, column.painter(), square, toolkit::linear_scale_colour(theme.text_muted, 0.65f));
-        }
-        column.add_space(8.0f);
-        toolkit::Label(message).sized(12.5f).coloured(theme.text_muted).wrapped(true).show(column);
-        if (!state.query.empty() || state.category) {
-            column.add_space(10.0f);
-            ButtonSpec clear;
-            clear.label = std::string(texts[DialogText::Clear]);
-            clear.size = ControlSize::Small;
-            clear.style = ControlStyle::Ghost;
-            clear.leading_icon = kClearIcon;
-            cleared = show_button(column, clear).clicked;
-        }
-        column.add_space(24.0f);
-    });
-    return cleared;
-}
-
 }  // namespace
 
 void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTexts& texts) {
@@ -185,7 +164,8 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
     region.add_space(8.0f);
     if (!filtered.categories.empty()) {
         shortcut_list(region, theme, sheet, filtered);
-    } else if (empty_state(region, theme, state, texts)) {
+    } else if (show_empty_state(region, theme, {kEmptyIcon, 22.0f, 28.0f, 24.0f}, empty_message(state, texts),
+                                !state.query.empty() || state.category.has_value(), texts)) {
         state = {};
         ctx.request_repaint();
     }
@@ -194,16 +174,9 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
 
 bool present_shortcuts_sheet(toolkit::Context& ctx, const ShortcutsSheet& sheet) {
     const DialogTexts& texts = dialog_texts(ctx);
-    SheetSpec spec;
-    spec.chrome = kSheetHeaderChrome;
-    spec.icon = kSheetIcon;
-    spec.tone_or_corner_close = 1;
-    spec.header_close = true;
-    spec.title = sheet.title.value_or(texts[DialogText::ShortcutsTitle]);
-    spec.subtitle = sheet.subtitle.value_or(texts[DialogText::ShortcutsSubtitle]);
-    spec.sheet_id = sheet.id;
-    spec.close_label = texts[DialogText::Close];
-    spec.width = std::isfinite(sheet.width) ? std::max(sheet.width, 240.0f) : 520.0f;
+    const SheetSpec spec = header_sheet_spec(sheet.id, kSheetIcon, sheet.title.value_or(texts[DialogText::ShortcutsTitle]),
+                                             sheet.subtitle.value_or(texts[DialogText::ShortcutsSubtitle]), sheet.width,
+                                             texts);
     const auto body = [&](Ui& region, const SheetEntrance&) { show_shortcuts_body(region, sheet, texts); };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body);
     const bool closed = latch_decision(ctx, sheet.id.child("dk-sc-close"), 0, outcome.close_requested ? 1 : 0) != 0;

@@ -165,6 +165,21 @@ TEST(ShortcutsSheet, RowsSizesAndCapsStayInTheKeysColumn) {
         if (!rect || rect->radius != toolkit::CornerRadius::same(6)) continue;  // the caps' bases
         EXPECT_GE(shape.clip_rect.min.x, label_right) << "caps never reach into the label column";
     }
+
+    // A short label leaves its room to wide keys: every cap is whole.
+    const ShortcutRow short_label[] = {{"Ctrl+Shift+Z / Ctrl+Alt+Shift+Y", "Redo"}};
+    const ShortcutCategory redo[] = {{"Editing", short_label, 81}};
+    rig.sheet.categories = redo;
+    rig.settle();
+    size_t caps = 0;
+    for (const auto& shape : testing::frame_shapes(rig.frame)) {
+        const auto* rect = std::get_if<toolkit::RectShape>(&shape.shape);
+        if (!rect || rect->radius != toolkit::CornerRadius::same(6)) continue;
+        ++caps;
+        EXPECT_LE(rect->rect.max.x, shape.clip_rect.max.x);
+        EXPECT_GE(rect->rect.min.x, shape.clip_rect.min.x);
+    }
+    EXPECT_EQ(caps, 7u);
 }
 
 TEST(ShortcutKeysWidth, MatchesThePaintedRun) {

@@ -113,32 +113,50 @@ uint8_t present_error_event_sheet(toolkit::Context& ctx, const ErrorEvent& event
         }
     };
     uint8_t choice = kErrorOpen;
-    const auto footer = [&](Ui& footer_region) {
-        centred_row(footer_region, [&](Ui& row) {
-            set_horizontal_spacing(row, 8.0f);
-            if (copy_button(row, event.id.child("copy-diag"), texts, texts[DialogText::CopyDiagnostics], diagnostics)) {
-                choice = kErrorCopied;
-            }
-            if (event.offer_reveal_logs) {
-                ButtonSpec logs;
-                logs.label = std::string(texts[DialogText::RevealLogs]);
-                if (show_button(row, logs).clicked) choice = kErrorRevealLogs;
-            }
-            row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
-                set_horizontal_spacing(end, 8.0f);
-                ButtonSpec close;
-                close.label = std::string(texts[DialogText::Close]);
-                close.style = event.offer_retry ? ControlStyle::Secondary : ControlStyle::Primary;
-                if (event.offer_retry) {
-                    ButtonSpec retry;
-                    retry.label = std::string(event.retry_label.value_or(texts[DialogText::Retry]));
-                    retry.style = ControlStyle::Primary;
-                    retry.leading_icon = kRetryIcon;
-                    if (show_button(end, retry).clicked) choice = kErrorRetry;
-                }
-                if (show_button(end, close).clicked) choice = kErrorClosed;
-            });
+    ButtonSpec logs;
+    logs.label = std::string(texts[DialogText::RevealLogs]);
+    ButtonSpec retry;
+    retry.label = std::string(event.retry_label.value_or(texts[DialogText::Retry]));
+    retry.style = ControlStyle::Primary;
+    retry.leading_icon = kRetryIcon;
+    ButtonSpec close;
+    close.label = std::string(texts[DialogText::Close]);
+    close.style = event.offer_retry ? ControlStyle::Secondary : ControlStyle::Primary;
+    const auto copy_and_logs = [&](Ui& row) {
+        set_horizontal_spacing(row, 8.0f);
+        if (copy_button(row, event.id.child("copy-diag"), texts, texts[DialogText::CopyDiagnostics], diagnostics)) {
+            choice = kErrorCopied;
+        }
+        if (event.offer_reveal_logs && show_button(row, logs).clicked) choice = kErrorRevealLogs;
+    };
+    const auto retry_and_close = [&](Ui& row) {
+        row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
+            set_horizontal_spacing(end, 8.0f);
+            if (event.offer_retry && show_button(end, retry).clicked) choice = kErrorRetry;
+            if (show_button(end, close).clicked) choice = kErrorClosed;
         });
+    };
+    const auto footer = [&](Ui& footer_region) {
+        const auto width_of = [&](const ButtonSpec& button) {
+            return 8.0f + button_layout(button, footer_region, theme, theme.text).widths.width;
+        };
+        ButtonSpec copy;  // as wide as the copy button
+        copy.label = std::string(texts[DialogText::CopyDiagnostics]);
+        copy.size = ControlSize::Small;
+        copy.leading_icon = IconId::Copy;
+        float width = width_of(copy) + width_of(close);
+        if (event.offer_reveal_logs) width += width_of(logs);
+        if (event.offer_retry) width += width_of(retry);
+        if (width <= footer_region.available_size().x) {
+            centred_row(footer_region, [&](Ui& row) {
+                copy_and_logs(row);
+                retry_and_close(row);
+            });
+            return;
+        }
+        // Long translations: copying and the logs take a row of their own above the ways out.
+        centred_row(footer_region, copy_and_logs);
+        centred_row(footer_region, retry_and_close);
     };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body, footer);
     uint8_t decision = choice;

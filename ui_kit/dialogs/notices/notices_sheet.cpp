@@ -87,7 +87,12 @@ void notices_list(Ui& region, const KitTheme& theme, const NoticesSheet& sheet,
                 show_divider(list, theme);
                 list.add_space(10.0f);
             }
-            notice_entry(list, theme, *shown[i]);
+            // Entries below the visible part are laid out for their height but not painted.
+            const bool below_view = list.available_rect().min.y > list.clip_rect().max.y;
+            list.scope([&](Ui& entry) {
+                if (below_view) entry.set_opacity(0.0f);
+                notice_entry(entry, theme, *shown[i]);
+            });
         }
     });
 }

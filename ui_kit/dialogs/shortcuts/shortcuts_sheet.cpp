@@ -78,8 +78,9 @@ void shortcut_row(Ui& region, const KitTheme& theme, toolkit::WidgetId id, const
     const toolkit::Rect rect = region.allocate_exact_size({width, height}, toolkit::Sense::hover()).rect;
     const toolkit::Response response = region.interact(rect, id, toolkit::Sense::hover());
     const float t = hover_amount(region.ctx(), id, response.hovered);
+    const toolkit::Rect clip = region.clip_rect();
+    if (!region.is_visible() || rect.min.y > clip.max.y || rect.max.y < clip.min.y) return;
     const float keys_width = measure_shortcut_keys(region, row.keys);
-    if (!region.is_visible()) return;
     if (t > 0.005f) {
         region.painter().rect_filled(rect, toolkit::CornerRadius::same(7),
                                      with_unmultiplied_alpha(theme.hover_fill, t * (theme.dark ? 200.0f : 180.0f)));

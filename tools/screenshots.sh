@@ -20,8 +20,10 @@ for page in $pages; do
   per_language=false
   [ "$page" = strings ] || [ "$page" = studio-text ] && per_language=true
   $per_language && languages="en zh-CN zh-Hant ja ko de fr es pt ru"
-  # The dialog sheet and the ornaments also in Chinese, whose dialog texts are the tallest.
-  if [ "$page" = dialog-sheet ] || [ "$page" = ornaments ]; then per_language=true; languages="en zh-Hans"; fi
+  # The dialog sheet, the ornaments and the read-only sheets also in Chinese, whose dialog texts are the tallest.
+  case "$page" in
+    dialog-sheet | ornaments | info-sheets*) per_language=true; languages="en zh-Hans" ;;
+  esac
   for lang in $languages; do
     suffix=""
     $per_language && suffix="-$lang"

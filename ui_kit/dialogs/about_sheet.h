@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/vendor_site.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button_layout.h"
@@ -23,7 +24,7 @@ namespace veltrane::ui_kit {
 struct DialogTexts;
 
 // The address of the maker's privacy page, opened by the "Privacy Policy" link.
-inline constexpr std::string_view kPrivacyPolicyAddress = "https://ostrelsoftware.com/privacy";
+inline constexpr std::string_view kPrivacyPolicyAddress = kVendorPrivacyUrl;
 
 struct AboutRow {
     std::string_view label;

@@ -107,7 +107,7 @@ bool show_facts_card(Ui& region, const KitTheme& theme, const FactsCard& card, c
         for (size_t i = 0; i < card.facts.size(); ++i) {
             if (i > 0) fact_divider(list, theme);
             const Fact& fact = card.facts[i];
-            fact_row(list, theme, card.id.child("spec-fact").child_number(i), fact.label, fact.value, fact.monospace);
+            fact_row(list, theme, card.id.child_indexed("dk-fact", i), fact.label, fact.value, fact.monospace);
         }
         if (card.location) {
             if (!card.facts.empty()) fact_divider(list, theme);

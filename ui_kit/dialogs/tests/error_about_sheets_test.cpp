@@ -320,6 +320,32 @@ TEST(AboutSheet, HeaderTileNameAndCentredVersion) {
     EXPECT_TRUE(rig.shows("~/Library"));
 }
 
+TEST(InfoSheets, GermanTextsComeFromTheDialogCatalogue) {
+    const DialogTexts& german = dialog_texts_for(language::German);
+    ErrorRig error;
+    error.language = language::German;
+    error.sheet.offer_retry = true;
+    error.sheet.offer_reveal_logs = true;
+    error.sheet.details = "at decode()";
+    error.settle();
+    EXPECT_TRUE(error.shows(german[DialogText::SomethingWentWrong]));
+    EXPECT_TRUE(error.shows(german[DialogText::TechnicalDetails]));
+    for (const DialogText button : {DialogText::CopyDiagnostics, DialogText::RevealLogs, DialogText::Retry, DialogText::Close}) {
+        EXPECT_NE(error.node(german[button]), nullptr) << german[button];
+    }
+    AboutRig about;
+    about.language = language::German;
+    about.settle();
+    for (const DialogText text : {DialogText::LegalNotice, DialogText::ReleaseChannel}) {
+        bool found = false;
+        for (const auto& t : about.texts()) found = found || t.galley->job.text.find(german[text]) != std::string::npos;
+        EXPECT_TRUE(found) << german[text];
+    }
+    EXPECT_NE(about.node(german[DialogText::CopyInfo]), nullptr);
+    EXPECT_NE(about.node(german[DialogText::OpenFolder]), nullptr);
+    EXPECT_NE(about.node(german[DialogText::PrivacyPolicy], toolkit::AccessRole::Link), nullptr);
+}
+
 // The facts card alone: which rows and rules it draws, and how it fits values.
 struct CardRun {
     toolkit::testing::FrameResult frame;

@@ -117,6 +117,18 @@ TEST(ShortcutsSheet, OneCategoryHasNoChipsAndAnEmptyTableNoClear) {
     EXPECT_EQ(empty.node("Clear"), nullptr);
 }
 
+TEST(ShortcutsSheet, GermanTexts) {
+    const DialogTexts& german = dialog_texts_for(language::German);
+    ShortcutsRig rig;
+    rig.language = language::German;
+    rig.sheet.categories = {};
+    rig.settle();
+    EXPECT_TRUE(rig.shows(german[DialogText::ShortcutsTitle]));
+    EXPECT_TRUE(rig.shows(german[DialogText::ShortcutsSubtitle]));
+    EXPECT_NE(rig.node(german[DialogText::FilterShortcuts], toolkit::AccessRole::TextInput), nullptr);
+    EXPECT_TRUE(rig.shows(german[DialogText::NoMatchingResults]));
+}
+
 TEST(ShortcutsSheet, QueryWithoutHitsQuotesItTrimmedAndClearEmptiesIt) {
     ShortcutsRig rig;
     rig.settle();

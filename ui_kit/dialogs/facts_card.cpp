@@ -99,7 +99,7 @@ bool show_facts_card(Ui& region, const KitTheme& theme, const FactsCard& card, c
     frame.inner_margin = {0.0f, 0.0f, 4.0f, 4.0f};
     frame.corner_radius = toolkit::CornerRadius::same(10);
     frame.fill = theme.dark ? theme.surface : theme.background;
-    const auto [response, unused] = frame.show(region, [&](Ui& list) {
+    const toolkit::Response response = frame.show(region, [&](Ui& list) {
         const float width = std::max(list.available_size().x, 180.0f);
         list.set_min_width(width);
         list.set_max_width(width);
@@ -113,9 +113,7 @@ bool show_facts_card(Ui& region, const KitTheme& theme, const FactsCard& card, c
             if (!card.facts.empty()) fact_divider(list, theme);
             clicked = location_row(list, theme, *card.location, texts);
         }
-        return 0;
-    });
-    (void)unused;
+    }).first;
     if (region.is_visible()) {
         region.painter().rect_stroke(response.rect, toolkit::CornerRadius::same(10), {1.0f, theme.border},
                                      toolkit::StrokeKind::Inside);

@@ -14,6 +14,7 @@
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/dialog_texts.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/theme/colour_mix.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -194,6 +195,51 @@ TEST(ShortcutsSheet, RowsSizesAndCapsStayInTheKeysColumn) {
     EXPECT_EQ(caps, 7u);
 }
 
+// The height of the clip the list's texts are painted in: the list's greatest viewport.
+float list_viewport_height(const testing::SheetScreen& rig, std::string_view text) {
+    for (const auto& shape : testing::frame_shapes(rig.frame)) {
+        const auto* t = std::get_if<toolkit::TextShape>(&shape.shape);
+        if (t && t->galley->job.text == text) return shape.clip_rect.height();
+    }
+    return 0.0f;
+}
+
+TEST(ShortcutsSheet, ListHeightFollowsTheScreenAndRowsLightUpOnHover) {
+    std::vector<std::string> labels;
+    for (int i = 0; i < 40; ++i) labels.push_back("Action " + std::to_string(i));
+    std::vector<ShortcutRow> rows;
+    for (const std::string& label : labels) rows.push_back({"Ctrl+K", label});
+    const ShortcutCategory many[] = {{"Editing", rows, 81}};
+    struct Case {
+        float screen_height;
+        float list_height;
+    };
+    for (const Case c : {Case{700, 450}, Case{800, 550}, Case{1000, 560}}) {
+        ShortcutsRig rig;
+        rig.harness.base_input().screen_rect = {{0, 0}, {1000, c.screen_height}};
+        rig.sheet.categories = many;
+        rig.settle();
+        EXPECT_FLOAT_EQ(list_viewport_height(rig, "Action 0"), c.list_height) << c.screen_height;
+    }
+    ShortcutsRig rig;
+    rig.sheet.categories = many;
+    rig.settle();
+    const auto texts = rig.texts();
+    const auto label = std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.galley->job.text == "Action 1"; });
+    ASSERT_NE(label, texts.end());
+    const Vec2 at{label->pos.x + 2.0f, label->pos.y + 4.0f};
+    for (int i = 0; i < 10; ++i) {
+        rig.harness.advance(0.1);
+        rig.show({move_to(at)});
+    }
+    const toolkit::Color32 lit = with_unmultiplied_alpha(rig.theme.hover_fill, 200.0f);
+    size_t fills = 0;
+    for (const auto& r : only<toolkit::RectShape>(testing::frame_shapes(rig.frame))) {
+        if (r.radius == toolkit::CornerRadius::same(7) && r.fill == lit) ++fills;
+    }
+    EXPECT_EQ(fills, 1u);
+}
+
 TEST(ShortcutKeysWidth, MatchesThePaintedRun) {
     const char* cases[] = {"Space", "Ctrl+K", "Ctrl++", "+", "Ctrl+Shift+Z / Ctrl+Y", "A + B", "", "Cmd+Shift+O"};
     for (const char* keys : cases) {
@@ -294,6 +340,15 @@ TEST(NoticesSheet, ACloseInADiscardedPassIsDeliveredOnce) {
     EXPECT_TRUE(rig.closed);
     rig.show();
     EXPECT_FALSE(rig.closed);
+}
+
+TEST(NoticesSheet, TheListIsAtMost330High) {
+    std::string text;
+    for (int i = 0; i < 20; ++i) text += "Library " + std::to_string(i) + "\nCopyright its authors.\n\n";
+    NoticesRig rig;
+    rig.sheet.text = text;
+    rig.settle();
+    EXPECT_FLOAT_EQ(list_viewport_height(rig, "Library 0"), 330.0f);
 }
 
 TEST(NoticesSheet, GermanTexts) {

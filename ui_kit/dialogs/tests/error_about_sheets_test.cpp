@@ -10,7 +10,7 @@
 #include "ui_kit/dialogs/error/error_event_sheet.h"
 #include "ui_kit/dialogs/facts_card.h"
 #include "ui_kit/dialogs/tests/region_rig.h"
-#include "ui_kit/dialogs/tests/sheet_screen.h"
+#include "ui_kit/dialogs/tests/presented_sheet_rig.h"
 #include "ui_kit/i18n/dialog_texts.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -37,35 +37,7 @@ std::vector<toolkit::Rect> rects_of(const testing::SheetScreen& rig, std::string
     return rects;
 }
 
-template <typename Sheet, typename Present>
-struct DecisionRig : testing::SheetScreen {
-    Sheet sheet;
-    Present present;
-    uint8_t decision = 0;
-
-    void show(std::vector<toolkit::Event> events = {}) {
-        frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
-            install_theme(theme, ctx, false);
-            set_active_language(ctx, language);
-            decision = present(ctx, sheet);
-        });
-    }
-    // Past the entrance and the frames in which the card settles on its measured height.
-    void settle() {
-        show();
-        harness.advance(0.4);
-        for (int i = 0; i < 3; ++i) show();
-    }
-    void click_at(Vec2 at) {
-        show({move_to(at)});
-        show(click(at));
-    }
-};
-
-struct PresentError {
-    uint8_t operator()(toolkit::Context& ctx, const ErrorEvent& event) const { return present_error_event_sheet(ctx, event); }
-};
-struct ErrorRig : DecisionRig<ErrorEvent, PresentError> {
+struct ErrorRig : testing::PresentedSheetRig<ErrorEvent, uint8_t, present_error_event_sheet> {
     ErrorRig() {
         sheet.product = "Veltrane";
         sheet.version = "0.1.1";
@@ -111,7 +83,7 @@ TEST(ErrorEventSheet, DecisionsFromButtonsKeysAndClicks) {
             case Act::Escape: rig.show({press(Key::Escape)}); break;
             case Act::Backdrop: rig.click_at(kOnBackdrop); break;
         }
-        EXPECT_EQ(rig.decision, c.expected) << c.what;
+        EXPECT_EQ(rig.result, c.expected) << c.what;
     }
 }
 
@@ -140,12 +112,12 @@ TEST(ErrorEventSheet, CopyingGivesFourInThatFrameOnlyWithTheDiagnostics) {
     rig.show({move_to(rig.centre_of("Copy Diagnostics"))});
     const Vec2 at = rig.centre_of("Copy Diagnostics");
     rig.show(click(at));
-    EXPECT_EQ(rig.decision, 4);
+    EXPECT_EQ(rig.result, 4);
     EXPECT_EQ(rig.frame.platform.copied_text,
               build_diagnostics_text("Veltrane", "0.1.1", "The file could not be read.", rig.sheet.details,
                                      dialog_texts_for(language::English)));
     rig.show();
-    EXPECT_EQ(rig.decision, 0);
+    EXPECT_EQ(rig.result, 0);
     EXPECT_NE(rig.node("Copied"), nullptr);
     rig.harness.advance(1.9);
     rig.show();
@@ -212,10 +184,7 @@ TEST(ErrorEventSheet, TraceLinesAreZeroPaddedWithTheRuleBesideTheGutter) {
     EXPECT_EQ(rules[0].a.y, 1.0f);
 }
 
-struct PresentAbout {
-    uint8_t operator()(toolkit::Context& ctx, const AboutSheet& sheet) const { return present_about_sheet(ctx, sheet); }
-};
-struct AboutRig : DecisionRig<AboutSheet, PresentAbout> {
+struct AboutRig : testing::PresentedSheetRig<AboutSheet, uint8_t, present_about_sheet> {
     static constexpr AboutRow kRows[] = {{"Output", "48 kHz"}, {"Chain", "Tone → Limit"}};
     static constexpr Fact kFacts[] = {{"Version", "0.1.1", true}, {"Platform", "Linux", false}};
     AboutRig() {
@@ -243,7 +212,7 @@ TEST(AboutSheet, DecisionsInTheirPriority) {
         AboutRig rig;
         rig.settle();
         rig.click_at(rig.centre_of(c.button));
-        EXPECT_EQ(rig.decision, c.expected) << c.button;
+        EXPECT_EQ(rig.result, c.expected) << c.button;
         if (c.expected == 5) {
             EXPECT_EQ(rig.frame.platform.copied_text, build_about_info_text(rig.sheet, dialog_texts_for(language::English)));
         }
@@ -251,7 +220,7 @@ TEST(AboutSheet, DecisionsInTheirPriority) {
     AboutRig rig;
     rig.settle();
     rig.show({press(Key::Escape)});
-    EXPECT_EQ(rig.decision, 1);
+    EXPECT_EQ(rig.result, 1);
 }
 
 TEST(AboutSheet, LinksOpenInANewTabAndLightUpOnHover) {
@@ -288,7 +257,7 @@ TEST(AboutSheet, LinksOpenInANewTabAndLightUpOnHover) {
     ASSERT_EQ(rig.frame.platform.open_urls.size(), 1u);
     EXPECT_EQ(rig.frame.platform.open_urls[0].url, kPrivacyPolicyAddress);
     EXPECT_TRUE(rig.frame.platform.open_urls[0].new_tab);
-    EXPECT_EQ(rig.decision, 0);  // a link is no decision
+    EXPECT_EQ(rig.result, 0);  // a link is no decision
     rig.show({press(Key::Enter)});  // the clicked link holds the focus: Enter opens it again
     ASSERT_EQ(rig.frame.platform.open_urls.size(), 1u);
     EXPECT_EQ(rig.frame.platform.open_urls[0].url, kPrivacyPolicyAddress);

@@ -11,7 +11,7 @@
 #include "ui_kit/dialogs/shortcut_keys.h"
 #include "ui_kit/dialogs/shortcuts/shortcuts_sheet.h"
 #include "ui_kit/dialogs/tests/region_rig.h"
-#include "ui_kit/dialogs/tests/sheet_screen.h"
+#include "ui_kit/dialogs/tests/presented_sheet_rig.h"
 #include "ui_kit/i18n/dialog_texts.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -34,41 +34,12 @@ const ShortcutRow kFiles[] = {{"Cmd+Shift+O", "Open a project"}};
 const ShortcutCategory kFour[] = {
     {"Transport", kTransport, 100}, {"Editing", kEditing, 81}, {"View", kView, 44}, {"Files", kFiles, 50}};
 
-struct ShortcutsRig : testing::SheetScreen {
-    ShortcutsSheet sheet;
-    bool closed = false;
-    bool discard = false;
-
+struct ShortcutsRig : testing::PresentedSheetRig<ShortcutsSheet, bool, present_shortcuts_sheet> {
     ShortcutsRig() {
         sheet.id = toolkit::WidgetId::from_text("vlt.shortcuts");
         sheet.categories = kFour;
     }
-    void show(std::vector<toolkit::Event> events = {}) {
-        frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
-            install_theme(theme, ctx, false);
-            set_active_language(ctx, language);
-            closed = present_shortcuts_sheet(ctx, sheet);
-        });
-    }
-    // Past the entrance and the frames in which the card settles on its measured height.
-    void settle() {
-        show();
-        harness.advance(0.4);
-        for (int i = 0; i < 3; ++i) show();
-    }
-    void click_at(Vec2 at) {
-        show({move_to(at)});
-        show(click(at));
-    }
-    // Clicks the search field once the card has settled on its new height, and types the text.
-    void type(std::string_view text) {
-        for (int i = 0; i < 3; ++i) show();
-        const toolkit::AccessNode* field = node("Filter shortcuts or keys…", toolkit::AccessRole::TextInput);
-        ASSERT_NE(field, nullptr);
-        click_at(toolkit::rect_center(frame.response(field->id)->rect));
-        show({toolkit::TextEvent{std::string(text)}});
-        show();
-    }
+    void type(std::string_view text) { PresentedSheetRig::type("Filter shortcuts or keys…", text); }
     // The chip's centre once the card has settled on its height.
     Vec2 chip_centre(std::string_view title) {
         for (int i = 0; i < 3; ++i) show();
@@ -150,11 +121,11 @@ TEST(ShortcutsSheet, StateKeptWhileOpenAndRemovedOnClose) {
     EXPECT_EQ(rig.stored_query(), "zoom");
     EXPECT_EQ(rig.stored_category(), 2u);
     rig.click_at(kOnBackdrop);
-    EXPECT_TRUE(rig.closed);
+    EXPECT_TRUE(rig.result);
     EXPECT_FALSE(rig.harness.memory().read<std::string>(rig.sheet.id.child("dk-sc-query")).has_value());
     EXPECT_FALSE(rig.stored_category().has_value());
     rig.show();
-    EXPECT_FALSE(rig.closed);  // delivered once
+    EXPECT_FALSE(rig.result);  // delivered once
     rig.settle();
     EXPECT_TRUE(rig.shows("Play or pause"));  // reopened: empty query, all categories
 }
@@ -263,43 +234,12 @@ const char* const kNotices =
     "Roboto \u2014 Apache License 2.0\nCopyright Google.\n\n"
     "FreeType\nPortions of this software are copyright The FreeType Project.\n";
 
-struct NoticesRig : testing::SheetScreen {
-    NoticesSheet sheet;
-    bool closed = false;
-    bool discard_first_pass = false;
-
+struct NoticesRig : testing::PresentedSheetRig<NoticesSheet, bool, present_notices_sheet> {
     NoticesRig() {
         sheet.id = toolkit::WidgetId::from_text("vlt.notices");
         sheet.text = kNotices;
     }
-    void show(std::vector<toolkit::Event> events = {}) {
-        frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
-            install_theme(theme, ctx, false);
-            set_active_language(ctx, language);
-            if (discard_first_pass) {
-                ctx.request_discard("test");
-                discard_first_pass = false;
-            }
-            closed = present_notices_sheet(ctx, sheet);
-        });
-    }
-    // Past the entrance and the frames in which the card settles on its measured height.
-    void settle() {
-        show();
-        harness.advance(0.4);
-        for (int i = 0; i < 3; ++i) show();
-    }
-    void click_at(Vec2 at) {
-        show({move_to(at)});
-        show(click(at));
-    }
-    void type(std::string_view text) {
-        const toolkit::AccessNode* field = node("Filter licenses or libraries…", toolkit::AccessRole::TextInput);
-        ASSERT_NE(field, nullptr);
-        click_at(toolkit::rect_center(frame.response(field->id)->rect));
-        show({toolkit::TextEvent{std::string(text)}});
-        show();
-    }
+    void type(std::string_view text) { PresentedSheetRig::type("Filter licenses or libraries…", text); }
 };
 
 TEST(NoticesSheet, EntriesPillFilterAndEmptyState) {
@@ -325,7 +265,7 @@ TEST(NoticesSheet, CopiesTheWholeTextWhileFilteredAndForgetsTheQueryOnClose) {
     rig.click_at(rig.centre_of("Copy Notices"));
     EXPECT_EQ(rig.frame.platform.copied_text, kNotices);
     rig.click_at(kOnBackdrop);
-    EXPECT_TRUE(rig.closed);
+    EXPECT_TRUE(rig.result);
     EXPECT_FALSE(rig.harness.memory().read<std::string>(rig.sheet.id.child("dk-notices-query")).has_value());
     rig.settle();
     EXPECT_TRUE(rig.shows("Roboto"));
@@ -337,9 +277,9 @@ TEST(NoticesSheet, ACloseInADiscardedPassIsDeliveredOnce) {
     rig.discard_first_pass = true;
     rig.show({press(Key::Escape)});  // the discarded pass sees the key; the kept one reports the close
     EXPECT_EQ(rig.frame.passes, 2u);
-    EXPECT_TRUE(rig.closed);
+    EXPECT_TRUE(rig.result);
     rig.show();
-    EXPECT_FALSE(rig.closed);
+    EXPECT_FALSE(rig.result);
 }
 
 TEST(NoticesSheet, TheListIsAtMost330High) {

@@ -23,7 +23,8 @@ for page in $pages; do
   # The dialog sheets, the ornaments, the start screen and the program's sheets also in Chinese, whose dialog
   # texts are the tallest.
   case "$page" in
-    dialog-sheet | ornaments | input-sheets* | progress-sheet* | start-screen* | app-sheets*) per_language=true; languages="en zh-Hans" ;;
+    dialog-sheet | ornaments | input-sheets* | progress-sheet* | start-screen* | app-sheets* | info-sheets*)
+      per_language=true; languages="en zh-Hans" ;;
   esac
   for lang in $languages; do
     suffix=""

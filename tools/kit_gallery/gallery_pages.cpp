@@ -24,6 +24,7 @@
 #include "tools/kit_gallery/icons_page.h"
 #include "tools/kit_gallery/images_page.h"
 #include "tools/kit_gallery/dialog_sheets_page.h"
+#include "tools/kit_gallery/info_sheets_page.h"
 #include "tools/kit_gallery/input_sheets_page.h"
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
@@ -324,6 +325,13 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"controls-pane", draw_controls_pane_page, true, {1220.0f, 860.0f}},
         {"controls-pane-stages", draw_controls_stages_page, true, {1220.0f, 860.0f}},
         {"controls-pane-strips", draw_controls_strips_page, true, {1220.0f, 780.0f}},
+        {"info-sheets", draw_info_sheets_page, true, {1000.0f, 760.0f}, false, true},
+        {"info-sheets-about", draw_info_sheets_about_page, true, {1000.0f, 860.0f}, false, true},
+        {"info-sheets-shortcuts", draw_info_sheets_shortcuts_page, true, {1000.0f, 860.0f}, false, true},
+        {"info-sheets-shortcuts-filtered", draw_info_sheets_shortcuts_filtered_page, true, {1000.0f, 860.0f}, false, true},
+        {"info-sheets-shortcuts-empty", draw_info_sheets_shortcuts_empty_page, true, {1000.0f, 760.0f}, false, true},
+        {"info-sheets-notices", draw_info_sheets_notices_page, true, {1000.0f, 860.0f}, false, true},
+        {"info-sheets-notices-filtered", draw_info_sheets_notices_filtered_page, true, {1000.0f, 860.0f}, false, true},
     };
     return pages;
 }

@@ -21,6 +21,11 @@ Color32 unmultiplied_channels(Color32 c) {
     return {channel(c.r), channel(c.g), channel(c.b), c.a};
 }
 
+Color32 with_unmultiplied_alpha(Color32 colour, float alpha) {
+    const Color32 plain = unmultiplied_channels(colour);
+    return Color32::from_unmultiplied(plain.r, plain.g, plain.b, mixed_channel(alpha));
+}
+
 Color32 mix_rgb(Color32 a, Color32 b, float t) {
     const auto channel = [t](uint8_t x, uint8_t y) {
         return mixed_channel(static_cast<float>(y) * t + static_cast<float>(x) * (1.0f - t));

@@ -32,6 +32,9 @@ toolkit::Color32 colour_from_mixed(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
 // and transparent colours come back as they are.
 toolkit::Color32 unmultiplied_channels(toolkit::Color32 colour);
 
+// The colour's unmultiplied channels at alpha round(alpha), clamped to 0..255 (NaN gives 0).
+toolkit::Color32 with_unmultiplied_alpha(toolkit::Color32 colour, float alpha);
+
 // One mixed channel: rounded half away from zero and clamped to 0..255; NaN gives 0.
 uint8_t mixed_channel(float value);
 

@@ -38,6 +38,15 @@ function(veltrane_test_options target)
   target_compile_options(${target} PRIVATE -O1)
 endfunction()
 
+# The standard headers most sources of the interface libraries include, parsed once per library instead of once
+# per file (about a third of such a file's compile time). Project headers stay out, so that editing one rebuilds
+# only the files that include it.
+function(veltrane_library_precompiled_header target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <bit> <cmath> <cstddef> <cstdint> <filesystem> <functional> <limits> <memory> <mutex>
+    <numbers> <optional> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+endfunction()
+
 # A test program's files compile in batches: one compiler run includes several test files in turn, so the project
 # headers they share are parsed once per batch instead of once per file (most of a test file's compile time).
 # Names a test file defines at file scope must therefore be unique across its program: tools/check_test_names.py

@@ -38,8 +38,8 @@ function(veltrane_test_options target)
   target_compile_options(${target} PRIVATE -O1)
 endfunction()
 
-# The standard headers most sources of the interface libraries include, parsed once per library instead of once
-# per file (about a third of such a file's compile time). Project headers stay out, so that editing one rebuilds
+# The standard headers most sources of the larger libraries include, parsed once per library instead of once per
+# file (about a third of such a file's compile time; the code compiled is the same). Project headers stay out, so that editing one rebuilds
 # only the files that include it.
 function(veltrane_library_precompiled_header target)
   target_precompile_headers(${target} PRIVATE

@@ -1,24 +1,13 @@
 """The test-name check on small trees: names two test files of one program both define fail with both places;
 names that may repeat (aliases of one type, namespace aliases, local names, members, declarations) pass."""
 
-import os
-import subprocess
-import sys
-import tempfile
 import unittest
 
-SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check_test_names.py")
+from tree_check import run_tree_check
 
 
 def run_check(files):
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in files.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as out:
-                out.write(text)
-        done = subprocess.run([sys.executable, SCRIPT, root], capture_output=True, text=True)
-        return done.returncode, done.stdout
+    return run_tree_check("check_test_names.py", files)
 
 
 def in_anonymous_namespace(body):

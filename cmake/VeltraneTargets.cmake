@@ -38,6 +38,26 @@ function(veltrane_test_options target)
   target_compile_options(${target} PRIVATE -O1)
 endfunction()
 
+# The standard headers most sources of the larger libraries include, parsed once per library instead of once per
+# file (about a third of such a file's compile time; the code compiled is the same). Project headers stay out, so that editing one rebuilds
+# only the files that include it.
+function(veltrane_library_precompiled_header target)
+  target_precompile_headers(${target} PRIVATE
+    <algorithm> <array> <bit> <cmath> <cstddef> <cstdint> <filesystem> <functional> <limits> <memory> <mutex>
+    <numbers> <optional> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
+endfunction()
+
+# A test program's files compile in batches: one compiler run includes several test files in turn, so the project
+# headers they share are parsed once per batch instead of once per file (most of a test file's compile time).
+# Names a test file defines at file scope must therefore be unique across its program: tools/check_test_names.py
+# (the test_names_check test) lists any that are not, whichever batch the files fall in.
+# -DVELTRANE_TEST_BATCHES=OFF compiles every test file on its own.
+function(veltrane_test_batches target)
+  if(VELTRANE_TEST_BATCHES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>] [TEST_LIBS <libs...>]
 #                  [EXCLUDE_DIRS <subfolders...>] [TEST_FILTER <gtest filter>])
 #
@@ -95,6 +115,7 @@ function(veltrane_library name)
     # instead of once per file halves the compile time of a typical test file.
     veltrane_test_precompiled_header()
     target_precompile_headers(${target}_tests REUSE_FROM veltrane_test_pch)
+    veltrane_test_batches(${target}_tests)
     set(filter "")
     if(ARG_TEST_FILTER)
       set(filter TEST_FILTER ${ARG_TEST_FILTER})

@@ -20,7 +20,7 @@ TEST(UnicodeText, Utf8Validity) {
         {"\xE4\xB8", false},          // cut short
         {"\xF4\x90\x80\x80", false},  // above U+10FFFF
     };
-    for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+    for (const Case& c : cases) EXPECT_EQ(is_valid_utf8(c.bytes), c.valid) << ::testing::PrintToString(c.bytes);
 }
 
 TEST(UnicodeText, TrimsWhiteSpaceOfTheUnicodeSetOnly) {
@@ -36,7 +36,7 @@ TEST(UnicodeText, TrimsWhiteSpaceOfTheUnicodeSetOnly) {
         {" \xFF ", "\xFF"},                          // bytes that are not text stop trimming
         {"a b", "a b"},
     };
-    for (const Case& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << testing::PrintToString(c.text);
+    for (const Case& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << ::testing::PrintToString(c.text);
 }
 
 TEST(UnicodeText, WhiteSpacePropertyIsTheUnicodeSet) {

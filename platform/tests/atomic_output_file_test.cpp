@@ -35,7 +35,7 @@ FileOps without_unnamed_files(FileOps ops) {
     return ops;
 }
 
-class AtomicFolder : public testing::Test {
+class AtomicFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veltrane-atomic-XXXXXX";
@@ -69,7 +69,7 @@ protected:
 };
 
 // Every behaviour of the writer, on both kinds of file system.
-class AtomicOutputFileTest : public AtomicFolder, public testing::WithParamInterface<Files> {
+class AtomicOutputFileTest : public AtomicFolder, public ::testing::WithParamInterface<Files> {
 protected:
     void SetUp() override {
         AtomicFolder::SetUp();
@@ -92,7 +92,7 @@ protected:
     const FileOps named_only_ = without_unnamed_files(system_file_ops());
 };
 
-INSTANTIATE_TEST_SUITE_P(FileSystems, AtomicOutputFileTest, testing::Values(Files::Unnamed, Files::NamedOnly),
+INSTANTIATE_TEST_SUITE_P(FileSystems, AtomicOutputFileTest, ::testing::Values(Files::Unnamed, Files::NamedOnly),
                          [](const auto& info) { return info.param == Files::Unnamed ? "Unnamed" : "NamedOnly"; });
 
 TEST_P(AtomicOutputFileTest, WritesThroughATemporaryFileBesideTheTarget) {

@@ -38,7 +38,7 @@ bool is_zombie(pid_t pid) {
     return name_end != std::string::npos && stat.size() > name_end + 2 && stat[name_end + 2] == 'Z';
 }
 
-class ChildProcessTest : public testing::Test {
+class ChildProcessTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/child-process-XXXXXX";

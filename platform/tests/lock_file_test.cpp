@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class LockFileTest : public testing::Test {
+class LockFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/lock-file-XXXXXX";

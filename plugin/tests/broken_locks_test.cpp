@@ -24,7 +24,7 @@ using test_host::RunLoopCall;
 
 // Breaks `lock` the way a real fault would: a guarded body fails a check while holding it.
 template <typename T>
-void break_lock(BreakableLock<T>& lock) {
+void break_held_lock(BreakableLock<T>& lock) {
     guard_call([&] {
         auto held = lock.lock();
         VELTRANE_CHECK_MSG(false, "holder fails");
@@ -79,13 +79,13 @@ struct BrokenLockCase {
 
 TEST(BrokenLocksTest, EachBrokenLockDropsItsWork) {
     const BrokenLockCase cases[] = {
-        {"HostLink registry", [](World& w) { break_lock(w.link->views); },
+        {"HostLink registry", [](World& w) { break_held_lock(w.link->views); },
          [](World& w) {
              register_view_link(*w.link, std::make_shared<ViewHostState>());
              EXPECT_FALSE(w.link->views.lock());
          },
          {false, false, false, true, true}},
-        {"HostLink handler slot", [](World& w) { break_lock(w.link->handler); },
+        {"HostLink handler slot", [](World& w) { break_held_lock(w.link->handler); },
          [](World& w) {
              send_host_edit(*w.link, {HostEditKind::begin, 2, 0.0});
              flush_host_edits(*w.link);
@@ -95,7 +95,7 @@ TEST(BrokenLocksTest, EachBrokenLockDropsItsWork) {
              EXPECT_EQ(w.new_handler.add_ref_calls(), 1);
          },
          {true, true, true, true, false}},
-        {"HostLink queue", [](World& w) { break_lock(w.link->queue); },
+        {"HostLink queue", [](World& w) { break_held_lock(w.link->queue); },
          [](World& w) {
              const long add_refs = w.handler.add_ref_calls();
              queue_host_edit(*w.link, {HostEditKind::begin, 2, 0.0});
@@ -106,7 +106,7 @@ TEST(BrokenLocksTest, EachBrokenLockDropsItsWork) {
              EXPECT_EQ(w.handler.calls.size(), 1u) << "the direct path does not use the queue";
          },
          {true, true, true, false, true}},
-        {"ViewHostState frame", [](World& w) { break_lock(w.view->frame); },
+        {"ViewHostState frame", [](World& w) { break_held_lock(w.view->frame); },
          [](World& w) {
              EXPECT_TRUE(store_plug_frame(*w.view, ComRef<IPlugFrame>::share(&w.new_frame)));
              EXPECT_EQ(w.new_frame.held(), 0) << "the frame it was given is released";
@@ -115,7 +115,7 @@ TEST(BrokenLocksTest, EachBrokenLockDropsItsWork) {
              EXPECT_EQ(w.frame.held(), 1) << "the frame behind the broken lock is left alone";
          },
          {true, false, true, true, true}},
-        {"ViewHostState surface", [](World& w) { break_lock(w.view->surface); },
+        {"ViewHostState surface", [](World& w) { break_held_lock(w.view->surface); },
          [](World& w) {
              EXPECT_FALSE(view_surface_open(*w.view));
              close_view_surface(*w.view);
@@ -123,7 +123,7 @@ TEST(BrokenLocksTest, EachBrokenLockDropsItsWork) {
              EXPECT_TRUE(w.run_loop.timers.empty()) << "the hook is removed all the same";
          },
          {false, true, true, true, true}},
-        {"ViewHostState run-loop hook", [](World& w) { break_lock(w.view->hook); },
+        {"ViewHostState run-loop hook", [](World& w) { break_held_lock(w.view->hook); },
          [](World& w) {
              std::optional<RunLoopHook> new_hook = register_run_loop_timer(w.new_frame, w.link);
              ASSERT_TRUE(new_hook);

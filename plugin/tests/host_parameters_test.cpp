@@ -14,7 +14,7 @@ namespace {
 
 using namespace vst3;
 
-std::u16string field_text(const String128 field) { return std::u16string(field); }
+std::u16string parameter_field_text(const String128 field) { return std::u16string(field); }
 
 std::string ascii(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
@@ -29,7 +29,7 @@ protected:
     std::string display_text(ParamID id, double normalized) {
         String128 text{};
         EXPECT_EQ(controller_->getParamStringByValue(id, normalized, text), kResultOk);
-        return ascii(field_text(text));
+        return ascii(parameter_field_text(text));
     }
 
     // The result code, and the normalized value when it is kResultOk.
@@ -103,9 +103,9 @@ TEST_F(HostParametersTest, InfoMatchesThePublishedTable) {
         ParameterInfo info{};
         ASSERT_EQ(controller_->getParameterInfo(static_cast<int32>(row.id), &info), kResultOk);
         EXPECT_EQ(info.id, row.id);
-        EXPECT_EQ(ascii(field_text(info.title)), row.title);
-        EXPECT_EQ(ascii(field_text(info.shortTitle)), row.title);
-        EXPECT_EQ(ascii(field_text(info.units)), row.units);
+        EXPECT_EQ(ascii(parameter_field_text(info.title)), row.title);
+        EXPECT_EQ(ascii(parameter_field_text(info.shortTitle)), row.title);
+        EXPECT_EQ(ascii(parameter_field_text(info.units)), row.units);
         const bool is_switch = row.id >= 32 && row.id <= 38;
         EXPECT_EQ(info.stepCount, is_switch ? 1 : 0);
         EXPECT_EQ(info.flags, row.id == 38 ? 0x10001 : 0x1);

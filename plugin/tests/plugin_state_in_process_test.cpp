@@ -14,13 +14,13 @@ namespace {
 using test_host::HandlerCall;
 using test_host::MockStream;
 
-struct ComponentReleaser {
+struct StateComponentReleaser {
     void operator()(PluginComponent* component) const { component->release(); }
 };
-using OwnedComponent = std::unique_ptr<PluginComponent, ComponentReleaser>;
+using StateOwnedComponent = std::unique_ptr<PluginComponent, StateComponentReleaser>;
 
 TEST(PluginStateInProcess, OnlyTheComponentsGetStateDeliversQueuedEdits) {
-    OwnedComponent component(build_plugin_component());
+    StateOwnedComponent component(build_plugin_component());
     test_host::MockComponentHandler handler;
     ASSERT_EQ(component->setComponentHandler(&handler), vst3::kResultOk);
     vst3::IComponent& as_component = *component;
@@ -41,7 +41,7 @@ TEST(PluginStateInProcess, OnlyTheComponentsGetStateDeliversQueuedEdits) {
 }
 
 TEST(PluginStateInProcess, StateSlotsNeverWaitForTheProcessorLock) {
-    OwnedComponent component(build_plugin_component());
+    StateOwnedComponent component(build_plugin_component());
     vst3::IComponent& as_component = *component;
     vst3::IEditController& as_controller = *component;
     auto held = component->processor().lock();

@@ -15,7 +15,7 @@ namespace {
 
 using namespace vst3;
 
-std::string ascii(const String128 field) {
+std::string units_ascii(const String128 field) {
     const std::u16string text(field);
     return std::string(text.begin(), text.end());
 }
@@ -35,7 +35,7 @@ protected:
     std::string attribute(int32 program, const char* id) {
         String128 text{};
         const tresult result = units_->getProgramInfo(0, program, id, text);
-        return result == kResultOk ? ascii(text) : "result " + std::to_string(result);
+        return result == kResultOk ? units_ascii(text) : "result " + std::to_string(result);
     }
 
     Program current_program() {
@@ -65,7 +65,7 @@ TEST_F(UnitsAndProgramsTest, UnitTable) {
         UnitInfo info{};
         ASSERT_EQ(units_->getUnitInfo(index, &info), kResultOk);
         EXPECT_EQ(info.id, index);
-        EXPECT_EQ(ascii(info.name), rows[index].name);
+        EXPECT_EQ(units_ascii(info.name), rows[index].name);
         EXPECT_EQ(info.parentUnitId, rows[index].parent);
         EXPECT_EQ(info.programListId, rows[index].list);
     }
@@ -79,7 +79,7 @@ TEST_F(UnitsAndProgramsTest, ProgramList) {
     ProgramListInfo info{};
     ASSERT_EQ(units_->getProgramListInfo(0, &info), kResultOk);
     EXPECT_EQ(info.id, 0);
-    EXPECT_EQ(ascii(info.name), "Veltrane");
+    EXPECT_EQ(units_ascii(info.name), "Veltrane");
     EXPECT_EQ(info.programCount, 72);
     EXPECT_EQ(units_->getProgramListInfo(1, &info), kInvalidArgument);
     EXPECT_EQ(units_->getProgramListInfo(0, nullptr), kInvalidArgument);
@@ -90,12 +90,12 @@ TEST_F(UnitsAndProgramsTest, ProgramList) {
         SCOPED_TRACE(program);
         String128 name{};
         ASSERT_EQ(units_->getProgramName(0, program, name), kResultOk);
-        EXPECT_EQ(ascii(name), factory_preset_name(program));
+        EXPECT_EQ(units_ascii(name), factory_preset_name(program));
         EXPECT_EQ(attribute(program, "Category"), categories[compact_factory_presets()[program].style]);
     }
     String128 name{};
     ASSERT_EQ(units_->getProgramName(0, 71, name), kResultOk);
-    EXPECT_EQ(ascii(name), "Recover Hit");
+    EXPECT_EQ(units_ascii(name), "Recover Hit");
     EXPECT_EQ(units_->getProgramName(0, 72, name), kInvalidArgument);
     EXPECT_EQ(units_->getProgramName(0, -1, name), kInvalidArgument);
     EXPECT_EQ(units_->getProgramName(1, 0, name), kInvalidArgument);

@@ -63,7 +63,7 @@ void write_bytes(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-class MemoryFileTest : public testing::Test {
+class MemoryFileTest : public ::testing::Test {
 protected:
     ContextOptions options() const { return {.memory_file = path_}; }
 

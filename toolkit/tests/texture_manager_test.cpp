@@ -9,34 +9,34 @@
 namespace veltrane::toolkit {
 namespace {
 
-constexpr Color32 kWhite{255, 255, 255, 255};
+constexpr Color32 kTextureWhite{255, 255, 255, 255};
 constexpr Color32 kGrey{100, 100, 100, 255};
 
 TEST(TextureManager, FirstDeltaSendsEveryTextureWholeLaterOnlyChanges) {
     TextureManager textures;
     const TextureHandle image = textures.load("image", ColorImage::filled(8, 4, kGrey), TextureOptions::linear());
-    textures.set_partial(image, 6, 2, ColorImage::filled(2, 2, kWhite));  // folded into the whole upload
+    textures.set_partial(image, 6, 2, ColorImage::filled(2, 2, kTextureWhite));  // folded into the whole upload
 
     const TexturesDelta first = textures.take_delta();
     ASSERT_EQ(first.set.size(), 2u);
     EXPECT_EQ(first.set[0].id, kFontTexture);
-    EXPECT_EQ(first.set[0].image.pixels.at(0), kWhite);
+    EXPECT_EQ(first.set[0].image.pixels.at(0), kTextureWhite);
     EXPECT_EQ(first.set[0].options, TextureOptions::linear());
     EXPECT_EQ(first.set[1].id, image.id());
     EXPECT_FALSE(first.set[1].position);
-    EXPECT_EQ(first.set[1].image.pixels[2 * 8 + 6], kWhite);
+    EXPECT_EQ(first.set[1].image.pixels[2 * 8 + 6], kTextureWhite);
     EXPECT_EQ(first.set[1].image.pixels[2 * 8 + 5], kGrey);
     EXPECT_TRUE(first.free.empty());
 
     EXPECT_TRUE(textures.take_delta().empty());
-    textures.set_partial(image, 0, 3, ColorImage::filled(8, 1, kWhite));
+    textures.set_partial(image, 0, 3, ColorImage::filled(8, 1, kTextureWhite));
     const TexturesDelta later = textures.take_delta();
     ASSERT_EQ(later.set.size(), 1u);
     EXPECT_EQ(later.set[0].position, (std::array<uint64_t, 2>{0, 3}));
 
     // A new size goes whole again.
     textures.set(image, ColorImage::filled(16, 16, kGrey), TextureOptions::nearest());
-    textures.set_partial(image, 15, 15, ColorImage::filled(1, 1, kWhite));
+    textures.set_partial(image, 15, 15, ColorImage::filled(1, 1, kTextureWhite));
     const TexturesDelta resized = textures.take_delta();
     ASSERT_EQ(resized.set.size(), 1u);
     EXPECT_FALSE(resized.set[0].position);
@@ -62,9 +62,9 @@ TEST(TextureManager, LastDroppedHandleFreesItsId) {
 TEST(TextureManager, BadUpdatesFailChecks) {
     TextureManager textures;
     const TextureHandle image = textures.load("image", ColorImage::filled(4, 4, kGrey), {});
-    EXPECT_CHECK_FAILURE(textures.set_partial(image, 3, 0, ColorImage::filled(2, 1, kWhite)), "outside the texture");
-    EXPECT_CHECK_FAILURE(textures.set_partial(image, ~0ull, 0, ColorImage::filled(2, 1, kWhite)), "outside the texture");
-    EXPECT_CHECK_FAILURE(textures.set(image, ColorImage{2, 2, {kWhite}}, {}), "pixel count");
+    EXPECT_CHECK_FAILURE(textures.set_partial(image, 3, 0, ColorImage::filled(2, 1, kTextureWhite)), "outside the texture");
+    EXPECT_CHECK_FAILURE(textures.set_partial(image, ~0ull, 0, ColorImage::filled(2, 1, kTextureWhite)), "outside the texture");
+    EXPECT_CHECK_FAILURE(textures.set(image, ColorImage{2, 2, {kTextureWhite}}, {}), "pixel count");
     EXPECT_CHECK_FAILURE(textures.set(image, ColorImage{}, {}), "empty");
     EXPECT_CHECK_FAILURE(textures.set_font_image(ColorImage::filled(2, 2, kGrey)), "opaque white");
     EXPECT_CHECK_FAILURE(textures.set_font_partial(0, 0, ColorImage::filled(1, 1, kGrey)), "opaque white");

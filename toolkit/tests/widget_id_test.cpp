@@ -8,7 +8,7 @@
 namespace veltrane::toolkit {
 namespace {
 
-const WidgetId kRoute = WidgetId::from_text("vlt.route");
+const WidgetId kIdRoute = WidgetId::from_text("vlt.route");
 
 // The values were computed by an independent implementation of the derivation (FNV-1a over the parent's
 // eight little-endian bytes, a salt-kind byte and the salt, then the SplitMix64 finaliser). They must
@@ -20,36 +20,36 @@ TEST(WidgetId, GoldenValues) {
         uint64_t expected;
     };
     const Case cases[] = {
-        {"text vlt.route", kRoute, 0xac5f83cb52403111ull},
+        {"text vlt.route", kIdRoute, 0xac5f83cb52403111ull},
         {"text lumbra-theme", WidgetId::from_text("lumbra-theme"), 0x9c0cf507d1f0f14eull},
         {"empty text", WidgetId::from_text(""), 0x058b5bcca37f59abull},
         {"number 1", WidgetId::from_number(1), 0x16674aff527307a2ull},
-        {"child text", kRoute.child("hover"), 0xd879c95089284441ull},
-        {"child number", kRoute.child_number(7), 0xe1b7a34288034a7cull},
-        {"child pair", kRoute.child_pair(3, 4), 0x7c53d395e4746035ull},
-        {"child text with index", kRoute.child_indexed("scene", 1), 0xc24f1f61be5b6208ull},
+        {"child text", kIdRoute.child("hover"), 0xd879c95089284441ull},
+        {"child number", kIdRoute.child_number(7), 0xe1b7a34288034a7cull},
+        {"child pair", kIdRoute.child_pair(3, 4), 0x7c53d395e4746035ull},
+        {"child text with index", kIdRoute.child_indexed("scene", 1), 0xc24f1f61be5b6208ull},
     };
     for (const Case& c : cases) EXPECT_EQ(c.id.value(), c.expected) << c.what;
 }
 
 TEST(WidgetId, SaltKindsNeverCollide) {
     EXPECT_NE(WidgetId::from_text("1"), WidgetId::from_number(1));
-    EXPECT_NE(kRoute.child("1"), kRoute.child_number(1));
-    EXPECT_NE(kRoute.child_pair(1, 0), kRoute.child_number(1));
-    EXPECT_NE(kRoute.child_indexed("scene", 0), kRoute.child("scene"));
+    EXPECT_NE(kIdRoute.child("1"), kIdRoute.child_number(1));
+    EXPECT_NE(kIdRoute.child_pair(1, 0), kIdRoute.child_number(1));
+    EXPECT_NE(kIdRoute.child_indexed("scene", 0), kIdRoute.child("scene"));
     // The text's length is part of the indexed salt.
-    EXPECT_NE(kRoute.child_indexed("a", 0x62), kRoute.child_indexed("ab", 0));
-    EXPECT_NE(kRoute.child_pair(1, 2), kRoute.child_pair(2, 1));
+    EXPECT_NE(kIdRoute.child_indexed("a", 0x62), kIdRoute.child_indexed("ab", 0));
+    EXPECT_NE(kIdRoute.child_pair(1, 2), kIdRoute.child_pair(2, 1));
     // Same parent and salt, same id; another parent, another id.
-    EXPECT_EQ(kRoute.child_indexed("scene", 1), WidgetId::from_text("vlt.route").child_indexed("scene", 1));
-    EXPECT_NE(kRoute.child("hover"), WidgetId::from_text("vlt.welcome").child("hover"));
+    EXPECT_EQ(kIdRoute.child_indexed("scene", 1), WidgetId::from_text("vlt.route").child_indexed("scene", 1));
+    EXPECT_NE(kIdRoute.child("hover"), WidgetId::from_text("vlt.welcome").child("hover"));
 }
 
 TEST(WidgetId, NoDerivationYieldsZeroAndNeighboursDiffer) {
     std::set<uint64_t> seen;
     for (uint64_t i = 0; i < 20000; ++i) {
-        for (WidgetId id : {WidgetId::from_number(i), kRoute.child_number(i), kRoute.child_pair(i, i),
-                            kRoute.child_indexed("row", i), WidgetId::from_text(std::to_string(i))}) {
+        for (WidgetId id : {WidgetId::from_number(i), kIdRoute.child_number(i), kIdRoute.child_pair(i, i),
+                            kIdRoute.child_indexed("row", i), WidgetId::from_text(std::to_string(i))}) {
             ASSERT_NE(id.value(), 0u);
             seen.insert(id.value());
         }

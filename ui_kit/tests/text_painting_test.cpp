@@ -12,7 +12,7 @@ using namespace toolkit;
 constexpr Color32 kText = Color32::from_premultiplied(230, 230, 230, 255);
 const FontId kLabel{13.0f, proportional_family()};
 
-std::vector<Vertex> glyph_vertices(const testing::FrameResult& frame) {
+std::vector<Vertex> glyph_vertices(const toolkit::testing::FrameResult& frame) {
     std::vector<Vertex> vertices;
     for (const LayerShapes& layer : frame.shapes) {
         for (const ClippedShape& clipped : layer.shapes) {
@@ -25,7 +25,7 @@ std::vector<Vertex> glyph_vertices(const testing::FrameResult& frame) {
 }
 
 TEST(MeasureText, IsTheWidthOfTheOneLineLayout) {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     harness.run([](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
         const float width = measure_text(painter, "Output level", kLabel);
@@ -37,7 +37,7 @@ TEST(MeasureText, IsTheWidthOfTheOneLineLayout) {
 
 // Every anchor places the text's size at the position, and the glyphs land inside the placed rect.
 TEST(PaintText, GlyphsLieInsideTheRectPlacedByEachOfTheNineAnchors) {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     const Vec2 pos{200.0f, 150.0f};
     for (Align x : {Align::Min, Align::Center, Align::Max}) {
         for (Align y : {Align::Min, Align::Center, Align::Max}) {
@@ -66,7 +66,7 @@ TEST(PaintText, GlyphsLieInsideTheRectPlacedByEachOfTheNineAnchors) {
 }
 
 TEST(PaintText, TextWithoutGlyphsPaintsNothingAndReturnsItsPlacedRect) {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     for (const char* text : {"", "   "}) {
         Rect placed;
         const auto frame = harness.run([&](Context& ctx) {

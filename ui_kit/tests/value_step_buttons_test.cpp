@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/i18n/language_choice.h"
@@ -17,11 +18,11 @@ using namespace toolkit::testing;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-const toolkit::WidgetId kBase = toolkit::WidgetId::from_text("stepper");
-const toolkit::WidgetId kDecrease = kBase.child("dec");
-const toolkit::WidgetId kIncrease = kBase.child("inc");
-const toolkit::WidgetId kFieldId = toolkit::WidgetId::from_text("stepper.field");
+using veltrane::test_support::kNaN;
+const toolkit::WidgetId kStepBase = toolkit::WidgetId::from_text("stepper");
+const toolkit::WidgetId kDecrease = kStepBase.child("dec");
+const toolkit::WidgetId kIncrease = kStepBase.child("inc");
+const toolkit::WidgetId kStepFieldId = toolkit::WidgetId::from_text("stepper.field");
 const Rect kDecreaseRect{{10.0f, 10.0f}, {34.0f, 34.0f}};
 const Rect kFieldRect{{34.0f, 10.0f}, {120.0f, 34.0f}};
 const Rect kIncreaseRect{{120.0f, 10.0f}, {144.0f, 34.0f}};
@@ -41,9 +42,9 @@ struct StepperFixture {
         return run_in_root(harness, std::move(events), [&](toolkit::Ui& ui) {
             if (!region_enabled) ui.disable();
             toolkit::Ui field = ui.child(kFieldRect, toolkit::Layout::left_to_right());
-            show_number_field(field, spec, kFieldRect, {13.0f, {}}, value, value, true, -100.0, 100.0, kFieldId);
+            show_number_field(field, spec, kFieldRect, {13.0f, {}}, value, value, true, -100.0, 100.0, kStepFieldId);
             std::tie(decrease, increase) =
-                value_step_buttons(ui, spec, kBase, kDecreaseRect, kIncreaseRect, enabled, kFieldId);
+                value_step_buttons(ui, spec, kStepBase, kDecreaseRect, kIncreaseRect, enabled, kStepFieldId);
         });
     }
 };
@@ -84,7 +85,7 @@ TEST(ValueStepButtons, EnabledStatesFollowTheBoundsTheSwitchAndTyping) {
         f.frame();
         if (c.field_focused) f.frame(click(kOnField));
         const FrameResult result = f.frame();
-        ASSERT_EQ(focused_after_frame(f.harness, kFieldId), c.field_focused);
+        ASSERT_EQ(focused_after_frame(f.harness, kStepFieldId), c.field_focused);
         ASSERT_NE(result.access.node(kDecrease), nullptr);
         ASSERT_NE(result.access.node(kIncrease), nullptr);
         EXPECT_EQ(result.access.node(kDecrease)->enabled, c.decrease);

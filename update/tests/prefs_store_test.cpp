@@ -43,7 +43,7 @@ void write_text(const fs::path& path, const std::string& text) {
 namespace env = testing_environment;
 
 // A private XDG_CONFIG_HOME for each test (it takes precedence over HOME); both are put back afterwards.
-class PrefsStoreTest : public testing::Test {
+class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/update-prefs-XXXXXX";

@@ -150,7 +150,7 @@ TEST(ValidateRelease, EveryCaseOnEveryRow) {
     }
 }
 
-const CheckResult kInconsistent = CheckError{std::string(kInconsistentReleaseText)};
+const CheckResult kReleaseInconsistent = CheckError{std::string(kInconsistentReleaseText)};
 
 TEST(ValidateRelease, LinuxRecordAsTheServiceWritesIt) {
     const std::string digest(kDigest);
@@ -171,7 +171,7 @@ TEST(ValidateRelease, RepairsFormOnlyOnTheLinuxRow) {
         Download record = good_download(row);
         record.url = repairs_url(row);
         const std::string body = object_json(reply_members(object_json(download_members(record))));
-        const CheckResult want = row == kLinuxReleaseRow ? CheckResult(UpdateAvailable{record}) : kInconsistent;
+        const CheckResult want = row == kLinuxReleaseRow ? CheckResult(UpdateAvailable{record}) : kReleaseInconsistent;
         EXPECT_EQ(validate_release("veltrane", kRunningVersion, row, body), want) << int(row);
     }
 }
@@ -184,10 +184,10 @@ TEST(ValidateRelease, ArrayFormsOfSixAndEightValues) {
     EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "," + record + "]"), CheckResult(UpdateAvailable{d}));
     // Mixed: the reply an object, the record an array.
     EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, object_json(reply_members(record))), CheckResult(UpdateAvailable{d}));
-    EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "]"), kInconsistent);  // five values
-    EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "," + record + ",null]"), kInconsistent);
+    EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "]"), kReleaseInconsistent);  // five values
+    EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "," + record + ",null]"), kReleaseInconsistent);
     const std::string seven = record.substr(0, record.rfind(',')) + "]";
-    EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "," + seven + "]"), kInconsistent);
+    EXPECT_EQ(validate_release("veltrane", "1.2.0", 1, head + "," + seven + "]"), kReleaseInconsistent);
 }
 
 TEST(ValidateRelease, ExactlyOneValueInTheBody) {
@@ -196,18 +196,18 @@ TEST(ValidateRelease, ExactlyOneValueInTheBody) {
               CheckResult(UpdateAvailable{good_download(0)}));
     for (const std::string& body : {reply + "x", reply + reply, reply + ",", std::string(), std::string(" "),
                                    std::string("null"), reply.substr(0, reply.size() - 1)})
-        EXPECT_EQ(validate_release("veltrane", kRunningVersion, 0, body), kInconsistent) << body;
+        EXPECT_EQ(validate_release("veltrane", kRunningVersion, 0, body), kReleaseInconsistent) << body;
 }
 
 TEST(ValidateRelease, ProductIdOutsideLowerCaseDigitsAndHyphenFailsEveryCheck) {
     for (const char* id : {"Veltrane", "vel_trane", "", "vel/trane", "vel trane"}) {
         Members reply = reply_members(object_json(download_members(good_download(0))));
         set_member(reply, "product", json_text(id));
-        EXPECT_EQ(validate_release(id, kRunningVersion, 0, object_json(reply)), kInconsistent) << id;
+        EXPECT_EQ(validate_release(id, kRunningVersion, 0, object_json(reply)), kReleaseInconsistent) << id;
         Members withheld = reply;
         set_member(withheld, "updateAvailable", "false");
         set_member(withheld, "download", "null");
-        EXPECT_EQ(validate_release(id, kRunningVersion, 0, object_json(withheld)), kInconsistent) << id;
+        EXPECT_EQ(validate_release(id, kRunningVersion, 0, object_json(withheld)), kReleaseInconsistent) << id;
     }
 }
 
@@ -216,7 +216,7 @@ TEST(ValidateRelease, RunningVersionThatIsNoVersionFails) {
     set_member(reply, "updateAvailable", "false");
     for (const char* running : {"1.2", "01.2.0", "1.2.0 ", ""}) {
         set_member(reply, "currentVersion", json_text(running));
-        EXPECT_EQ(validate_release("veltrane", running, 0, object_json(reply)), kInconsistent) << running;
+        EXPECT_EQ(validate_release("veltrane", running, 0, object_json(reply)), kReleaseInconsistent) << running;
     }
 }
 

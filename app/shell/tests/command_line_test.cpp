@@ -35,7 +35,7 @@ TEST(CommandLine, SelectsTheOutcomeFromTheFirstArgument) {
         {{"-x"}, Outcome::Window, "-x"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::PrintToString(c.args));
+        SCOPED_TRACE(::testing::PrintToString(c.args));
         const CommandLine line = parse_command_line(c.args);
         ASSERT_EQ(line.outcome, c.outcome);
         switch (c.outcome) {

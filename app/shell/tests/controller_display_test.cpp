@@ -103,13 +103,13 @@ fs::path write_tone_project(const fs::path& folder) {
     return written.ok() ? *written : fs::path();
 }
 
-class DisplayStudioStart : public testing::Test {
+class DisplayStudioStart : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!display_available()) GTEST_SKIP() << "no display";
         for (const char* name : {"XDG_DATA_HOME", "HOME"})
             if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-        root_ = fs::path(testing::TempDir()) / "studio-start";
+        root_ = fs::path(::testing::TempDir()) / "studio-start";
         fs::remove_all(root_);
         fs::create_directories(root_ / "data");
         ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);

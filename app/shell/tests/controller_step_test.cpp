@@ -52,7 +52,7 @@ bool sends(const FrameResult& frame, const auto& wanted) {
     return false;
 }
 
-class ControllerStep : public testing::Test {
+class ControllerStep : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("veltrane-controller-" + std::to_string(::getpid()));

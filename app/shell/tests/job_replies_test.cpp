@@ -43,7 +43,7 @@ bool closes_window(const toolkit::testing::FrameResult& frame) {
 }
 
 // An application without workers: submitted jobs are dropped, so only the replies fed here change it.
-class JobReplies : public testing::Test {
+class JobReplies : public ::testing::Test {
 protected:
     // Applies the reply inside a frame, whose window commands come back.
     toolkit::testing::FrameResult apply(JobReply reply) {

@@ -21,12 +21,12 @@ using namespace std::chrono_literals;
 
 std::string fixture(const char* name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name; }
 
-SharedTrack short_track() {
+SharedTrack submission_track() {
     return track_from_interleaved(48000, std::vector<float>(2 * 4800, 0.1f)).value();
 }
 
 // The state with a real job worker.
-class JobSubmission : public testing::Test {
+class JobSubmission : public ::testing::Test {
 protected:
     void SetUp() override { state_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value())); }
 
@@ -48,7 +48,7 @@ TEST_F(JobSubmission, ANewerOpenCancelsTheRunningOpenAndOtherJobsAreRefused) {
     EXPECT_TRUE(state_.jobs.busy());
     EXPECT_EQ(state_.files.status, "Analyzing");
 
-    submit_job(state_, job::ExportWav{"/tmp/never.wav", short_track(), WavFormat::Pcm16});
+    submit_job(state_, job::ExportWav{"/tmp/never.wav", submission_track(), WavFormat::Pcm16});
     EXPECT_EQ(state_.files.status, "Finish the current task first");
     EXPECT_EQ(state_.files.failure, "Finish the current task first");
     EXPECT_FALSE(state_.jobs.has_parked()) << "nothing is queued";
@@ -77,7 +77,7 @@ TEST_F(JobSubmission, AnIdleSendSetsTheKindsTextsAndFlags) {
     EXPECT_EQ(state_.files.status, "Invalid project");
 
     // With a source loaded, opening audio shows its caption; a failed save clears the saving flag.
-    state_.files.source = LoadedAudio{"/a.wav", "a.wav", short_track(), std::nullopt};
+    state_.files.source = LoadedAudio{"/a.wav", "a.wav", submission_track(), std::nullopt};
     EXPECT_EQ(job_progress_caption(job::OpenAudio{"b.wav"}, true), "Open audio");
     state_.audition.arm_mix_assist();
     save_project_to(state_, "/nowhere/out.vtproject");
@@ -88,7 +88,7 @@ TEST_F(JobSubmission, AnIdleSendSetsTheKindsTextsAndFlags) {
 }
 
 TEST(JobTexts, StatusTextAndCaptionOfEachKind) {
-    const SharedTrack track = short_track();
+    const SharedTrack track = submission_track();
     const struct {
         JobKind job;
         const char* status;
@@ -114,7 +114,7 @@ TEST(JobTexts, StatusTextAndCaptionOfEachKind) {
 }
 
 TEST_F(JobSubmission, SendCodes) {
-    state_.files.source = LoadedAudio{"/a.wav", "a.wav", short_track(), std::nullopt};
+    state_.files.source = LoadedAudio{"/a.wav", "a.wav", submission_track(), std::nullopt};
     std::optional<ProjectSnapshot> snapshot = build_project_snapshot(state_);
     ASSERT_TRUE(snapshot.has_value());
     // The Program changes after the snapshot was taken: the save is refused with 0.
@@ -181,8 +181,8 @@ TEST(ProjectSnapshotBuilder, TakesTheLoadedStateWithThePositionClamped) {
     save_project_to(state, "/tmp/never.vtproject");
     EXPECT_EQ(state.files.status, "Ready") << "nothing happens";
 
-    const SharedTrack source = short_track();
-    const SharedTrack reference = short_track();
+    const SharedTrack source = submission_track();
+    const SharedTrack reference = submission_track();
     state.files.source = LoadedAudio{"/a/mix.wav", "mix.wav", source, std::nullopt};
     state.files.reference = LoadedAudio{"/a/ref.flac", "ref.flac", reference, std::nullopt};
     state.selection = Passage{0.25f, 0.5f, -14.0f};

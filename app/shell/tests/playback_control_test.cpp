@@ -33,7 +33,7 @@ TEST(NormalizeRoute, KeepsPowersOfTwoFrom64To2048AndTheNames) {
 }
 
 // The application's side with the worker played by the test.
-class PlaybackControlTest : public testing::Test {
+class PlaybackControlTest : public ::testing::Test {
 protected:
     PlaybackControlTest() { control_.track = make_session_track(48'000, 0.1); }
 

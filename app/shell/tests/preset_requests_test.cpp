@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 namespace request = library_request;
 
 // Points the data home at a fresh folder and puts both variables back afterwards.
-class PresetRequests : public testing::Test {
+class PresetRequests : public ::testing::Test {
 protected:
     void SetUp() override {
         remember("XDG_DATA_HOME", saved_xdg_);

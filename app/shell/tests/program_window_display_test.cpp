@@ -16,7 +16,7 @@
 namespace veltrane {
 namespace {
 
-bool display_available() {
+bool window_display_available() {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && *display != '\0';
 }
@@ -57,7 +57,7 @@ private:
 };
 
 TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
-    if (!display_available()) GTEST_SKIP() << "no display";
+    if (!window_display_available()) GTEST_SKIP() << "no display";
     const std::string data_home = ::testing::TempDir() + "program-window";
     ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     for (const bool good_icon : {true, false}) {
@@ -89,7 +89,7 @@ TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
 }
 
 TEST(DisplayProgramWindow, ACreatorErrorIsOneLineAndLeavesNoWindow) {
-    if (!display_available()) GTEST_SKIP() << "no display";
+    if (!window_display_available()) GTEST_SKIP() << "no display";
     std::FILE* errors = std::tmpfile();
     ASSERT_NE(errors, nullptr);
     const int status = run_window_outcome(

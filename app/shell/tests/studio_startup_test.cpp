@@ -39,7 +39,7 @@ using session_testing::audible_settings;
 using session_testing::make_session_track;
 using AppResult = Result<std::unique_ptr<StudioApp>, std::string>;
 
-std::string fixture(const char* name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name; }
+std::string startup_fixture(const char* name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name; }
 
 NullHostConfig stereo_output() {
     NullHostConfig config;
@@ -47,7 +47,7 @@ NullHostConfig stereo_output() {
     return config;
 }
 
-class StudioStartup : public testing::Test {
+class StudioStartup : public ::testing::Test {
 protected:
     StudioStartup() {
         settings_.host = host_;
@@ -148,7 +148,7 @@ TEST_F(StudioStartup, TheStartFileOpensExactlyAsGivenAndTheDemoWithout) {
     const std::string dir = ::testing::TempDir() + "studio-startup";
     std::filesystem::create_directories(dir);
     const std::string named = dir + "/Mix ünd Master.wav";
-    std::filesystem::copy_file(fixture("ramp_s16_stereo.wav"), named, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(startup_fixture("ramp_s16_stereo.wav"), named, std::filesystem::copy_options::overwrite_existing);
 
     const std::unique_ptr<StudioApp> app = started(named);
     const StudioState& state = app->state();

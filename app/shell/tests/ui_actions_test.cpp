@@ -25,7 +25,7 @@ namespace {
 using toolkit::testing::Harness;
 using namespace audition;
 
-SharedTrack short_track() { return track_from_interleaved(48'000, std::vector<float>(2 * 4'800, 0.1f)).value(); }
+SharedTrack action_track() { return track_from_interleaved(48'000, std::vector<float>(2 * 4'800, 0.1f)).value(); }
 
 AuditionSession three_proposals() {
     return audition_session_from_proposals(
@@ -41,7 +41,7 @@ LibraryEntry library_entry(std::string name, uint8_t id, float bass) {
 }
 
 // The application with its device worker played by the test, driven through one frame per action.
-class UiActions : public testing::Test {
+class UiActions : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The presets worker that a library lookup may start keeps its folder in the test's own data home.
@@ -53,7 +53,7 @@ protected:
     }
 
     void load_track() {
-        app_.files.source = LoadedAudio{"/music/take.wav", "take.wav", short_track(), std::nullopt};
+        app_.files.source = LoadedAudio{"/music/take.wav", "take.wav", action_track(), std::nullopt};
         app_.playback.track = app_.files.source->track;
     }
 
@@ -284,8 +284,8 @@ TEST_F(UiActions, MatchToneMovesTheToneStageTowardTheReference) {
     run(ui_action::MatchTone{});  // no reference: nothing
     EXPECT_EQ(app_.audition.main().undo_entries().size(), 0u);
 
-    app_.files.source = LoadedAudio{std::nullopt, "take.wav", short_track(), source};
-    app_.files.reference = LoadedAudio{std::nullopt, "ref.wav", short_track(), reference};
+    app_.files.source = LoadedAudio{std::nullopt, "take.wav", action_track(), source};
+    app_.files.reference = LoadedAudio{std::nullopt, "ref.wav", action_track(), reference};
     run(ui_action::MatchTone{});
     EXPECT_GT(main_value(ParamId::Bass), 0.0f);
     EXPECT_LT(main_value(ParamId::Air), 0.0f);

@@ -8,14 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 // Built by a function: gcc 12 misreports aggregate buffers nested in case tables as uninitialised.
-AudioBuffer buffer_of(ChannelLayout layout, std::vector<float> samples, uint32_t rate, bool planar) {
+AudioBuffer audio_buffer_of(ChannelLayout layout, std::vector<float> samples, uint32_t rate, bool planar) {
     return {layout, std::move(samples), rate, planar};
 }
 
@@ -33,19 +35,19 @@ TEST(ValidatePcm, ReportsTheFirstFailingRule) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"stereo pair", buffer_of(ChannelLayout::stereo(), {0.5f, -0.5f}, 44100, false), "ok"},
-        {"empty stereo", buffer_of(ChannelLayout::stereo(), {}, 8000, false), "ok"},
-        {"mono of three samples", buffer_of(ChannelLayout::mono(), {0.0f, 1.0f, -1.0f}, 48000, false), "ok"},
-        {"stereo of three samples", buffer_of(ChannelLayout::stereo(), {0.0f, 1.0f, -1.0f}, 48000, false), layout},
-        {"no rate", buffer_of(ChannelLayout::stereo(), {0.0f, 0.0f}, 0, false), layout},
-        {"no rate before a NaN", buffer_of(ChannelLayout::mono(), {kNaN}, 0, false), layout},
-        {"odd stereo before a NaN", buffer_of(ChannelLayout::stereo(), {kNaN}, 44100, false), layout},
-        {"multi of two", buffer_of(ChannelLayout::multi(2), {0.0f, 0.0f}, 44100, false), layout},
-        {"multi of one", buffer_of(ChannelLayout::multi(1), {0.0f}, 44100, false), layout},
-        {"a NaN among finite samples", buffer_of(ChannelLayout::stereo(), {0.1f, 0.2f, kNaN, 0.3f}, 44100, false),
+        {"stereo pair", audio_buffer_of(ChannelLayout::stereo(), {0.5f, -0.5f}, 44100, false), "ok"},
+        {"empty stereo", audio_buffer_of(ChannelLayout::stereo(), {}, 8000, false), "ok"},
+        {"mono of three samples", audio_buffer_of(ChannelLayout::mono(), {0.0f, 1.0f, -1.0f}, 48000, false), "ok"},
+        {"stereo of three samples", audio_buffer_of(ChannelLayout::stereo(), {0.0f, 1.0f, -1.0f}, 48000, false), layout},
+        {"no rate", audio_buffer_of(ChannelLayout::stereo(), {0.0f, 0.0f}, 0, false), layout},
+        {"no rate before a NaN", audio_buffer_of(ChannelLayout::mono(), {kNaN}, 0, false), layout},
+        {"odd stereo before a NaN", audio_buffer_of(ChannelLayout::stereo(), {kNaN}, 44100, false), layout},
+        {"multi of two", audio_buffer_of(ChannelLayout::multi(2), {0.0f, 0.0f}, 44100, false), layout},
+        {"multi of one", audio_buffer_of(ChannelLayout::multi(1), {0.0f}, 44100, false), layout},
+        {"a NaN among finite samples", audio_buffer_of(ChannelLayout::stereo(), {0.1f, 0.2f, kNaN, 0.3f}, 44100, false),
          nonfinite},
-        {"negative infinity", buffer_of(ChannelLayout::mono(), {-kInf}, 44100, false), nonfinite},
-        {"beyond full scale is still finite", buffer_of(ChannelLayout::mono(), {4.0f, -7.0f}, 44100, false), "ok"},
+        {"negative infinity", audio_buffer_of(ChannelLayout::mono(), {-kInf}, 44100, false), nonfinite},
+        {"beyond full scale is still finite", audio_buffer_of(ChannelLayout::mono(), {4.0f, -7.0f}, 44100, false), "ok"},
     };
     for (const auto& c : cases) EXPECT_EQ(validation_text(c.buffer), c.expected) << c.name;
 }
@@ -58,12 +60,12 @@ void expect_stereo(const AudioBuffer& result, uint32_t rate, const std::vector<f
 }
 
 TEST(ToInterleavedStereo, DoublesMono) {
-    const AudioBuffer mono = buffer_of(ChannelLayout::mono(), {0.5f, -0.25f}, 22050, false);
+    const AudioBuffer mono = audio_buffer_of(ChannelLayout::mono(), {0.5f, -0.25f}, 22050, false);
     expect_stereo(to_interleaved_stereo(mono), 22050, {0.5f, 0.5f, -0.25f, -0.25f});
 }
 
 TEST(ToInterleavedStereo, CopiesInterleavedStereoAsItIs) {
-    const AudioBuffer stereo = buffer_of(ChannelLayout::stereo(), {1.0f, 2.0f, 3.0f, 4.0f, kInf}, 96000, false);
+    const AudioBuffer stereo = audio_buffer_of(ChannelLayout::stereo(), {1.0f, 2.0f, 3.0f, 4.0f, kInf}, 96000, false);
     const AudioBuffer result = to_interleaved_stereo(stereo);
     EXPECT_EQ(result.sample_rate, 96000u);
     EXPECT_FALSE(result.planar);
@@ -75,7 +77,7 @@ TEST(ToInterleavedStereo, CopiesInterleavedStereoAsItIs) {
 
 // A planar stereo buffer copied unchanged would later be read as interleaved and mix the two channels.
 TEST(ToInterleavedStereo, InterleavesPlanarStereo) {
-    const AudioBuffer planar = buffer_of(ChannelLayout::stereo(), {1.0f, 2.0f, 3.0f, -1.0f, -2.0f, -3.0f}, 44100, true);
+    const AudioBuffer planar = audio_buffer_of(ChannelLayout::stereo(), {1.0f, 2.0f, 3.0f, -1.0f, -2.0f, -3.0f}, 44100, true);
     expect_stereo(to_interleaved_stereo(planar), 44100, {1.0f, -1.0f, 2.0f, -2.0f, 3.0f, -3.0f});
 }
 
@@ -87,18 +89,18 @@ TEST(ToInterleavedStereo, FoldsMultiChannelBuffers) {
         std::vector<float> expected;
     };
     const std::vector<Case> cases = {
-        {"planar 3x2", buffer_of(ChannelLayout::multi(3), {a0, a1, b0, b1, c0, c1}, 48000, true),
+        {"planar 3x2", audio_buffer_of(ChannelLayout::multi(3), {a0, a1, b0, b1, c0, c1}, 48000, true),
          {(a0 + c0) / 2, b0, (a1 + c1) / 2, b1}},
-        {"interleaved 3x2", buffer_of(ChannelLayout::multi(3), {a0, b0, c0, a1, b1, c1}, 48000, false),
+        {"interleaved 3x2", audio_buffer_of(ChannelLayout::multi(3), {a0, b0, c0, a1, b1, c1}, 48000, false),
          {(a0 + c0) / 2, b0, (a1 + c1) / 2, b1}},
-        {"trailing partial frame dropped", buffer_of(ChannelLayout::multi(3), {a0, b0, c0, a1, b1}, 48000, false),
+        {"trailing partial frame dropped", audio_buffer_of(ChannelLayout::multi(3), {a0, b0, c0, a1, b1}, 48000, false),
          {(a0 + c0) / 2, b0}},
-        {"one channel leaves the right silent", buffer_of(ChannelLayout::multi(1), {a0, a1}, 48000, false),
+        {"one channel leaves the right silent", audio_buffer_of(ChannelLayout::multi(1), {a0, a1}, 48000, false),
          {a0, 0.0f, a1, 0.0f}},
-        {"two channels", buffer_of(ChannelLayout::multi(2), {a0, b0, a1, b1}, 48000, false), {a0, b0, a1, b1}},
-        {"four channels", buffer_of(ChannelLayout::multi(4), {a0, b0, c0, c1}, 48000, false),
+        {"two channels", audio_buffer_of(ChannelLayout::multi(2), {a0, b0, a1, b1}, 48000, false), {a0, b0, a1, b1}},
+        {"four channels", audio_buffer_of(ChannelLayout::multi(4), {a0, b0, c0, c1}, 48000, false),
          {(a0 + c0) / 2, (b0 + c1) / 2}},
-        {"no channels", buffer_of(ChannelLayout::multi(0), {a0, a1}, 48000, false), {}},
+        {"no channels", audio_buffer_of(ChannelLayout::multi(0), {a0, a1}, 48000, false), {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +118,7 @@ TEST(ChannelLayout, CountsAndNames) {
     std::ostringstream text;
     text << ChannelLayout::multi(6);
     EXPECT_EQ(text.str(), "Multi(6)");
-    EXPECT_EQ(buffer_of(ChannelLayout::stereo(), {1, 2, 3}, 1, false).frame_count(), 1u);
+    EXPECT_EQ(audio_buffer_of(ChannelLayout::stereo(), {1, 2, 3}, 1, false).frame_count(), 1u);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(PreparedFft, RejectsSlicesOfTheWrongLengthBeforeChangingAnyValue) {
         size_t re, im;
     };
     for (const Lengths lengths : {Lengths{8, 7}, Lengths{7, 8}, Lengths{16, 16}, Lengths{4, 4}, Lengths{0, 0}}) {
-        SCOPED_TRACE(testing::Message() << lengths.re << " and " << lengths.im << " values");
+        SCOPED_TRACE(::testing::Message() << lengths.re << " and " << lengths.im << " values");
         std::vector<float> re(lengths.re), im(lengths.im);
         std::iota(re.begin(), re.end(), 1.0f);
         std::iota(im.begin(), im.end(), -5.0f);

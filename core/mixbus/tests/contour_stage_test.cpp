@@ -22,7 +22,7 @@ Patch contour_patch(float control, float amount) {
     return patch;
 }
 
-ContourStage stage_for(const Patch& patch, float rate) {
+ContourStage contour_stage_for(const Patch& patch, float rate) {
     ContourStage stage = new_contour_stage(rate);
     set_contour_depths(stage, contour_depths(patch_values_by_id(patch)));
     return stage;
@@ -46,7 +46,7 @@ TEST(ContourStage, SettledAttenuationEqualsContourResponseCurve) {
             tone.rate = rate;
             tone.window = rate / 4;
             tone.frequencies = {centre};
-            ContourStage stage = stage_for(contour_patch(100, 150), static_cast<float>(rate));
+            ContourStage stage = contour_stage_for(contour_patch(100, 150), static_cast<float>(rate));
             const size_t length = 2 * rate;
             const std::vector<float> y = run_sine(stage, tone, 4.0, length);
             const std::vector<float> x = tone_signal(tone, 4.0, length);
@@ -77,7 +77,7 @@ TEST(ContourStage, CutFollowsTheKneeAndNeverPassesTheDepth) {
     // 0.55 × 0.16 = 0.088; a sine's envelope settles somewhat below its peak.
     for (const Case c : {Case{0.087, false}, Case{0.15, true}, Case{50.0, true}}) {
         SCOPED_TRACE(::testing::Message() << "amplitude " << c.amplitude);
-        ContourStage stage = stage_for(contour_patch(100, 150), rate);
+        ContourStage stage = contour_stage_for(contour_patch(100, 150), rate);
         const std::vector<float> x = tone_signal(tone, c.amplitude, 48000);
         float largest = 0.0f;
         bool identical = true;
@@ -109,7 +109,7 @@ TEST(ContourStage, KneeEnvelopeIsTheLastEnvelopeWithoutACut) {
 }
 
 TEST(ContourStage, ControlsAtZeroLeaveAnySignalUnchanged) {
-    ContourStage stage = stage_for(contour_patch(0, 150), 48000.0f);
+    ContourStage stage = contour_stage_for(contour_patch(0, 150), 48000.0f);
     uint32_t state = 99;
     for (int n = 0; n < 20000; ++n) {
         state = state * 1664525u + 1013904223u;

@@ -21,7 +21,7 @@ Patch dynamics_patch(float mix, float ratio, float threshold) {
     return patch;
 }
 
-DynamicsStage stage_for(const Patch& patch, float rate) {
+DynamicsStage dynamics_stage_for(const Patch& patch, float rate) {
     DynamicsStage stage = new_dynamics_stage(rate);
     const GlidedValues values = patch_values_by_id(patch);
     set_dynamics_stage(stage, values, stage_amount(values, ParamId::DynamicsEnabled));
@@ -44,7 +44,7 @@ TEST(DynamicsStage, SettledGainEqualsTransferCurve) {
                 for (double rms_db = -60.0; rms_db <= 0.0; rms_db += 2.5) {
                     SCOPED_TRACE(::testing::Message() << "mix " << mix << " ratio " << ratio << " threshold "
                                                       << threshold << " level " << rms_db);
-                    DynamicsStage stage = stage_for(patch, rate);
+                    DynamicsStage stage = dynamics_stage_for(patch, rate);
                     const std::vector<float> x = tone_signal(tone, std::sqrt(2.0) * std::pow(10.0, rms_db / 20.0), length);
                     std::vector<float> y(length);
                     for (size_t n = 0; n < length; ++n) y[n] = process_dynamics_frame(stage, {x[n], x[n]}).left;
@@ -94,7 +94,7 @@ TEST(DynamicsTransferGain, KneeMixAndIdentityCases) {
 
 // With no compression and no transient shaping the stage must not touch the signal at all.
 TEST(DynamicsStage, MixZeroAndTransientsZeroPassBitForBit) {
-    DynamicsStage stage = stage_for(dynamics_patch(0, 10, -48), 48000.0f);
+    DynamicsStage stage = dynamics_stage_for(dynamics_patch(0, 10, -48), 48000.0f);
     uint32_t state = 7;
     for (int n = 0; n < 24000; ++n) {
         state = state * 1664525u + 1013904223u;
@@ -120,7 +120,7 @@ TEST(DynamicsStage, TransientShaperBoundsAndSteadyTail) {
         Patch patch = default_patch();
         set_patch_value(patch, ParamId::Transients, c.transients);
         set_patch_value(patch, ParamId::Amount, c.amount);
-        DynamicsStage stage = stage_for(patch, 48000.0f);
+        DynamicsStage stage = dynamics_stage_for(patch, 48000.0f);
         double extreme_db = 0.0;
         for (int n = 0; n < 48000; ++n) {
             const float x = n < 24000 ? 0.0f : 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 3000.0 * n / 48000.0));

@@ -15,7 +15,7 @@ namespace {
 
 using namespace veltrane::test;
 
-constexpr uint32_t kRate = 48000;
+constexpr uint32_t kMonitoringRate = 48000;
 
 // Some of every stage, so that the processed signal differs from the dry one in level and image.
 Patch coloured_patch() {
@@ -52,13 +52,13 @@ TEST(MixbusMonitoring, EachModePlaysWhatItShouldOnceItsFadeSettles) {
              return Expected{g * (y.left + y.right) / 2, g * (y.left + y.right) / 2};
          }},
     };
-    const Frames input = noise_at(kRate * 2, 31, -14);
-    const int switch_at = kRate / 2;
-    const int settled = switch_at + fade_frames(kRate) - 1;
+    const Frames input = noise_at(kMonitoringRate * 2, 31, -14);
+    const int switch_at = kMonitoringRate / 2;
+    const int settled = switch_at + fade_frames(kMonitoringRate) - 1;
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.name);
-        MixbusProcessor plain = create_mixbus_processor(kRate, coloured_patch());
-        MixbusProcessor monitored = create_mixbus_processor(kRate, coloured_patch());
+        MixbusProcessor plain = create_mixbus_processor(kMonitoringRate, coloured_patch());
+        MixbusProcessor monitored = create_mixbus_processor(kMonitoringRate, coloured_patch());
         for (int n = 0; n < static_cast<int>(input.size()); ++n) {
             if (n == switch_at) set_monitoring(monitored, mode.compare, mode.listen);
             const StereoFrame y = process_mixbus_frame(plain, input[n], true);
@@ -76,7 +76,7 @@ TEST(MixbusMonitoring, EachModePlaysWhatItShouldOnceItsFadeSettles) {
 }
 
 TEST(MixbusMonitoring, BeforeTheStartTheWeightsJump) {
-    MixbusProcessor processor = create_mixbus_processor(kRate, coloured_patch());
+    MixbusProcessor processor = create_mixbus_processor(kMonitoringRate, coloured_patch());
     set_monitoring(processor, false, ListenMode::Mono);
     EXPECT_EQ(processor.monitor.mono, 1.0);
     const Frames input = noise_at(4000, 32, -14);
@@ -127,8 +127,8 @@ TEST(MixbusMonitoring, MatchGainMovesOnlyAboveThePowerFloorAndStaysInRange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MixbusProcessor processor = create_mixbus_processor(kRate, c.patch);
-        run_chain(processor, noise_at(kRate * 4, 34, c.input_db), true);
+        MixbusProcessor processor = create_mixbus_processor(kMonitoringRate, c.patch);
+        run_chain(processor, noise_at(kMonitoringRate * 4, 34, c.input_db), true);
         // The float smoother stalls within a few ulps·(1/c) of its target, a few thousandths of a dB.
         EXPECT_NEAR(processor.match.gain, c.expected_gain, 1e-3f);
         EXPECT_LE(processor.match.gain, kMatchGainMax);

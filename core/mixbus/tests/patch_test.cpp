@@ -6,11 +6,13 @@
 #include <cstring>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 using P = ParamId;
 
 TEST(ParamSpecTable, ScaleFollowsUnitAndMinimum) {

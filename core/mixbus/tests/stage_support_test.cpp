@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
 #include "core/mixbus/colour_stage.h"
 #include "core/mixbus/contour_stage.h"
 #include "core/mixbus/dynamics_stage.h"
@@ -18,8 +19,8 @@
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 // Every stage set away from neutral, so each of its filters and envelopes is in the signal path.
 GlidedValues busy_values() {

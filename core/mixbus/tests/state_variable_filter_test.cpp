@@ -6,6 +6,7 @@
 #include <complex>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "base/test_support/steady_tones.h"
 
 namespace veltrane {
@@ -13,8 +14,8 @@ namespace {
 
 using namespace veltrane::steady_tones;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 struct FilterCase {
     float rate;

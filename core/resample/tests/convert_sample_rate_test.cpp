@@ -39,7 +39,7 @@ TEST(ConvertSampleRate, OutputHoldsTheRoundedFrameCount) {
         {9, 1, 96000, 48000, 5},           // 4.5 rounds half up
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.frames << " frames " << c.source_rate << " → " << c.target_rate);
+        SCOPED_TRACE(::testing::Message() << c.frames << " frames " << c.source_rate << " → " << c.target_rate);
         const std::vector<float> samples(c.frames * c.channels, 0.25f);
         auto result = convert(samples, c.channels, c.source_rate, c.target_rate);
         ASSERT_TRUE(result.ok());
@@ -82,7 +82,7 @@ TEST(ConvertSampleRate, RefusesZeroRatesAndLayoutsBeyondStereo) {
         {6, 48000, 44100, ResampleErrorKind::Layout},   //
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.channels << " channels " << c.source_rate << " → " << c.target_rate);
+        SCOPED_TRACE(::testing::Message() << c.channels << " channels " << c.source_rate << " → " << c.target_rate);
         auto result = convert(samples, c.channels, c.source_rate, c.target_rate);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().kind, c.kind);
@@ -157,7 +157,7 @@ TEST(ConvertSampleRate, StereoChannelsAreConvertedLikeTwoMonoOnes) {
 
     const std::pair<uint32_t, uint32_t> rates[] = {{44100, 48000}, {48000, 8000}, {8000, 384000}};
     for (const auto& [source_rate, target_rate] : rates) {
-        SCOPED_TRACE(testing::Message() << source_rate << " → " << target_rate);
+        SCOPED_TRACE(::testing::Message() << source_rate << " → " << target_rate);
         auto from_interleaved = convert(interleaved, 2, source_rate, target_rate);
         auto from_planar = convert(planar, 2, source_rate, target_rate, true);
         auto left_only = convert(left, 1, source_rate, target_rate);
@@ -185,7 +185,7 @@ TEST(ConvertSampleRate, AnImpulseLandsAtItsOwnInstant) {
                           {192000, 48000, 8002}, {384000, 8000, 30024}, {8000, 384000, 400}};
     for (const Case& c : cases) {
         for (const std::size_t at : {std::size_t{0}, std::size_t{1}, c.frames / 2 + 1, c.frames - 1}) {
-            SCOPED_TRACE(testing::Message() << c.source_rate << " → " << c.target_rate << ", impulse at " << at);
+            SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate << ", impulse at " << at);
             std::vector<float> samples(c.frames, 0.0f);
             samples[at] = 1.0f;
             auto result = convert(samples, 1, c.source_rate, c.target_rate);
@@ -221,7 +221,7 @@ TEST(ConvertSampleRateOfABuffer, KeepsTheLayoutAndRefusesMoreThanTwoChannels) {
         {ChannelLayout::multi(2), true},     {ChannelLayout::multi(0), false},     {ChannelLayout::multi(3), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.layout);
+        SCOPED_TRACE(::testing::Message() << c.layout);
         const AudioBuffer buffer{c.layout, two_frames_of_two, 44100, false};
         const auto converted = convert_sample_rate(buffer, 88200);
         ASSERT_EQ(converted.ok(), c.converts);

@@ -50,7 +50,7 @@ test::ToneFit fit_middle(const std::vector<float>& out, uint32_t rate, double fr
 TEST(ResampleQuality, TonesKeepFrequencyLevelAndTiming) {
     for (const RatePair rates : kCommonPairs) {
         for (const double frequency : {1000.0, 15000.0}) {
-            SCOPED_TRACE(testing::Message() << rates << ", " << frequency << " Hz");
+            SCOPED_TRACE(::testing::Message() << rates << ", " << frequency << " Hz");
             const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
             // A tone fitted at the expected frequency and phase: a wrong frequency or level lowers the
             // sine part, and any delay turns part of it into the cosine part.
@@ -72,7 +72,7 @@ TEST(ResampleQuality, PassbandAgreesWithLibsoxr) {
         for (double f = 20.0; f < top; f *= std::cbrt(2.0)) frequencies.push_back(f);
         frequencies.push_back(top);
         for (const double frequency : frequencies) {
-            SCOPED_TRACE(testing::Message() << rates << ", " << frequency << " Hz");
+            SCOPED_TRACE(::testing::Message() << rates << ", " << frequency << " Hz");
             const std::vector<float> tone = sine(rates.source, frequency, source_frames(rates));
             const std::vector<float> reference = test::soxr_hq(tone, 1, rates.source, rates.target);
             ASSERT_FALSE(reference.empty());
@@ -87,7 +87,7 @@ TEST(ResampleQuality, ImagesAndAliasesStayBelowMinus90Decibels) {
     constexpr RatePair kRates{44100, 48000};
     constexpr std::size_t kSegment = 65536;
     for (const double frequency : {1000.0, 10000.0, 15000.0, 19000.0, 20000.0}) {
-        SCOPED_TRACE(testing::Message() << frequency << " Hz");
+        SCOPED_TRACE(::testing::Message() << frequency << " Hz");
         const std::vector<float> out = ours(sine(kRates.source, frequency, kSegment), kRates);
         ASSERT_GE(out.size(), kSegment);
         const double spur = test::worst_spur_db(std::span(out).first(kSegment), kRates.target, frequency);
@@ -110,13 +110,13 @@ TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
         return std::span<const float>(out).subspan(out.size() / 2 - kSegment / 2, kSegment);
     };
     for (const RatePair rates : kPairs) {
-        SCOPED_TRACE(testing::Message() << rates);
+        SCOPED_TRACE(::testing::Message() << rates);
         const double source_nyquist = rates.source / 2.0, target_nyquist = rates.target / 2.0;
         const double lower_nyquist = std::min(source_nyquist, target_nyquist);
 
         const double top = 0.9 * lower_nyquist;
         for (double frequency = top; frequency > 20.0; frequency /= 2.0) {
-            SCOPED_TRACE(testing::Message() << frequency << " Hz in the passband");
+            SCOPED_TRACE(::testing::Message() << frequency << " Hz in the passband");
             const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
             EXPECT_NEAR(fit_middle(out, rates.target, frequency).level_db(kAmplitude), 0.0, 0.05);
             if (rates.target > rates.source) {
@@ -126,7 +126,7 @@ TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
         if (rates.source > rates.target) {
             for (const double fraction : {0.0, 0.01, 0.05, 0.25, 0.5, 0.75, 0.99}) {
                 const double frequency = target_nyquist + fraction * (source_nyquist - target_nyquist) + 1.0;
-                SCOPED_TRACE(testing::Message() << frequency << " Hz above the target's Nyquist frequency");
+                SCOPED_TRACE(::testing::Message() << frequency << " Hz above the target's Nyquist frequency");
                 const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
                 EXPECT_LT(test::strongest_component_db(middle(out), kAmplitude), -90.0);
             }
@@ -148,7 +148,7 @@ TEST(ResampleQuality, ToneAboveTheLowerNyquistFrequencyIsRemoved) {
         double frequency;
     };
     for (const Case& c : {Case{{48000, 44100}, 23000.0}, Case{{96000, 48000}, 27000.0}, Case{{48000, 8000}, 6000.0}}) {
-        SCOPED_TRACE(testing::Message() << c.rates << ", " << c.frequency << " Hz");
+        SCOPED_TRACE(::testing::Message() << c.rates << ", " << c.frequency << " Hz");
         const std::vector<float> out = ours(sine(c.rates.source, c.frequency, source_frames(c.rates)), c.rates);
         double power = 0.0;
         for (std::size_t j = out.size() / 2 - kMeasuredFrames / 2; j < out.size() / 2 + kMeasuredFrames / 2; ++j) {

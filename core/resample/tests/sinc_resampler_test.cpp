@@ -27,7 +27,7 @@ TEST(SincKernelTable, ShapeFollowsTheLowerRate) {
         {96000, 44100, 576, 118}, {192000, 48000, 1024, 64}, {384000, 8000, 12288, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.source_rate << " → " << c.target_rate);
+        SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate);
         const SincKernelShape shape = sinc_kernel_shape(c.source_rate, c.target_rate);
         EXPECT_EQ(shape.taps, c.taps);
         EXPECT_EQ(shape.phases, c.phases);
@@ -74,7 +74,7 @@ TEST(KernelDot, EveryFormGivesTheSameBits) {
     }
     for (const std::size_t taps : {32u, 256u, 1024u}) {
         for (const std::size_t offset : {0u, 3u}) {  // aligned and unaligned samples
-            SCOPED_TRACE(testing::Message() << taps << " taps from " << offset);
+            SCOPED_TRACE(::testing::Message() << taps << " taps from " << offset);
             const float* samples[] = {left.data() + offset, right.data() + offset};
             float base[2], mono;
             kernel_dot_with(KernelDotLanes::Four, kernel.data(), samples, 2, taps, base);

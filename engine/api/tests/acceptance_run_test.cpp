@@ -25,7 +25,7 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-class AcceptanceRunTest : public testing::Test {
+class AcceptanceRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // A folder of its own per run, so test runs from several trees at once never share one.

@@ -9,6 +9,8 @@
 
 #include "engine/api/program_history.h"
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane {
 namespace {
 
@@ -16,7 +18,7 @@ using namespace audition;
 using P = ParamId;
 constexpr SceneSlot A = SceneSlot::A;
 constexpr SceneSlot B = SceneSlot::B;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 enum class In { Effective, SceneA, SceneB };
 

@@ -5,13 +5,14 @@
 #include <cmath>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
 #include "core/mixbus/factory_presets.h"
 
 namespace veltrane {
 namespace {
 
 using P = ParamId;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 TEST(DefaultPrograms, HoldTheirPresets) {
     const Program history_start = default_history_program();

@@ -4,10 +4,12 @@
 
 #include <vector>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 // Stand-ins for shared decoded audio. Only the identity of the shared object is compared, so each
 // stand-in points at its own never-read byte.

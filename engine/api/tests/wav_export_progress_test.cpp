@@ -23,7 +23,7 @@ static_assert(kWavWriteFailed == code_of(EngineError::Write));
 
 // A WAV export through the job's progress record: a window that counts wakes and a clock that moves
 // 10 ms each time it is read.
-class WavExportProgress : public testing::Test {
+class WavExportProgress : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veltrane-export-XXXXXX";

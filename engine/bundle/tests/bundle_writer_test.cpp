@@ -22,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using bundle_testing::kReadJson;
 
-std::string file_bytes(const fs::path& path) {
+std::string written_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -228,7 +228,7 @@ TEST_F(BundleWriter, AssetsInByteOrderPassOutsideReadersAndTheReader) {
 TEST_F(BundleWriter, ChangedOrCancelledAssetsLeaveTheTargetAsItWas) {
     const fs::path target = folder_ / "kept.vtproject";
     ASSERT_TRUE(write_project_bundle(project_bundle_spec(), target, document(), {}).ok());
-    const std::string before = file_bytes(target);
+    const std::string before = written_bytes(target);
 
     const std::string bytes(150000, 'a');
     std::string other = bytes;
@@ -255,7 +255,7 @@ TEST_F(BundleWriter, ChangedOrCancelledAssetsLeaveTheTargetAsItWas) {
                                                   assets_of(stream_asset("audio/source.f32", c.stream())));
         ASSERT_FALSE(written.ok()) << c.what;
         EXPECT_EQ(written.error().text(), c.message) << c.what;
-        EXPECT_EQ(file_bytes(target), before) << c.what;
+        EXPECT_EQ(written_bytes(target), before) << c.what;
         EXPECT_EQ(listing(), std::vector<std::string>{"kept.vtproject"}) << c.what;
     }
 }

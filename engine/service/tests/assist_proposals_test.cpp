@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "base/test_support/non_finite.h"
 #include "base/tests/expect_check_failure.h"
 #include "engine/api/program.h"
 #include "engine/service/demo_clip.h"
@@ -16,7 +17,7 @@ namespace veltrane {
 namespace {
 
 using P = ParamId;
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 // The neutral test balance at 48 kHz, no fit.
 ReferenceProfile profile_of(float loudness, float true_peak, float typical_peak) {

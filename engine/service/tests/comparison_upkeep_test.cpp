@@ -10,7 +10,7 @@ namespace {
 
 using P = ParamId;
 
-ReferenceProfile test_profile() {
+ReferenceProfile upkeep_profile() {
     ReferenceProfile profile;
     profile.rate = 48000;
     profile.bands = mid_side_bands(test_frames::neutral_frame());
@@ -26,7 +26,7 @@ struct UpkeepFixture : ::testing::Test {
         auto [sender, receiver] = make_channel<ComparisonKick>(1);
         kicks.emplace(std::move(receiver));
         state = std::make_shared<ComparisonState>(WakeHandle{});
-        session = audition_session_from_proposals(build_assist_proposals(main, test_profile()).value());
+        session = audition_session_from_proposals(build_assist_proposals(main, upkeep_profile()).value());
         rebuild_comparison(session,
                            make_comparison_link(std::make_unique<ComparisonWorker>(source, state, std::move(sender))),
                            main);

@@ -41,11 +41,11 @@ ProjectSnapshot project_of(SharedTrack source, std::optional<SharedTrack> refere
 bool is_final(const JobReply& reply) { return !std::holds_alternative<reply::TrackDecoded>(reply); }
 
 // A worker with a window that notes the progress at every wake; `on_wake` may act from the worker thread.
-class JobWorkerTest : public testing::Test {
+class JobWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("veltrane_jobs_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("veltrane_jobs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         wake_.attach([this] {

@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kRate = 48000;
 constexpr uint32_t kWindow = kRate / 10;
 
-class LiveAnalysisTest : public testing::Test {
+class LiveAnalysisTest : public ::testing::Test {
 protected:
     LiveAnalysis analysis = create_live_analysis(kRate);
     BandEnergies bands{};

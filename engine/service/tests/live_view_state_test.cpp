@@ -22,7 +22,7 @@ std::vector<ScopeFrame> numbered_frames(uint64_t first, uint64_t count) {
     return frames;
 }
 
-class LiveViewTest : public testing::Test {
+class LiveViewTest : public ::testing::Test {
 protected:
     std::shared_ptr<AnalysisTaps> taps = create_analysis_taps();
     LiveViewState view = create_live_view_state();

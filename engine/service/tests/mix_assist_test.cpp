@@ -25,15 +25,15 @@ struct DemoAnalysis {
     }();
 };
 
-const DemoAnalysis& demo() {
+const DemoAnalysis& assist_demo() {
     static const DemoAnalysis analysis;
     return analysis;
 }
 
 MixAssistSignal demo_signal() {
     MixAssistSignal signal;
-    signal.track = demo().track;
-    signal.analysis = &demo().analysis;
+    signal.track = assist_demo().track;
+    signal.analysis = &assist_demo().analysis;
     return signal;
 }
 

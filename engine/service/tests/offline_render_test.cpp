@@ -23,7 +23,7 @@ Patch transparent_patch() {
     return patch;
 }
 
-SharedTrack noise_track(std::size_t frames, float amplitude, uint32_t rate = 48000, unsigned seed = 5) {
+SharedTrack render_noise_track(std::size_t frames, float amplitude, uint32_t rate = 48000, unsigned seed = 5) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> uniform(-amplitude, amplitude);
     std::vector<float> samples(2 * frames);
@@ -76,7 +76,7 @@ TEST(OfflineRender, OutputIsAlignedWithTheInput) {
 }
 
 TEST(OfflineRender, MeasuresTheRenderedAudio) {
-    const SharedTrack track = noise_track(48000 * 6, 0.3f);
+    const SharedTrack track = render_noise_track(48000 * 6, 0.3f);
     const auto rendered = render_for_acceptance(*track, transparent_patch());
     ASSERT_TRUE(rendered.ok());
     EXPECT_NEAR(rendered->snapshot.integrated, libebur128_integrated(*rendered->track), 0.05);
@@ -97,7 +97,7 @@ TEST(OfflineRender, ExportRenderOfOneFrameKeepsProgressAtOrBelowTheWritersShare)
 TEST(OfflineRender, ProgressGrowsEvery4096FramesAndCancelStopsTheRender) {
     WatchedJob job;
     ProgressReporter reporter = job.reporter();
-    const SharedTrack track = noise_track(20000, 0.2f);
+    const SharedTrack track = render_noise_track(20000, 0.2f);
     ASSERT_TRUE(render_track_offline(*track, default_patch(), reporter).ok());
     // Frames 0, 4,096, … 16,384 of 20,384, then the end of the render.
     ASSERT_EQ(job.seen.size(), 6u);
@@ -115,14 +115,14 @@ TEST(OfflineRender, ProgressGrowsEvery4096FramesAndCancelStopsTheRender) {
 TEST(OfflineRender, AnInvalidPatchIsRefused) {
     Patch patch = default_patch();
     patch.switches[0] = 2;
-    const SharedTrack track = noise_track(100, 0.1f);
+    const SharedTrack track = render_noise_track(100, 0.1f);
     const auto rendered = render_for_acceptance(*track, patch);
     ASSERT_FALSE(rendered.ok());
     EXPECT_EQ(rendered.error(), EngineError::Invalid);
 }
 
 TEST(LevelAdjustment, RefusesBadRequestsWithoutRendering) {
-    const SharedTrack track = noise_track(48000, 0.2f);
+    const SharedTrack track = render_noise_track(48000, 0.2f);
     Patch bypassed = default_patch();
     set_patch_value(bypassed, ParamId::Bypass, 1.0f);
     Patch thin = default_patch();
@@ -151,7 +151,7 @@ TEST(LevelAdjustment, RefusesBadRequestsWithoutRendering) {
 TEST(LevelAdjustment, ANearSilentTrackIsRefusedAfterOnePass) {
     WatchedJob job;
     ProgressReporter reporter = job.reporter();
-    const SharedTrack track = noise_track(48000 * 3, 1e-5f);
+    const SharedTrack track = render_noise_track(48000 * 3, 1e-5f);
     const auto result = adjust_level_to_target(*track, default_patch(), -14.0f, reporter);
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), EngineError::Invalid);
@@ -159,7 +159,7 @@ TEST(LevelAdjustment, ANearSilentTrackIsRefusedAfterOnePass) {
 }
 
 TEST(LevelAdjustment, ConvergesOnTheTarget) {
-    const SharedTrack track = noise_track(48000 * 8, 0.2f);  // within 9 dB of both targets
+    const SharedTrack track = render_noise_track(48000 * 8, 0.2f);  // within 9 dB of both targets
     for (float target : {-20.0f, -14.0f}) {
         WatchedJob job;
         ProgressReporter reporter = job.reporter();
@@ -175,7 +175,7 @@ TEST(LevelAdjustment, ConvergesOnTheTarget) {
 }
 
 TEST(LevelAdjustment, GainStaysWithinNineDecibelsOfItsStartAndItsRange) {
-    const SharedTrack quiet = noise_track(48000 * 4, 0.003f);
+    const SharedTrack quiet = render_noise_track(48000 * 4, 0.003f);
     for (float start : {-12.0f, 0.0f, 12.0f}) {
         Patch patch = default_patch();
         set_patch_value(patch, ParamId::Gain, start);

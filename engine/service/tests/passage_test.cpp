@@ -4,10 +4,12 @@
 
 #include <limits>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 TEST(Passage, MapsOntoAtLeastOneFrameInsideTheTrack) {
     struct Case {

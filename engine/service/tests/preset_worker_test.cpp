@@ -49,7 +49,7 @@ LibraryReply wait_for_reply(PresetWorker& worker) {
     return fail(EngineError::Invalid);
 }
 
-class PresetWorkerTest : public testing::Test {
+class PresetWorkerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/preset-worker-XXXXXX";

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-SharedTrack make_track(uint32_t rate, size_t frames, float seed) {
+SharedTrack project_track(uint32_t rate, size_t frames, float seed) {
     std::vector<float> samples(frames * 2);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(seed * static_cast<float>(i)) * 0.5f;
     return *track_from_interleaved(rate, std::move(samples));
@@ -28,8 +28,8 @@ SharedTrack make_track(uint32_t rate, size_t frames, float seed) {
 
 ProjectSnapshot session(bool with_reference) {
     ProjectSnapshot snapshot;
-    snapshot.source = {"Final mix.wav", make_track(48000, 30000, 0.01f)};
-    if (with_reference) snapshot.reference = SnapshotAudio{"Reference.flac", make_track(44100, 20000, 0.02f)};
+    snapshot.source = {"Final mix.wav", project_track(48000, 30000, 0.01f)};
+    if (with_reference) snapshot.reference = SnapshotAudio{"Reference.flac", project_track(44100, 20000, 0.02f)};
     snapshot.selection = Passage{0.25f, 0.75f, -13.5f};
     snapshot.play_position = 0.4f;
     snapshot.repeat = true;
@@ -45,7 +45,7 @@ bool same_samples(const SharedTrack& a, const SharedTrack& b) {
            std::memcmp(a->samples().data(), b->samples().data(), a->samples().size_bytes()) == 0;
 }
 
-std::string file_bytes(const fs::path& path) {
+std::string project_file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -141,7 +141,7 @@ TEST_F(ProjectJobs, TargetNamesAndReplacingAnExistingBundle) {
 TEST_F(ProjectJobs, FailedSavesLeaveTheTargetAsItWas) {
     const auto first = save_project_job(folder_ / "kept", session(false), kGoOn);
     ASSERT_TRUE(first.ok());
-    const std::string before = file_bytes(*first);
+    const std::string before = project_file_bytes(*first);
 
     ProjectSnapshot invalid = session(true);
     invalid.program.morph = 2.0f;
@@ -160,7 +160,7 @@ TEST_F(ProjectJobs, FailedSavesLeaveTheTargetAsItWas) {
         ASSERT_FALSE(cancelled.ok()) << from;
         EXPECT_EQ(cancelled.error(), EngineError::Write);
         EXPECT_GT(highest, from);
-        EXPECT_EQ(file_bytes(*first), before);
+        EXPECT_EQ(project_file_bytes(*first), before);
         EXPECT_EQ(listing(), std::vector<std::string>{"kept.vtproject"});
     }
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "engine/service/demo_clip.h"
 #include "engine/service/tests/tonal_test_frames.h"
 #include "engine/service/track_analysis.h"
@@ -12,7 +13,7 @@
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 TEST(ReferenceProfile, SummarisesAUsableFrame) {

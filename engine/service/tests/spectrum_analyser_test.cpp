@@ -45,7 +45,7 @@ double band_sum(const SpectrumFrame& frame, float BandEnergy::*field) {
     return sum;
 }
 
-class SpectrumAnalyserTest : public testing::Test {
+class SpectrumAnalyserTest : public ::testing::Test {
 protected:
     SpectrumAnalyser analyser = create_spectrum_analyser();
     const SpectrumFrame silent = compute_spectrum_frame(analyser, 48000, std::vector<float>(2 * kN, 0.0f));

@@ -13,11 +13,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr uint64_t kFrames = 20000;  // progress points at frames 0, 8,192 and 16,384, then the end
+constexpr uint64_t kProgressFrames = 20000;  // progress points at frames 0, 8,192 and 16,384, then the end
 
 // A job record whose window notes the progress at every wake and may act on it, and a clock that moves
 // by a fixed step each time it is read.
-class PassProgressTest : public testing::Test {
+class PassProgressTest : public ::testing::Test {
 protected:
     PassProgressTest() {
         wake_.attach([this] {
@@ -27,7 +27,7 @@ protected:
         record = make_job_progress(wake_);
         std::mt19937 random(2);
         std::uniform_real_distribution<float> uniform(-0.5f, 0.5f);
-        std::vector<float> samples(2 * kFrames);
+        std::vector<float> samples(2 * kProgressFrames);
         for (float& s : samples) s = uniform(random);
         track = track_from_interleaved(48000, std::move(samples)).value();
     }
@@ -69,7 +69,7 @@ TEST_F(PassProgressTest, StoresProgressAtFrameZeroEvery8192FramesAndAtTheEnd) {
         SCOPED_TRACE(c.job);
         seen.clear();
         ASSERT_TRUE(run(c.mapping).ok());
-        const double n = static_cast<double>(kFrames);
+        const double n = static_cast<double>(kProgressFrames);
         EXPECT_EQ(seen, (std::vector<float>{mapped(c.mapping, 0.0), mapped(c.mapping, 8192 / n),
                                             mapped(c.mapping, 16384 / n), mapped(c.mapping, 1.0)}));
         EXPECT_FLOAT_EQ(seen.front(), c.first);

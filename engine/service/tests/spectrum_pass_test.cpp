@@ -11,7 +11,7 @@
 namespace veltrane {
 namespace {
 
-SharedTrack make_track(uint32_t rate, uint64_t frames, const std::function<std::pair<float, float>(uint64_t)>& at) {
+SharedTrack make_spectrum_track(uint32_t rate, uint64_t frames, const std::function<std::pair<float, float>(uint64_t)>& at) {
     std::vector<float> samples(2 * frames);
     for (uint64_t i = 0; i < frames; ++i) std::tie(samples[2 * i], samples[2 * i + 1]) = at(i);
     return track_from_interleaved(rate, std::move(samples)).value();
@@ -21,13 +21,13 @@ SharedTrack make_track(uint32_t rate, uint64_t frames, const std::function<std::
 SharedTrack rising_noise(uint32_t rate, uint64_t frames, uint32_t seed = 1) {
     std::mt19937 random(seed);
     std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
-    return make_track(rate, frames, [&](uint64_t i) {
+    return make_spectrum_track(rate, frames, [&](uint64_t i) {
         const float gain = 0.01f + 0.5f * static_cast<float>(i) / static_cast<float>(frames);
         return std::pair{gain * uniform(random), gain * uniform(random)};
     });
 }
 
-TrackAnalysis analyse(const Track& track) {
+TrackAnalysis analyse_spectrum(const Track& track) {
     JobProgress record{WakeHandle{}};
     ProgressReporter reporter(record);
     Result<TrackAnalysis, EngineError> result = run_spectrum_pass(track, reporter, kReferencePassProgress);
@@ -59,7 +59,7 @@ TEST(SpectrumPass, SpreadsTheAnalysisBlocksOverAtMostSixteenColumns) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const SharedTrack track = rising_noise(c.rate, c.frames);
-        const TrackAnalysis analysis = analyse(*track);
+        const TrackAnalysis analysis = analyse_spectrum(*track);
         const uint64_t columns = std::min<uint64_t>(c.blocks, 16);
         ASSERT_EQ(analysis.spectrum_columns.size(), columns);
 
@@ -85,7 +85,7 @@ TEST(SpectrumPass, SpreadsTheAnalysisBlocksOverAtMostSixteenColumns) {
 }
 
 TEST(SpectrumPass, OneSecondAtFortyEightKilohertz) {
-    const TrackAnalysis analysis = analyse(*rising_noise(48000, 48000));
+    const TrackAnalysis analysis = analyse_spectrum(*rising_noise(48000, 48000));
     EXPECT_EQ(analysis.spectrum_columns.size(), 12u);
     EXPECT_EQ(analysis.stereo_points.size(), 2048u);
     EXPECT_EQ(analysis.loudness_profile.size(), 10u);  // ten 100 ms blocks, one entry each
@@ -104,8 +104,8 @@ TEST(SpectrumPass, OverviewSlotsHoldTheirShareOfFrames) {
         const auto left_at = [&](uint64_t i) { return static_cast<float>(i + 1) / static_cast<float>(frames); };
         const auto right_at = [&](uint64_t i) { return -static_cast<float>(frames - i) / static_cast<float>(frames); };
         const SharedTrack track =
-            make_track(44100, frames, [&](uint64_t i) { return std::pair{left_at(i), right_at(i)}; });
-        const TrackAnalysis analysis = analyse(*track);
+            make_spectrum_track(44100, frames, [&](uint64_t i) { return std::pair{left_at(i), right_at(i)}; });
+        const TrackAnalysis analysis = analyse_spectrum(*track);
         ASSERT_EQ(analysis.slot_peaks.size(), 768u);
         for (uint64_t a = 0; a < 768; ++a) {
             SCOPED_TRACE(a);
@@ -144,10 +144,10 @@ TEST(SpectrumPass, StereoPointsComeFromTheFixedSeedGenerator) {
     for (const uint64_t frames : {uint64_t{1000}, uint64_t{2048}, uint64_t{100'000}}) {
         SCOPED_TRACE(frames);
         // Each frame carries its own index, so a point tells which frame it came from.
-        const SharedTrack track = make_track(48000, frames, [&](uint64_t i) {
+        const SharedTrack track = make_spectrum_track(48000, frames, [&](uint64_t i) {
             return std::pair{static_cast<float>(i) / 131072.0f, -static_cast<float>(i) / 131072.0f};
         });
-        const TrackAnalysis analysis = analyse(*track);
+        const TrackAnalysis analysis = analyse_spectrum(*track);
         const std::vector<uint64_t> expected = expected_point_frames(frames);
         ASSERT_EQ(analysis.stereo_points.size(), expected.size());
         for (size_t a = 0; a < expected.size(); ++a) {
@@ -157,13 +157,13 @@ TEST(SpectrumPass, StereoPointsComeFromTheFixedSeedGenerator) {
         if (frames <= 2048) {
             for (size_t a = 0; a < expected.size(); ++a) ASSERT_EQ(expected[a], a);  // one point per frame
         }
-        EXPECT_EQ(analyse(*track).stereo_points, analysis.stereo_points);
+        EXPECT_EQ(analyse_spectrum(*track).stereo_points, analysis.stereo_points);
     }
 }
 
 TEST(SpectrumPass, DigitalSilence) {
-    const SharedTrack silence = make_track(48000, 3 * 48000, [](uint64_t) { return std::pair{0.0f, 0.0f}; });
-    const TrackAnalysis analysis = analyse(*silence);
+    const SharedTrack silence = make_spectrum_track(48000, 3 * 48000, [](uint64_t) { return std::pair{0.0f, 0.0f}; });
+    const TrackAnalysis analysis = analyse_spectrum(*silence);
     for (uint64_t a = 0; a < 768; ++a) {
         ASSERT_EQ(analysis.slot_peaks[a], SlotPeak{});
         ASSERT_EQ(analysis.slot_max[a], 0.0f);
@@ -186,7 +186,7 @@ TEST(SpectrumPass, DigitalSilence) {
 }
 
 TEST(SpectrumPass, TracksShorterThanOneLoudnessBlock) {
-    const TrackAnalysis analysis = analyse(*rising_noise(48000, 4000));
+    const TrackAnalysis analysis = analyse_spectrum(*rising_noise(48000, 4000));
     EXPECT_TRUE(analysis.loudness_profile.empty());
     EXPECT_EQ(analysis.integrated, -120.0f);
     EXPECT_FALSE(analysis.loudest_passage);
@@ -197,21 +197,21 @@ TEST(SpectrumPass, TracksShorterThanOneLoudnessBlock) {
 TEST(SpectrumPass, APeakInTheLastFrameCounts) {
     for (const uint64_t frames : {uint64_t{1000}, uint64_t{48000}}) {
         SCOPED_TRACE(frames);
-        const SharedTrack track = make_track(48000, frames, [&](uint64_t i) {
+        const SharedTrack track = make_spectrum_track(48000, frames, [&](uint64_t i) {
             return i + 1 == frames ? std::pair{0.0f, 0.5f} : std::pair{0.0f, 0.0f};
         });
-        const TrackAnalysis analysis = analyse(*track);
+        const TrackAnalysis analysis = analyse_spectrum(*track);
         EXPECT_NEAR(analysis.true_peak, 20.0 * std::log10(0.5), 0.5);
     }
 }
 
 // In-phase material correlates fully over the whole track; the correlation is not a mean of blocks.
 TEST(SpectrumPass, AverageCorrelationIsOverTheWholeTrack) {
-    const SharedTrack track = make_track(48000, 20000, [](uint64_t i) {
+    const SharedTrack track = make_spectrum_track(48000, 20000, [](uint64_t i) {
         const float s = static_cast<float>(std::sin(0.05 * double(i)));
         return i < 10000 ? std::pair{s, s} : std::pair{0.5f * s, -0.5f * s};
     });
-    const TrackAnalysis analysis = analyse(*track);
+    const TrackAnalysis analysis = analyse_spectrum(*track);
     // Sums of squares 1 and 1/4 per frame over two halves: (1 - 1/4) / (1 + 1/4) = 0.6.
     EXPECT_NEAR(analysis.average.correlation, 0.6, 2e-3);
 }

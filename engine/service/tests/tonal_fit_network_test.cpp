@@ -5,10 +5,12 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane {
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 // The standardisation of level k + 1 (offset a, scale s): z = (level + a)·s.
 constexpr std::array<std::array<double, 2>, kTonalFitLevels> kStandardisation = {{

@@ -9,7 +9,7 @@
 namespace veltrane {
 namespace {
 
-std::string fixture(const char* name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name; }
+std::string loading_fixture(const char* name) { return std::string(VELTRANE_SOURCE_DIR) + "/tests/fixtures/audio/" + name; }
 
 TEST(TrackFromDecoded, MakesStereoOfMonoAndPlanarAndRefusesTheRest) {
     const auto mono = track_from_decoded({ChannelLayout::mono(), {0.25f, -0.5f}, 44100, false});
@@ -38,7 +38,7 @@ TEST(TrackFromDecoded, TakesInterleavedStereoOver) {
 }
 
 TEST(LoadAudioTrack, AMonoFileBecomesEqualChannels) {
-    const auto track = load_audio_track(fixture("ramp_f32_mono.wav"));
+    const auto track = load_audio_track(loading_fixture("ramp_f32_mono.wav"));
     ASSERT_TRUE(track.ok());
     ASSERT_EQ((*track)->frames(), 256u);
     for (std::size_t n = 0; n < 256; ++n) {
@@ -58,7 +58,7 @@ TEST(LoadAudioTrack, MapsDecodingFailuresToEngineErrors) {
         EngineError error;
     } cases[] = {
         {six_channels, EngineError::TooLarge},
-        {fixture("no_audio_track.m4a"), EngineError::Decode},
+        {loading_fixture("no_audio_track.m4a"), EngineError::Decode},
         {(dir / "missing.wav").string(), EngineError::Decode},
         {dir.string(), EngineError::Decode},
     };

@@ -23,7 +23,7 @@ const AudioDevice NULL_PCM{"null"};
 
 // Tests run without a sound card: everything plays through ALSA's `null` PCM, which exists wherever
 // libasound2's configuration is installed.
-class AlsaHostTest : public testing::Test {
+class AlsaHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!host_.supported_output_formats(NULL_PCM).ok()) GTEST_SKIP() << "ALSA's null PCM is not available";

@@ -186,7 +186,7 @@ class MeshGenerator {
     Vec2 extent_;
 };
 
-std::string first_difference(const std::vector<Pixel>& got, const std::vector<Pixel>& expected, std::uint64_t width) {
+std::string first_mesh_difference(const std::vector<Pixel>& got, const std::vector<Pixel>& expected, std::uint64_t width) {
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (got[i] != expected[i]) {
             char text[120];
@@ -213,7 +213,7 @@ TEST(MeshProperty, EveryLevelEqualsTheReference) {
             for (SimdLevel level : levels) {
                 const std::vector<Pixel> got =
                     testing::drawn(c.mesh, c.textures, c.before, c.width, c.height, level, precision, c.clip, c.offset);
-                const std::string difference = first_difference(got, expected, c.width);
+                const std::string difference = first_mesh_difference(got, expected, c.width);
                 if (!difference.empty() && !written) {
                     written = true;
                     testing::write_png("mesh_difference_drawn.png", got, c.width, c.height);

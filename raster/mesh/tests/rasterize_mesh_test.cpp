@@ -19,13 +19,13 @@ using testing::MeshBuilder;
 
 constexpr Rgba8 red{255, 0, 0, 255};
 constexpr Rgba8 green{0, 255, 0, 255};
-constexpr Pixel backdrop = 0x80402010u;  // opaque-ish target content: bytes 16, 32, 64, 128
+constexpr Pixel mesh_backdrop = 0x80402010u;  // opaque-ish target content: bytes 16, 32, 64, 128
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 constexpr float inf = std::numeric_limits<float>::infinity();
 
 // Draws at every level the processor has; every level must give the same bytes, and so must the reference.
 std::vector<Pixel> draw_everywhere(const PreparedMesh& mesh, const TextureCache& textures, std::uint64_t width,
-                                   std::uint64_t height, Pixel fill = backdrop,
+                                   std::uint64_t height, Pixel fill = mesh_backdrop,
                                    std::optional<ClipRect> clip = std::nullopt,
                                    EdgePrecision precision = EdgePrecision::Fine) {
     static const std::vector<SimdLevel> levels = testing::levels_under_test("RasterizeMesh");
@@ -46,7 +46,7 @@ struct Changed {
     friend bool operator==(const Changed&, const Changed&) = default;
 };
 
-Changed changed(const std::vector<Pixel>& pixels, std::uint64_t width, Pixel fill = backdrop) {
+Changed changed(const std::vector<Pixel>& pixels, std::uint64_t width, Pixel fill = mesh_backdrop) {
     Changed c;
     for (std::size_t i = 0; i < pixels.size(); ++i) {
         if (pixels[i] == fill) continue;
@@ -82,13 +82,13 @@ TEST(RasterizeMesh, RectanglesCoverWholePixelsOnEitherPath) {
             for (EdgePrecision precision : {EdgePrecision::Fine, EdgePrecision::Coarse}) {
                 MeshBuilder fast;
                 fast.rect(c.x0, c.y0, c.x1, c.y1, red, main_diagonal);
-                EXPECT_EQ(changed(draw_everywhere(fast.mesh, textures, 48, 48, backdrop, std::nullopt, precision), 48),
+                EXPECT_EQ(changed(draw_everywhere(fast.mesh, textures, 48, 48, mesh_backdrop, std::nullopt, precision), 48),
                           c.expected)
                     << c.what << ", fast path";
                 // A different u at one corner keeps the pair from the fast path: two triangles.
                 MeshBuilder slow = fast;
                 slow.mesh.vertices[3].uv.x = 0.5f;
-                EXPECT_EQ(changed(draw_everywhere(slow.mesh, textures, 48, 48, backdrop, std::nullopt, precision), 48),
+                EXPECT_EQ(changed(draw_everywhere(slow.mesh, textures, 48, 48, mesh_backdrop, std::nullopt, precision), 48),
                           c.expected)
                     << c.what << ", as triangles";
             }
@@ -112,7 +112,7 @@ TEST(RasterizeMesh, ClipsToWholePixelsInsideTheTarget) {
         {"NaN", {{nan, 0}, {10, 10}}, {0, 9, 0, 9}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(changed(draw_everywhere(mesh.mesh, textures, 40, 40, backdrop, c.clip), 40), c.expected) << c.what;
+        EXPECT_EQ(changed(draw_everywhere(mesh.mesh, textures, 40, 40, mesh_backdrop, c.clip), 40), c.expected) << c.what;
     }
 }
 
@@ -231,7 +231,7 @@ TEST(RasterizeMesh, FastPathEqualsItsTriangles) {
         MeshBuilder second = pair;
         first.mesh.indices.resize(3);
         second.mesh.indices.erase(second.mesh.indices.begin(), second.mesh.indices.begin() + 3);
-        const Pixel fill = textured ? 0 : backdrop;
+        const Pixel fill = textured ? 0 : mesh_backdrop;
         const std::vector<Pixel> whole = draw_everywhere(pair.mesh, textures, 32, 32, fill);
         std::vector<Pixel> halves(32 * 32, fill);
         halves = drawn(first.mesh, textures, halves, 32, 32, SimdLevel::sse2);

@@ -18,7 +18,7 @@ using testing::setup_at;
 using testing::walk_pixels;
 
 constexpr PixelRect clip_64{0, 0, 64, 64};
-constexpr EdgePrecision both_precisions[] = {EdgePrecision::Fine, EdgePrecision::Coarse};
+constexpr EdgePrecision setup_precisions[] = {EdgePrecision::Fine, EdgePrecision::Coarse};
 
 std::set<std::pair<std::int64_t, std::int64_t>> covered(EdgePrecision precision, const std::array<Vec2, 3>& t,
                                                         const PixelRect& clip = clip_64) {
@@ -72,7 +72,7 @@ TEST(SetupTriangle, RectanglesOfTwoTrianglesCoverWholePixels) {
         std::int64_t first;
         std::int64_t last;
     } cases[] = {{0.5f, 10.5f, 1, 10}, {0.0f, 10.0f, 0, 9}, {3.25f, 7.75f, 3, 7}};
-    for (EdgePrecision precision : both_precisions) {
+    for (EdgePrecision precision : setup_precisions) {
         for (const auto& c : cases) {
             const Vec2 tl{c.lo, c.lo}, tr{c.hi, c.lo}, bl{c.lo, c.hi}, br{c.hi, c.hi};
             // Split along either diagonal; each triangle in the accepted orientation.

@@ -12,7 +12,7 @@ namespace veltrane::raster {
 namespace {
 
 constexpr Pixel white = 0xffffffffu;
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float rect_nan = std::numeric_limits<float>::quiet_NaN();
 
 // Corners of the box (2, 3)–(12, 8) with texture coordinates 0 … 1.
 RectVertex corner(int number, Pixel colour = white) {
@@ -58,7 +58,7 @@ TEST(IsRectPair, AcceptsTwoTrianglesTilingTheBox) {
          false},
         {"a NaN coordinate in the second",
          {corner(0), corner(1), corner(3)},
-         {corner(0), corner(3), with(corner(2), [](auto& v) { v.pos.y = nan; })},
+         {corner(0), corner(3), with(corner(2), [](auto& v) { v.pos.y = rect_nan; })},
          false},
         {"v of the second outside the first's range",
          {corner(0), corner(1), corner(3)},
@@ -172,7 +172,7 @@ TEST(AxisAlignedRect, SamplesAtTheCentreOfEachCoveredPixel) {
 
 TEST(CoveredPixels, NothingForANonFiniteBox) {
     const PixelRect clip{0, 0, 64, 64};
-    EXPECT_FALSE(covered_pixels({nan, 0, 10, 10}, clip));
+    EXPECT_FALSE(covered_pixels({rect_nan, 0, 10, 10}, clip));
     EXPECT_FALSE(covered_pixels({0, 0, std::numeric_limits<float>::infinity(), 10}, clip));
     EXPECT_FALSE(covered_pixels({10.6f, 0, 10.9f, 5}, clip));
     // The centre test is exact: an edge a hair below a centre still takes that centre.

@@ -11,11 +11,11 @@
 namespace veltrane::raster {
 namespace {
 
-constexpr Rgba8 white{255, 255, 255, 255};
+constexpr Rgba8 key_white{255, 255, 255, 255};
 constexpr std::array<float, 4> small_rect{0.0f, 0.0f, 2.0f, 2.0f};
 
 Mesh one_triangle() {
-    return {{0, 1, 2}, {{{0, 0}, {0, 0}, white}, {{2, 0}, {0, 0}, white}, {{0, 2}, {0, 0}, white}}, {}};
+    return {{0, 1, 2}, {{{0, 0}, {0, 0}, key_white}, {{2, 0}, {0, 0}, key_white}, {{0, 2}, {0, 0}, key_white}}, {}};
 }
 
 MeshKey key_of(const Mesh& mesh, std::uint64_t draw_index = 0, const TextureGenerations& generations = {},
@@ -94,7 +94,7 @@ TEST(PrepareMesh, ScalesSwapsAndOrdersTriangles) {
     mesh.indices = {0, 2, 1};  // the other winding
     mesh.vertices[0].color = {10, 20, 30, 40};
     mesh.vertices[1].pos = {std::numeric_limits<float>::quiet_NaN(), 1.0f};
-    mesh.vertices.push_back({{-1.0f, 5.0f}, {0, 0}, white});
+    mesh.vertices.push_back({{-1.0f, 5.0f}, {0, 0}, key_white});
 
     Vec2 box_min = empty_box_min;
     Vec2 box_max = empty_box_max;
@@ -168,7 +168,7 @@ TEST(PreparesTo, RecognisesTheSourceAndNothingThatPreparesOtherwise) {
             Vec2 box_max = empty_box_max;
             const PreparedMesh cached = prepare_mesh(original, swap_red_blue, ppp, box_min, box_max);
             for (const auto& c : cases) {
-                SCOPED_TRACE(testing::Message() << c.what << ", swap " << swap_red_blue << ", ppp " << ppp);
+                SCOPED_TRACE(::testing::Message() << c.what << ", swap " << swap_red_blue << ", ppp " << ppp);
                 Vec2 again_min = empty_box_min;
                 Vec2 again_max = empty_box_max;
                 const PreparedMesh again = prepare_mesh(c.mesh, swap_red_blue, ppp, again_min, again_max);

@@ -13,7 +13,7 @@ namespace {
 constexpr TextureId font_atlas{TextureKind::managed, 0};
 constexpr TextureId user_image{TextureKind::user, 0};  // same value, other kind: another texture
 
-TextureImage image(std::uint64_t width, std::uint64_t height, std::uint8_t first_byte) {
+TextureImage texture_image(std::uint64_t width, std::uint64_t height, std::uint8_t first_byte) {
     TextureImage result{width, height, {}};
     for (std::uint64_t i = 0; i < width * height; ++i) {
         const auto b = static_cast<std::uint8_t>(first_byte + i);
@@ -40,14 +40,14 @@ TEST(UpdateRasterTextures, DeltasApplyInOrderWithGenerations) {
         std::uint64_t generation;                        // of font_atlas
         std::uint64_t counter;
     } cases[] = {
-        {"whole image", {{whole(font_atlas, image(2, 2, 10))}}, {{texel(10), texel(11), texel(12), texel(13)}}, 1, 1},
-        {"whole then partial in one delta", {{whole(font_atlas, image(2, 2, 10)), partial(font_atlas, image(1, 1, 90), 1, 1)}},
+        {"whole image", {{whole(font_atlas, texture_image(2, 2, 10))}}, {{texel(10), texel(11), texel(12), texel(13)}}, 1, 1},
+        {"whole then partial in one delta", {{whole(font_atlas, texture_image(2, 2, 10)), partial(font_atlas, texture_image(1, 1, 90), 1, 1)}},
          {{texel(10), texel(11), texel(12), texel(90)}}, 2, 2},
-        {"partial before the first whole update is dropped", {{partial(font_atlas, image(1, 1, 90), 0, 0)}}, std::nullopt, 0, 0},
-        {"a whole image replaces", {{whole(font_atlas, image(2, 2, 10))}, {whole(font_atlas, image(1, 1, 50))}}, {{texel(50)}}, 2, 2},
-        {"other ids count too", {{whole(user_image, image(1, 1, 1)), whole(font_atlas, image(1, 1, 2)), whole(user_image, image(1, 1, 3))}},
+        {"partial before the first whole update is dropped", {{partial(font_atlas, texture_image(1, 1, 90), 0, 0)}}, std::nullopt, 0, 0},
+        {"a whole image replaces", {{whole(font_atlas, texture_image(2, 2, 10))}, {whole(font_atlas, texture_image(1, 1, 50))}}, {{texel(50)}}, 2, 2},
+        {"other ids count too", {{whole(user_image, texture_image(1, 1, 1)), whole(font_atlas, texture_image(1, 1, 2)), whole(user_image, texture_image(1, 1, 3))}},
          {{texel(2)}}, 2, 3},
-        {"partial rectangle in a wider texture", {{whole(font_atlas, image(3, 2, 0)), partial(font_atlas, image(2, 1, 70), 1, 1)}},
+        {"partial rectangle in a wider texture", {{whole(font_atlas, texture_image(3, 2, 0)), partial(font_atlas, texture_image(2, 1, 70), 1, 1)}},
          {{texel(0), texel(1), texel(2), texel(3), texel(70), texel(71)}}, 2, 2},
     };
     for (const auto& c : cases) {
@@ -66,7 +66,7 @@ TEST(UpdateRasterTextures, DeltasApplyInOrderWithGenerations) {
 
 TEST(UpdateRasterTextures, WholeImageFieldsAndPartialOptions) {
     RasterRenderer renderer = new_raster_renderer(false);
-    update_raster_textures(renderer, std::vector{whole(font_atlas, image(3, 2, 0), 1)});
+    update_raster_textures(renderer, std::vector{whole(font_atlas, texture_image(3, 2, 0), 1)});
     const CachedTexture& texture = *renderer.textures.find(font_atlas);
     EXPECT_EQ(texture.width, 3u);
     EXPECT_EQ(texture.height, 2u);
@@ -77,7 +77,7 @@ TEST(UpdateRasterTextures, WholeImageFieldsAndPartialOptions) {
     EXPECT_EQ(texture.options, (TextureOptions{1, 1, 0, 0}));
 
     // A partial write to texel 0 moves first_texel with it and takes the update's options.
-    update_raster_textures(renderer, std::vector{partial(font_atlas, image(1, 1, 200), 0, 0, 0)});
+    update_raster_textures(renderer, std::vector{partial(font_atlas, texture_image(1, 1, 200), 0, 0, 0)});
     EXPECT_EQ(texture.first_texel, texel(200));
     EXPECT_EQ(texture.options, (TextureOptions{0, 0, 0, 0}));
 }
@@ -97,7 +97,7 @@ TEST(FreeRasterTextures, FreedAndSetAgainGetsANewGeneration) {
     RasterRenderer renderer = new_raster_renderer(false);
     std::vector<std::uint64_t> seen;
     for (int frame = 0; frame < 3; ++frame) {
-        update_raster_textures(renderer, std::vector{whole(font_atlas, image(1, 1, 0))});
+        update_raster_textures(renderer, std::vector{whole(font_atlas, texture_image(1, 1, 0))});
         seen.push_back(renderer.generations.generation_of(font_atlas));
         free_raster_textures(renderer, std::vector{font_atlas, user_image});  // an unknown id is ignored
         EXPECT_EQ(renderer.textures.find(font_atlas), nullptr);
@@ -110,7 +110,7 @@ TEST(UpdateRasterTexturesCheckTest, ContractViolations) {
     // Each case starts from its own renderer: a failed check may leave the one it ran on half-updated.
     const auto renderer_with_atlas = [] {
         RasterRenderer renderer = new_raster_renderer(false);
-        update_raster_textures(renderer, std::vector{whole(font_atlas, image(4, 4, 0))});
+        update_raster_textures(renderer, std::vector{whole(font_atlas, texture_image(4, 4, 0))});
         return renderer;
     };
     const struct {
@@ -120,9 +120,9 @@ TEST(UpdateRasterTexturesCheckTest, ContractViolations) {
     } cases[] = {
         {"pixel count", whole(user_image, TextureImage{2, 2, {{1, 2, 3, 4}}}), "assertion failed: image_is_complete"},
         {"empty whole image", whole(user_image, TextureImage{0, 0, {}}), "index out of range"},
-        {"partial past the bottom", partial(font_atlas, image(1, 2, 0), 0, 3), "index out of range"},
-        {"partial past the right edge", partial(font_atlas, image(2, 1, 0), 3, 0), "index out of range"},
-        {"partial at a huge position", partial(font_atlas, image(1, 1, 0), ~0ull, 0), "index out of range"},
+        {"partial past the bottom", partial(font_atlas, texture_image(1, 2, 0), 0, 3), "index out of range"},
+        {"partial past the right edge", partial(font_atlas, texture_image(2, 1, 0), 3, 0), "index out of range"},
+        {"partial at a huge position", partial(font_atlas, texture_image(1, 1, 0), ~0ull, 0), "index out of range"},
     };
     for (const auto& c : cases) {
         RasterRenderer renderer = renderer_with_atlas();
@@ -131,7 +131,7 @@ TEST(UpdateRasterTexturesCheckTest, ContractViolations) {
 
     RasterRenderer renderer = renderer_with_atlas();
     renderer.texture_generation = std::numeric_limits<std::uint64_t>::max();
-    EXPECT_CHECK_FAILURE(update_raster_textures(renderer, std::vector{whole(font_atlas, image(1, 1, 0))}),
+    EXPECT_CHECK_FAILURE(update_raster_textures(renderer, std::vector{whole(font_atlas, texture_image(1, 1, 0))}),
                  "texture generations exhausted");
 }
 

@@ -13,8 +13,8 @@
 namespace veltrane::raster {
 namespace {
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
+constexpr float sample_nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float sample_inf = std::numeric_limits<float>::infinity();
 
 enum Filter : std::uint8_t { nearest = 0, linear = 1 };
 enum Wrap : std::uint8_t { clamp = 0, repeat = 1, mirror = 2 };
@@ -78,18 +78,18 @@ TEST(SampleTexture, EdgeCases) {
         {"linear mirror: x0 = -1 uses column 0", linear, mirror, 0.05f, 0.625f, label(0, 2)},
         {"linear mirror: x1 = 4 uses column 3", linear, mirror, 0.95f, 0.625f, label(3, 2)},
         {"linear clamp: x0 = -1 uses column 0", linear, clamp, 0.05f, 0.625f, label(0, 2)},
-        {"NaN u, linear clamp: zero", linear, clamp, nan, 0.625f, 0},
-        {"NaN u, linear repeat: zero", linear, repeat, nan, 0.625f, 0},
-        {"NaN v, linear mirror: zero", linear, mirror, 0.625f, nan, 0},
-        {"NaN u, nearest: column 0", nearest, clamp, nan, 0.625f, label(0, 2)},
-        {"NaN u, nearest repeat: column 0", nearest, repeat, nan, 0.625f, label(0, 2)},
-        {"NaN v, nearest mirror: row 0", nearest, mirror, 0.625f, nan, label(2, 0)},
-        {"+inf clamps to the last column", nearest, clamp, inf, 0.625f, label(3, 2)},
-        {"-inf clamps to the first column", linear, clamp, -inf, 0.625f, label(0, 2)},
-        {"inf under repeat is NaN: column 0", nearest, repeat, inf, 0.625f, label(0, 2)},
-        {"inf under mirror is NaN: column 0", nearest, mirror, -inf, 0.625f, label(0, 2)},
-        {"inf under linear repeat is NaN: zero", linear, repeat, inf, 0.625f, 0},
-        {"inf under linear mirror is NaN: zero", linear, mirror, 0.625f, -inf, 0},
+        {"NaN u, linear clamp: zero", linear, clamp, sample_nan, 0.625f, 0},
+        {"NaN u, linear repeat: zero", linear, repeat, sample_nan, 0.625f, 0},
+        {"NaN v, linear mirror: zero", linear, mirror, 0.625f, sample_nan, 0},
+        {"NaN u, nearest: column 0", nearest, clamp, sample_nan, 0.625f, label(0, 2)},
+        {"NaN u, nearest repeat: column 0", nearest, repeat, sample_nan, 0.625f, label(0, 2)},
+        {"NaN v, nearest mirror: row 0", nearest, mirror, 0.625f, sample_nan, label(2, 0)},
+        {"+inf clamps to the last column", nearest, clamp, sample_inf, 0.625f, label(3, 2)},
+        {"-inf clamps to the first column", linear, clamp, -sample_inf, 0.625f, label(0, 2)},
+        {"inf under repeat is NaN: column 0", nearest, repeat, sample_inf, 0.625f, label(0, 2)},
+        {"inf under mirror is NaN: column 0", nearest, mirror, -sample_inf, 0.625f, label(0, 2)},
+        {"inf under linear repeat is NaN: zero", linear, repeat, sample_inf, 0.625f, 0},
+        {"inf under linear mirror is NaN: zero", linear, mirror, 0.625f, -sample_inf, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sample_texture(labelled(c.filter, c.wrap), c.u, c.v), c.expected)
@@ -127,8 +127,8 @@ TEST(SampleTexture, RoundsChannelSumsHalfUp) {
     const struct {
         float s;
         std::uint8_t byte;
-    } cases[] = {{0.5f, 128}, {127.4f / 255, 127}, {-0.1f, 0},  {-inf, 0},  {1.1f, 255},     {inf, 255},
-                 {nan, 0},    {0.0f, 0},           {1.0f, 255}, {-0.0f, 0}, {1.0f / 255, 1}, {254.5f / 255, 255}};
+    } cases[] = {{0.5f, 128}, {127.4f / 255, 127}, {-0.1f, 0},  {-sample_inf, 0},  {1.1f, 255},     {sample_inf, 255},
+                 {sample_nan, 0},    {0.0f, 0},           {1.0f, 255}, {-0.0f, 0}, {1.0f / 255, 1}, {254.5f / 255, 255}};
     for (const auto& c : cases) EXPECT_EQ(unit_to_byte(c.s), c.byte) << c.s;
 }
 

@@ -5,12 +5,12 @@
 namespace veltrane::toolkit {
 namespace {
 
-constexpr Color32 kWhite = Color32::from_premultiplied(255, 255, 255, 255);
+constexpr Color32 kFontsWhite = Color32::from_premultiplied(255, 255, 255, 255);
 
 // Lays the text out and tessellates it inside a frame, as a widget would.
 std::function<void(Context&)> draw(std::string text, std::shared_ptr<const Galley>* galley = nullptr) {
     return [text = std::move(text), galley](Context& ctx) {
-        auto laid_out = ctx.fonts().layout(LayoutJob::simple(text, {14.0f, proportional_family()}, kWhite),
+        auto laid_out = ctx.fonts().layout(LayoutJob::simple(text, {14.0f, proportional_family()}, kFontsWhite),
                                            ctx.pixels_per_point());
         Mesh mesh;
         ctx.fonts().add_text_mesh(*laid_out, {0.0f, 0.0f}, mesh);

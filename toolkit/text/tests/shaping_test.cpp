@@ -18,7 +18,7 @@
 namespace veltrane::toolkit {
 namespace {
 
-constexpr Color32 kWhite = Color32::from_premultiplied(255, 255, 255, 255);
+constexpr Color32 kShapingWhite = Color32::from_premultiplied(255, 255, 255, 255);
 constexpr float kPixels = 20.0f;
 
 struct HbGlyph {
@@ -79,7 +79,7 @@ TEST(Shaping, InterKernsPairsByTheAmountsHbShapeReports) {
         SCOPED_TRACE(std::string(c.text) + " " + c.hb_variations);
         FontFaces faces(testing::inter_first(c.variations));
         const size_t inter = *faces.font_index("Inter");
-        const Galley galley = layout_text(faces, LayoutJob::simple(c.text, {kPixels, proportional_family()}, kWhite), 1.0f);
+        const Galley galley = layout_text(faces, LayoutJob::simple(c.text, {kPixels, proportional_family()}, kShapingWhite), 1.0f);
         const auto kerned = hb_shape(testing::kInterFile, 0, c.text, c.hb_variations);
         const auto unkerned = hb_shape(testing::kInterFile, 0, c.text, c.hb_variations + " --features=-kern");
         ASSERT_EQ(kerned.size(), 2u);
@@ -128,7 +128,7 @@ TEST(Shaping, CjkAndMixedLinesKeepTheirGlyphsAndOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const Galley galley = layout_text(faces, LayoutJob::simple(c.text, {kPixels, proportional_family()}, kWhite), 1.0f);
+        const Galley galley = layout_text(faces, LayoutJob::simple(c.text, {kPixels, proportional_family()}, kShapingWhite), 1.0f);
         ASSERT_EQ(galley.rows.size(), 1u);
         EXPECT_EQ(chars_of(galley), to_utf32(c.text));
         const auto& glyphs = galley.rows[0].glyphs;
@@ -156,7 +156,7 @@ TEST(Shaping, CjkAndMixedLinesKeepTheirGlyphsAndOrder) {
 TEST(Shaping, ALigatureIsDrawnOnceAndItsAdvanceSharedByItsCharacters) {
     FontFaces faces(default_font_definitions());  // DejaVu Sans first: it ligates "ffi"
     const size_t dejavu = *faces.font_index("DejaVuSans");
-    const Galley galley = layout_text(faces, LayoutJob::simple("office", {kPixels, proportional_family()}, kWhite), 1.0f);
+    const Galley galley = layout_text(faces, LayoutJob::simple("office", {kPixels, proportional_family()}, kShapingWhite), 1.0f);
     const auto expected = hb_shape(testing::kDejaVuSansFile, 0, "office");
     ASSERT_EQ(expected.size(), 4u);  // o, ffi, c, e
     ASSERT_EQ(galley.rows.size(), 1u);
@@ -189,12 +189,12 @@ TEST(Shaping, WrappingAndElisionKeepClustersWholeAndFit) {
     for (Fonts& set : sets) {
         FontFaces faces(std::move(set.definitions));
         const FontId font{13.0f, proportional_family()};
-        const Galley whole = layout_text(faces, LayoutJob::simple(text, font, kWhite), 1.5f);
+        const Galley whole = layout_text(faces, LayoutJob::simple(text, font, kShapingWhite), 1.5f);
         const auto& line = whole.rows[0].glyphs;
         for (float width = 8.0f; width < whole.size().x + 10.0f; width += 3.7f) {
             for (const bool anywhere : {false, true}) {
                 SCOPED_TRACE(std::string(set.name) + " width " + std::to_string(width) + (anywhere ? " anywhere" : ""));
-                LayoutJob job = LayoutJob::simple(text, font, kWhite, width);
+                LayoutJob job = LayoutJob::simple(text, font, kShapingWhite, width);
                 job.wrap.break_anywhere = anywhere;
                 const Galley wrapped = layout_text(faces, job, 1.5f);
                 EXPECT_EQ(chars_of(wrapped), chars);

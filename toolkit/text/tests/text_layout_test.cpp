@@ -10,7 +10,7 @@
 namespace veltrane::toolkit {
 namespace {
 
-constexpr Color32 kWhite = Color32::from_premultiplied(255, 255, 255, 255);
+constexpr Color32 kLayoutWhite = Color32::from_premultiplied(255, 255, 255, 255);
 
 FontDefinitions inter_at(float weight) {
     return testing::inter_first({font_variation("wght", weight), font_variation("opsz", 32.0f)});
@@ -31,23 +31,23 @@ TEST(TextLayout, TheWeightCoordinateReallyApplies) {
     FontFaces regular(inter_at(400.0f));
     FontFaces semibold(inter_at(600.0f));
     const FontId font{14.0f, proportional_family()};
-    const float w400 = layout_text(regular, LayoutJob::simple("Loudness", font, kWhite), 1.0f).size().x;
-    const float w600 = layout_text(semibold, LayoutJob::simple("Loudness", font, kWhite), 1.0f).size().x;
+    const float w400 = layout_text(regular, LayoutJob::simple("Loudness", font, kLayoutWhite), 1.0f).size().x;
+    const float w600 = layout_text(semibold, LayoutJob::simple("Loudness", font, kLayoutWhite), 1.0f).size().x;
     EXPECT_GT(w600, w400 + 0.5f);
 }
 
 TEST(TextLayout, WidthIsTheSumOfAdvancesAndRowsStackForNewlines) {
     FontFaces faces(default_font_definitions());
     const FontId font{10.0f, monospace_family()};
-    const Galley one = layout_text(faces, LayoutJob::simple("abcd", font, kWhite), 2.0f);
+    const Galley one = layout_text(faces, LayoutJob::simple("abcd", font, kLayoutWhite), 2.0f);
     ASSERT_EQ(one.rows.size(), 1u);
     const float advance = one.rows[0].glyphs[1].x;
     EXPECT_NEAR(one.size().x, 4 * advance, 1e-4f);
-    const Galley two = layout_text(faces, LayoutJob::simple("ab\ncd\n", font, kWhite), 2.0f);
+    const Galley two = layout_text(faces, LayoutJob::simple("ab\ncd\n", font, kLayoutWhite), 2.0f);
     ASSERT_EQ(two.rows.size(), 3u);
     EXPECT_TRUE(two.rows[0].ends_with_newline);
     EXPECT_FLOAT_EQ(two.size().y, 3 * one.size().y);
-    EXPECT_TRUE(layout_text(faces, LayoutJob::simple("", font, kWhite), 1.0f).size().y > 0.0f);
+    EXPECT_TRUE(layout_text(faces, LayoutJob::simple("", font, kLayoutWhite), 1.0f).size().y > 0.0f);
 }
 
 TEST(TextLayout, WrappingTable) {
@@ -58,8 +58,8 @@ TEST(TextLayout, WrappingTable) {
     fonts.insert_into_family(monospace_family(), "cjk", FontPriority::Lowest);
     FontFaces faces(std::move(fonts));
     const FontId font{10.0f, monospace_family()};
-    const float mono = layout_text(faces, LayoutJob::simple("a", font, kWhite), 1.0f).size().x;
-    const float han = layout_text(faces, LayoutJob::simple("中", font, kWhite), 1.0f).size().x;
+    const float mono = layout_text(faces, LayoutJob::simple("a", font, kLayoutWhite), 1.0f).size().x;
+    const float han = layout_text(faces, LayoutJob::simple("中", font, kLayoutWhite), 1.0f).size().x;
 
     struct Case {
         const char* name;
@@ -84,7 +84,7 @@ TEST(TextLayout, WrappingTable) {
         {"row limit cuts into the row", "aaaaaaaa bbb", 8.2f * mono, false, 1, {U"aaaaaaa…"}},
     };
     for (const Case& c : cases) {
-        LayoutJob job = LayoutJob::simple(c.text, font, kWhite, c.width);
+        LayoutJob job = LayoutJob::simple(c.text, font, kLayoutWhite, c.width);
         job.wrap.break_anywhere = c.anywhere;
         job.wrap.break_between_cjk = c.break_between_cjk;
         job.wrap.max_rows = c.max_rows;
@@ -109,7 +109,7 @@ TEST(TextMesh, BaselinesSitOnWholePixelsAndGlyphsCanStayOnWholePixels) {
         FontAtlas atlas;
         GlyphCache glyphs(faces, atlas);
         const float ppp = 1.5f;
-        const Galley galley = layout_text(faces, LayoutJob::simple("Wavy iii", {13.3f, proportional_family()}, kWhite), ppp);
+        const Galley galley = layout_text(faces, LayoutJob::simple("Wavy iii", {13.3f, proportional_family()}, kLayoutWhite), ppp);
         Mesh mesh;
         tessellate_text(galley, {10.3f, 7.7f}, faces, glyphs, atlas, mesh);
         ASSERT_EQ(mesh.vertices.size(), 4u * 7u);  // the space has no ink
@@ -117,7 +117,7 @@ TEST(TextMesh, BaselinesSitOnWholePixelsAndGlyphsCanStayOnWholePixels) {
         for (const Vertex& v : mesh.vertices) {
             EXPECT_NEAR(v.pos.y * ppp, std::round(v.pos.y * ppp), 1e-3f);
             if (std::fabs(v.pos.x * ppp - std::round(v.pos.x * ppp)) > 1e-3f) fractional_x = true;
-            EXPECT_EQ(v.color, kWhite);
+            EXPECT_EQ(v.color, kLayoutWhite);
         }
         // Bitmaps start on whole pixels either way; without subpixel bins every "i" is the same glyph.
         EXPECT_FALSE(fractional_x);

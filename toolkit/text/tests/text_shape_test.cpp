@@ -8,9 +8,9 @@
 namespace veltrane::toolkit {
 namespace {
 
-constexpr Color32 kWhite = Color32::from_premultiplied(255, 255, 255, 255);
-constexpr Color32 kRed = Color32::from_premultiplied(200, 0, 0, 200);
-const FontId kBody{14.0f, proportional_family()};
+constexpr Color32 kShapeWhite = Color32::from_premultiplied(255, 255, 255, 255);
+constexpr Color32 kShapeRed = Color32::from_premultiplied(200, 0, 0, 200);
+const FontId kShapeBody{14.0f, proportional_family()};
 
 std::vector<const TextShape*> text_shapes(const testing::FrameResult& frame) {
     std::vector<const TextShape*> found;
@@ -36,8 +36,8 @@ TEST(TextShape, PaintedTextBecomesGlyphQuadsAtTheEndOfTheFrame) {
     Rect placed;
     const auto frame = harness.run([&](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
-        placed = painter.text({40.0f, 20.0f}, Align2::left_top(), "Level", kBody, kRed);
-        galley = painter.layout_no_wrap("Level", kBody, kRed);
+        placed = painter.text({40.0f, 20.0f}, Align2::left_top(), "Level", kShapeBody, kShapeRed);
+        galley = painter.layout_no_wrap("Level", kShapeBody, kShapeRed);
     });
     const auto shapes = text_shapes(frame);
     ASSERT_EQ(shapes.size(), 1u);
@@ -46,7 +46,7 @@ TEST(TextShape, PaintedTextBecomesGlyphQuadsAtTheEndOfTheFrame) {
     EXPECT_EQ(placed.size(), galley->size());
     EXPECT_EQ(shapes[0]->glyphs.vertices.size(), 4u * 5u);
     EXPECT_EQ(font_texture_vertices(frame), 4u * 5u);
-    for (const Vertex& v : shapes[0]->glyphs.vertices) EXPECT_EQ(v.color, kRed);
+    for (const Vertex& v : shapes[0]->glyphs.vertices) EXPECT_EQ(v.color, kShapeRed);
 
     // The same quads as the fonts make for the galley directly, once the atlas holds its glyphs.
     Mesh direct;
@@ -73,8 +73,8 @@ TEST(TextShape, TheNineAnchorsPlaceTheTextsSizeAtThePosition) {
         Vec2 size;
         const auto frame = harness.run([&](Context& ctx) {
             const Painter painter = ctx.layer_painter({});
-            placed = painter.text(pos, c.anchor, "Gain 3 dB", kBody, kWhite);
-            size = painter.layout_no_wrap("Gain 3 dB", kBody, kWhite)->size();
+            placed = painter.text(pos, c.anchor, "Gain 3 dB", kShapeBody, kShapeWhite);
+            size = painter.layout_no_wrap("Gain 3 dB", kShapeBody, kShapeWhite)->size();
         });
         EXPECT_FLOAT_EQ(placed.min.x, pos.x - c.fx * size.x);
         EXPECT_FLOAT_EQ(placed.min.y, pos.y - c.fy * size.y);
@@ -89,7 +89,7 @@ TEST(TextShape, EmptyTextPaintsNothingAndReturnsItsPlacedRect) {
     testing::Harness harness;
     Rect placed;
     const auto frame = harness.run([&](Context& ctx) {
-        placed = ctx.layer_painter({}).text({50.0f, 60.0f}, Align2::center_center(), "", kBody, kWhite);
+        placed = ctx.layer_painter({}).text({50.0f, 60.0f}, Align2::center_center(), "", kShapeBody, kShapeWhite);
     });
     EXPECT_TRUE(text_shapes(frame).empty());
     EXPECT_FLOAT_EQ(placed.width(), 0.0f);
@@ -101,27 +101,27 @@ TEST(TextShape, OverrideColourAndPainterOpacityApplyToEveryGlyph) {
     testing::Harness harness;
     const auto frame = harness.run([&](Context& ctx) {
         const Painter painter = ctx.layer_painter({}).with_opacity(0.5f);
-        painter.galley({10.0f, 10.0f}, painter.layout_no_wrap("Mix", kBody, kWhite), kRed);
+        painter.galley({10.0f, 10.0f}, painter.layout_no_wrap("Mix", kShapeBody, kShapeWhite), kShapeRed);
     });
     const auto shapes = text_shapes(frame);
     ASSERT_EQ(shapes.size(), 1u);
     ASSERT_FALSE(shapes[0]->glyphs.vertices.empty());
-    for (const Vertex& v : shapes[0]->glyphs.vertices) EXPECT_EQ(v.color, scale_colour(kRed, 0.5f));
+    for (const Vertex& v : shapes[0]->glyphs.vertices) EXPECT_EQ(v.color, scale_colour(kShapeRed, 0.5f));
 }
 
 // Glyphs of later text can grow the atlas, which moves every texel's texture coordinate: the quads of text
 // painted earlier in the frame must follow.
 TEST(TextShape, QuadsMadeBeforeTheAtlasGrewFollowItsNewSize) {
     testing::Harness harness;
-    harness.run([](Context& ctx) { ctx.layer_painter({}).text({}, Align2::left_top(), "x", kBody, kWhite); });
+    harness.run([](Context& ctx) { ctx.layer_painter({}).text({}, Align2::left_top(), "x", kShapeBody, kShapeWhite); });
     std::shared_ptr<const Galley> first;
     const auto frame = harness.run([&](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
-        first = painter.layout_no_wrap("Early", kBody, kWhite);
+        first = painter.layout_no_wrap("Early", kShapeBody, kShapeWhite);
         painter.galley({0.0f, 0.0f}, first);
         for (int size = 20; size <= 90; size += 7) {
             painter.text({0.0f, 100.0f}, Align2::left_top(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", {float(size), proportional_family()},
-                         kWhite);
+                         kShapeWhite);
         }
     });
     bool whole_update = false;
@@ -137,7 +137,7 @@ TEST(TextShape, QuadsMadeBeforeTheAtlasGrewFollowItsNewSize) {
 TEST(TextShape, AGalleyKeptFromBeforeTheFontsWereReplacedDrawsNothing) {
     testing::Harness harness;
     std::shared_ptr<const Galley> kept;
-    harness.run([&](Context& ctx) { kept = ctx.layer_painter({}).layout_no_wrap("Kept ⏵", kBody, kWhite); });
+    harness.run([&](Context& ctx) { kept = ctx.layer_painter({}).layout_no_wrap("Kept ⏵", kShapeBody, kShapeWhite); });
     const auto frame = harness.run([&](Context& ctx) {
         FontDefinitions fewer;
         fewer.set_font("mono", *default_font_definitions().font("DejaVuSansMono"));
@@ -145,7 +145,7 @@ TEST(TextShape, AGalleyKeptFromBeforeTheFontsWereReplacedDrawsNothing) {
         ctx.set_fonts(std::move(fewer));
         const Painter painter = ctx.layer_painter({});
         painter.galley({0.0f, 0.0f}, kept);
-        painter.text({0.0f, 40.0f}, Align2::left_top(), "New", kBody, kWhite);
+        painter.text({0.0f, 40.0f}, Align2::left_top(), "New", kShapeBody, kShapeWhite);
     });
     const auto shapes = text_shapes(frame);
     ASSERT_EQ(shapes.size(), 2u);
@@ -156,7 +156,7 @@ TEST(TextShape, AGalleyKeptFromBeforeTheFontsWereReplacedDrawsNothing) {
 TEST(TextShape, APainterWithoutFontsCannotLayTextOut) {
     GraphicsLayers layers;
     const Painter painter(layers, {}, {{0, 0}, {10, 10}}, 1.0f);
-    EXPECT_CHECK_FAILURE(painter.layout_no_wrap("a", kBody, kWhite), "no fonts");
+    EXPECT_CHECK_FAILURE(painter.layout_no_wrap("a", kShapeBody, kShapeWhite), "no fonts");
 }
 
 }  // namespace

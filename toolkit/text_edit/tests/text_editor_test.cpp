@@ -10,8 +10,8 @@
 namespace veltrane::toolkit {
 namespace {
 
-const Modifiers kCtrl = Modifiers::with_ctrl();
-const Modifiers kShift = Modifiers::with_shift();
+const Modifiers kEditorCtrl = Modifiers::with_ctrl();
+const Modifiers kEditorShift = Modifiers::with_shift();
 
 // Runs one frame of editing on `text` with the state stored in `state`.
 template <typename Edit>
@@ -51,15 +51,15 @@ TEST(TextEditor, EditingKeys) {
         CharRange selection;
     };
     const std::vector<Case> cases = {
-        {"word left", 15, {{Key::ArrowLeft, kCtrl}}, "hello big world", {10, 10}},
-        {"word right", 0, {{Key::ArrowRight, kCtrl}}, "hello big world", {6, 6}},
-        {"select word left", 15, {{Key::ArrowLeft, kCtrl.plus(kShift)}}, "hello big world", {10, 15}},
-        {"delete word left", 15, {{Key::Backspace, kCtrl}}, "hello big ", {10, 10}},
-        {"delete word right", 6, {{Key::Delete, kCtrl}}, "hello world", {6, 6}},
-        {"home end", 3, {{Key::Home, {}}, {Key::End, kShift}}, "hello big world", {0, 15}},
+        {"word left", 15, {{Key::ArrowLeft, kEditorCtrl}}, "hello big world", {10, 10}},
+        {"word right", 0, {{Key::ArrowRight, kEditorCtrl}}, "hello big world", {6, 6}},
+        {"select word left", 15, {{Key::ArrowLeft, kEditorCtrl.plus(kEditorShift)}}, "hello big world", {10, 15}},
+        {"delete word left", 15, {{Key::Backspace, kEditorCtrl}}, "hello big ", {10, 10}},
+        {"delete word right", 6, {{Key::Delete, kEditorCtrl}}, "hello world", {6, 6}},
+        {"home end", 3, {{Key::Home, {}}, {Key::End, kEditorShift}}, "hello big world", {0, 15}},
         {"vertical arrows go to the ends", 3, {{Key::ArrowUp, {}}}, "hello big world", {0, 0}},
-        {"select all then delete", 3, {{Key::A, kCtrl}, {Key::Delete, {}}}, "", {0, 0}},
-        {"shift right then left collapses", 2, {{Key::ArrowRight, kShift}, {Key::ArrowLeft, {}}}, "hello big world", {2, 2}},
+        {"select all then delete", 3, {{Key::A, kEditorCtrl}, {Key::Delete, {}}}, "", {0, 0}},
+        {"shift right then left collapses", 2, {{Key::ArrowRight, kEditorShift}, {Key::ArrowLeft, {}}}, "hello big world", {2, 2}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,14 +79,14 @@ TEST(TextEditor, UndoAndRedo) {
         e.insert("ab");
         e.insert("cd");
     });
-    text = edit(text, state, [](TextEditor& e) { e.key(Key::Z, kCtrl); });
+    text = edit(text, state, [](TextEditor& e) { e.key(Key::Z, kEditorCtrl); });
     EXPECT_EQ(text, "ab");
-    text = edit(text, state, [](TextEditor& e) { e.key(Key::Z, kCtrl.plus(kShift)); });
+    text = edit(text, state, [](TextEditor& e) { e.key(Key::Z, kEditorCtrl.plus(kEditorShift)); });
     EXPECT_EQ(text, "abcd");
     text = edit(text, state, [](TextEditor& e) {
-        e.key(Key::Z, kCtrl);
-        e.key(Key::Z, kCtrl);
-        e.key(Key::Y, kCtrl);
+        e.key(Key::Z, kEditorCtrl);
+        e.key(Key::Z, kEditorCtrl);
+        e.key(Key::Y, kEditorCtrl);
     });
     EXPECT_EQ(text, "ab");
     EXPECT_TRUE(state.can_undo());
@@ -102,7 +102,7 @@ TEST(TextEditor, UndoBringsBackAProgrammaticallyClearedText) {
 
     bool changed = false;
     text = edit(text, state, [&](TextEditor& e) {
-        e.key(Key::Z, kCtrl);
+        e.key(Key::Z, kEditorCtrl);
         changed = e.changed();
     });
     EXPECT_EQ(text, "grün");
@@ -115,7 +115,7 @@ TEST(TextEditor, ClearingAFreshStateIsUndoable) {
     TextEditState state;
     std::string text = "query";
     state.clear_with_undo(text);
-    text = edit(text, state, [](TextEditor& e) { e.key(Key::Z, kCtrl); });
+    text = edit(text, state, [](TextEditor& e) { e.key(Key::Z, kEditorCtrl); });
     EXPECT_EQ(text, "query");
 }
 
@@ -159,7 +159,7 @@ TEST(TextEditor, CopyAndCutOfMaskedTextHandOutNothingButPasteWorks) {
 TEST(TextEditor, MaskedWordMovesGoToTheEnds) {
     TextEditState state;
     state.set_cursor(2);
-    edit("ab cd ef", state, [](TextEditor& e) { e.key(Key::ArrowRight, kCtrl); }, true);
+    edit("ab cd ef", state, [](TextEditor& e) { e.key(Key::ArrowRight, kEditorCtrl); }, true);
     EXPECT_EQ(state.cursor(), 8u);
 }
 
@@ -169,10 +169,10 @@ TEST(TextEditor, ReadOnlyEditorMovesAndCopiesButNeverChanges) {
     std::string copied;
     const std::string text = edit("fixed", state, [&](TextEditor& e) {
         e.key(Key::Backspace, {}, false);
-        e.key(Key::ArrowLeft, kShift, false);
+        e.key(Key::ArrowLeft, kEditorShift, false);
         copied = e.cut(false);
         copied += e.copy();
-        e.key(Key::Z, kCtrl, false);
+        e.key(Key::Z, kEditorCtrl, false);
         EXPECT_FALSE(e.changed());
     });
     EXPECT_EQ(text, "fixed");

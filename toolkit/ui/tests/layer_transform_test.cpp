@@ -125,7 +125,7 @@ void paint_picture(Context& ctx, const LayerId& layer) {
     label(ui, "Level");
 }
 
-const LayerShapes& shapes_of(const FrameResult& frame, const LayerId& layer) {
+const LayerShapes& layer_shapes_of(const FrameResult& frame, const LayerId& layer) {
     for (const LayerShapes& shapes : frame.shapes) {
         if (shapes.layer == layer) return shapes;
     }
@@ -141,8 +141,8 @@ TEST(LayerTransformPaint, ShapesAndClipsLandMappedToTheScreen) {
         paint_picture(ctx, kPlain);
         paint_picture(ctx, kCanvas);
     });
-    const LayerShapes& plain = shapes_of(frame, kPlain);
-    const LayerShapes& zoomed = shapes_of(frame, kCanvas);
+    const LayerShapes& plain = layer_shapes_of(frame, kPlain);
+    const LayerShapes& zoomed = layer_shapes_of(frame, kCanvas);
     ASSERT_EQ(plain.shapes.size(), zoomed.shapes.size());
     ASSERT_GE(zoomed.shapes.size(), 4u);
 
@@ -177,7 +177,7 @@ TEST(LayerTransformPaint, APainterOfTheLayerClipsToTheWholeScreen) {
         set_layer_transform(ctx, kCanvas, kZoomed);
         ctx.layer_painter(kCanvas).rect_filled({{-40, -20}, {10, 10}}, CornerRadius{}, Color32::from_rgb(1, 2, 3));
     });
-    const LayerShapes& zoomed = shapes_of(frame, kCanvas);
+    const LayerShapes& zoomed = layer_shapes_of(frame, kCanvas);
     ASSERT_EQ(zoomed.shapes.size(), 1u);
     EXPECT_EQ(zoomed.shapes[0].clip_rect, kScreen) << "a shape left of the layer's origin still shows";
     // The tessellated primitives, which both renderers draw, carry the mapped geometry.

@@ -20,7 +20,7 @@ namespace veltrane::toolkit::testing {
 namespace {
 
 const WidgetId kFileMenu = WidgetId::from_text("file-menu");
-const WidgetId kField = WidgetId::from_text("field");
+const WidgetId kModalField = WidgetId::from_text("field");
 const WidgetId kSheet = WidgetId::from_text("sheet");
 const WidgetId kName = WidgetId::from_text("name");
 const WidgetId kMorePopup = WidgetId::from_text("more-popup");
@@ -65,7 +65,7 @@ struct Page {
         });
         list_viewport = shown.inner_rect;
         list_offset = shown.state.offset;
-        TextEdit(field).id(kField).show(ui);
+        TextEdit(field).id(kModalField).show(ui);
         apply = button(ui, "Apply").id;
         const Response opener = button(ui, "Open the sheet");
         open = opener.id;
@@ -222,7 +222,7 @@ TEST(ModalHold, NothingBeneathTakesThePointerOrTheWheel) {
     ASSERT_TRUE(is_popup_open(harness.context(), kFileMenu));
     const Vec2 new_item = centre_of(frame, page.new_item);
     const Vec2 row = centre_of(frame, page.first_row);
-    const Vec2 field = centre_of(frame, kField);
+    const Vec2 field = centre_of(frame, kModalField);
     const Vec2 apply = centre_of(frame, page.apply);
     const Vec2 on_list{page.list_viewport.max.x - 20.0f, rect_center(page.list_viewport).y};
 
@@ -232,16 +232,16 @@ TEST(ModalHold, NothingBeneathTakesThePointerOrTheWheel) {
     EXPECT_FALSE(is_popup_open(harness.context(), kFileMenu)) << "the menu open beneath was closed";
     for (const Vec2 at : {new_item, row, field, apply, file}) {
         frame = run(harness, page, {move_to(at)});
-        for (const WidgetId id : {page.new_item, page.first_row, kField, page.apply, page.file}) {
+        for (const WidgetId id : {page.new_item, page.first_row, kModalField, page.apply, page.file}) {
             EXPECT_FALSE(hovered(frame, id)) << "pointer at " << at.x << ", " << at.y;
         }
         harness.advance(1.0);
         frame = run(harness, page, click(at));
-        for (const WidgetId id : {page.first_row, kField, page.apply, page.file}) EXPECT_FALSE(clicked(frame, id));
+        for (const WidgetId id : {page.first_row, kModalField, page.apply, page.file}) EXPECT_FALSE(clicked(frame, id));
         frame = run(harness, page, {button_down(at), move_to(at + Vec2{30, 20}), button_up(at + Vec2{30, 20})});
         EXPECT_FALSE(is_popup_open(harness.context(), kFileMenu));
     }
-    EXPECT_FALSE(has_focus(harness.context(), kField));
+    EXPECT_FALSE(has_focus(harness.context(), kModalField));
     run(harness, page, {move_to(on_list), WheelEvent{WheelEvent::Unit::Line, {0, -3}, {}}});
     frame = run(harness, page);
     EXPECT_EQ(page.list_offset, 0.0f) << "the wheel does not reach the list beneath";
@@ -288,7 +288,7 @@ TEST(ModalHold, TheKeyboardStaysInsideAndFocusReturnsWhenItCloses) {
             Harness harness;
             Page page;
             FrameResult frame = run(harness, page);
-            const WidgetId beneath = text_field_beneath ? kField : page.apply;
+            const WidgetId beneath = text_field_beneath ? kModalField : page.apply;
             frame = run(harness, page, click(centre_of(frame, beneath)));
             ASSERT_EQ(focused(harness), beneath);
 

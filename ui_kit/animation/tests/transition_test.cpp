@@ -5,6 +5,7 @@
 #include <chrono>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/animation/cycle.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -16,8 +17,8 @@ using toolkit::Context;
 using toolkit::RepaintDelay;
 using toolkit::WidgetId;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 // Runs one frame of the harness at an exact time on its fake clock.
 template <typename F>

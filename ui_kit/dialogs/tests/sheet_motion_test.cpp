@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/dialogs/surface/presenter.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -14,7 +15,7 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 constexpr double kStep = toolkit::testing::Harness::kFrameStep;
 
 TEST(SheetSizes, FromTheWindowWithinTheMinimumsAndTheAvailableSize) {

@@ -35,7 +35,7 @@ using testing::only;
 const Vec2 kOnBackdrop{30, 650};
 const Vec2 kBeneath{40, 12};
 
-ButtonSpec labelled(std::string label) {
+ButtonSpec labelled_sheet(std::string label) {
     ButtonSpec spec;
     spec.label = std::move(label);
     return spec;
@@ -76,14 +76,14 @@ struct SheetRig {
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             install_theme(theme, ctx, false);
             toolkit::Ui page(ctx, toolkit::UiOptions::at({{0, 0}, {1000, 700}}));
-            beneath = show_button(page, labelled("Beneath"));
+            beneath = show_button(page, labelled_sheet("Beneath"));
             const auto body = [&](toolkit::Ui& ui, const SheetEntrance&) {
                 body_region = ui.max_rect();
                 ui.allocate_space({50, body_content});
                 if (popup) {
                     const toolkit::WidgetId id = toolkit::WidgetId::from_text("body-popup");
                     toolkit::open_popup(ctx, id);
-                    toolkit::Popup p = toolkit::Popup::below(id, show_button(ui, labelled("Menu")));
+                    toolkit::Popup p = toolkit::Popup::below(id, show_button(ui, labelled_sheet("Menu")));
                     p.show(ctx, [](toolkit::Ui& m) { toolkit::label(m, "Item"); });
                 }
                 return decision;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "base/test_support/non_finite.h"
 #include "ui_kit/dialogs/sheet_content_rows.h"
 #include "ui_kit/dialogs/tests/region_rig.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -24,7 +25,7 @@ using toolkit::Layout;
 using toolkit::Rect;
 using toolkit::Ui;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 TEST(SheetSurfaces, EntranceOpacityIsClampedAndANonFiniteValueKeepsTheRegions) {
     struct Case {

@@ -56,7 +56,7 @@ std::string brute_force(const Painter& painter, const std::string& text, float m
 }
 
 TEST(FitText, MatchesTheLongestFittingPrefixOrSuffixFoundByBruteForce) {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     harness.run([](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
         for (const std::string text : {"Master bus — final mix v3.wav", "/home/anna/Музыка/Громкость выхода",
@@ -76,7 +76,7 @@ TEST(FitText, MatchesTheLongestFittingPrefixOrSuffixFoundByBruteForce) {
 }
 
 TEST(FitText, EdgeCases) {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     harness.run([](Context& ctx) {
         const Painter painter = ctx.layer_painter({});
         const float ellipsis = painter.layout_no_wrap("…", kFont, {})->rect.width();
@@ -103,7 +103,7 @@ TEST(FitText, EdgeCases) {
 }
 
 TEST(PaintTextLayout, PaintsEveryGlyphInTheColourAtThePaintersOpacity) {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     const auto frame = harness.run([](Context& ctx) {
         const Painter painter = ctx.layer_painter({}).with_opacity(0.5f);
         paint_text_layout(painter, 10.0f, 20.0f, layout_text_line(painter, "Peak −1.0 dBTP", kFont),

@@ -1,5 +1,5 @@
 // The kit catalogue's nine translations against its English base: every key in every language, the same
-// placeholders, the typographic marks, and the texts the design gives byte for byte.
+// row_placeholders, the typographic marks, and the texts the design gives byte for byte.
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ size_t count_of(std::string_view text, std::string_view mark) {
     return n;
 }
 
-std::multiset<std::string_view> placeholders(std::string_view text) {
+std::multiset<std::string_view> row_placeholders(std::string_view text) {
     std::multiset<std::string_view> names;
     for (const auto& piece : read_catalog_template(text)) {
         if (piece.kind == CatalogTemplatePiece::Kind::Placeholder) names.insert(piece.text);
@@ -69,8 +69,8 @@ TEST(KitCatalogRows, EveryKeyHasItsOwnTextInEveryLanguage) {
 
 TEST(KitCatalogRows, TranslationsKeepThePlaceholdersOfTheirEnglishText) {
     for_each_translated_row([](LanguageCode code, const CatalogRow& english, std::string_view text) {
-        const auto names = placeholders(english.text);
-        EXPECT_EQ(placeholders(text), names) << english.key << " in " << int(code) << ": " << text;
+        const auto names = row_placeholders(english.text);
+        EXPECT_EQ(row_placeholders(text), names) << english.key << " in " << int(code) << ": " << text;
         std::vector<CatalogArg> values;
         for (const std::string_view name : names) values.push_back({name, "7"});
         const std::string filled = format_catalog_text(text, values);

@@ -12,7 +12,7 @@ namespace {
 
 using namespace language;
 
-const catalog_checks::SameAsEnglish kSameAsEnglish = {
+const catalog_checks::SameAsEnglish kScriptSameAsEnglish = {
     {{German, "keyboard.escape"}, "the key is labelled Esc on German keyboards (given by the design)"},
     {{Spanish, "keyboard.escape"}, "the key is labelled Esc on Spanish keyboards (given by the design)"},
     {{Portuguese, "keyboard.escape"}, "the key is labelled Esc on Brazilian keyboards (given by the design)"},
@@ -25,11 +25,11 @@ const catalog_checks::SameAsEnglish kSameAsEnglish = {
 };
 
 TEST(KitCatalogScripts, NoTextIsEnglishLeftInPlaceUnlessListed) {
-    catalog_checks::expect_no_english_left_in_place(kit_catalog(English), kSameAsEnglish);
+    catalog_checks::expect_no_english_left_in_place(kit_catalog(English), kScriptSameAsEnglish);
 }
 
 TEST(KitCatalogScripts, EveryCjkAndRussianTextHoldsItsScript) {
-    catalog_checks::expect_cjk_and_russian_scripts(kit_catalog(English), kSameAsEnglish);
+    catalog_checks::expect_cjk_and_russian_scripts(kit_catalog(English), kScriptSameAsEnglish);
 }
 
 TEST(KitCatalogScripts, ChineseTablesAreEachInTheirOwnScript) {

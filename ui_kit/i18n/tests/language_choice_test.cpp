@@ -36,7 +36,7 @@ PreferredLanguagesSource environment(std::map<std::string, std::string, std::les
 }
 
 // A run of the program: a context over the memory file of a temporary $XDG_DATA_HOME, which saves on exit.
-class LanguageChoice : public testing::Test {
+class LanguageChoice : public ::testing::Test {
 protected:
     Harness start() { return Harness({.memory_file = path_}); }
     LanguageCode resolved(Harness& run, const PreferredLanguagesSource& preferred) {

@@ -72,7 +72,7 @@ TEST(LanguageTag, ParsesTagsAndLocaleNames) {
         {"Deutsch", None},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(parse_language_tag(c.text), c.code) << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(parse_language_tag(c.text), c.code) << ::testing::PrintToString(std::string(c.text));
     }
 }
 

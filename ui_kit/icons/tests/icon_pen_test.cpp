@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/icons/tests/recorded_shapes.h"
 
@@ -14,8 +15,8 @@ namespace {
 using namespace toolkit;
 
 constexpr Color32 kInk = Color32::from_rgb(230, 232, 240);
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kInf;
+using veltrane::test_support::kNaN;
 
 TEST(IconPenForRect, FitsTheLargestCentredSquare) {
     struct Case {

@@ -14,16 +14,16 @@ namespace {
 
 using namespace toolkit;
 
-constexpr Color32 kOpaque = Color32::from_rgb(230, 232, 240);
-constexpr Color32 kTranslucent = Color32::from_premultiplied(100, 100, 110, 128);
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr Color32 kPrimitiveOpaque = Color32::from_rgb(230, 232, 240);
+constexpr Color32 kPrimitiveTranslucent = Color32::from_premultiplied(100, 100, 110, 128);
+constexpr float kPrimitivePi = std::numbers::pi_v<float>;
 
-float distance(Vec2 a, Vec2 b) {
+float primitive_distance(Vec2 a, Vec2 b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // A pen on the recorder for a square of `side` at (0, 0).
-IconPen pen_of(const testing::ShapeRecorder& recorder, float side, Color32 colour = kOpaque) {
+IconPen pen_of(const testing::ShapeRecorder& recorder, float side, Color32 colour = kPrimitiveOpaque) {
     return icon_pen_for_rect(recorder.painter(), {{0, 0}, {side, side}}, colour);
 }
 
@@ -34,7 +34,7 @@ TEST(IconDot, MoreHorizontalDotsScaleDownToTheSmallestDot) {
     };
     for (const Case c : {Case{20, 1.25f}, Case{10, 0.75f}, Case{48, 3.0f}}) {
         testing::ShapeRecorder recorder;
-        paint_icon(IconId::MoreHorizontal, recorder.painter(), {{0, 0}, {c.side, c.side}}, kOpaque);
+        paint_icon(IconId::MoreHorizontal, recorder.painter(), {{0, 0}, {c.side, c.side}}, kPrimitiveOpaque);
         const auto shapes = recorder.take();
         ASSERT_EQ(shapes.size(), 3u) << c.side;
         for (int i = 0; i < 3; ++i) {
@@ -42,7 +42,7 @@ TEST(IconDot, MoreHorizontalDotsScaleDownToTheSmallestDot) {
             EXPECT_FLOAT_EQ(dot.radius, c.radius) << c.side;
             EXPECT_FLOAT_EQ(dot.center.x, c.side * (5.0f + 5.0f * i) / 20.0f);
             EXPECT_FLOAT_EQ(dot.center.y, c.side / 2.0f);
-            EXPECT_EQ(dot.fill, kOpaque);
+            EXPECT_EQ(dot.fill, kPrimitiveOpaque);
             EXPECT_TRUE(dot.stroke.is_empty());
         }
     }
@@ -63,13 +63,13 @@ TEST(IconLine, IsACapsuleWithAHalfWidthOfAtLeastNineTwentiethsOfAPoint) {
         ASSERT_EQ(shapes.size(), 1u);
         const auto& capsule = std::get<PathShape>(shapes[0]);
         EXPECT_TRUE(capsule.closed);
-        EXPECT_EQ(capsule.fill, kOpaque);
+        EXPECT_EQ(capsule.fill, kPrimitiveOpaque);
         EXPECT_TRUE(capsule.stroke.width == 0.0f || capsule.stroke.color.is_transparent());
         ASSERT_EQ(capsule.points.size(), 14u);
         const Vec2 start = pen.map({4, 10});
         const Vec2 end = pen.map({16, 10});
         for (size_t i = 0; i < 14; ++i) {
-            EXPECT_NEAR(distance(capsule.points[i], i < 7 ? end : start), c.half_width, 1e-4f) << c.side << ' ' << i;
+            EXPECT_NEAR(primitive_distance(capsule.points[i], i < 7 ? end : start), c.half_width, 1e-4f) << c.side << ' ' << i;
         }
         // The end's half circle first: from straight up (−π/2 from the direction) round to straight down.
         EXPECT_NEAR(capsule.points[0].y, end.y - c.half_width, 1e-4f);
@@ -89,7 +89,7 @@ TEST(IconLine, EqualEndsDrawOneDot) {
         const auto& dot = std::get<CircleShape>(shapes[0]);
         EXPECT_FLOAT_EQ(dot.radius, radius);
         EXPECT_FLOAT_EQ(dot.center.x, pen.map({7, 7}).x);
-        EXPECT_EQ(dot.fill, kOpaque);
+        EXPECT_EQ(dot.fill, kPrimitiveOpaque);
     }
 }
 
@@ -97,11 +97,11 @@ TEST(IconStrokePath, OpaqueStrokesGetRoundCapsAndTranslucentOnesFlatEnds) {
     const auto draw_open_paths = [](const IconPen& pen) {
         constexpr Vec2 kZigzag[] = {{3, 3}, {10, 10}, {17, 3}};
         icon_polyline(pen, kZigzag);
-        icon_arc(pen, 10, 10, 6, 0, kPi, 10);
-        icon_elliptic_arc(pen, 10, 10, 6, 4, 0, kPi, 10);
+        icon_arc(pen, 10, 10, 6, 0, kPrimitivePi, 10);
+        icon_elliptic_arc(pen, 10, 10, 6, 4, 0, kPrimitivePi, 10);
         icon_bezier(pen, 3, 10, 6, 3, 14, 3, 17, 10, 10);
     };
-    for (const Color32 colour : {kOpaque, kTranslucent}) {
+    for (const Color32 colour : {kPrimitiveOpaque, kPrimitiveTranslucent}) {
         testing::ShapeRecorder recorder;
         const IconPen pen = pen_of(recorder, 5, colour);
         draw_open_paths(pen);
@@ -149,9 +149,9 @@ TEST(IconRects, CornerRadiusIsRoundedToWholePointsAndLimited) {
             EXPECT_FLOAT_EQ(rect.rect.min.x, c.side * 3 / 20);
             EXPECT_FLOAT_EQ(rect.rect.max.y, c.side * 17 / 20);
         }
-        EXPECT_EQ(std::get<RectShape>(shapes[0]).stroke, (Stroke{c.side / 20 * 1.42f, kOpaque}));
+        EXPECT_EQ(std::get<RectShape>(shapes[0]).stroke, (Stroke{c.side / 20 * 1.42f, kPrimitiveOpaque}));
         EXPECT_TRUE(std::get<RectShape>(shapes[0]).fill.is_transparent());
-        EXPECT_EQ(std::get<RectShape>(shapes[2]).fill, kOpaque);
+        EXPECT_EQ(std::get<RectShape>(shapes[2]).fill, kPrimitiveOpaque);
         EXPECT_TRUE(std::get<RectShape>(shapes[2]).stroke.is_empty());
     }
 }
@@ -166,15 +166,15 @@ TEST(IconCircles, RingHasNoMinimumRadiusAndDotHasOne) {
     const auto& ring = std::get<CircleShape>(shapes[0]);
     EXPECT_FLOAT_EQ(ring.radius, 0.5f);
     EXPECT_TRUE(ring.fill.is_transparent());
-    EXPECT_EQ(ring.stroke, (Stroke{0.71f, kOpaque}));
+    EXPECT_EQ(ring.stroke, (Stroke{0.71f, kPrimitiveOpaque}));
     EXPECT_FLOAT_EQ(std::get<CircleShape>(shapes[1]).radius, 0.75f);
 }
 
 TEST(IconSampledCurves, SampleFromTheFirstAngleToTheSecondWithAtLeastTheirFewestSegments) {
     testing::ShapeRecorder recorder;
-    const IconPen pen = pen_of(recorder, 20, kTranslucent);
-    icon_arc(pen, 10, 10, 5, kPi, 0, 2);              // raised to 4 segments, sampled from π back to 0
-    icon_elliptic_arc(pen, 10, 10, 6, 3, 0, kPi, 1);  // raised to 6
+    const IconPen pen = pen_of(recorder, 20, kPrimitiveTranslucent);
+    icon_arc(pen, 10, 10, 5, kPrimitivePi, 0, 2);              // raised to 4 segments, sampled from π back to 0
+    icon_elliptic_arc(pen, 10, 10, 6, 3, 0, kPrimitivePi, 1);  // raised to 6
     icon_bezier(pen, 2, 10, 5, 2, 15, 2, 18, 10, 3);  // raised to 8
     icon_ellipse(pen, 10, 10, 3, 7, 5);               // raised to 12, closed
     icon_ellipse(pen, 10, 10, 3, 7, 18);
@@ -205,7 +205,7 @@ TEST(RoundIconCorners, ARightAngleBecomesAQuarterCircleTangentToBothEdges) {
         const char* what;
         float edge;
         float radius;
-        float tangent;  // distance of the tangent points from the corner
+        float tangent;  // primitive_distance of the tangent points from the corner
         float rho;      // the arc's radius
     };
     const Case cases[] = {
@@ -221,10 +221,10 @@ TEST(RoundIconCorners, ARightAngleBecomesAQuarterCircleTangentToBothEdges) {
         ASSERT_EQ(rounded.size(), 8u) << c.what;
         EXPECT_EQ(rounded.front(), points[0]);
         EXPECT_EQ(rounded.back(), points[2]);
-        EXPECT_NEAR(distance(rounded[1], corner), c.tangent, 1e-4f) << c.what;
-        EXPECT_NEAR(distance(rounded[6], corner), c.tangent, 1e-4f) << c.what;
+        EXPECT_NEAR(primitive_distance(rounded[1], corner), c.tangent, 1e-4f) << c.what;
+        EXPECT_NEAR(primitive_distance(rounded[6], corner), c.tangent, 1e-4f) << c.what;
         const Vec2 centre{5 - c.rho, 5 + c.rho};
-        for (size_t k = 1; k <= 6; ++k) EXPECT_NEAR(distance(rounded[k], centre), c.rho, 1e-4f) << c.what << ' ' << k;
+        for (size_t k = 1; k <= 6; ++k) EXPECT_NEAR(primitive_distance(rounded[k], centre), c.rho, 1e-4f) << c.what << ' ' << k;
     }
 }
 
@@ -283,7 +283,7 @@ TEST(IconPen, StrokesOffLeaveFillsAlone) {
         icon_rect_stroke(pen, 3, 3, 17, 17);
         icon_rect_stroke_middle(pen, 3, 3, 17, 17, 2);
         icon_filled_rect(pen, 3, 3, 17, 17, 2);
-        icon_arc(pen, 10, 10, 5, 0, kPi, 8);
+        icon_arc(pen, 10, 10, 5, 0, kPrimitivePi, 8);
         icon_ellipse(pen, 10, 10, 5, 3, 18);
         icon_dot(pen, 10, 10, 1);
         icon_ring(pen, 10, 10, 5);
@@ -301,7 +301,7 @@ TEST(IconPen, StrokesOffLeaveFillsAlone) {
         ASSERT_EQ(shapes.size(), 4u);
         for (const Shape& shape : shapes) {
             if (const auto* path = std::get_if<PathShape>(&shape)) {
-                EXPECT_EQ(path->fill, kOpaque);
+                EXPECT_EQ(path->fill, kPrimitiveOpaque);
                 EXPECT_TRUE(path->stroke.width == 0.0f || path->stroke.color.is_transparent());
             }
         }
@@ -314,7 +314,7 @@ TEST(IconPen, StrokesOffLeaveFillsAlone) {
 
 TEST(IconCloudPath, OpenLeavesAGapAtTheBottomAndClosedJoinsIt) {
     testing::ShapeRecorder recorder;
-    const IconPen pen = pen_of(recorder, 20, kTranslucent);
+    const IconPen pen = pen_of(recorder, 20, kPrimitiveTranslucent);
     icon_cloud_path(pen, 11, true);
     icon_cloud_path(pen, 11, false);
     const auto shapes = recorder.take();

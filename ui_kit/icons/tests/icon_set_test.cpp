@@ -16,8 +16,8 @@ namespace {
 
 using namespace toolkit;
 
-constexpr Color32 kOpaque = Color32::from_rgb(230, 232, 240);
-constexpr Color32 kTranslucent = Color32::from_premultiplied(60, 62, 70, 96);
+constexpr Color32 kSetOpaque = Color32::from_rgb(230, 232, 240);
+constexpr Color32 kSetTranslucent = Color32::from_premultiplied(60, 62, 70, 96);
 constexpr float kSides[] = {5, 14.5f, 20, 48};
 
 std::vector<Shape> draw(int id, const Rect& square, Color32 colour) {
@@ -32,7 +32,7 @@ Rect square_of(float side) {
 
 TEST(IconSet, EveryIdDrawsAndNoOtherByteDoes) {
     for (int id = 0; id <= 255; ++id) {
-        EXPECT_EQ(!draw(id, square_of(20), kOpaque).empty(), id < kIconCount) << id << ' ' << icon_name(IconId(id));
+        EXPECT_EQ(!draw(id, square_of(20), kSetOpaque).empty(), id < kIconCount) << id << ' ' << icon_name(IconId(id));
     }
     EXPECT_EQ(icon_name(IconId(229)), "Lightbulb");
     EXPECT_EQ(icon_name(IconId(kNoIcon)), "");
@@ -51,7 +51,7 @@ TEST(IconSet, EachFamilyClaimsItsOwnRange) {
                                {try_paint_icons_7, 153, 176}, {try_paint_icons_8, 177, 194},
                                {try_paint_icons_9, 195, 212}, {try_paint_icons_10, 213, 229}};
     testing::ShapeRecorder recorder;
-    const IconPen pen = icon_pen_for_rect(recorder.painter(), square_of(20), kOpaque);
+    const IconPen pen = icon_pen_for_rect(recorder.painter(), square_of(20), kSetOpaque);
     for (int id = 0; id <= 255; ++id) {
         int claims = 0;
         for (const Family& family : families) {
@@ -84,7 +84,7 @@ bool is_convex(const std::vector<Vec2>& points) {
 
 TEST(IconSet, EveryShapeLiesInTheSquareIsConvexWhenFilledAndIsInTheCallersColour) {
     for (const float side : kSides) {
-        for (const Color32 colour : {kOpaque, kTranslucent}) {
+        for (const Color32 colour : {kSetOpaque, kSetTranslucent}) {
             const Rect square = square_of(side);
             const float stroke = side / 20 * 1.42f;
             for (int id = 0; id < kIconCount; ++id) {
@@ -118,7 +118,7 @@ TEST(IconSet, EveryShapeLiesInTheSquareIsConvexWhenFilledAndIsInTheCallersColour
 TEST(IconSet, StrokesStayInTheLiveArea) {
     const Rect live{{1, 1}, {19, 19}};
     for (int id = 0; id < kIconCount; ++id) {
-        for (const Shape& shape : draw(id, {{0, 0}, {20, 20}}, kOpaque)) {
+        for (const Shape& shape : draw(id, {{0, 0}, {20, 20}}, kSetOpaque)) {
             const Rect covered = testing::covered_rect(shape);
             EXPECT_TRUE(inside(covered, live, 1e-3f))
                 << icon_name(IconId(id)) << ": " << covered.min.x << ',' << covered.min.y << " – " << covered.max.x
@@ -135,7 +135,7 @@ TEST(IconSet, EveryPointListFitsItsBuffer) {
     for (int id = 0; id < kIconCount; ++id) {
         for (const float side : kSides) {
             std::vector<Shape> shapes;
-            EXPECT_NO_THROW(shapes = draw(id, square_of(side), kOpaque)) << icon_name(IconId(id));
+            EXPECT_NO_THROW(shapes = draw(id, square_of(side), kSetOpaque)) << icon_name(IconId(id));
             for (const Shape& shape : shapes) {
                 if (const auto* path = std::get_if<PathShape>(&shape)) {
                     EXPECT_LE(path->points.size(), kMaxRoundedIconPoints) << icon_name(IconId(id));
@@ -155,7 +155,7 @@ TEST(IconSet, EveryPointListFitsItsBuffer) {
 TEST(IconSet, NoTwoIdsDrawTheSameShapes) {
     std::vector<std::pair<int, std::vector<Shape>>> drawn;
     for (int id = 0; id < kIconCount; ++id) {
-        auto shapes = draw(id, square_of(20), kOpaque);
+        auto shapes = draw(id, square_of(20), kSetOpaque);
         if (!shapes.empty()) drawn.emplace_back(id, std::move(shapes));
     }
     for (size_t i = 0; i < drawn.size(); ++i) {
@@ -171,7 +171,7 @@ TEST(IconSet, OutputIsDeterministic) {
     for (int id = 0; id < kIconCount; ++id) {
         std::vector<ClippedShape> first, second;
         for (auto* out : {&first, &second}) {
-            for (Shape& s : draw(id, square_of(14.5f), kTranslucent))
+            for (Shape& s : draw(id, square_of(14.5f), kSetTranslucent))
                 out->push_back({{{0, 0}, {100, 100}}, std::move(s)});
         }
         EXPECT_EQ(tessellate_shapes(first, 2.0f), tessellate_shapes(second, 2.0f)) << icon_name(IconId(id));

@@ -16,13 +16,13 @@ namespace {
 
 using namespace toolkit;
 
-constexpr Color32 kOpaque = Color32::from_rgb(230, 232, 240);
+constexpr Color32 kSiblingOpaque = Color32::from_rgb(230, 232, 240);
 constexpr float kTolerance = 1e-3f;
 
 // At a 20-point square at the origin one point is one grid unit.
-std::vector<Shape> draw(IconId icon) {
+std::vector<Shape> draw_sibling(IconId icon) {
     testing::ShapeRecorder recorder;
-    paint_icon(icon, recorder.painter(), {{0, 0}, {20, 20}}, kOpaque);
+    paint_icon(icon, recorder.painter(), {{0, 0}, {20, 20}}, kSiblingOpaque);
     return recorder.take();
 }
 
@@ -72,8 +72,8 @@ TEST(IconSiblings, ChevronsArrowsAndTransportAreOneDesignMirroredOrTurned) {
         {IconId::Rewind, IconId::FastForward, kMirror},
     };
     for (const Case& c : cases) {
-        const auto design = draw(c.design);
-        const auto sibling = draw(c.sibling);
+        const auto design = draw_sibling(c.design);
+        const auto sibling = draw_sibling(c.sibling);
         ASSERT_EQ(design.size(), sibling.size()) << icon_name(c.sibling);
         for (size_t i = 0; i < design.size(); ++i) {
             std::vector<Vec2> mapped = points_of(design[i]);
@@ -89,9 +89,9 @@ TEST(IconSiblings, ChevronsArrowsAndTransportAreOneDesignMirroredOrTurned) {
 }
 
 TEST(IconSiblings, TheDoubleChevronIsTheChevronTwice) {
-    const auto chevron = std::get<PathShape>(draw(IconId::ChevronLeft)[0]).points;
+    const auto chevron = std::get<PathShape>(draw_sibling(IconId::ChevronLeft)[0]).points;
     std::vector<std::vector<Vec2>> doubled;
-    for (const Shape& shape : draw(IconId::ChevronsLeft)) {
+    for (const Shape& shape : draw_sibling(IconId::ChevronsLeft)) {
         if (const auto* path = std::get_if<PathShape>(&shape)) doubled.push_back(path->points);
     }
     ASSERT_EQ(doubled.size(), 2u);
@@ -108,18 +108,18 @@ bool holds(const std::vector<Shape>& shapes, const Shape& wanted) {
 }
 
 TEST(IconSiblings, CircledSignsUseTheInfoRing) {
-    const Shape ring = draw(IconId::Info)[0];
+    const Shape ring = draw_sibling(IconId::Info)[0];
     const auto& circle = std::get<CircleShape>(ring);
     EXPECT_EQ(circle.center, (Vec2{10, 10}));
     EXPECT_FLOAT_EQ(circle.radius, 7.2f);
     for (const IconId icon : {IconId::Alert, IconId::CheckCircle, IconId::CloseCircle, IconId::HelpCircle,
                               IconId::MinusCircle, IconId::PlusCircle, IconId::Ban, IconId::Globe}) {
-        EXPECT_TRUE(holds(draw(icon), ring)) << icon_name(icon);
+        EXPECT_TRUE(holds(draw_sibling(icon), ring)) << icon_name(icon);
     }
 }
 
 TEST(IconSiblings, TheOffIconsCrossWithEyeOffsSlash) {
-    const Shape slash = draw(IconId::EyeOff).back();
+    const Shape slash = draw_sibling(IconId::EyeOff).back();
     const Rect covered = testing::covered_rect(slash);
     // A capsule's round ends are sampled every 30 degrees, so its widest points lie at 15 degrees off the
     // diagonal.
@@ -129,7 +129,7 @@ TEST(IconSiblings, TheOffIconsCrossWithEyeOffsSlash) {
     EXPECT_NEAR(covered.max.x, 16.6f + reach, kTolerance);
     EXPECT_NEAR(covered.max.y, 16.6f + reach, kTolerance);
     for (const IconId icon : {IconId::BellOff, IconId::PinOff, IconId::MicrophoneOff, IconId::WirelessOff}) {
-        EXPECT_TRUE(holds(draw(icon), slash)) << icon_name(icon);
+        EXPECT_TRUE(holds(draw_sibling(icon), slash)) << icon_name(icon);
     }
 }
 
@@ -165,9 +165,9 @@ TEST(IconSiblings, SiblingsDrawTheirBaseShape) {
         {IconId::Wireless, {0}, {IconId::WirelessOff}, {}},
     };
     for (const Case& c : cases) {
-        const auto base = draw(c.base);
+        const auto base = draw_sibling(c.base);
         for (const IconId sibling : c.siblings) {
-            const auto drawn = draw(sibling);
+            const auto drawn = draw_sibling(sibling);
             for (const size_t index : c.base_shapes) {
                 ASSERT_LT(index, base.size());
                 EXPECT_TRUE(holds(drawn, moved(base[index], c.shift)))
@@ -176,8 +176,8 @@ TEST(IconSiblings, SiblingsDrawTheirBaseShape) {
         }
     }
     // Cloud closes the outline the other two leave open for their arrows.
-    const auto cloud = draw(IconId::Cloud);
-    const auto open_cloud = draw(IconId::CloudUpload);
+    const auto cloud = draw_sibling(IconId::Cloud);
+    const auto open_cloud = draw_sibling(IconId::CloudUpload);
     EXPECT_TRUE(std::get<PathShape>(cloud[0]).closed);
     EXPECT_FALSE(std::get<PathShape>(open_cloud[0]).closed);
 }

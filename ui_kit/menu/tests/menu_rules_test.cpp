@@ -16,11 +16,11 @@ using toolkit::Ui;
 using toolkit::WidgetId;
 using namespace toolkit::testing;
 
-WidgetId id(int n) { return WidgetId::from_number(static_cast<uint64_t>(n)); }
+WidgetId rule_id(int n) { return WidgetId::from_number(static_cast<uint64_t>(n)); }
 
 TEST(NextFocusTarget, PicksEnabledEntriesWithWrapAround) {
     // Entries 1 (disabled), 2, 3 (disabled), 4, 5.
-    const std::vector<NavEntry> entries{{id(1), false}, {id(2), true}, {id(3), false}, {id(4), true}, {id(5), true}};
+    const std::vector<NavEntry> entries{{rule_id(1), false}, {rule_id(2), true}, {rule_id(3), false}, {rule_id(4), true}, {rule_id(5), true}};
     struct Case {
         std::optional<int> current;
         FocusMode mode;
@@ -40,14 +40,14 @@ TEST(NextFocusTarget, PicksEnabledEntriesWithWrapAround) {
         {99, FocusMode::Step, true, 5},
     };
     for (const Case& c : cases) {
-        const auto current = c.current ? std::optional<WidgetId>(id(*c.current)) : std::nullopt;
-        const auto expected = c.expected ? std::optional<WidgetId>(id(*c.expected)) : std::nullopt;
+        const auto current = c.current ? std::optional<WidgetId>(rule_id(*c.current)) : std::nullopt;
+        const auto expected = c.expected ? std::optional<WidgetId>(rule_id(*c.expected)) : std::nullopt;
         EXPECT_EQ(next_focus_target(entries, current, c.mode, c.backwards), expected)
             << "current " << c.current.value_or(0) << " mode " << int(c.mode) << " backwards " << c.backwards;
     }
-    const std::vector<NavEntry> none_enabled{{id(1), false}};
+    const std::vector<NavEntry> none_enabled{{rule_id(1), false}};
     EXPECT_EQ(next_focus_target(none_enabled, std::nullopt, FocusMode::First, false), std::nullopt);
-    EXPECT_EQ(next_focus_target({}, id(1), FocusMode::Step, false), std::nullopt);
+    EXPECT_EQ(next_focus_target({}, rule_id(1), FocusMode::Step, false), std::nullopt);
 }
 
 TEST(RecentProjectText, NamesCutsAndRepairs) {

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "ui_kit/painters/sunken_track.h"
 #include "ui_kit/tests/hex_colour.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -20,9 +21,9 @@ using toolkit::Painter;
 using toolkit::Rect;
 using toolkit::RectShape;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const Rect kBody{{10, 20}, {110, 48}};
-const Color32 kFill = hex("#272A34");
+const Color32 kSurfaceFill = hex("#272A34");
 const Color32 kStroke = hex("#2D313F");
 
 std::vector<toolkit::ClippedShape> surface(const Rect& rect, uint8_t radius, Color32 fill, std::optional<Color32> stroke,
@@ -38,10 +39,10 @@ std::vector<float> sheen_rows(const toolkit::Mesh& mesh) {
 }
 
 TEST(ControlSurface, FillOutlineAndSheenWithTheRadiusLimitedTo3) {
-    const auto shapes = surface(kBody, 6, kFill, kStroke);
+    const auto shapes = surface(kBody, 6, kSurfaceFill, kStroke);
     const auto rects = only<RectShape>(shapes);
     ASSERT_EQ(rects.size(), 2u);
-    EXPECT_EQ(rects[0].fill, kFill);
+    EXPECT_EQ(rects[0].fill, kSurfaceFill);
     EXPECT_EQ(rects[0].radius, toolkit::CornerRadius::same(3));
     EXPECT_TRUE(rects[1].fill.is_transparent());
     EXPECT_EQ(rects[1].stroke, (toolkit::Stroke{1.0f, kStroke}));
@@ -71,7 +72,7 @@ TEST(ControlSurface, FillOutlineAndSheenWithTheRadiusLimitedTo3) {
 }
 
 TEST(ControlSurface, SquareCornersHaveNoInset) {
-    const auto shapes = surface(kBody, 0, kFill, std::nullopt);
+    const auto shapes = surface(kBody, 0, kSurfaceFill, std::nullopt);
     EXPECT_EQ(only<RectShape>(shapes).at(0).radius, toolkit::CornerRadius{});
     EXPECT_FLOAT_EQ(only<MeshShape>(shapes).at(0).mesh.vertices[0].pos.x, 10.0f);
 }
@@ -86,13 +87,13 @@ TEST(ControlSurface, SheenRowsLieOnePhysicalPixelApart) {
         {0.25f, {22.0f, 24.0f, 34.0f, 44.0f, 46.0f}},  // the scale counts as at least 0.5, so p is 2
     };
     for (const Case& c : cases) {
-        const auto meshes = only<MeshShape>(surface(kBody, 3, kFill, std::nullopt, {}, false, c.ppp));
+        const auto meshes = only<MeshShape>(surface(kBody, 3, kSurfaceFill, std::nullopt, {}, false, c.ppp));
         EXPECT_EQ(sheen_rows(meshes.at(0).mesh), c.rows) << c.ppp;
     }
 }
 
 TEST(ControlSurface, PressedWeakensTheSheen) {
-    const auto meshes = only<MeshShape>(surface(kBody, 3, kFill, std::nullopt, {}, true));
+    const auto meshes = only<MeshShape>(surface(kBody, 3, kSurfaceFill, std::nullopt, {}, true));
     const auto& v = meshes.at(0).mesh.vertices;
     EXPECT_EQ(v[1].color, Color32::transparent());
     EXPECT_EQ(v[5].color, Color32::transparent());
@@ -108,11 +109,11 @@ TEST(ControlSurface, NoSheenForSmallBodiesTransparentFillsOrKinds2And3) {
         size_t rects;
     };
     const Case cases[] = {
-        {{{0, 0}, {100, 9.9f}}, kFill, 0, 2},  // fill and outline only
-        {{{0, 0}, {9.9f, 30}}, kFill, 0, 2},
+        {{{0, 0}, {100, 9.9f}}, kSurfaceFill, 0, 2},  // fill and outline only
+        {{{0, 0}, {9.9f, 30}}, kSurfaceFill, 0, 2},
         {kBody, Color32::transparent(), 0, 1},  // outline only
-        {kBody, kFill, 2, 2},
-        {kBody, kFill, 3, 2},
+        {kBody, kSurfaceFill, 2, 2},
+        {kBody, kSurfaceFill, 3, 2},
     };
     for (const Case& c : cases) {
         ControlSurfaceState state;
@@ -123,13 +124,13 @@ TEST(ControlSurface, NoSheenForSmallBodiesTransparentFillsOrKinds2And3) {
     }
     ControlSurfaceState select;
     select.kind = 4;
-    EXPECT_EQ(only<MeshShape>(surface(kBody, 3, kFill, kStroke, select)).size(), 1u);
+    EXPECT_EQ(only<MeshShape>(surface(kBody, 3, kSurfaceFill, kStroke, select)).size(), 1u);
 }
 
 TEST(ControlSurface, EmptyOrNonFiniteRectsDrawNothing) {
     for (const Rect& rect : {Rect{{10, 10}, {10, 40}}, Rect{{10, 40}, {50, 40}}, Rect{{kNaN, 10}, {50, 40}},
                              Rect{{10, 10}, {std::numeric_limits<float>::infinity(), 40}}}) {
-        EXPECT_TRUE(surface(rect, 3, kFill, kStroke).empty());
+        EXPECT_TRUE(surface(rect, 3, kSurfaceFill, kStroke).empty());
     }
 }
 
@@ -138,8 +139,8 @@ TEST(ControlSurface, TheSunkenLookIsTheSunkenTrack) {
     state.sunken = 1;
     state.selected = 1;
     state.sunken_colour = hex("#94A3FF");
-    const auto via_surface = surface(kBody, 3, kFill, kStroke, state, true);
-    const auto direct = painted([](const Painter& p) { paint_sunken_track({kFill, hex("#94A3FF"), 1}, p, kBody, true); });
+    const auto via_surface = surface(kBody, 3, kSurfaceFill, kStroke, state, true);
+    const auto direct = painted([](const Painter& p) { paint_sunken_track({kSurfaceFill, hex("#94A3FF"), 1}, p, kBody, true); });
     ASSERT_EQ(via_surface.size(), direct.size());
     EXPECT_EQ(only<MeshShape>(via_surface).at(0).mesh, only<MeshShape>(direct).at(0).mesh);
     EXPECT_EQ(only<toolkit::SegmentShape>(via_surface).size(), 3u);  // dark line, glow, lit line

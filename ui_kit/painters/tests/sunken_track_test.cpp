@@ -20,11 +20,11 @@ using toolkit::Rect;
 using toolkit::SegmentShape;
 
 const Rect kTrack{{20, 30}, {120, 58}};  // 100 × 28
-const Color32 kBase = hex("#272A34");
+const Color32 kTrackBase = hex("#272A34");
 const Color32 kAccent = hex("#94A3FF");
 
 std::vector<toolkit::ClippedShape> track(uint8_t mode, bool pressed, const Rect& rect = kTrack) {
-    return painted([&](const Painter& p) { paint_sunken_track({kBase, kAccent, mode}, p, rect, pressed); });
+    return painted([&](const Painter& p) { paint_sunken_track({kTrackBase, kAccent, mode}, p, rect, pressed); });
 }
 
 TEST(SunkenTrack, FillAndShadedMeshClippedToTheRect) {
@@ -47,7 +47,7 @@ TEST(SunkenTrack, FillAndShadedMeshClippedToTheRect) {
     EXPECT_FLOAT_EQ(mesh.vertices[2].pos.x, 117.5f);
     EXPECT_FLOAT_EQ(mesh.vertices[3].pos.x, 119.0f);
     // Top row: the base 55 % toward white; outer columns darkened 17 % and 29 %.
-    const Color32 top = mix_colours(kBase, hex("#FFFFFF"), 0.55f);
+    const Color32 top = mix_colours(kTrackBase, hex("#FFFFFF"), 0.55f);
     EXPECT_EQ(mesh.vertices[1].color, top);
     EXPECT_EQ(mesh.vertices[0].color, mix_colours(top, hex("#000000"), 0.17f));
     EXPECT_EQ(mesh.vertices[3].color, mix_colours(top, hex("#000000"), 0.29f));
@@ -58,7 +58,7 @@ TEST(SunkenTrack, PressingMovesTheRowsDownAndDarkensTheEdges) {
     EXPECT_NEAR(mesh.vertices[0].pos.y, 30.0f + 2.6f, 1e-4f);
     EXPECT_NEAR(mesh.vertices[4 * 5].pos.y, 30.0f + 28.0f - 4.3f + 1.55f, 1e-4f);
     EXPECT_NEAR(mesh.vertices[4 * 6].pos.y, 30.0f + 26.5f, 1e-4f);
-    const Color32 top = mix_colours(kBase, hex("#FFFFFF"), 0.55f);
+    const Color32 top = mix_colours(kTrackBase, hex("#FFFFFF"), 0.55f);
     EXPECT_EQ(mesh.vertices[1].color, mix_colours(top, hex("#000000"), 0.12f));
 }
 
@@ -66,7 +66,7 @@ TEST(SunkenTrack, MarksOfEachMode) {
     const float mark_y = 30.0f + 28.0f - 4.3f - 1.35f;
     const auto lit = only<SegmentShape>(track(1, false));
     ASSERT_EQ(lit.size(), 3u);
-    EXPECT_EQ(lit[0].stroke, (toolkit::Stroke{1.9f, mix_colours(kBase, hex("#000000"), 0.7f)}));
+    EXPECT_EQ(lit[0].stroke, (toolkit::Stroke{1.9f, mix_colours(kTrackBase, hex("#000000"), 0.7f)}));
     EXPECT_EQ(lit[1].stroke, (toolkit::Stroke{4.0f, toolkit::scale_colour(kAccent, 0.22f)}));
     EXPECT_EQ(lit[2].stroke, (toolkit::Stroke{1.35f, kAccent}));
     for (const auto& line : lit) {

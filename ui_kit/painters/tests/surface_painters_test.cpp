@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "base/test_support/non_finite.h"
 #include "ui_kit/tests/hex_colour.h"
 #include "ui_kit/tests/painted_shapes.h"
 
@@ -20,7 +21,7 @@ using toolkit::MeshShape;
 using toolkit::Painter;
 using toolkit::Rect;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const GradientColours kLightToDark{hex("#FFFFFF"), hex("#000000")};
 
 Rect at(float x, float y, float w, float h) { return Rect::from_min_size({x, y}, {w, h}); }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane::ui_kit {
 namespace {
 
@@ -14,8 +16,8 @@ using toolkit::ColorImage;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using veltrane::test_support::kInf;
+using veltrane::test_support::kNaN;
 
 void expect_rect_near(const Rect& actual, const Rect& expected) {
     EXPECT_NEAR(actual.min.x, expected.min.x, 1e-6);

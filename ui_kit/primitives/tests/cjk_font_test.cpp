@@ -25,7 +25,7 @@ std::vector<uint8_t> font(std::string_view label) {
     return bytes_of(text);
 }
 
-std::vector<uint8_t> compress(const std::vector<uint8_t>& bytes) {
+std::vector<uint8_t> brotli_packed(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> out(BrotliEncoderMaxCompressedSize(bytes.size()));
     size_t size = out.size();
     EXPECT_TRUE(BrotliEncoderCompress(1, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(), bytes.data(),
@@ -60,11 +60,11 @@ std::string label(const CjkFontBytes& found) {
 }
 
 TEST(CjkFontSearch, SearchOrderTable) {
-    const auto own_copy = compress(font("own"));
+    const auto own_copy = brotli_packed(font("own"));
     const auto big_zeros = [] {
         std::vector<uint8_t> bytes = font("bomb");
         bytes.resize(kMaxFontBytes + 1024, 0);
-        return compress(bytes);
+        return brotli_packed(bytes);
     }();
     const std::string br = "NotoSansCJKsc-Regular.otf.br", otf = "NotoSansCJKsc-Regular.otf";
     struct Case {
@@ -77,7 +77,7 @@ TEST(CjkFontSearch, SearchOrderTable) {
         {"With no files anywhere, the program's own copy is used.", [](const Tree&) {}, "own"},
         {"relative folders before names, .br before .otf",
          [&](const Tree& t) {
-             t.write("a/b/c/d/e/f/bin/Resources/fonts/" + br, compress(font("resources-br")));
+             t.write("a/b/c/d/e/f/bin/Resources/fonts/" + br, brotli_packed(font("resources-br")));
              t.write("a/b/c/d/e/f/bin/fonts/" + otf, font("fonts-otf"));
              t.write("a/b/c/d/e/f/bin/Resources/fonts/" + otf, font("resources-otf"));
          },
@@ -85,7 +85,7 @@ TEST(CjkFontSearch, SearchOrderTable) {
         {"share/ostrel-software/fonts comes first",
          [&](const Tree& t) {
              t.write("a/b/c/d/e/f/bin/share/ostrel-software/fonts/" + otf, font("share"));
-             t.write("a/b/c/d/e/f/bin/Resources/fonts/" + br, compress(font("resources-br")));
+             t.write("a/b/c/d/e/f/bin/Resources/fonts/" + br, brotli_packed(font("resources-br")));
          },
          "share"},
         {"a .br that is not brotli gives way to the .otf beside it",

@@ -13,7 +13,7 @@ namespace {
 using namespace toolkit;
 
 struct KitFonts : ::testing::Test {
-    testing::Harness harness;
+    toolkit::testing::Harness harness;
     FontDefinitions fonts;
     void SetUp() override {
         harness.run({}, [&](Context& ctx) {
@@ -47,7 +47,7 @@ TEST_F(KitFonts, FamiliesAndTextStyles) {
 }
 
 TEST_F(KitFonts, WithoutCjkBytesEverythingElseStays) {
-    testing::Harness fresh;
+    toolkit::testing::Harness fresh;
     FontDefinitions plain;
     fresh.run({}, [&](Context& ctx) {
         install_kit_fonts(ctx, CjkFontBytes{});

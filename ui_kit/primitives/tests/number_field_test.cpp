@@ -23,7 +23,7 @@ using toolkit::Vec2;
 const toolkit::WidgetId kFieldId = toolkit::WidgetId::from_text("field");
 const toolkit::Rect kRect{{20.0f, 20.0f}, {120.0f, 44.0f}};
 const Vec2 kGrab{30.0f, 32.0f};  // on the text, which starts at the rect's left
-const toolkit::FontId kFont{13.0f, {}};
+const toolkit::FontId kNumberFont{13.0f, {}};
 
 struct FieldFixture {
     Harness harness;
@@ -43,7 +43,7 @@ struct FieldFixture {
         return run_in_root(harness, std::move(events), [&](toolkit::Ui& ui) {
             ui.style_mut().explanation_tooltips = explanation_tooltips;
             toolkit::Ui field = ui.child(kRect, toolkit::Layout::left_to_right());
-            response = show_number_field(field, spec, kRect, kFont, value, value, has_range, minimum, maximum, kFieldId);
+            response = show_number_field(field, spec, kRect, kNumberFont, value, value, has_range, minimum, maximum, kFieldId);
         });
     }
     void type(const std::string& text) {

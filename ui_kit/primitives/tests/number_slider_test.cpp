@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 
 namespace veltrane::ui_kit {
@@ -17,10 +18,10 @@ using toolkit::Key;
 using toolkit::Modifiers;
 using toolkit::Vec2;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 // A 200-point region at (0, 0): the track runs from 6 to 194 (to 152 in the compact look).
-const toolkit::Rect kRegion{{0.0f, 0.0f}, {200.0f, 100.0f}};
+const toolkit::Rect kSliderRegion{{0.0f, 0.0f}, {200.0f, 100.0f}};
 constexpr float kTrackLeft = 6.0f;
 constexpr float kTrackWidth = 188.0f;
 constexpr float kY = 20.0f;
@@ -39,7 +40,7 @@ struct SliderFixture {
                 response = show_number_drag(ui, spec);
                 id = response.id;
             },
-            kRegion);
+            kSliderRegion);
     }
     void focus() {
         frame();
@@ -90,7 +91,7 @@ TEST(NumberSlider, TakenKeysAreGoneForLaterReaders) {
                 show_number_drag(ui, f.spec);
                 later_sees = ui.ctx().input().key_pressed(key);
             },
-            kRegion);
+            kSliderRegion);
         EXPECT_FALSE(later_sees) << toolkit::key_name(key);
     }
 }

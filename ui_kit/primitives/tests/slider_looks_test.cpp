@@ -20,7 +20,7 @@ using toolkit::RectShape;
 using toolkit::SegmentShape;
 
 constexpr float kGrid = 1.0f / 32.0f;
-const toolkit::Rect kRegion{{0.0f, 0.0f}, {200.0f, 100.0f}};
+const toolkit::Rect kLooksRegion{{0.0f, 0.0f}, {200.0f, 100.0f}};
 
 // The shapes of one slider frame, drawn under the dark kit theme.
 std::vector<toolkit::ClippedShape> slider_shapes(NumberSliderSpec& spec, std::vector<toolkit::Event> events = {},
@@ -33,7 +33,7 @@ std::vector<toolkit::ClippedShape> slider_shapes(NumberSliderSpec& spec, std::ve
             install_theme(dark_theme(), ui.ctx(), false);
             show_number_drag(ui, spec);
         },
-        kRegion);
+        kLooksRegion);
     return toolkit::testing::all_shapes(frame);
 }
 

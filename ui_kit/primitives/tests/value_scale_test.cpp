@@ -5,14 +5,15 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/primitives/key_step.h"
 
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 constexpr double kDInf = std::numeric_limits<double>::infinity();
 
 const ValueScale kSigned = make_value_scale(-1.0, 1.0);
@@ -90,7 +91,7 @@ TEST(ValueScale, StepValue) {
     for (const Case& c : cases) EXPECT_EQ(step_value(c.scale, c.value, c.step), c.expected) << c.value << " " << c.step;
 }
 
-struct KeyCase {
+struct ScaleKeyCase {
     toolkit::Key key;
     toolkit::Modifiers held;
     std::optional<double> step;
@@ -102,7 +103,7 @@ TEST(KeyboardStepRequest, StepsPerKeyTakeTheKeyAndModifiersSilenceThem) {
     const Modifiers shift = Modifiers::with_shift();
     const Modifiers command{false, false, false, false, true};
     const Modifiers mac_cmd{false, false, false, true, false};
-    const KeyCase cases[] = {
+    const ScaleKeyCase cases[] = {
         {Key::ArrowUp, {}, 0.01},        {Key::ArrowRight, {}, 0.01},    {Key::ArrowDown, {}, -0.01},
         {Key::ArrowLeft, {}, -0.01},     {Key::ArrowUp, shift, 0.002},   {Key::ArrowLeft, shift, -0.002},
         {Key::PageUp, {}, 0.05},         {Key::PageDown, {}, -0.05},     {Key::Home, {}, -10.0},
@@ -110,7 +111,7 @@ TEST(KeyboardStepRequest, StepsPerKeyTakeTheKeyAndModifiersSilenceThem) {
         {Key::ArrowUp, Modifiers::with_ctrl(), std::nullopt},            {Key::ArrowDown, command, std::nullopt},
         {Key::ArrowDown, mac_cmd, std::nullopt},                         {Key::A, {}, std::nullopt},
     };
-    for (const KeyCase& c : cases) {
+    for (const ScaleKeyCase& c : cases) {
         toolkit::testing::Harness harness;
         harness.base_input().modifiers = c.held;
         std::optional<double> step;

@@ -29,15 +29,15 @@ using testing::only;
 constexpr Vec2 kStrip{100, 10};
 constexpr Vec2 kMinimize{106.5f, 23}, kMaximize{127.5f, 23}, kClose{148.5f, 23};
 
-struct Shown {
+struct ControlsShown {
     toolkit::testing::FrameResult frame;
     bool close_requested = false;
     std::optional<WindowControlsRect> stored;
 };
 
-Shown show(Harness& harness, std::vector<toolkit::Event> events, bool maximized = false, bool active = true,
+ControlsShown show_controls(Harness& harness, std::vector<toolkit::Event> events, bool maximized = false, bool active = true,
            const WindowControlTexts& texts = window_control_texts(language::English)) {
-    Shown shown;
+    ControlsShown shown;
     shown.frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
         toolkit::Ui region(ctx, toolkit::UiOptions::at({kStrip, {800, 600}}));
         shown.close_requested = show_window_controls(region, dark_theme(), maximized, active, texts);
@@ -46,7 +46,7 @@ Shown show(Harness& harness, std::vector<toolkit::Event> events, bool maximized 
     return shown;
 }
 
-std::vector<CircleShape> discs(const Shown& shown) {
+std::vector<CircleShape> discs(const ControlsShown& shown) {
     std::vector<toolkit::ClippedShape> shapes;
     for (const auto& layer : shown.frame.shapes) shapes.insert(shapes.end(), layer.shapes.begin(), layer.shapes.end());
     std::vector<CircleShape> filled;
@@ -55,7 +55,7 @@ std::vector<CircleShape> discs(const Shown& shown) {
     return filled;
 }
 
-size_t glyph_shapes(const Shown& shown) {
+size_t glyph_shapes(const ControlsShown& shown) {
     size_t count = 0;
     for (const auto& layer : shown.frame.shapes)
         for (const auto& clipped : layer.shapes)
@@ -65,7 +65,7 @@ size_t glyph_shapes(const Shown& shown) {
 
 TEST(WindowControls, Geometry) {
     Harness harness;
-    const Shown shown = show(harness, {});
+    const ControlsShown shown = show_controls(harness, {});
     ASSERT_TRUE(shown.stored.has_value());
     EXPECT_EQ(shown.stored->frame, 0u);
     EXPECT_EQ(shown.stored->rect, (Rect{{96.5f, 10}, {158.5f, 36}})) << "the outer buttons reach 3.5 beyond the strip";
@@ -95,9 +95,9 @@ TEST(WindowControls, ClicksSendWindowCommandsAndCloseIsTheCallers) {
     };
     for (const auto& c : cases) {
         Harness harness;
-        show(harness, {}, c.maximized);
-        show(harness, {toolkit::testing::move_to(c.at), toolkit::testing::button_down(c.at)}, c.maximized);
-        const Shown released = show(harness, {toolkit::testing::button_up(c.at)}, c.maximized);
+        show_controls(harness, {}, c.maximized);
+        show_controls(harness, {toolkit::testing::move_to(c.at), toolkit::testing::button_down(c.at)}, c.maximized);
+        const ControlsShown released = show_controls(harness, {toolkit::testing::button_up(c.at)}, c.maximized);
         ASSERT_EQ(released.frame.platform.commands.size(), c.commands.size()) << c.at.x;
         for (size_t i = 0; i < c.commands.size(); ++i) {
             EXPECT_EQ(released.frame.platform.commands[i].index(), c.commands[i].index());
@@ -111,7 +111,7 @@ TEST(WindowControls, ClicksSendWindowCommandsAndCloseIsTheCallers) {
 
 TEST(WindowControls, ColoursPressedShadeAndGlyphs) {
     Harness harness;
-    const Shown idle = show(harness, {});
+    const ControlsShown idle = show_controls(harness, {});
     ASSERT_EQ(discs(idle).size(), 3u);
     EXPECT_EQ(discs(idle)[0].fill, Color32::from_rgb(0xFE, 0xBC, 0x2E));
     EXPECT_EQ(discs(idle)[1].fill, Color32::from_rgb(0x28, 0xC8, 0x40));
@@ -120,14 +120,14 @@ TEST(WindowControls, ColoursPressedShadeAndGlyphs) {
     EXPECT_EQ(glyph_shapes(idle), 0u) << "glyphs only while the pointer is over the strip";
 
     Harness inactive_harness;
-    for (const CircleShape& disc : discs(show(inactive_harness, {}, false, false)))
+    for (const CircleShape& disc : discs(show_controls(inactive_harness, {}, false, false)))
         EXPECT_EQ(disc.fill, Color32::from_rgb(0x55, 0x55, 0x5C));
 
-    show(harness, {toolkit::testing::move_to({120, 12})});
-    const Shown hovered = show(harness, {});
+    show_controls(harness, {toolkit::testing::move_to({120, 12})});
+    const ControlsShown hovered = show_controls(harness, {});
     EXPECT_EQ(glyph_shapes(hovered), 1u + 2u + 2u) << "the minimise line, two close lines, two maximise triangles";
 
-    const Shown pressed = show(harness, {toolkit::testing::move_to(kClose), toolkit::testing::button_down(kClose)});
+    const ControlsShown pressed = show_controls(harness, {toolkit::testing::move_to(kClose), toolkit::testing::button_down(kClose)});
     // 255 × 0.8 = 204, 95 × 0.8 = 76, 87 × 0.8 = 69.6 → 70, at alpha 204.
     EXPECT_EQ(discs(pressed)[2].fill, Color32::from_unmultiplied(204, 76, 70, 204));
 }
@@ -154,7 +154,7 @@ TEST(WindowControls, AccessibilityTextsFollowTheLanguageAndTheState) {
     const auto labels = [](bool maximized) {
         Harness harness;
         std::vector<std::string> found;
-        for (const auto& node : show(harness, {}, maximized, true, window_control_texts(language::German)).frame.access.nodes) {
+        for (const auto& node : show_controls(harness, {}, maximized, true, window_control_texts(language::German)).frame.access.nodes) {
             EXPECT_EQ(node.role, toolkit::AccessRole::Button);
             found.push_back(node.label);
         }

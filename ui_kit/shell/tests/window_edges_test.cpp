@@ -34,7 +34,7 @@ std::vector<ResizeDirection> resizes(const toolkit::PlatformOutput& output) {
 }
 
 // An 800 x 600 window with the pointer at `pointer`, pressed or not.
-toolkit::testing::FrameResult frame_at(Harness& harness, Vec2 pointer, bool press, WindowResizeHost* host = nullptr) {
+toolkit::testing::FrameResult edge_frame_at(Harness& harness, Vec2 pointer, bool press, WindowResizeHost* host = nullptr) {
     harness.base_input().screen_rect = Rect{{0, 0}, {800, 600}};
     std::vector<toolkit::Event> events{toolkit::testing::move_to(pointer)};
     if (press) events.push_back(toolkit::testing::button_down(pointer));
@@ -61,8 +61,8 @@ TEST(WindowEdges, CursorAndResizeByZone) {
     };
     for (const auto& c : cases) {
         Harness harness;
-        EXPECT_EQ(frame_at(harness, c.pointer, false).platform.cursor, c.cursor) << c.pointer.x << "," << c.pointer.y;
-        const auto pressed = frame_at(harness, c.pointer, true).platform;
+        EXPECT_EQ(edge_frame_at(harness, c.pointer, false).platform.cursor, c.cursor) << c.pointer.x << "," << c.pointer.y;
+        const auto pressed = edge_frame_at(harness, c.pointer, true).platform;
         EXPECT_EQ(pressed.cursor, c.cursor);
         EXPECT_EQ(resizes(pressed), c.resize) << c.pointer.x << "," << c.pointer.y;
         if (!c.resize.empty()) {
@@ -88,7 +88,7 @@ TEST(WindowEdges, NothingWhileMaximizedOrFullscreenOrOverTheButtons) {
         Harness harness;
         harness.base_input().viewport.maximized = !fullscreen;
         harness.base_input().viewport.fullscreen = fullscreen;
-        const auto output = frame_at(harness, {5, 100}, true).platform;
+        const auto output = edge_frame_at(harness, {5, 100}, true).platform;
         EXPECT_EQ(output.cursor, CursorIcon::Default);
         EXPECT_TRUE(output.commands.empty());
     }
@@ -103,7 +103,7 @@ TEST(WindowEdges, NothingWhileMaximizedOrFullscreenOrOverTheButtons) {
     auto output = harness.run({toolkit::testing::move_to({790, 3}), toolkit::testing::button_down({790, 3})}, over_buttons).platform;
     EXPECT_EQ(output.cursor, CursorIcon::Default) << "within 7 points of the top, but on the buttons";
     EXPECT_TRUE(output.commands.empty());
-    EXPECT_EQ(frame_at(harness, {790, 3}, false).platform.cursor, CursorIcon::ResizeNeSw)
+    EXPECT_EQ(edge_frame_at(harness, {790, 3}, false).platform.cursor, CursorIcon::ResizeNeSw)
         << "a rectangle stored in an earlier frame counts no more";
 }
 
@@ -132,7 +132,7 @@ TEST(WindowEdges, StandAsideWhileAWidgetIsDraggedOntoAnEdge) {
 TEST(WindowEdges, AHostResizesInsteadOfTheWindowManager) {
     Harness harness;
     RecordingHost host;
-    const auto output = frame_at(harness, {5, 100}, true, &host).platform;
+    const auto output = edge_frame_at(harness, {5, 100}, true, &host).platform;
     EXPECT_EQ(host.directions, std::vector{ResizeDirection::West});
     EXPECT_TRUE(output.commands.empty());
 }

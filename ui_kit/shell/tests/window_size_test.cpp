@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/memory/memory_file.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/tests/temporary_data_home.h"
@@ -22,8 +23,8 @@ using toolkit::Vec2;
 using toolkit::testing::Harness;
 namespace command = toolkit::viewport_command;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 std::string describe(const toolkit::PlatformOutput& output) {
     std::string text;
@@ -51,7 +52,7 @@ struct Window {
     bool minimized = false;
 };
 
-void show(Harness& harness, const Window& window) {
+void show_sized(Harness& harness, const Window& window) {
     const float zoom = harness.context().zoom_factor();
     toolkit::RawInput& input = harness.base_input();
     input.screen_rect = Rect{{0, 0}, window.size * (1.0f / zoom)};
@@ -72,7 +73,7 @@ toolkit::ContextOptions with_memory_file() {
 // The commands of a launch's first frame.
 std::string launch(const Window& window) {
     Harness harness(with_memory_file());
-    show(harness, window);
+    show_sized(harness, window);
     return describe(harness.run([](toolkit::Context& ctx) { apply_window_size_limits(kProgramWindowLimits, ctx); }).platform);
 }
 
@@ -137,7 +138,7 @@ TEST_F(WindowSize, AFirstLaunchOffTheLaunchSizeShrinksOnlyTheFirstTime) {
 TEST_F(WindowSize, SizingRunsOncePerRunInTheFirstTwoFramesAtTheZoom) {
     Harness harness(with_memory_file());
     harness.context().set_zoom_factor(2.0f);
-    show(harness, Window{.monitor = {1280, 720}});
+    show_sized(harness, Window{.monitor = {1280, 720}});
     const auto apply = [](toolkit::Context& ctx) { apply_window_size_limits(kProgramWindowLimits, ctx); };
     EXPECT_EQ(describe(harness.run(apply).platform), "min 450x300, inner 563x324, at 39x18");
     EXPECT_EQ(describe(harness.run(apply).platform), "");
@@ -146,7 +147,7 @@ TEST_F(WindowSize, SizingRunsOncePerRunInTheFirstTwoFramesAtTheZoom) {
     Harness late(with_memory_file());
     late.run_idle();
     late.run_idle();
-    show(late, Window{.monitor = {1280, 720}});
+    show_sized(late, Window{.monitor = {1280, 720}});
     EXPECT_EQ(describe(late.run(apply).platform), "") << "after the first two frames nothing is sized";
 }
 
@@ -164,7 +165,7 @@ TEST_F(WindowSize, MarkLaunchSizeApplied) {
 // Runs frames with content zoom fitting until the window settles; returns the zoom.
 float fit(Harness& harness, const Window& window, int frames = 3) {
     for (int i = 0; i < frames; ++i) {
-        show(harness, window);
+        show_sized(harness, window);
         harness.run([](toolkit::Context& ctx) { fit_content_zoom(ctx, kDesignContentWidth, kDesignContentHeight); });
     }
     return harness.context().zoom_factor();
@@ -172,7 +173,7 @@ float fit(Harness& harness, const Window& window, int frames = 3) {
 
 TEST_F(WindowSize, ContentZoomShrinksAndReturnsToTheBase) {
     Harness harness(with_memory_file());
-    show(harness, Window{.size = {700, 450}});
+    show_sized(harness, Window{.size = {700, 450}});
     const auto frame = [](toolkit::Context& ctx) { fit_content_zoom(ctx, kDesignContentWidth, kDesignContentHeight); };
     EXPECT_NE(harness.run(frame).repaint_delay, toolkit::kNoRepaint) << "the first frames only ask for more";
     harness.run(frame);

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/tests/hex_colour.h"
 
@@ -13,7 +14,7 @@ namespace {
 using testing::hex;
 using toolkit::Color32;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 TEST(ColourMix, MixesRoundHalfAwayFromZeroAndTreatTAsEachRuleSays) {
     const Color32 a = hex("#15171E"), b = hex("#4F5DF0");

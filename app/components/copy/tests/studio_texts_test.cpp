@@ -8,6 +8,7 @@
 
 #include "app/components/copy/studio_names.h"
 #include "app/components/copy/studio_numbers.h"
+#include "base/test_support/non_finite.h"
 #include "base/tests/expect_check_failure.h"
 #include "core/mixbus/factory_presets.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 using namespace ui_kit::language;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 TEST(FormatDecimal, RoundsTheExactValueDropsANegativeZeroAndLocalisesThePoint) {
     struct Case {

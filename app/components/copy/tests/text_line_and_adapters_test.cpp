@@ -8,6 +8,7 @@
 
 #include "app/components/copy/text_line.h"
 #include "app/components/copy/toolkit_adapters.h"
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/text/text_layout.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -20,7 +21,7 @@ using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
 constexpr Color32 kInk = Color32::from_rgb(243, 242, 238);
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const std::string kLong = "Presence frequency 2.80 kHz, Limiter release 100 ms";
 
 struct Painted {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -18,7 +19,7 @@ using toolkit::testing::button_down;
 using toolkit::testing::move_to;
 using ui_kit::testing::only;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kInf;
 const std::vector<float> kPeaks(64, 0.5f);
 
 // One strip at (0, 0) in a 400 × 100 region, frame after frame.

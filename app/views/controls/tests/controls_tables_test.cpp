@@ -13,6 +13,7 @@
 #include "app/views/controls/parameter_display.h"
 #include "app/views/controls/view_utilities.h"
 #include "base/numbers.h"
+#include "base/test_support/non_finite.h"
 #include "base/tests/expect_check_failure.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/button/shortcut_label.h"
@@ -21,8 +22,8 @@
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 enum class Scale { Linear, Logarithmic, Switch };
 

@@ -11,6 +11,7 @@
 #include "app/views/controls/dial_geometry.h"
 #include "app/views/controls/edit_actions.h"
 #include "app/views/controls/stage_style.h"
+#include "base/test_support/non_finite.h"
 #include "engine/api/program_history.h"
 #include "toolkit/ui/response.h"
 
@@ -19,8 +20,8 @@ namespace {
 
 using toolkit::Color32;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-constexpr float kInf = std::numeric_limits<float>::infinity();
+using veltrane::test_support::kNaN;
+using veltrane::test_support::kInf;
 
 // The command kinds of the pushed requests (the audition command's tag), with the values they set.
 struct Pushed {
@@ -128,7 +129,7 @@ TEST(DialGeometry, BandsAndKnobByPageIdAndItemSize) {
     };
     for (const Case& c : cases) {
         const DialGeometry g = dial_geometry(c.tab, c.id, c.w, c.h);
-        SCOPED_TRACE(testing::Message() << "tab " << int(c.tab) << " id " << c.id << " " << c.w << "x" << c.h);
+        SCOPED_TRACE(::testing::Message() << "tab " << int(c.tab) << " id " << c.id << " " << c.w << "x" << c.h);
         EXPECT_EQ(g.field_band, c.u);
         EXPECT_EQ(g.two_line, c.two_line);
         EXPECT_EQ(g.top_band, c.v);
@@ -166,7 +167,7 @@ TEST(DialGeometry, TracksByKind) {
     };
     for (const Case& c : cases) {
         const DialTrackGeometry t = dial_track(c.tab, c.id, c.kind, c.has_response, c.text_width, c.knob);
-        SCOPED_TRACE(testing::Message() << "id " << c.id << " kind " << int(c.kind) << " W " << c.text_width
+        SCOPED_TRACE(::testing::Message() << "id " << c.id << " kind " << int(c.kind) << " W " << c.text_width
                                         << " D " << c.knob);
         EXPECT_EQ(t.kind, c.track);
         EXPECT_NEAR(t.length, c.length, 1e-4);

@@ -18,7 +18,7 @@ namespace {
 
 using toolkit::Color32;
 
-constexpr Color32 rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::from_rgb(r, g, b); }
+constexpr Color32 style_rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::from_rgb(r, g, b); }
 
 TEST(StageStyle, TheSevenPages) {
     const struct {
@@ -27,13 +27,13 @@ TEST(StageStyle, TheSevenPages) {
         uint8_t n1, n2;
         bool dark;
     } rows[] = {
-        {"digital", rgb(205, 216, 223), rgb(18, 29, 40), rgb(22, 56, 82), rgb(70, 221, 249), 7, 8, false},
-        {"serif", rgb(38, 15, 64), rgb(255, 233, 255), rgb(228, 153, 254), rgb(255, 181, 105), 9, 3, true},
-        {"serif", rgb(40, 49, 47), rgb(255, 237, 205), rgb(217, 147, 98), rgb(255, 193, 109), 1, 9, true},
-        {"script", rgb(255, 204, 57), rgb(33, 21, 19), rgb(179, 51, 20), rgb(255, 106, 29), 10, 2, false},
-        {"serif", rgb(4, 44, 42), rgb(217, 255, 233), rgb(226, 203, 125), rgb(89, 239, 196), 3, 1, true},
-        {"barlow", rgb(34, 36, 40), rgb(243, 241, 221), rgb(218, 250, 72), rgb(218, 251, 87), 6, 10, true},
-        {"digital", rgb(16, 23, 44), rgb(215, 232, 255), rgb(114, 154, 255), rgb(69, 255, 235), 6, 4, true},
+        {"digital", style_rgb(205, 216, 223), style_rgb(18, 29, 40), style_rgb(22, 56, 82), style_rgb(70, 221, 249), 7, 8, false},
+        {"serif", style_rgb(38, 15, 64), style_rgb(255, 233, 255), style_rgb(228, 153, 254), style_rgb(255, 181, 105), 9, 3, true},
+        {"serif", style_rgb(40, 49, 47), style_rgb(255, 237, 205), style_rgb(217, 147, 98), style_rgb(255, 193, 109), 1, 9, true},
+        {"script", style_rgb(255, 204, 57), style_rgb(33, 21, 19), style_rgb(179, 51, 20), style_rgb(255, 106, 29), 10, 2, false},
+        {"serif", style_rgb(4, 44, 42), style_rgb(217, 255, 233), style_rgb(226, 203, 125), style_rgb(89, 239, 196), 3, 1, true},
+        {"barlow", style_rgb(34, 36, 40), style_rgb(243, 241, 221), style_rgb(218, 250, 72), style_rgb(218, 251, 87), 6, 10, true},
+        {"digital", style_rgb(16, 23, 44), style_rgb(215, 232, 255), style_rgb(114, 154, 255), style_rgb(69, 255, 235), 6, 4, true},
     };
     for (uint8_t tab = 0; tab < 7; ++tab) {
         const StageStyle s = stage_style(tab);
@@ -66,11 +66,11 @@ TEST(StageStyle, TheSevenPages) {
 
 TEST(StageStyle, WorkedThemeValues) {
     const ui_kit::KitTheme limit = stage_theme(stage_style(5));
-    EXPECT_EQ(limit.text_muted, rgb(216, 214, 197));
-    EXPECT_EQ(limit.border, rgb(90, 91, 89));
-    EXPECT_EQ(limit.hover_fill, rgb(59, 61, 62));
-    EXPECT_EQ(limit.accent_strong, rgb(218, 251, 87));
-    EXPECT_EQ(stage_theme(stage_style(0)).accent_strong, rgb(22, 56, 82));
+    EXPECT_EQ(limit.text_muted, style_rgb(216, 214, 197));
+    EXPECT_EQ(limit.border, style_rgb(90, 91, 89));
+    EXPECT_EQ(limit.hover_fill, style_rgb(59, 61, 62));
+    EXPECT_EQ(limit.accent_strong, style_rgb(218, 251, 87));
+    EXPECT_EQ(stage_theme(stage_style(0)).accent_strong, style_rgb(22, 56, 82));
 }
 
 // A kit button's outline and label colour as painted.

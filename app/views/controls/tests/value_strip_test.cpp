@@ -22,7 +22,7 @@ namespace th = toolkit::testing;
 using toolkit::Key;
 using toolkit::Vec2;
 
-struct StripRig {
+struct ValueStripRig {
     th::Harness harness;
     th::FrameResult frame;
     toolkit::Response response;
@@ -83,7 +83,7 @@ TEST(ValueStrip, DragsMoveATenthOfTheSpanPerFifteenPoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StripRig rig;
+        ValueStripRig rig;
         rig.hold_shift(c.shift);
         const Vec2 start{24, 30};
         rig.show({th::move_to(start), th::button_down(start)});
@@ -109,12 +109,12 @@ TEST(ValueStrip, FaderGripStaysUnderThePointerAndTheTrackJumps) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StripRig rig;
+        ValueStripRig rig;
         rig.customise = fader;
         rig.drag(c.path);
         EXPECT_NEAR(rig.value, c.value, 1e-5f);
     }
-    StripRig clicked;
+    ValueStripRig clicked;
     clicked.customise = fader;
     clicked.show(th::click({30, 70}));
     EXPECT_NEAR(clicked.value, 12.0f / 80.0f, 1e-5f) << "a click on the track jumps";
@@ -124,7 +124,7 @@ TEST(ValueStrip, FaderGripStaysUnderThePointerAndTheTrackJumps) {
 }
 
 TEST(ValueStrip, ShiftMidDragTurnsTheRestOfThatDragRelative) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.customise = fader;
     // Absolute 10 up, then with Shift a tenth of 10 up, then without Shift 10 up, still relative.
     rig.drag({{30, 42}, {30, 32}, {30, 22}, {30, 12}}, [&](size_t step) { rig.hold_shift(step == 2); });
@@ -136,7 +136,7 @@ TEST(ValueStrip, ShiftMidDragTurnsTheRestOfThatDragRelative) {
 }
 
 TEST(ValueStrip, HorizontalTrackClickJumps) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.customise = [](ValueStripSpec& spec) {
         spec.label = "Tilt";
         spec.face = StripFace{100.0f, [](const toolkit::Painter&, const KnobState&) {}};
@@ -171,7 +171,7 @@ TEST(ValueStrip, KeysStepTheFocusedStrip) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StripRig rig;
+        ValueStripRig rig;
         rig.customise = [](ValueStripSpec& spec) { spec.min = -1.0f; };  // a span of 2: steps count double
         rig.show(th::click({24, 30}));
         ASSERT_TRUE(rig.response.has_focus);
@@ -184,7 +184,7 @@ TEST(ValueStrip, KeysStepTheFocusedStrip) {
 }
 
 TEST(ValueStrip, HomeAndEndReachTheEndsExactly) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.customise = [](ValueStripSpec& spec) {
         spec.min = 0.1f;
         spec.max = 0.7f;
@@ -209,7 +209,7 @@ TEST(ValueStrip, DoubleClickRestoresTheDefault) {
     const Case cases[] = {{"default", 0.3f, 0.3f}, {"clamped default", 4.0f, 1.0f}, {"no default", std::nullopt, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StripRig rig;
+        ValueStripRig rig;
         rig.customise = [&](ValueStripSpec& spec) { spec.default_value = c.default_value; };
         rig.show(th::click({24, 30}));
         rig.show(th::click({24, 30}));
@@ -221,7 +221,7 @@ TEST(ValueStrip, UnusableRangeIsInert) {
     const std::pair<float, float> ranges[] = {{1.0f, 0.0f}, {0.0f, std::numeric_limits<float>::infinity()},
                                               {std::numeric_limits<float>::quiet_NaN(), 1.0f}};
     for (const auto& [min, max] : ranges) {
-        StripRig rig;
+        ValueStripRig rig;
         rig.customise = [&](ValueStripSpec& spec) {
             spec.min = min;
             spec.max = max;
@@ -237,7 +237,7 @@ TEST(ValueStrip, UnusableRangeIsInert) {
 }
 
 TEST(ValueStrip, DescribesItselfAsASliderWithTheFormattedValue) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.value = 0.25f;
     rig.show();
     const toolkit::AccessNode* node = rig.frame.access.node(rig.response.id);
@@ -252,7 +252,7 @@ TEST(ValueStrip, DescribesItselfAsASliderWithTheFormattedValue) {
 }
 
 TEST(ValueStrip, DisabledStripIgnoresInput) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.enabled = false;
     rig.drag({{24, 30}, {24, 10}, {24, -10}});
     EXPECT_EQ(rig.value, 0.5f);
@@ -260,13 +260,13 @@ TEST(ValueStrip, DisabledStripIgnoresInput) {
 }
 
 TEST(ValueStrip, DragsCountInTheLayersPoints) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.zoom = 2.0f;
     // The strip's middle (24, 30) is at (48, 60) on the screen; 30 screen points up are 15 of the layer's.
     rig.drag({{48, 60}, {48, 45}, {48, 30}});
     EXPECT_NEAR(rig.value, 0.6f, 1e-5f);
 
-    StripRig fader_rig;
+    ValueStripRig fader_rig;
     fader_rig.zoom = 2.0f;
     fader_rig.customise = fader;
     fader_rig.drag({{60, 90}, {60, 80}, {60, 70}});  // the grip centre (30, 45) grabbed, moved 10 up
@@ -274,7 +274,7 @@ TEST(ValueStrip, DragsCountInTheLayersPoints) {
 }
 
 TEST(ValueStrip, HoveringATrackShowsItsResizeCursor) {
-    StripRig rig;
+    ValueStripRig rig;
     rig.customise = [](ValueStripSpec& spec) {
         spec.face = StripFace{100.0f, [](const toolkit::Painter&, const KnobState&) {}};
         spec.track = HorizontalTrackSpec{80.0f};
@@ -299,9 +299,9 @@ toolkit::CircleShape knob_body(const th::FrameResult& frame) {
 }
 
 TEST(ValueStrip, DisabledStripPaintsAtFortyFivePercent) {
-    StripRig enabled;
+    ValueStripRig enabled;
     enabled.show();
-    StripRig disabled;
+    ValueStripRig disabled;
     disabled.enabled = false;
     disabled.show();
     const toolkit::Color32 full = knob_body(enabled.frame).fill;
@@ -313,7 +313,7 @@ TEST(ValueStrip, DisabledStripPaintsAtFortyFivePercent) {
 
 TEST(ValueStrip, AShortenedLabelBecomesTheHoverText) {
     for (const std::string& label : {std::string("Gain"), std::string("Sidechain low cut frequency")}) {
-        StripRig rig;
+        ValueStripRig rig;
         rig.customise = [&](ValueStripSpec& spec) { spec.label = label; };
         rig.show();
         rig.show({th::move_to({24, 30})});

@@ -27,7 +27,7 @@ using toolkit::SegmentShape;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-const Color32 kAccent = Color32::from_rgb(57, 240, 214);
+const Color32 kFaceAccent = Color32::from_rgb(57, 240, 214);
 const DialPalette kPalette = {
     Color32::from_rgb(9, 11, 18),    Color32::from_rgb(18, 21, 32),   Color32::from_rgb(31, 35, 50),
     Color32::from_rgb(51, 56, 75),   Color32::from_rgb(243, 242, 238), Color32::from_rgb(178, 179, 193),
@@ -42,7 +42,7 @@ std::vector<toolkit::ClippedShape> face_shapes(const ParameterResponse& response
     state.position = position;
     state.active = active;
     return painted([&](const toolkit::Painter& painter) {
-        paint_response_face(response, painter, state, kPalette, kAccent);
+        paint_response_face(response, painter, state, kPalette, kFaceAccent);
     });
 }
 
@@ -125,10 +125,10 @@ TEST(ResponseFace, CurvesAndPointsOfEachKind) {
 
 TEST(ResponseFace, ColoursAreTheAccentScaledAndTintedWhileActive) {
     const ParameterResponse bass = record_of(ParamId::Bass);
-    const Color32 tinted = ui_kit::lerp_colour(kAccent, kPalette[4], 0.35f);
-    ASSERT_NE(tinted, kAccent);
+    const Color32 tinted = ui_kit::lerp_colour(kFaceAccent, kPalette[4], 0.35f);
+    ASSERT_NE(tinted, kFaceAccent);
     for (bool active : {false, true}) {
-        const Color32 c = active ? tinted : kAccent;
+        const Color32 c = active ? tinted : kFaceAccent;
         const auto shapes = face_shapes(bass, 0.5f, active);
         const auto paths = only<PathShape>(shapes);
         ASSERT_EQ(paths.size(), 15u);
@@ -147,8 +147,8 @@ TEST(ResponseFace, ColoursAreTheAccentScaledAndTintedWhileActive) {
     // Spokes fade from the centre one out.
     const auto spokes = only<SegmentShape>(face_shapes(record_of(ParamId::Balance)));
     ASSERT_EQ(spokes.size(), 17u);
-    EXPECT_EQ(spokes[8].stroke.color, scale_colour(kAccent, 0.98f));
-    EXPECT_EQ(spokes[0].stroke.color, scale_colour(kAccent, 0.98f - 7.6f * 0.12f));
+    EXPECT_EQ(spokes[8].stroke.color, scale_colour(kFaceAccent, 0.98f));
+    EXPECT_EQ(spokes[0].stroke.color, scale_colour(kFaceAccent, 0.98f - 7.6f * 0.12f));
     EXPECT_EQ(spokes[8].stroke.width, 1.5f);
 }
 
@@ -163,7 +163,7 @@ TEST(ResponseFace, CurtainFadesInFromTheEdgesAndHangsBelowTheCurve) {
     for (size_t i = 0; i < 49; ++i) {
         const float t = static_cast<float>(i) / 48.0f;
         const float a = std::min(std::max(9.0f * std::min(t, 1.0f - t), 0.0f), 1.0f);
-        EXPECT_EQ(vertices[2 * i].color, scale_colour(kAccent, 0.22f * a * a * (3.0f - 2.0f * a))) << i;
+        EXPECT_EQ(vertices[2 * i].color, scale_colour(kFaceAccent, 0.22f * a * a * (3.0f - 2.0f * a))) << i;
         EXPECT_EQ(vertices[2 * i + 1].color, Color32::transparent()) << i;
         const toolkit::Vec2 top = frame.at(t, bass.a[i]);
         EXPECT_NEAR(vertices[2 * i].pos.y, top.y, 1e-4f);
@@ -172,8 +172,8 @@ TEST(ResponseFace, CurtainFadesInFromTheEdgesAndHangsBelowTheCurve) {
     // Transparent at both ends, full strength from 1/9 of the width in (point 6 of 48), not yet at point 5.
     EXPECT_EQ(vertices[0].color, Color32::transparent());
     EXPECT_EQ(vertices[96].color, Color32::transparent());
-    EXPECT_EQ(vertices[12].color, scale_colour(kAccent, 0.22f));
-    EXPECT_NE(vertices[10].color, scale_colour(kAccent, 0.22f));
+    EXPECT_EQ(vertices[12].color, scale_colour(kFaceAccent, 0.22f));
+    EXPECT_NE(vertices[10].color, scale_colour(kFaceAccent, 0.22f));
 }
 
 TEST(ResponseFace, MarkersSitWhereTheRecordSays) {

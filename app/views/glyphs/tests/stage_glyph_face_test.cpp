@@ -31,7 +31,7 @@ using toolkit::Vec2;
 using ui_kit::testing::only;
 using ui_kit::testing::painted_with_context;
 
-constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kGlyphPi = std::numbers::pi_v<float>;
 const Color32 kFaceColour = Color32::from_rgb(248, 197, 136);
 const Rect kSquare{{100, 100}, {160, 160}};  // m = 60, centre (130, 130)
 
@@ -53,7 +53,7 @@ KnobState knob_in(Rect rect, float position, bool active = false) {
     return knob;
 }
 
-std::vector<toolkit::ClippedShape> face_shapes(const DialFace& face, const KnobState& knob,
+std::vector<toolkit::ClippedShape> glyph_face_shapes(const DialFace& face, const KnobState& knob,
                                                std::shared_ptr<const ParameterResponse> response = nullptr) {
     return painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& painter) {
         stage_glyph_face(ctx, face, painter, knob, dark_face_palette(), response);
@@ -108,13 +108,13 @@ TEST(StageGlyphFace, StagePageKnobsSizeAndHalo) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const DialFace face = face_of(c.id, 3, 2);
-        const auto active = face_shapes(face, knob_in(kSquare, 0.4f, true));
+        const auto active = glyph_face_shapes(face, knob_in(kSquare, 0.4f, true));
         const auto halo = only<CircleShape>(active).at(0);
         EXPECT_NEAR(halo.radius, c.diameter / 2.0f + 8.0f, 1e-4f);
         EXPECT_EQ(halo.center, (Vec2{130, 130}));
         EXPECT_EQ(halo.fill, scale_colour(kFaceColour, 0.2f));
         // Without the halo the knob is the kit's small knob of that diameter, lit while the stage is on.
-        const auto inactive = face_shapes(face, knob_in(kSquare, 0.4f));
+        const auto inactive = glyph_face_shapes(face, knob_in(kSquare, 0.4f));
         const auto expected = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& painter) {
             studio_kit::paint_knob_ticks(ctx, painter, kSquare, c.diameter, 0.4f, 3, stage_hardware_skin(face.style), true);
         });
@@ -131,7 +131,7 @@ TEST(StageGlyphFace, OverviewKnobIsTheKitDialInTheOverviewInk) {
         KnobState knob = knob_in(kSquare, 0.3f);
         knob.marker = true;
         knob.reference = 0.5f;
-        const auto shapes = face_shapes(face, knob);
+        const auto shapes = glyph_face_shapes(face, knob);
         StageStyle style = stage_style(6);
         style.ink = Color32::from_rgb(255, 237, 207);
         const float amount_default = 100.0f / 150.0f;
@@ -150,7 +150,7 @@ TEST(StageGlyphFace, ResponseFacesOnTheirBackdrop) {
     const auto ratio = compute_parameter_response(14, 48000, default_patch());
     const KnobState knob = knob_in({{0, 0}, {120, 90}}, 0.5f);
     // No record: nothing at all, backdrop included.
-    EXPECT_TRUE(face_shapes(face_of(14, kResponseFaceKind, 2), knob).empty());
+    EXPECT_TRUE(glyph_face_shapes(face_of(14, kResponseFaceKind, 2), knob).empty());
 
     DialPalette light_palette = dark_face_palette();
     light_palette[4] = Color32::from_rgb(20, 20, 20);
@@ -192,7 +192,7 @@ TEST(StageGlyphFace, Faders) {
         KnobState knob = knob_in(tall, 0.75f, c.active);
         knob.marker = c.marker;
         knob.reference = 0.2f;
-        const auto shapes = face_shapes(face_of(c.id, kFaderKind, 2), knob);
+        const auto shapes = glyph_face_shapes(face_of(c.id, kFaderKind, 2), knob);
         const float value_y = 59.0f + (0.5f - 0.75f) * c.travel;
         std::vector<SegmentShape> bars, scale;
         for (const SegmentShape& s : only<SegmentShape>(shapes)) {
@@ -239,7 +239,7 @@ TEST(StageGlyphFace, GainFaderOnTheOverview) {
     KnobState knob = knob_in(rect, 0.5f);
     knob.marker = true;
     knob.reference = 0.25f;
-    const auto shapes = face_shapes(face_of(27, kFaderKind, 6), knob);
+    const auto shapes = glyph_face_shapes(face_of(27, kFaderKind, 6), knob);
     const auto shadows = only<ShadowShape>(shapes);
     ASSERT_EQ(shadows.size(), 3u);
     EXPECT_EQ(shadows[0].color.a, 45);
@@ -262,7 +262,7 @@ TEST(StageGlyphFace, GainFaderOnTheOverview) {
 
     // Without a reference: no triangles.
     knob.marker = false;
-    for (const PathShape& p : only<PathShape>(face_shapes(face_of(27, kFaderKind, 6), knob))) EXPECT_FALSE(p.closed);
+    for (const PathShape& p : only<PathShape>(glyph_face_shapes(face_of(27, kFaderKind, 6), knob))) EXPECT_FALSE(p.closed);
 
     // Nothing unless everything is drawable.
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -296,14 +296,14 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
         SCOPED_TRACE(c.live);
         DialFace face = face_of(10, kContourRingKind, 1);
         face.live_value = c.live;
-        const auto paths = only<PathShape>(face_shapes(face, knob_in(kSquare, 0.5f)));
+        const auto paths = only<PathShape>(glyph_face_shapes(face, knob_in(kSquare, 0.5f)));
         ASSERT_EQ(paths.size(), c.lit > 0.0f ? 4u : 2u);
         for (const PathShape& p : paths) ASSERT_EQ(p.points.size(), 37u);
         EXPECT_EQ(paths[0].stroke.width, 4.2f);
         EXPECT_EQ(paths[0].stroke.color, Color32::from_rgb(32, 16, 51));
         EXPECT_EQ(paths[1].stroke.color, scale_colour(stage_style(1).ink, 0.19f));
         if (c.lit > 0.0f) {
-            const float end = (1.5f * c.lit - 1.25f) * kPi;
+            const float end = (1.5f * c.lit - 1.25f) * kGlyphPi;
             EXPECT_NEAR(paths[3].points.back().x, 130.0f + radius * std::cos(end), 1e-3f);
             EXPECT_NEAR(paths[3].points.back().y, 130.0f + radius * std::sin(end), 1e-3f);
             EXPECT_EQ(paths[2].stroke.color, scale_colour(kFaceColour, 0.26f));
@@ -313,7 +313,7 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
     // Inside the ring, the kit's small knob: cap 9 for the low-mid control, 4 for the others.
     for (uint32_t id : {10u, 11u, 12u}) {
         const DialFace face = face_of(id, kContourRingKind, 1);
-        const auto shapes = face_shapes(face, knob_in(kSquare, 0.5f));
+        const auto shapes = glyph_face_shapes(face, knob_in(kSquare, 0.5f));
         const std::vector<toolkit::ClippedShape> knob_part(shapes.begin() + 2, shapes.end());
         const auto expected = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& painter) {
             studio_kit::paint_knob_ticks(ctx, painter, kSquare, 1.31f * radius - 7.0f, 0.5f, id == 11 ? 9 : 4,
@@ -325,9 +325,9 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
     for (float t : {0.0f, 0.5f, 1.0f}) {
         DialFace face = face_of(11, kContourRingKind, 1);
         face.power = false;
-        const auto dots = only<CircleShape>(face_shapes(face, knob_in(kSquare, t, true)));
+        const auto dots = only<CircleShape>(glyph_face_shapes(face, knob_in(kSquare, t, true)));
         ASSERT_FALSE(dots.empty());
-        const float angle = (1.5f * t - 1.25f) * kPi;
+        const float angle = (1.5f * t - 1.25f) * kGlyphPi;
         EXPECT_NEAR(dots.back().center.x, 130.0f + radius * std::cos(angle), 1e-3f) << t;
         EXPECT_NEAR(dots.back().center.y, 130.0f + radius * std::sin(angle), 1e-3f) << t;
         EXPECT_EQ(dots.back().fill, Color32::from_rgb(109, 87, 120));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "ui_kit/tests/painted_shapes.h"
 
@@ -18,7 +19,7 @@ using toolkit::SegmentShape;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 MeterBarStyle bar(float height) {
     return {Rect{{10, 10}, {22, 10 + height}}, Color32::from_rgb(20, 22, 24), Color32::from_rgb(60, 200, 90),

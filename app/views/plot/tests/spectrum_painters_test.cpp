@@ -8,6 +8,7 @@
 #include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/spectrum_fill.h"
 #include "app/views/plot/waterfall_painters.h"
+#include "base/test_support/non_finite.h"
 #include "ui_kit/tests/painted_shapes.h"
 
 namespace veltrane {
@@ -22,7 +23,7 @@ using toolkit::Vec2;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 Color32 hex(uint32_t rgb) {
     return Color32::from_rgb(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
@@ -269,7 +270,7 @@ TEST(SpectrumRibbon, NothingForBadInput) {
     EXPECT_TRUE(paint(good, 3.0f, 1.0f).empty());  // ages beyond 1 count as 1: invisible
 }
 
-const PlotScale kPlot{.left = 0, .top = 0, .right = 800, .bottom = 400};
+const PlotScale kSpectrumPlot{.left = 0, .top = 0, .right = 800, .bottom = 400};
 
 // Outline widths in painting order: 1.12 for a real row, 1.01 for an in-between row.
 std::vector<float> outline_widths(const std::vector<ClippedShape>& shapes) {
@@ -286,7 +287,7 @@ TEST(Waterfall, LiveRowsOldestFirstWithInBetweenRows) {
         rows[i].spectrum.fill(-30.0f - static_cast<float>(i));
     }
     const auto shapes = painted([&](const toolkit::Painter& p) {
-        paint_live_waterfall(kRamp, p, rows, 100000, 24000, kPlot, 1.0f, kRibbon);
+        paint_live_waterfall(kRamp, p, rows, 100000, 24000, kSpectrumPlot, 1.0f, kRibbon);
     });
     // Ages 11/12 down to 1/12 are visible, each after the in-between row to its older neighbour (the first
     // has none: the row a window old is skipped); the newest row, age 0, is invisible, but its in-between
@@ -314,7 +315,7 @@ TEST(Waterfall, InBetweenRowsOnlyForGapsInsideTheRange) {
         std::vector<SpectrumColumn> rows(c.rows);
         for (auto& row : rows) row.fill(-40.0f);
         const auto shapes = painted([&](const toolkit::Painter& p) {
-            paint_offline_waterfall(kRamp, p, rows, kPlot, 1.0f, kRibbon);
+            paint_offline_waterfall(kRamp, p, rows, kSpectrumPlot, 1.0f, kRibbon);
         });
         const auto widths = outline_widths(shapes);
         EXPECT_EQ(widths.size(), c.rows + c.in_between) << c.what;

@@ -23,10 +23,10 @@ using toolkit::Color32;
 using toolkit::Key;
 using toolkit::Vec2;
 
-const PlotScale kPlot{.left = 40, .top = 40, .right = 760, .bottom = 440};
+const PlotScale kTonePlot{.left = 40, .top = 40, .right = 760, .bottom = 440};
 const Color32 kCurve = Color32::from_rgb(255, 116, 69);
 
-Patch patch_with(std::initializer_list<std::pair<ParamId, float>> values) {
+Patch tone_patch_with(std::initializer_list<std::pair<ParamId, float>> values) {
     Patch patch = default_patch();
     set_patch_value(patch, ParamId::ToneEnabled, 1.0f);
     for (const auto& [id, value] : values) set_patch_value(patch, id, value);
@@ -34,7 +34,7 @@ Patch patch_with(std::initializer_list<std::pair<ParamId, float>> values) {
 }
 
 // The gain a y on the tone axis stands for.
-float gain_at_y(float y) { return 10.0f - (y - kPlot.top) * 20.0f / (kPlot.bottom - kPlot.top); }
+float tone_gain_at_y(float y) { return 10.0f - (y - kTonePlot.top) * 20.0f / (kTonePlot.bottom - kTonePlot.top); }
 
 struct ToneRig {
     th::Harness harness;
@@ -42,7 +42,7 @@ struct ToneRig {
     LiveViewState live = create_live_view_state();
     StudioView view;
     StageTabState tabs;
-    PlotScale plot = kPlot;
+    PlotScale plot = kTonePlot;
     ToneReading reading;
     UiActions actions;
     std::vector<AuditionCommand> edits;  // the audition commands among the actions
@@ -69,7 +69,7 @@ struct ToneRig {
             }
         }
     }
-    Vec2 node_at(size_t i) const { return tone_nodes(patch(), view.device_rate, kPlot)[i].drawn; }
+    Vec2 node_at(size_t i) const { return tone_nodes(patch(), view.device_rate, kTonePlot)[i].drawn; }
     void hold_shift(bool held) { harness.base_input().modifiers.shift = held; }
 };
 
@@ -94,35 +94,35 @@ void expect_edits(const std::vector<AuditionCommand>& got, const std::vector<Aud
 TEST(ToneNodes, HeightsAreWhatTheToneStageDoes) {
     // Node frequencies on the quarter-second window's 4 Hz grid, so the lock-in reads them exactly.
     const Patch patches[] = {
-        patch_with({{ParamId::Bass, 5}, {ParamId::BassFrequency, 96}, {ParamId::Presence, -4}}),
-        patch_with({{ParamId::Body, -6}, {ParamId::BodyFrequency, 340}, {ParamId::Air, 6}, {ParamId::Amount, 150}}),
-        patch_with({{ParamId::Presence, 7}, {ParamId::PresenceFrequency, 2800}, {ParamId::LowCut, 60}}),
+        tone_patch_with({{ParamId::Bass, 5}, {ParamId::BassFrequency, 96}, {ParamId::Presence, -4}}),
+        tone_patch_with({{ParamId::Body, -6}, {ParamId::BodyFrequency, 340}, {ParamId::Air, 6}, {ParamId::Amount, 150}}),
+        tone_patch_with({{ParamId::Presence, 7}, {ParamId::PresenceFrequency, 2800}, {ParamId::LowCut, 60}}),
     };
     for (const Patch& patch : patches) {
-        const std::vector<ToneNode> nodes = tone_nodes(patch, 48000, kPlot);
+        const std::vector<ToneNode> nodes = tone_nodes(patch, 48000, kTonePlot);
         ASSERT_EQ(nodes.size(), 4u);
         steady_tones::ToneSet tones;
         for (const ToneNode& node : nodes) tones.frequencies.push_back(node.frequency);
         const std::vector<double> measured = measured_tone_gains(patch, tones);
         for (size_t i = 0; i < nodes.size(); ++i) {
-            EXPECT_NEAR(gain_at_y(nodes[i].rest.y), measured[i], 0.1) << "node " << i;
-            EXPECT_NEAR(nodes[i].rest.x, frequency_to_x(kPlot, nodes[i].frequency), 1e-3f);
+            EXPECT_NEAR(tone_gain_at_y(nodes[i].rest.y), measured[i], 0.1) << "node " << i;
+            EXPECT_NEAR(nodes[i].rest.x, frequency_to_x(kTonePlot, nodes[i].frequency), 1e-3f);
         }
     }
 }
 
 TEST(ToneNodes, OrderClampAndPushApart) {
-    const std::vector<ToneNode> plain = tone_nodes(patch_with({}), 48000, kPlot);
+    const std::vector<ToneNode> plain = tone_nodes(tone_patch_with({}), 48000, kTonePlot);
     const ParamId gains[] = {ParamId::Bass, ParamId::Body, ParamId::Presence, ParamId::Air};
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(plain[i].gain_id, gains[i]);
     EXPECT_FALSE(plain[3].frequency_id.has_value());
     EXPECT_FLOAT_EQ(plain[3].frequency, kAirFrequency);
 
     // Bass and Body on one frequency, both +8: the curve there is far above +9.5 dB.
-    const Patch stacked = patch_with({{ParamId::Bass, 8}, {ParamId::Body, 8}, {ParamId::BassFrequency, 200},
+    const Patch stacked = tone_patch_with({{ParamId::Bass, 8}, {ParamId::Body, 8}, {ParamId::BassFrequency, 200},
                                       {ParamId::BodyFrequency, 200}});
-    const std::vector<ToneNode> nodes = tone_nodes(stacked, 48000, kPlot);
-    EXPECT_FLOAT_EQ(nodes[0].rest.y, tone_to_y(kPlot, 9.5f));
+    const std::vector<ToneNode> nodes = tone_nodes(stacked, 48000, kTonePlot);
+    EXPECT_FLOAT_EQ(nodes[0].rest.y, tone_to_y(kTonePlot, 9.5f));
     EXPECT_EQ(nodes[0].drawn, nodes[0].rest);
     EXPECT_EQ(nodes[1].rest, nodes[0].rest);
     EXPECT_FLOAT_EQ(nodes[1].drawn.y, nodes[1].rest.y + 26.0f);  // above the centre: pushed down
@@ -144,10 +144,10 @@ TEST(TonePanel, DraggingANodeEditsGainAndFrequencyAndSelectsTone) {
     };
     for (const Case& c : {Case{"plain", false, 1.0f}, Case{"Shift", true, 0.15f}}) {
         SCOPED_TRACE(c.what);
-        ToneRig rig(patch_with({{ParamId::Bass, 2}, {ParamId::BassFrequency, 100}}));
+        ToneRig rig(tone_patch_with({{ParamId::Bass, 2}, {ParamId::BassFrequency, 100}}));
         rig.apply_edits = false;
         rig.hold_shift(c.shift);
-        const ToneNode bass = tone_nodes(rig.patch(), 48000, kPlot)[0];
+        const ToneNode bass = tone_nodes(rig.patch(), 48000, kTonePlot)[0];
         const Vec2 p = bass.drawn;
         rig.show({th::move_to(p), th::button_down(p)});
         rig.show({th::move_to(p + Vec2{0, -8})});  // past the click distance: the drag starts
@@ -155,7 +155,7 @@ TEST(TonePanel, DraggingANodeEditsGainAndFrequencyAndSelectsTone) {
         rig.show({th::move_to(p + Vec2{10, -28})});
         rig.show({th::button_up(p + Vec2{10, -28})});
         const float gain = 2.0f + c.k * 20.0f * 20.0f / 400.0f;
-        const float frequency = 20.0f * std::pow(1000.0f, (bass.rest.x + c.k * 10.0f - kPlot.left) / 720.0f);
+        const float frequency = 20.0f * std::pow(1000.0f, (bass.rest.x + c.k * 10.0f - kTonePlot.left) / 720.0f);
         std::vector<AuditionCommand> expected{audition::BeginEdit{}};
         for (auto& e : set_values({{ParamId::Bass, gain}, {ParamId::BassFrequency, frequency}})) expected.push_back(e);
         expected.push_back(audition::CommitEdit{});
@@ -173,7 +173,7 @@ TEST(TonePanel, DoubleClickResetsGainAndFrequency) {
         {3, set_values({{ParamId::Air, 0}})},  // Air has no frequency
     };
     for (const Case& c : cases) {
-        ToneRig rig(patch_with({{ParamId::Body, -3}, {ParamId::BodyFrequency, 500}, {ParamId::Air, 4}}));
+        ToneRig rig(tone_patch_with({{ParamId::Body, -3}, {ParamId::BodyFrequency, 500}, {ParamId::Air, 4}}));
         rig.apply_edits = false;
         const Vec2 p = rig.node_at(c.node);
         rig.show(th::click(p));
@@ -186,7 +186,7 @@ TEST(TonePanel, DoubleClickResetsGainAndFrequency) {
 }
 
 TEST(TonePanel, ArrowKeysStepAFocusedNode) {
-    ToneRig rig(patch_with({{ParamId::Presence, 1}, {ParamId::PresenceFrequency, 3000}}));
+    ToneRig rig(tone_patch_with({{ParamId::Presence, 1}, {ParamId::PresenceFrequency, 3000}}));
     const Vec2 p = rig.node_at(2);
     rig.show(th::click(p));  // a click focuses the node and edits nothing
     EXPECT_TRUE(rig.edits.empty());
@@ -208,7 +208,7 @@ TEST(TonePanel, ArrowKeysStepAFocusedNode) {
 }
 
 TEST(TonePanel, ProbeReadingFollowsThePointerOrIsAbsent) {
-    ToneRig rig(patch_with({{ParamId::Bass, 4}}));
+    ToneRig rig(tone_patch_with({{ParamId::Bass, 4}}));
     rig.show({th::move_to({400, 300})});
     EXPECT_EQ(rig.reading.state, 0u);  // a silent live view: no spectrum level
     EXPECT_FALSE(rig.reading.active_gain_id.has_value());
@@ -220,7 +220,7 @@ TEST(TonePanel, ProbeReadingFollowsThePointerOrIsAbsent) {
 }
 
 TEST(TonePanel, HoveredNodeIsolatesItsBandWithTheGrabCursor) {
-    ToneRig rig(patch_with({{ParamId::Bass, 6}, {ParamId::Air, 5}}));
+    ToneRig rig(tone_patch_with({{ParamId::Bass, 6}, {ParamId::Air, 5}}));
     rig.show({th::move_to(rig.node_at(0))});
     EXPECT_EQ(rig.frame.platform.cursor, toolkit::CursorIcon::Grab);
     EXPECT_EQ(rig.reading.active_gain_id, ParamId::Bass);
@@ -228,7 +228,7 @@ TEST(TonePanel, HoveredNodeIsolatesItsBandWithTheGrabCursor) {
     ASSERT_EQ(meshes.size(), 1u);
     const auto& vertices = meshes[0].mesh.vertices;
     ASSERT_EQ(vertices.size(), 2 * kGridPoints);
-    const float y0 = tone_to_y(kPlot, 0.0f);
+    const float y0 = tone_to_y(kTonePlot, 0.0f);
     // Bass alone: at 20 kHz the isolated curve is flat at 0 dB (Air's +5 is left out), so it fades away.
     EXPECT_NEAR(vertices[2 * 240].pos.y, y0, 0.05f);
     EXPECT_TRUE(vertices[2 * 240].color.a <= 1);
@@ -252,7 +252,7 @@ TEST(TonePanel, HoveredNodeIsolatesItsBandWithTheGrabCursor) {
 }
 
 TEST(TonePanel, PlotWithoutAreaDrawsAndEditsNothing) {
-    ToneRig rig(patch_with({{ParamId::Bass, 4}}));
+    ToneRig rig(tone_patch_with({{ParamId::Bass, 4}}));
     rig.plot.right = rig.plot.left;
     rig.show({th::move_to({40, 200}), th::button_down({40, 200})});
     rig.show({th::move_to({40, 260})});

@@ -27,7 +27,7 @@ namespace {
 
 using Settings = std::initializer_list<std::pair<ParamId, float>>;
 
-Patch patch_with(Settings settings) {
+Patch response_patch_with(Settings settings) {
     Patch patch = default_patch();
     for (const auto& [id, value] : settings) set_patch_value(patch, id, value);
     return patch;
@@ -68,22 +68,22 @@ struct ToneCase {
 
 const ToneCase kToneCases[] = {
     // A Low cut of 0 marks the left end of an axis that starts at 20 Hz.
-    {"Low cut off", ParamId::LowCut, 48000, patch_with({}), {20, 325}, 0.16f, 0.026f, 0.0f},
-    {"Low cut 60 Hz", ParamId::LowCut, 48000, patch_with({{ParamId::LowCut, 60}, {ParamId::Bass, 6}}), {20, 325},
+    {"Low cut off", ParamId::LowCut, 48000, response_patch_with({}), {20, 325}, 0.16f, 0.026f, 0.0f},
+    {"Low cut 60 Hz", ParamId::LowCut, 48000, response_patch_with({{ParamId::LowCut, 60}, {ParamId::Bass, 6}}), {20, 325},
      0.16f, 0.026f, std::log(3.0f) / std::log(16.25f)},
     {"Bass +6 at 95 Hz, other bands moved", ParamId::Bass, 48000,
-     patch_with({{ParamId::Bass, 6}, {ParamId::Body, -8}, {ParamId::LowCut, 80}}), {20, 475}, 0.5f, 0.046f,
+     response_patch_with({{ParamId::Bass, 6}, {ParamId::Body, -8}, {ParamId::LowCut, 80}}), {20, 475}, 0.5f, 0.046f,
      std::log(4.75f) / std::log(23.75f)},
     {"Body -7 at 1400 Hz, Amount 150", ParamId::Body, 48000,
-     patch_with({{ParamId::Body, -7}, {ParamId::BodyFrequency, 1400}, {ParamId::Amount, 150}}), {280, 7000}, 0.5f,
+     response_patch_with({{ParamId::Body, -7}, {ParamId::BodyFrequency, 1400}, {ParamId::Amount, 150}}), {280, 7000}, 0.5f,
      0.046f, 0.5f},
     {"Presence +8 at 7500 Hz: top held at 0.48·rate", ParamId::Presence, 48000,
-     patch_with({{ParamId::Presence, 8}, {ParamId::PresenceFrequency, 7500}}), {1500, 23040}, 0.5f, 0.046f,
+     response_patch_with({{ParamId::Presence, 8}, {ParamId::PresenceFrequency, 7500}}), {1500, 23040}, 0.5f, 0.046f,
      std::log(5.0f) / std::log(15.36f)},
-    {"Air +5", ParamId::Air, 48000, patch_with({{ParamId::Air, 5}}), {1740, 23040}, 0.5f, 0.046f,
+    {"Air +5", ParamId::Air, 48000, response_patch_with({{ParamId::Air, 5}}), {1740, 23040}, 0.5f, 0.046f,
      std::log(5.0f) / std::log(23040.0f / 1740.0f)},
     // At 8 kHz the Air axis ends at 3840 Hz instead of 43,500.
-    {"Air -4 at 8 kHz", ParamId::Air, 8000, patch_with({{ParamId::Air, -4}}), {1740, 3840}, 0.5f, 0.046f, 1.0f},
+    {"Air -4 at 8 kHz", ParamId::Air, 8000, response_patch_with({{ParamId::Air, -4}}), {1740, 3840}, 0.5f, 0.046f, 1.0f},
 };
 
 TEST(ParameterResponse, ToneBandFacesFromTheToneCurve) {
@@ -117,7 +117,7 @@ TEST(ParameterResponse, ContourFacesCutOneBandOnItsOwnAxis) {
         EXPECT_NEAR(contour_face_frequency(band, 48), centres[band] * std::sqrt(32.0f), 1e-3f * centres[band]);
     }
     // All three controls up: each face still shows its own band alone.
-    const Patch patch = patch_with({{ParamId::BassControl, 60}, {ParamId::LowMidControl, 40}, {ParamId::HarshnessControl, 80}});
+    const Patch patch = response_patch_with({{ParamId::BassControl, 60}, {ParamId::LowMidControl, 40}, {ParamId::HarshnessControl, 80}});
     for (uint32_t band = 0; band < 3; ++band) {
         const auto id = static_cast<ParamId>(index_of(ParamId::BassControl) + band);
         SCOPED_TRACE(param_spec(id).name);
@@ -143,13 +143,13 @@ TEST(ParameterResponse, ContourFacesCutOneBandOnItsOwnAxis) {
 }
 
 TEST(ParameterResponse, DynamicsFaces) {
-    const Patch patch = patch_with({{ParamId::Ratio, 4}, {ParamId::Threshold, -30}, {ParamId::CompressionMix, 35},
+    const Patch patch = response_patch_with({{ParamId::Ratio, 4}, {ParamId::Threshold, -30}, {ParamId::CompressionMix, 35},
                                     {ParamId::Amount, 60}});
     // Ratio: the unity line and the transfer at full amount and mix, 28 dB per unit around the threshold.
     const ParameterResponse& ratio = response_of(ParamId::Ratio, 48000, patch);
     EXPECT_EQ(ratio.kind, ResponseKind::TransferCurve);
     EXPECT_EQ(ratio.marker, 0.38f);
-    const Patch full = patch_with({{ParamId::Ratio, 4}, {ParamId::Threshold, -30}, {ParamId::CompressionMix, 100}});
+    const Patch full = response_patch_with({{ParamId::Ratio, 4}, {ParamId::Threshold, -30}, {ParamId::CompressionMix, 100}});
     const DynamicsCurve output = sample_output_curve(full, ratio.a, -30.0f);
     for (size_t i = 0; i < 49; ++i) {
         EXPECT_FLOAT_EQ(ratio.a[i], static_cast<float>(i) / 48.0f);
@@ -172,7 +172,7 @@ TEST(ParameterResponse, DynamicsFaces) {
 }
 
 TEST(ParameterResponse, TimeConstantsSaturationAndSymbolicFaces) {
-    const Patch patch = patch_with({{ParamId::Attack, 40}, {ParamId::Release, 300}, {ParamId::LimiterRelease, 20},
+    const Patch patch = response_patch_with({{ParamId::Attack, 40}, {ParamId::Release, 300}, {ParamId::LimiterRelease, 20},
                                     {ParamId::Drive, 18}, {ParamId::SaturationMix, 70}});
     const struct {
         ParamId id;
@@ -234,9 +234,9 @@ TEST(ParameterResponse, ToneFacesShowWhatTheToneStageDoes) {
 
 TEST(ParameterResponse, RatioFaceShowsTheSettledReductionOfTheDynamicsStage) {
     const Patch patches[] = {
-        patch_with({{ParamId::Ratio, 4}, {ParamId::Threshold, -24}}),
-        patch_with({{ParamId::Ratio, 10}, {ParamId::Threshold, -40}, {ParamId::Amount, 30}}),
-        patch_with({{ParamId::Ratio, 1.5f}, {ParamId::Threshold, -8}, {ParamId::CompressionMix, 20}}),
+        response_patch_with({{ParamId::Ratio, 4}, {ParamId::Threshold, -24}}),
+        response_patch_with({{ParamId::Ratio, 10}, {ParamId::Threshold, -40}, {ParamId::Amount, 30}}),
+        response_patch_with({{ParamId::Ratio, 1.5f}, {ParamId::Threshold, -8}, {ParamId::CompressionMix, 20}}),
     };
     constexpr uint32_t rate = 48000;
     ToneSet tone;
@@ -247,7 +247,7 @@ TEST(ParameterResponse, RatioFaceShowsTheSettledReductionOfTheDynamicsStage) {
     for (const Patch& patch : patches) {
         const ParameterResponse& r = response_of(ParamId::Ratio, rate, patch);
         // The face compresses at full amount and mix whatever the patch's.
-        const GlidedValues values = patch_values_by_id(patch_with(
+        const GlidedValues values = patch_values_by_id(response_patch_with(
             {{ParamId::Ratio, patch_value(patch, ParamId::Ratio)}, {ParamId::Threshold, patch_value(patch, ParamId::Threshold)},
              {ParamId::CompressionMix, 100}}));
         for (size_t i = 0; i < 49; i += 2) {
@@ -268,7 +268,7 @@ TEST(ParameterResponse, RatioFaceShowsTheSettledReductionOfTheDynamicsStage) {
 TEST(ParameterResponseCache, KeepsTheRecordWhileThePatchAndRateStay) {
     toolkit::testing::Harness harness;
     std::shared_ptr<const ParameterResponse> faces[8];
-    const Patch base = patch_with({{ParamId::Bass, 4}});
+    const Patch base = response_patch_with({{ParamId::Bass, 4}});
     Patch tone_off = base;
     set_patch_value(tone_off, ParamId::ToneEnabled, 0);
     Patch nan_patch = base;

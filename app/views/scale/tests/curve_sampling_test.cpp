@@ -12,13 +12,14 @@
 #include <numbers>
 
 #include "base/test_support/allocation_counter.h"
+#include "base/test_support/non_finite.h"
 #include "base/tests/expect_check_failure.h"
 #include "core/mixbus/patch.h"
 
 namespace veltrane {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 using Grid = std::array<float, kGridPoints>;
 

@@ -113,7 +113,7 @@ TEST(DecodeAudioSource, LossyFilesKeepRateChannelsAndLevel) {
     }
 }
 
-class DecodeCraftedFiles : public testing::Test {
+class DecodeCraftedFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veltrane-decode-XXXXXX";

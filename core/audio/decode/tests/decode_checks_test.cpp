@@ -11,13 +11,13 @@ namespace {
 
 constexpr uint64_t kU64Max = std::numeric_limits<uint64_t>::max();
 
-DecodeLimits track_limits() { return {1ull << 30, 2, 3600, 72'000'000, 144'000'000, 8000, 384'000}; }
+DecodeLimits check_track_limits() { return {1ull << 30, 2, 3600, 72'000'000, 144'000'000, 8000, 384'000}; }
 
 TEST(DecodeChecks, LimitsMustBeSetAndOrdered) {
     const std::string bad = "audio decode limits must be non-zero and have an ordered sample-rate range";
     std::vector<std::pair<std::string, DecodeLimits>> cases;
     auto with = [&](std::string name, auto change) {
-        DecodeLimits limits = track_limits();
+        DecodeLimits limits = check_track_limits();
         change(limits);
         cases.emplace_back(std::move(name), limits);
     };
@@ -34,13 +34,13 @@ TEST(DecodeChecks, LimitsMustBeSetAndOrdered) {
         EXPECT_EQ(result.error().kind, DecodeErrorKind::Invalid) << name;
         EXPECT_EQ(result.error().text, bad) << name;
     }
-    DecodeLimits one_rate = track_limits();
+    DecodeLimits one_rate = check_track_limits();
     one_rate.min_sample_rate = one_rate.max_sample_rate = 1;
     EXPECT_TRUE(check_decode_limits(one_rate));
-    EXPECT_TRUE(check_decode_limits(track_limits()));
+    EXPECT_TRUE(check_decode_limits(check_track_limits()));
 }
 
-std::string declared_text(const DeclaredParameters& declared, const DecodeLimits& limits = track_limits()) {
+std::string declared_text(const DeclaredParameters& declared, const DecodeLimits& limits = check_track_limits()) {
     const auto result = check_declared_parameters(declared, limits);
     return result ? "ok" : describe(result.error());
 }
@@ -70,7 +70,7 @@ TEST(DecodeChecks, DeclaredParametersInOrder) {
     };
     for (const auto& c : cases) EXPECT_EQ(declared_text(c.declared), c.expected) << c.name;
 
-    DecodeLimits few_samples = track_limits();
+    DecodeLimits few_samples = check_track_limits();
     few_samples.max_samples = 1000;
     EXPECT_EQ(declared_text({44100, 2, 501, {}}, few_samples), "decoded sample count: 1002 exceeds the limit of 1000");
     EXPECT_EQ(declared_text({44100, {}, 501, {}}, few_samples), "ok");

@@ -9,9 +9,9 @@
 namespace veltrane {
 namespace {
 
-constexpr uint64_t kU64Max = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kAccumulatorU64Max = std::numeric_limits<uint64_t>::max();
 
-DecodeLimits track_limits() { return {1ull << 30, 2, 3600, 72'000'000, 144'000'000, 8000, 384'000}; }
+DecodeLimits accumulator_track_limits() { return {1ull << 30, 2, 3600, 72'000'000, 144'000'000, 8000, 384'000}; }
 
 // A packed float packet of `frames` frames whose samples count up from `first`.
 struct FloatPacket {
@@ -37,7 +37,7 @@ std::string failure_text(const Result<void, DecodeError>& result) {
 }
 
 TEST(SampleAccumulator, CollectsPacketsInterleaved) {
-    SampleAccumulator samples(track_limits());
+    SampleAccumulator samples(accumulator_track_limits());
     FloatPacket a(48000, 2, 3, 0.0f), b(48000, 2, 2, 6.0f);
     ASSERT_TRUE(samples.append(a.packet));
     ASSERT_TRUE(samples.append(b.packet));
@@ -50,7 +50,7 @@ TEST(SampleAccumulator, CollectsPacketsInterleaved) {
 }
 
 TEST(SampleAccumulator, LayoutFollowsTheChannelCount) {
-    DecodeLimits limits = track_limits();
+    DecodeLimits limits = accumulator_track_limits();
     limits.max_channels = 8;
     const std::vector<std::pair<uint64_t, ChannelLayout>> cases = {
         {1, ChannelLayout::mono()}, {2, ChannelLayout::stereo()}, {6, ChannelLayout::multi(6)}};
@@ -66,13 +66,13 @@ TEST(SampleAccumulator, LayoutFollowsTheChannelCount) {
 }
 
 TEST(SampleAccumulator, NoPacketGivesEmptyStereoAt44100) {
-    auto buffer = SampleAccumulator(track_limits()).finish();
+    auto buffer = SampleAccumulator(accumulator_track_limits()).finish();
     ASSERT_TRUE(buffer);
     EXPECT_EQ(buffer->layout, ChannelLayout::stereo());
     EXPECT_EQ(buffer->sample_rate, 44100u);
     EXPECT_TRUE(buffer->samples.empty());
 
-    DecodeLimits high = track_limits();
+    DecodeLimits high = accumulator_track_limits();
     high.min_sample_rate = 48000;
     auto refused = SampleAccumulator(high).finish();
     ASSERT_FALSE(refused);
@@ -82,7 +82,7 @@ TEST(SampleAccumulator, NoPacketGivesEmptyStereoAt44100) {
 TEST(SampleAccumulator, StreamMustKeepItsRateAndChannels) {
     const std::string changed = "decoded stream changed sample rate or channel count between packets";
     for (const auto& [rate, channels] : {std::pair<uint32_t, uint64_t>{48000, 2}, {44100, 1}}) {
-        SampleAccumulator samples(track_limits());
+        SampleAccumulator samples(accumulator_track_limits());
         FloatPacket first(44100, 2, 4), second(rate, channels, 4);
         ASSERT_TRUE(samples.append(first.packet));
         const auto result = samples.append(second.packet);
@@ -101,29 +101,29 @@ TEST(SampleAccumulator, ChecksEveryPacketInOrder) {
         DecodedPacket packet;
         std::string expected;
     };
-    DecodeLimits base = track_limits();
+    DecodeLimits base = accumulator_track_limits();
     DecodeLimits few_frames = base;
     few_frames.max_frames = 100;
     DecodeLimits few_samples = base;
     few_samples.max_samples = 150;
     DecodeLimits short_duration = base;
     short_duration.max_duration_seconds = 1;
-    DecodeLimits unbounded{kU64Max, 2, kU64Max, kU64Max, kU64Max, 1, 384'000};
+    DecodeLimits unbounded{kAccumulatorU64Max, 2, kAccumulatorU64Max, kAccumulatorU64Max, kAccumulatorU64Max, 1, 384'000};
     const std::vector<Case> cases = {
         {"rate out of range", base, 0, claimed(4000, 2, 1, 1),
          "decoded sample rate 4000 Hz is outside 8000..=384000 Hz"},
         {"no channels", base, 0, claimed(48000, 0, 1, 1), "decoded audio contains no channels"},
         {"too many channels", base, 0, claimed(48000, 3, 1, 1), "decoded channel count: 3 exceeds the limit of 2"},
-        {"capacity overflow", unbounded, 0, claimed(48000, 2, kU64Max, 1),
+        {"capacity overflow", unbounded, 0, claimed(48000, 2, kAccumulatorU64Max, 1),
          "decoded packet capacity multiplication overflowed"},
         {"capacity frames", few_frames, 0, claimed(48000, 2, 101, 1),
          "decoded packet frame capacity: 101 exceeds the limit of 100"},
         {"capacity samples", few_samples, 0, claimed(48000, 2, 76, 1),
          "decoded packet sample capacity: 152 exceeds the limit of 150"},
-        {"frame/channel overflow", unbounded, 0, claimed(48000, 2, 1, kU64Max),
+        {"frame/channel overflow", unbounded, 0, claimed(48000, 2, 1, kAccumulatorU64Max),
          "decoded packet frame/channel multiplication overflowed"},
-        {"frame total overflow", unbounded, 4, claimed(48000, 1, 1, kU64Max - 2), "decoded frame count overflowed"},
-        {"sample total overflow", unbounded, 4, claimed(48000, 2, 1, kU64Max / 2 - 1),
+        {"frame total overflow", unbounded, 4, claimed(48000, 1, 1, kAccumulatorU64Max - 2), "decoded frame count overflowed"},
+        {"sample total overflow", unbounded, 4, claimed(48000, 2, 1, kAccumulatorU64Max / 2 - 1),
          "decoded sample count overflowed"},
         {"frame total", few_frames, 60, claimed(48000, 2, 50, 50), "decoded frame count: 110 exceeds the limit of 100"},
         {"duration", short_duration, 47'990, claimed(48000, 2, 20, 20),
@@ -143,7 +143,7 @@ TEST(SampleAccumulator, ChecksEveryPacketInOrder) {
 
 // The array grows by doubling, but never past what the limits allow the stream to reach.
 TEST(SampleAccumulator, GrowsByDoublingUpToTheCeiling) {
-    DecodeLimits limits = track_limits();
+    DecodeLimits limits = accumulator_track_limits();
     limits.max_duration_seconds = 1;  // 8,000 frames at 8 kHz: a ceiling of 16,000 samples in stereo
     SampleAccumulator samples(limits);
     std::vector<size_t> capacities;
@@ -177,7 +177,7 @@ TEST(SampleAccumulator, ReportsAFailedAllocation) {
     GTEST_SKIP() << "AddressSanitizer aborts on an allocation this large instead of failing it";
 #else
     // 2^60 samples pass every limit, and no machine has the 4 EiB they need.
-    DecodeLimits limits{kU64Max, 2, kU64Max, kU64Max, kU64Max, 1, 384'000};
+    DecodeLimits limits{kAccumulatorU64Max, 2, kAccumulatorU64Max, kAccumulatorU64Max, kAccumulatorU64Max, 1, 384'000};
     SampleAccumulator samples(limits);
     const auto result = samples.append(claimed(48000, 2, 1, 1ull << 59));
     ASSERT_FALSE(result);

@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SnapshotSourceTest : public testing::Test {
+class SnapshotSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veltrane-snapshot-XXXXXX";

@@ -61,7 +61,7 @@ uint32_t le32(const std::vector<uint8_t>& bytes, size_t at) {
            uint32_t{bytes[at + 3]} << 24;
 }
 
-class WavWriterTest : public testing::Test {
+class WavWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/veltrane-wav-XXXXXX";

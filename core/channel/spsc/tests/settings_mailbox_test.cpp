@@ -17,7 +17,7 @@ struct Counted {
     ~Counted() { --alive; }
 };
 
-class SettingsMailboxTest : public testing::Test {
+class SettingsMailboxTest : public ::testing::Test {
 protected:
     void SetUp() override { Counted::alive = 0; }
     void TearDown() override { EXPECT_EQ(Counted::alive, 0); }

@@ -39,10 +39,10 @@ struct Sequenced {
 
 // The sizes of the system's rings: box pointers and live-input frames, scope frames, trace points and
 // meter snapshots.
-using ItemKinds = testing::Types<Sequenced<8>, Sequenced<16>, Sequenced<40>, Sequenced<64>>;
+using ItemKinds = ::testing::Types<Sequenced<8>, Sequenced<16>, Sequenced<40>, Sequenced<64>>;
 
 template <typename Item>
-class SpscRingStress : public testing::Test {};
+class SpscRingStress : public ::testing::Test {};
 TYPED_TEST_SUITE(SpscRingStress, ItemKinds);
 
 TYPED_TEST(SpscRingStress, EveryItemArrivesOnceAndInOrder) {

@@ -23,7 +23,7 @@ using namespace std::chrono_literals;
 using namespace session_testing;
 
 // The real worker on a real AlsaHost with its real waits.
-class AlsaSessionTest : public testing::Test {
+class AlsaSessionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!AlsaHost().supported_output_formats(AudioDevice{"null"}).ok()) {

@@ -37,7 +37,7 @@ NullDeviceSpec microphone(std::string name) {
     return spec;
 }
 
-class AudioIoWorkerTest : public testing::Test {
+class AudioIoWorkerTest : public ::testing::Test {
 protected:
     AudioIoWorkerTest() {
         config_.devices = {output_device("Desk"), microphone("Mic")};

@@ -34,7 +34,7 @@ TEST(CaptureFormat, PrefersStereoThenWideThenFloatThenFewerChannels) {
     }
 }
 
-class CaptureStreamTest : public testing::Test {
+class CaptureStreamTest : public ::testing::Test {
 protected:
     CaptureStreamTest() {
         NullDeviceSpec mic;

@@ -32,7 +32,7 @@ NullHostConfig config_of(std::vector<NullDeviceSpec> devices) {
     return config;
 }
 
-class OutputWorkerTest : public testing::Test {
+class OutputWorkerTest : public ::testing::Test {
 protected:
     void make_host(NullHostConfig config) {
         host_ = std::make_shared<NullHost>(std::move(config));

@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace library_request;
 
-std::string file_bytes(const fs::path& path) {
+std::string library_file_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
@@ -73,7 +73,7 @@ private:
     bool held_ = false;
 };
 
-class PresetLibraryTest : public testing::Test {
+class PresetLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         char pattern[] = "/tmp/preset-library-XXXXXX";
@@ -106,7 +106,7 @@ protected:
         std::map<std::string, std::string> contents;
         if (!fs::exists(context_.folder)) return contents;
         for (const auto& item : fs::directory_iterator(context_.folder)) {
-            contents[item.path().filename()] = item.is_regular_file() ? file_bytes(item.path()) : "<other>";
+            contents[item.path().filename()] = item.is_regular_file() ? library_file_bytes(item.path()) : "<other>";
         }
         return contents;
     }
@@ -379,7 +379,7 @@ TEST_F(PresetLibraryTest, FailuresAnswerTheirCodesAndLeaveTheLibraryAsItWas) {
     fs::remove(context_.folder / ".library.lock");
 
     // A write that fails on the way to the disk leaves the previous entry file as it was.
-    const std::string before = file_bytes(entry_path(warm.id));
+    const std::string before = library_file_bytes(entry_path(warm.id));
     FileOps failing = system_file_ops();
     failing.fsync = [](int) {
         errno = EIO;
@@ -390,7 +390,7 @@ TEST_F(PresetLibraryTest, FailuresAnswerTheirCodesAndLeaveTheLibraryAsItWas) {
         EXPECT_EQ(ask(Replace{warm.id, warm.revision}, factory_preset_patches()[2]).error(), EngineError::Write);
         EXPECT_EQ(ask(Save{"Fresh"}).error(), EngineError::Write);
     }
-    EXPECT_EQ(file_bytes(entry_path(warm.id)), before);
+    EXPECT_EQ(library_file_bytes(entry_path(warm.id)), before);
     const LibraryReply listed = ask(List{});
     ASSERT_TRUE(listed.ok());
     EXPECT_EQ(names(*listed), (std::vector<std::string>{"Warm"}));

@@ -26,7 +26,7 @@ project::Document golden_project() {
     return document;
 }
 
-std::string pretty(const project::Document& document) {
+std::string pretty_document(const project::Document& document) {
     std::string text;
     JsonWriter writer(text, JsonStyle::Pretty);
     write_project_document(writer, document);
@@ -36,11 +36,11 @@ std::string pretty(const project::Document& document) {
 TEST(ProjectDocument, GoldenTextWithReferenceAndSelection) {
     const std::string expected = testing::read_golden("project.json");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(pretty(golden_project()), expected);
+    EXPECT_EQ(pretty_document(golden_project()), expected);
 
     const auto read = read_project_document(expected);
     ASSERT_TRUE(read.ok()) << read.error().text();
-    EXPECT_EQ(pretty(*read), expected);
+    EXPECT_EQ(pretty_document(*read), expected);
     EXPECT_EQ(read->reference->name, "Reference \"A\".flac");
     EXPECT_EQ(read->timeline.selection, golden_project().timeline.selection);
     EXPECT_TRUE(validate_project_program(*read));
@@ -50,7 +50,7 @@ TEST(ProjectDocument, AbsentReferenceAndSelectionWriteAsNullAndReadBack) {
     project::Document document = golden_project();
     document.reference.reset();
     document.timeline.selection.reset();
-    const std::string text = pretty(document);
+    const std::string text = pretty_document(document);
     EXPECT_NE(text.find("\"reference\": null"), std::string::npos);
     EXPECT_NE(text.find("\"selection\": null"), std::string::npos);
     const auto read = read_project_document(text);

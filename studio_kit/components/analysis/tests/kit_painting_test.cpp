@@ -7,6 +7,7 @@
 
 #include "studio_kit/components/analysis/curve_points.h"
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "base/test_support/non_finite.h"
 #include "studio_kit/components/analysis/option_words.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
@@ -22,9 +23,9 @@ using toolkit::Vec2;
 using ui_kit::testing::only;
 
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
-Color32 w(uint32_t word) { return Color32::from_word(word); }
+Color32 kit_w(uint32_t word) { return Color32::from_word(word); }
 
 TEST(KitColour, ArithmeticTable) {
     struct Case {
@@ -32,35 +33,35 @@ TEST(KitColour, ArithmeticTable) {
         Color32 got;
         uint32_t expected;
     };
-    const Color32 c = w(0x80406020u);
+    const Color32 c = kit_w(0x80406020u);
     const Case cases[] = {
-        {"byte scaling rounds alpha 127.5 up", scale_colour(w(0xff000000u), 0.5f), 0x80000000u},
-        {"mix past white clamps", mix_toward(w(0xff000000u), w(0xffffffffu), 1.5f), 0xffffffffu},
+        {"byte scaling rounds alpha 127.5 up", scale_colour(kit_w(0xff000000u), 0.5f), 0x80000000u},
+        {"mix past white clamps", mix_toward(kit_w(0xff000000u), kit_w(0xffffffffu), 1.5f), 0xffffffffu},
         {"mix toward itself at 0.3", mix_toward(c, c, 0.3f), 0x80406020u},
         {"mix toward itself at 1.7", mix_toward(c, c, 1.7f), 0x80406020u},
         {"mix toward itself at -2", mix_toward(c, c, -2.0f), 0x80406020u},
-        {"mix halfway to white", mix_toward(w(0xff000000u), kOpaqueWhite, 0.5f), 0xff808080u},
-        {"clamped mix stops at the far colour", mix_colours(w(0xff000000u), kOpaqueWhite, 1.5f), 0xffffffffu},
+        {"mix halfway to white", mix_toward(kit_w(0xff000000u), kOpaqueWhite, 0.5f), 0xff808080u},
+        {"clamped mix stops at the far colour", mix_colours(kit_w(0xff000000u), kOpaqueWhite, 1.5f), 0xffffffffu},
     };
     for (const Case& k : cases) EXPECT_EQ(k.got.word(), k.expected) << k.what;
 }
 
 TEST(GradientRect, StopsBecomeVertexPairsAndTrianglesInOrder) {
     const Rect r{{10, 20}, {110, 220}};
-    const GradientStop stops[] = {{0.0f, w(0xff0000ffu)}, {0.9f, w(0xff00ff00u)}, {0.25f, w(0xffff0000u)}};
+    const GradientStop stops[] = {{0.0f, kit_w(0xff0000ffu)}, {0.9f, kit_w(0xff00ff00u)}, {0.25f, kit_w(0xffff0000u)}};
     const toolkit::Mesh vertical = gradient_rect_mesh(r, false, stops);
     ASSERT_EQ(vertical.vertices.size(), 6u);
     EXPECT_EQ(vertical.indices, (std::vector<uint32_t>{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5}));
     EXPECT_EQ(vertical.vertices[2].pos, (Vec2{10, 200}));  // unsorted positions used as given
     EXPECT_EQ(vertical.vertices[5].pos, (Vec2{110, 70}));
-    EXPECT_EQ(vertical.vertices[3].color, w(0xff00ff00u));
+    EXPECT_EQ(vertical.vertices[3].color, kit_w(0xff00ff00u));
     EXPECT_EQ(vertical.vertices[0].uv, toolkit::kWhiteUv);
 
     const toolkit::Mesh horizontal = gradient_rect_mesh(r, true, stops);
     EXPECT_EQ(horizontal.vertices[2].pos, (Vec2{100, 20}));
     EXPECT_EQ(horizontal.vertices[3].pos, (Vec2{100, 220}));
 
-    const GradientStop one[] = {{0.5f, w(0xff000000u)}};
+    const GradientStop one[] = {{0.5f, kit_w(0xff000000u)}};
     const toolkit::Mesh single = gradient_rect_mesh(r, false, one);
     EXPECT_EQ(single.vertices.size(), 2u);
     EXPECT_TRUE(single.indices.empty());

@@ -9,6 +9,7 @@
 
 #include "studio_kit/components/analysis/fold_lanes.h"
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "base/test_support/non_finite.h"
 #include "studio_kit/components/analysis/vectorscope.h"
 #include "toolkit/paint/painter.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -25,13 +26,13 @@ using toolkit::Vec2;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
-Color32 w(uint32_t word) { return Color32::from_word(word); }
+Color32 field_w(uint32_t word) { return Color32::from_word(word); }
 
 // ---- Fold-down lanes ----------------------------------------------------------------------------------
 
-const FoldLanesStyle kLanes{{w(0xff0000ffu), w(0xff00ff00u), w(0xffff0000u)}, w(0xff808080u)};
+const FoldLanesStyle kLanes{{field_w(0xff0000ffu), field_w(0xff00ff00u), field_w(0xffff0000u)}, field_w(0xff808080u)};
 const Rect kLaneRect{{10, 20}, {310, 220}};  // 300 × 200
 constexpr float kCentres[3] = {20 + 0.155f * 200, 20 + 0.48f * 200, 20 + 0.845f * 200};
 
@@ -154,9 +155,9 @@ TEST(FoldLanes, HoverLineMarksAnExistingFrame) {
 
 // ---- Vectorscope ---------------------------------------------------------------------------------------
 
-const Color32 kGuide = w(0xff606060u);
-const Color32 kReference = w(0xffc08040u);
-const Color32 kMain = w(0xff80c040u);
+const Color32 kGuide = field_w(0xff606060u);
+const Color32 kReference = field_w(0xffc08040u);
+const Color32 kMain = field_w(0xff80c040u);
 
 std::vector<StereoPair> mono_sine(size_t n, float amplitude) {
     std::vector<StereoPair> pairs(n);

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <vector>
 
+#include "base/test_support/non_finite.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/paint/painter.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -22,11 +23,11 @@ using toolkit::Vec2;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
-Color32 w(uint32_t word) { return Color32::from_word(word); }
+Color32 snapshot_w(uint32_t word) { return Color32::from_word(word); }
 
-const HarmonicViewStyle kStyle{w(0xff000000u), w(0xffffffffu), w(0xff0000ffu), w(0xff808080u), w(0xff00ff00u)};
+const HarmonicViewStyle kStyle{snapshot_w(0xff000000u), snapshot_w(0xffffffffu), snapshot_w(0xff0000ffu), snapshot_w(0xff808080u), snapshot_w(0xff00ff00u)};
 const Rect kRect{{10, 20}, {710, 280}};
 
 std::vector<MeshShape> non_empty_meshes(const std::vector<toolkit::ClippedShape>& shapes) {

@@ -6,6 +6,7 @@
 
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/instrument/knob.h"
+#include "base/test_support/non_finite.h"
 #include "studio_kit/components/instrument/knob_cap.h"
 #include "studio_kit/components/instrument/knob_cap_texture.h"
 #include "studio_kit/components/instrument/rack_material.h"
@@ -24,7 +25,7 @@ using toolkit::SegmentShape;
 using toolkit::Vec2;
 using ui_kit::testing::only;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const HardwareSkin kSkin{Color32::from_rgb(200, 190, 170), Color32::from_rgb(240, 120, 40), 0};
 
 struct Painted {

@@ -20,17 +20,17 @@ using ui_kit::testing::painted;
 
 const Color32 kColour = Color32::from_rgb(57, 240, 214);
 
-struct Painted {
+struct DigitPainted {
     std::vector<PathShape> hexagons;
     std::vector<SegmentShape> lines;
 };
 
-Painted paint(char32_t c, float x = 0.0f, float y = 0.0f, float s = 10.0f) {
+DigitPainted paint(char32_t c, float x = 0.0f, float y = 0.0f, float s = 10.0f) {
     const auto shapes = painted([&](const toolkit::Painter& p) { paint_segment_digit(p, x, y, s, c, kColour); });
     return {only<PathShape>(shapes), only<SegmentShape>(shapes)};
 }
 
-int lit_count(const Painted& p) {
+int lit_count(const DigitPainted& p) {
     int lit = 0;
     for (const PathShape& h : p.hexagons) lit += h.fill == kColour;
     return lit;
@@ -50,7 +50,7 @@ TEST(SegmentDigit, MasksLightTheRightSegments) {
                           {U',', 0}, {U'.', 0}, {U'/', 0}, {U' ', 0}, {U'A', 0}, {U'*', 0}, {U':', 0}};
     for (const Case& k : cases) {
         EXPECT_EQ(segment_mask(k.c), k.mask) << static_cast<uint32_t>(k.c);
-        const Painted p = paint(k.c);
+        const DigitPainted p = paint(k.c);
         ASSERT_EQ(p.hexagons.size(), 7u);
         for (size_t i = 0; i < 7; ++i) {
             const bool lit = (k.mask >> i) & 1u;
@@ -69,7 +69,7 @@ TEST(SegmentDigit, MasksLightTheRightSegments) {
 TEST(SegmentDigit, HexagonsLeanAndGlowIsWideAndDim) {
     // Upper-right segment of "8" at (100, 50), size 10: d = (−0.6, 10), n = (0.8, 0.048), centre
     // (100 + (0.5 + 0.03)·10, 45).
-    const Painted p = paint(U'8', 100.0f, 50.0f, 10.0f);
+    const DigitPainted p = paint(U'8', 100.0f, 50.0f, 10.0f);
     const Vec2 c{105.3f, 45.0f};
     const Vec2 d{-0.6f, 10.0f};
     const Vec2 n{0.8f, 0.048f};
@@ -92,7 +92,7 @@ TEST(SegmentDigit, HexagonsLeanAndGlowIsWideAndDim) {
 }
 
 TEST(SegmentDigit, PlusAddsAnUprightBarAndSizeZeroCollapses) {
-    const Painted plus = paint(U'+', 20.0f, 30.0f, 10.0f);
+    const DigitPainted plus = paint(U'+', 20.0f, 30.0f, 10.0f);
     const SegmentShape& bar = plus.lines.back();
     expect_near(bar.a, {20.0f, 25.4f}, "bar top");
     expect_near(bar.b, {20.0f, 34.6f}, "bar bottom");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"
@@ -26,7 +27,7 @@ using toolkit::testing::move_to;
 using toolkit::testing::press;
 using testing::only;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const Vec2 kOnScrim{30, 580};
 const Vec2 kInDialog{500, 300};
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/tests/hex_colour.h"
@@ -18,7 +19,7 @@ namespace {
 using toolkit::Color32;
 using testing::only;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const Color32 kFill = Color32::from_rgb(80, 120, 240);
 
 // One bar 100 points wide at the top left, frame after frame; the gradient band is its only mesh.

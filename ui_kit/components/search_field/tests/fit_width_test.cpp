@@ -5,11 +5,13 @@
 #include <cmath>
 #include <limits>
 
+#include "base/test_support/non_finite.h"
+
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kInf;
+using veltrane::test_support::kNaN;
 
 TEST(FitWidth, TheMinimumBeatsASmallRequestAndTheSpaceCapsEverything) {
     struct Case {

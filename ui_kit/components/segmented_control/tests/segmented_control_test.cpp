@@ -22,7 +22,7 @@ using toolkit::Rect;
 using toolkit::Ui;
 using toolkit::WidgetId;
 
-constexpr uint64_t kSource = 3;
+constexpr uint64_t kSegmentedSource = 3;
 
 Segment segment(const char* label, bool enabled = true, IconId icon = static_cast<IconId>(kNoIcon)) {
     Segment s;
@@ -45,7 +45,7 @@ struct SegmentedRig {
     FrameResult frame;
     std::vector<Key> keys_left;  // of the keys asked about, those still in the input after the control
 
-    SegmentedRig() { options.id_source = kSource; }
+    SegmentedRig() { options.id_source = kSegmentedSource; }
     FrameResult show(std::vector<toolkit::Event> events = {}, std::vector<Key> watched = {}) {
         frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
             install_theme(theme, ctx, false);
@@ -59,7 +59,7 @@ struct SegmentedRig {
         });
         return frame;
     }
-    WidgetId id(size_t i) const { return segment_id(WidgetId::from_text("toolkit.root").child_number(kSource), i); }
+    WidgetId id(size_t i) const { return segment_id(WidgetId::from_text("toolkit.root").child_number(kSegmentedSource), i); }
     Rect rect(size_t i) const { return frame.response(id(i))->rect; }
     void focus(size_t i) {
         show();
@@ -203,7 +203,7 @@ TEST(SegmentedControl, WidthsFollowTheRequestAndTheNaturalWidths) {
             }
         });
         const float width = c.width.value_or(natural_sum + 4.0f);
-        const Rect control = rig.frame.response(WidgetId::from_text("toolkit.root").child_number(kSource))->rect;
+        const Rect control = rig.frame.response(WidgetId::from_text("toolkit.root").child_number(kSegmentedSource))->rect;
         EXPECT_FLOAT_EQ(control.width(), width);
         EXPECT_FLOAT_EQ(control.height(), 28.0f);
         for (size_t i = 0; i < c.segments.size(); ++i) {

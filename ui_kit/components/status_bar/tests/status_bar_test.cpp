@@ -21,7 +21,7 @@ using toolkit::Ui;
 using ui_kit::testing::frame_shapes;
 using ui_kit::testing::only;
 
-const std::string kLong = "Exported Final master, version three (24-bit, 48 kHz) to the project folder with its loudness report";
+const std::string kStatusLong = "Exported Final master, version three (24-bit, 48 kHz) to the project folder with its loudness report";
 
 StatusMessage status(StatusKind kind, std::string message) {
     StatusMessage s;
@@ -66,9 +66,9 @@ TEST(StatusLine, ChipDotMessageAndReadoutShareTheLine) {
     const std::vector<Case> cases = {
         {"neutral: a dot and the whole width", StatusKind::Neutral, "Ready", {}, {}, 600, false},
         {"info with a readout of parts", StatusKind::Info, "Exported mix.wav", {}, {"48 kHz", "24-bit", "CPU 3%"}, 600, false},
-        {"error cut beside a readout text", StatusKind::Error, kLong, "−14.2 LUFS", {}, 420, true},
-        {"a readout wider than half the strip", StatusKind::Success, "Saved", std::string(kLong), {}, 300, false},
-        {"warning cut without a readout", StatusKind::Warning, kLong, {}, {}, 300, true},
+        {"error cut beside a readout text", StatusKind::Error, kStatusLong, "−14.2 LUFS", {}, 420, true},
+        {"a readout wider than half the strip", StatusKind::Success, "Saved", std::string(kStatusLong), {}, 300, false},
+        {"warning cut without a readout", StatusKind::Warning, kStatusLong, {}, {}, 300, true},
         {"too narrow for the chip and the message", StatusKind::Success, "Saved", {}, {}, 18, false},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,7 @@ TEST(StatusLine, TooltipShowsTheCutMessageOrMessageAndDetail) {
     };
     const std::vector<Case> cases = {
         {"a message that fits has none", "Saved", {}, {}},
-        {"a cut message shows whole", kLong, {}, kLong},
+        {"a cut message shows whole", kStatusLong, {}, kStatusLong},
         {"a detail comes under the message", "Export failed", "The disk is full.", "Export failed\nThe disk is full."},
     };
     for (const Case& c : cases) {

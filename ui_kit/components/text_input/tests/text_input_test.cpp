@@ -21,7 +21,7 @@ using toolkit::Ui;
 using toolkit::Vec2;
 using toolkit::WidgetId;
 
-constexpr uint64_t kSource = 7;
+constexpr uint64_t kInputSource = 7;
 
 // One text input at the top left of an 800-point root, shown every frame with the options as they are.
 struct InputFixture {
@@ -38,7 +38,7 @@ struct InputFixture {
         options.placeholder = "Name";
         options.show_label = "Show";
         options.hide_label = "Hide";
-        options.id_source = kSource;
+        options.id_source = kInputSource;
         options.size = ControlSize::Medium;
     }
     FrameResult frame(std::vector<toolkit::Event> events = {}) {
@@ -48,7 +48,7 @@ struct InputFixture {
             response = show_text_input(ui, options);
         }, Rect{{0, 0}, {region_width, 600}});
     }
-    WidgetId field_id() const { return toolkit::WidgetId::from_text("toolkit.root").child_number(kSource); }
+    WidgetId field_id() const { return toolkit::WidgetId::from_text("toolkit.root").child_number(kInputSource); }
     WidgetId input_id() const { return field_id().child("text"); }
     WidgetId eye_id() const { return field_id().child("eye"); }
     bool revealed() { return harness.memory().read_or_default<bool>(reveal_flag_id(field_id())); }

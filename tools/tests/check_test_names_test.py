@@ -1,0 +1,79 @@
+"""The test-name check on small trees: names two test files of one program both define fail with both places;
+names that may repeat (aliases of one type, namespace aliases, local names, members, declarations) pass."""
+
+import unittest
+
+from tree_check import run_tree_check
+
+
+def run_check(files):
+    return run_tree_check("check_test_names.py", files)
+
+
+def in_anonymous_namespace(body):
+    return '#include "core/x.h"\n\nnamespace veltrane {\nnamespace {\n\n' + body + "\n}  // namespace\n}\n"
+
+
+class TestNamesCheck(unittest.TestCase):
+    def test_a_name_defined_twice_fails_with_both_places(self):
+        cases = [
+            ("constant", "constexpr float kRate = 48000.0f;", "constexpr double kRate = 44100.0;", "kRate"),
+            ("struct", "struct Rig {\n    int a = 0;\n};", "struct Rig { float b; };", "Rig"),
+            ("class template", "template <typename T> class Probe {};", "class Probe final {};", "Probe"),
+            ("function", "float level(int x) {\n    return x;\n}", "float level(double y) { return y; }", "level"),
+            ("function returning a template", "std::vector<int> ramp(int n) { return {}; }",
+             "std::vector<float> ramp() { return {}; }", "ramp"),
+            ("variable with braces", "const std::string kName{\"a\"};", "std::array<int, 2> kName{1, 2};", "kName"),
+            ("aliases of two types", "using Sample = float;", "using Sample = double;", "Sample"),
+            ("enum", "enum class Side { left, right };", "enum Side { up };", "Side"),
+            ("gtest matcher", "MATCHER(IsQuiet, \"\") { return arg == 0; }",
+             "MATCHER_P(IsQuiet, level, \"\") { return arg < level; }", "IsQuiet"),
+            ("macro", "#define EXPECT_QUIET(x) EXPECT_EQ(x, 0)", "#define EXPECT_QUIET(x) EXPECT_TRUE(x)",
+             "EXPECT_QUIET"),
+        ]
+        for label, first, second, name in cases:
+            with self.subTest(label):
+                code, out = run_check({
+                    "core/mixbus/tests/meter_test.cpp": in_anonymous_namespace(first),
+                    "core/tests/patch_test.cpp": "\n" + in_anonymous_namespace(second),
+                })
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"core tests: `{name}`", out)
+                self.assertIn("core/mixbus/tests/meter_test.cpp:6", out)
+                self.assertIn("core/tests/patch_test.cpp:7", out)
+
+    def test_names_that_may_repeat_pass(self):
+        shared = in_anonymous_namespace("\n".join([
+            "namespace fs = std::filesystem;",
+            "using P = ParamId;",
+            "using veltrane::test_support::kNaN;",
+            "using namespace std::chrono_literals;",
+            "struct Forward;",
+            "float declared_only(int x);",
+            "int Fixture::count_ = 0;",
+            "TEST(Meter, Reads) {\n    const int local = 1;\n    EXPECT_EQ(local, 1);\n}",
+            "TEST_F(Fixture, Works) { float kept = 2; }",
+            "class Rig {\n  public:\n    int member = 0;\n    void step() { int inner = 0; }\n};",
+        ]))
+        code, out = run_check({
+            "core/mixbus/tests/meter_test.cpp": shared.replace("class Rig", "class MeterRig"),
+            "core/tests/patch_test.cpp": shared.replace("class Rig", "class PatchRig"),
+        })
+        self.assertEqual((code, out), (0, ""))
+
+    def test_each_program_is_checked_apart(self):
+        same = in_anonymous_namespace("constexpr int kFrames = 64;")
+        code, out = run_check({
+            "core/tests/a_test.cpp": same,
+            "engine/tests/b_test.cpp": same,
+            "toolkit/tests/c_test.cpp": same,
+            "toolkit/testing/tests/d_test.cpp": same,
+        })
+        self.assertEqual((code, out), (0, ""))
+        code, out = run_check({"toolkit/tests/c_test.cpp": same, "toolkit/ui/tests/e_test.cpp": same})
+        self.assertEqual(code, 1)
+        self.assertIn("toolkit tests: `kFrames`", out)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -26,7 +26,7 @@ using test_host::MockComponentHandler;
 
 HandlerCall began(vst3::ParamID id) { return {HandlerCall::begin_edit, id}; }
 HandlerCall ended(vst3::ParamID id) { return {HandlerCall::end_edit, id}; }
-HandlerCall performed(vst3::ParamID id, const Program& program) {
+HandlerCall performed_program(vst3::ParamID id, const Program& program) {
     return {HandlerCall::perform_edit, id, static_cast<double>(normalized_parameter_value(id, program))};
 }
 HandlerCall values_changed() { return {HandlerCall::restart_component, 0, 0.0, vst3::kParamValuesChanged}; }
@@ -185,7 +185,7 @@ TEST_F(EditorAppTest, AGestureIsOneBeginAPerformPerChangedFrameAndOneEnd) {
     frame(*app);
     const Program second = history(*app).current();
     EXPECT_EQ(cell_program(), second);
-    EXPECT_EQ(handler_.calls, (std::vector{began(bass), performed(bass, first), performed(bass, second)}))
+    EXPECT_EQ(handler_.calls, (std::vector{began(bass), performed_program(bass, first), performed_program(bass, second)}))
         << "no end while the dial is held";
 
     edit(*app, audition::CommitEdit{});
@@ -206,7 +206,7 @@ TEST_F(EditorAppTest, AGestureIsOneBeginAPerformPerChangedFrameAndOneEnd) {
     frame(*app);
     ASSERT_GE(handler_.calls.size(), 4u);
     EXPECT_EQ(handler_.calls.front(), began(kBlendParameterId));
-    EXPECT_EQ(handler_.calls[2], performed(kBlendParameterId, morphed));
+    EXPECT_EQ(handler_.calls[2], performed_program(kBlendParameterId, morphed));
     EXPECT_EQ(handler_.calls.back(), ended(kBlendParameterId));
     EXPECT_EQ(cell_program().morph, 0.5f);
 }
@@ -340,7 +340,7 @@ TEST_F(EditorAppTest, ADiscardedPassPublishesNothing) {
     EXPECT_EQ(session_->listen_word.load(), 2u);
     EXPECT_EQ(patch_value(cell_program().selected_scene().patch, ParamId::Bass), 5.0f);
     const vst3::ParamID bass = host_id(ParamId::Bass);
-    EXPECT_EQ(handler_.calls, (std::vector{began(bass), performed(bass, cell_program()), ended(bass)}));
+    EXPECT_EQ(handler_.calls, (std::vector{began(bass), performed_program(bass, cell_program()), ended(bass)}));
 }
 
 TEST_F(EditorAppTest, EditsRacingAHostThreadEndWithTheEditorFollowingTheCell) {

@@ -27,7 +27,7 @@ using testing::kOnBackdrop;
 using testing::only;
 
 // Every widget of the role with the accessible name, top to bottom.
-std::vector<toolkit::Rect> rects_of(const testing::SheetScreen& rig, std::string_view label,
+std::vector<toolkit::Rect> sheet_rects_of(const testing::SheetScreen& rig, std::string_view label,
                                     toolkit::AccessRole role = toolkit::AccessRole::Button) {
     std::vector<toolkit::Rect> rects;
     for (const auto& n : rig.frame.access.nodes) {
@@ -73,7 +73,7 @@ TEST(ErrorEventSheet, DecisionsFromButtonsKeysAndClicks) {
         rig.settle();
         EXPECT_EQ(rig.node("Retry") != nullptr, c.retry) << c.what;
         EXPECT_EQ(rig.node("Reveal Logs") != nullptr, c.logs) << c.what;
-        const std::vector<toolkit::Rect> closes = rects_of(rig, "Close");
+        const std::vector<toolkit::Rect> closes = sheet_rects_of(rig, "Close");
         ASSERT_EQ(closes.size(), 2u) << c.what;  // the corner one above the footer's
         switch (c.act) {
             case Act::Button:
@@ -92,7 +92,7 @@ TEST(ErrorEventSheet, RetryIsPrimaryAndCloseSecondaryOnlyWhenOffered) {
         ErrorRig rig;
         rig.sheet.offer_retry = retry;
         rig.settle();
-        const toolkit::Rect footer_close = rects_of(rig, "Close").back();
+        const toolkit::Rect footer_close = sheet_rects_of(rig, "Close").back();
         // A primary button is filled with the accent; a secondary one is not.
         bool accent_fill_under_close = false;
         for (const auto& r : only<toolkit::RectShape>(testing::frame_shapes(rig.frame))) {

@@ -25,7 +25,7 @@ using toolkit::Key;
 using toolkit::Vec2;
 using toolkit::WidgetId;
 
-const WidgetId kScreen = WidgetId::from_text("vlt.welcome.popup");
+const WidgetId kStartScreen = WidgetId::from_text("vlt.welcome.popup");
 
 }  // namespace
 
@@ -48,7 +48,7 @@ struct StartRig : testing::SheetScreen {
 
     StartScreenSpec spec() const {
         StartScreenSpec s;
-        s.id = kScreen;
+        s.id = kStartScreen;
         s.product = "Veltrane";
         s.title = "Start a mix";
         s.actions = actions;
@@ -77,8 +77,8 @@ struct StartRig : testing::SheetScreen {
         show();
     }
     const toolkit::Response* response(WidgetId id) const { return frame.response(id); }
-    const toolkit::Response* card(size_t i) const { return response(kScreen.child_indexed("action", i)); }
-    const toolkit::Response* row(size_t i) const { return response(kScreen.child_indexed("recent", i)); }
+    const toolkit::Response* card(size_t i) const { return response(kStartScreen.child_indexed("action", i)); }
+    const toolkit::Response* row(size_t i) const { return response(kStartScreen.child_indexed("recent", i)); }
     std::vector<std::string> shown_texts() const {
         std::vector<std::string> found;
         for (const auto& t : texts()) found.push_back(t.galley->job.text);

@@ -275,7 +275,7 @@ toolkit::testing::FrameResult show_chip(const std::string& name, double hover = 
 }
 
 // The shapes the chip drew before its first text: the glyph.
-std::vector<toolkit::ClippedShape> glyph_shapes(const toolkit::testing::FrameResult& frame) {
+std::vector<toolkit::ClippedShape> chip_glyph_shapes(const toolkit::testing::FrameResult& frame) {
     std::vector<toolkit::ClippedShape> glyph;
     for (const auto& shape : testing::frame_shapes(frame)) {
         if (std::holds_alternative<toolkit::TextShape>(shape.shape)) break;
@@ -291,14 +291,14 @@ size_t times_shown(const toolkit::testing::FrameResult& frame, std::string_view 
 }
 
 TEST(FileNameChip, TheGlyphReadsTheEndingInAnyCase) {
-    const auto upper = glyph_shapes(show_chip("Mix.WAV"));
+    const auto upper = chip_glyph_shapes(show_chip("Mix.WAV"));
     ASSERT_FALSE(upper.empty());
-    EXPECT_EQ(upper.size(), glyph_shapes(show_chip("mix.wav")).size());
+    EXPECT_EQ(upper.size(), chip_glyph_shapes(show_chip("mix.wav")).size());
     EXPECT_EQ(testing::only<toolkit::PathShape>(upper).front().points,
-              testing::only<toolkit::PathShape>(glyph_shapes(show_chip("mix.wav"))).front().points)
+              testing::only<toolkit::PathShape>(chip_glyph_shapes(show_chip("mix.wav"))).front().points)
         << "the audio glyph for both";
     EXPECT_NE(testing::only<toolkit::PathShape>(upper).front().points,
-              testing::only<toolkit::PathShape>(glyph_shapes(show_chip("mix.zip"))).front().points);
+              testing::only<toolkit::PathShape>(chip_glyph_shapes(show_chip("mix.zip"))).front().points);
 }
 
 TEST(FileNameChip, OnlyAShortenedNameShowsWholeOnHover) {

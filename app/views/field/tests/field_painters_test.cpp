@@ -9,6 +9,7 @@
 #include "app/views/field/field_geometry.h"
 #include "app/views/field/field_painters.h"
 #include "app/views/field/phase_fan.h"
+#include "base/test_support/non_finite.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/colour_mix.h"
 
@@ -26,12 +27,12 @@ using toolkit::scale_colour;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-const FieldPalette kPalette{Color32::from_rgb(57, 240, 214), Color32::from_rgb(75, 173, 255),
+using veltrane::test_support::kNaN;
+const FieldPalette kFieldPalette{Color32::from_rgb(57, 240, 214), Color32::from_rgb(75, 173, 255),
                             Color32::from_rgb(183, 143, 255), Color32::from_rgb(51, 56, 75),
                             Color32::from_rgb(255, 116, 69)};
 const Rect kField{{100, 50}, {700, 450}};
-const FieldArea kArea{kField, kPalette};
+const FieldArea kFieldArea{kField, kFieldPalette};
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
@@ -92,12 +93,12 @@ TEST(FieldGeometry, BandSpread) {
 }
 
 TEST(FieldGeometry, RibbonStyleColourIntensityAndRow) {
-    const auto style = [](FieldPoint p, size_t k) { return band_ribbon_style(kArea, p, k, 48); };
-    EXPECT_EQ(style({0, 0.5f, -20, true}, 40)->colour, kPalette.orange);
-    EXPECT_EQ(style({0, 0.5f, -20, false}, 0)->colour, ui_kit::mix_colours(kPalette.teal, kPalette.blue, 1.0f / 48.0f));
-    EXPECT_EQ(style({0, 0.5f, -20, false}, 24)->colour, ui_kit::mix_colours(kPalette.blue, kPalette.violet, 1.0f / 48.0f));
+    const auto style = [](FieldPoint p, size_t k) { return band_ribbon_style(kFieldArea, p, k, 48); };
+    EXPECT_EQ(style({0, 0.5f, -20, true}, 40)->colour, kFieldPalette.orange);
+    EXPECT_EQ(style({0, 0.5f, -20, false}, 0)->colour, ui_kit::mix_colours(kFieldPalette.teal, kFieldPalette.blue, 1.0f / 48.0f));
+    EXPECT_EQ(style({0, 0.5f, -20, false}, 24)->colour, ui_kit::mix_colours(kFieldPalette.blue, kFieldPalette.violet, 1.0f / 48.0f));
     EXPECT_EQ(style({0, 0.5f, -20, false}, 47)->colour,
-              ui_kit::mix_colours(kPalette.blue, kPalette.violet, 2.0f * 47.5f / 48.0f - 1.0f));
+              ui_kit::mix_colours(kFieldPalette.blue, kFieldPalette.violet, 2.0f * 47.5f / 48.0f - 1.0f));
     EXPECT_FLOAT_EQ(style({0, 0, 0, false}, 11)->row, 11.5f / 48.0f);
     EXPECT_FLOAT_EQ(style({0, 0, -80, false}, 0)->intensity, 0.0f);
     EXPECT_FLOAT_EQ(style({0, 0, -19, false}, 0)->intensity, 1.0f);
@@ -109,7 +110,7 @@ TEST(FieldGeometry, RibbonStyleColourIntensityAndRow) {
 }
 
 TEST(FieldGeometry, RibbonArchesAtItsBalanceOnly) {
-    const BandRibbonStyle s{.balance = 0.2f, .reach_base = 0.5f, .intensity = 1.0f, .row = 0.25f, .colour = kPalette.teal};
+    const BandRibbonStyle s{.balance = 0.2f, .reach_base = 0.5f, .intensity = 1.0f, .row = 0.25f, .colour = kFieldPalette.teal};
     const float lift = 400 * 0.11f * std::pow(0.5f, 0.65f);
     EXPECT_NEAR(ribbon_point(s, kField, 0.2f).y, field_position(kField, 0.25f, 0.2f).y - lift, 1e-3);
     const float reach = 1.27f * 0.5f + 0.016f;
@@ -136,16 +137,16 @@ TEST(FieldPicking, NearestRibbonElseTheRowUnderThePointer) {
     std::vector<FieldPoint> points(48, FieldPoint{0, 0, -120, false});  // silent: no intensity, never a candidate
     points[10] = {-0.5f, 0.3f, -20, false};
     points[12] = {-0.5f, 0.3f, -20, false};
-    const BandRibbonStyle s10 = *band_ribbon_style(kArea, points[10], 10, 48);
+    const BandRibbonStyle s10 = *band_ribbon_style(kFieldArea, points[10], 10, 48);
     const Vec2 on10 = ribbon_point(s10, kField, -0.5f);
-    EXPECT_EQ(field_band_at(kArea, on10.x, on10.y + 3.0f, points, 48), 10u) << "on band 10's arch";
+    EXPECT_EQ(field_band_at(kFieldArea, on10.x, on10.y + 3.0f, points, 48), 10u) << "on band 10's arch";
     const float tolerance = std::max(4.0f, 1.5f * 400.0f / 48.0f);
     // Straight above the arch but further than the tolerance: the row under the pointer counts.
     const Vec2 above{on10.x, on10.y - tolerance - 1.0f};
-    EXPECT_EQ(field_band_at(kArea, above.x, above.y, points, 48), field_row_at(kField, above.x, above.y, 48));
+    EXPECT_EQ(field_band_at(kFieldArea, above.x, above.y, points, 48), field_row_at(kField, above.x, above.y, 48));
     const Vec2 far_right = field_position(kField, 30.5f / 48.0f, 0.8f);
-    EXPECT_EQ(field_band_at(kArea, far_right.x, far_right.y, points, 48), 30u) << "no ribbon there";
-    EXPECT_FALSE(field_band_at(kArea, 10, 10, points, 48));
+    EXPECT_EQ(field_band_at(kFieldArea, far_right.x, far_right.y, points, 48), 30u) << "no ribbon there";
+    EXPECT_FALSE(field_band_at(kFieldArea, 10, 10, points, 48));
 }
 
 // A record whose histogram and peak hold are given per bin, zero elsewhere.
@@ -157,7 +158,7 @@ std::vector<float> phase_record(std::vector<std::pair<size_t, float>> histogram,
 }
 
 TEST(PhaseFan, MeshLinesAndDots) {
-    const std::array<Color32, 3> ramp{kPalette.teal, kPalette.violet, kPalette.orange};
+    const std::array<Color32, 3> ramp{kFieldPalette.teal, kFieldPalette.violet, kFieldPalette.orange};
     const Rect square{{0, 0}, {200, 200}};
     std::vector<std::pair<size_t, float>> all;
     for (size_t k = 0; k < kPhaseBins; ++k) all.push_back({k, 0.5f});
@@ -189,7 +190,7 @@ TEST(PhaseFan, MeshLinesAndDots) {
 }
 
 TEST(PhaseFan, DrawsNothingWhenSmallSilentOrShort) {
-    const std::array<Color32, 3> ramp{kPalette.teal, kPalette.violet, kPalette.orange};
+    const std::array<Color32, 3> ramp{kFieldPalette.teal, kFieldPalette.violet, kFieldPalette.orange};
     const std::vector<float> loud = phase_record({{48, 1}}, {{48, 1}});
     const auto count = [&](std::span<const float> record, float side) {
         return painted([&](const toolkit::Painter& p) { paint_phase_fan(record, p, Rect{{0, 0}, {side, side}}, ramp); }).size();
@@ -201,7 +202,7 @@ TEST(PhaseFan, DrawsNothingWhenSmallSilentOrShort) {
 }
 
 TEST(FieldGrid, SpokesAndRows) {
-    const auto shapes = painted([&](const toolkit::Painter& p) { paint_field_grid(kArea, p); });
+    const auto shapes = painted([&](const toolkit::Painter& p) { paint_field_grid(kFieldArea, p); });
     const auto spokes = only<SegmentShape>(shapes);
     const auto rows = only<PathShape>(shapes);
     ASSERT_EQ(spokes.size(), 13u);
@@ -211,12 +212,12 @@ TEST(FieldGrid, SpokesAndRows) {
         const float pan = (static_cast<float>(i) - 6.0f) / 6.0f;
         EXPECT_EQ(spokes[i].a, field_position(kField, 0, pan));
         EXPECT_EQ(spokes[i].b, field_position(kField, 1, pan));
-        EXPECT_EQ(spokes[i].stroke.color, scale_colour(kPalette.grid, spoke_factor[i])) << i;
+        EXPECT_EQ(spokes[i].stroke.color, scale_colour(kFieldPalette.grid, spoke_factor[i])) << i;
         ASSERT_EQ(rows[i].points.size(), 41u);
         EXPECT_EQ(rows[i].points.front(), field_position(kField, static_cast<float>(i) / 12.0f, -1));
-        EXPECT_EQ(rows[i].stroke.color, scale_colour(kPalette.grid, i % 4 == 0 ? 0.88f : 0.34f)) << i;
+        EXPECT_EQ(rows[i].stroke.color, scale_colour(kFieldPalette.grid, i % 4 == 0 ? 0.88f : 0.34f)) << i;
     }
-    EXPECT_TRUE(painted([&](const toolkit::Painter& p) { paint_field_grid({Rect{{5, 5}, {5, 9}}, kPalette}, p); }).empty());
+    EXPECT_TRUE(painted([&](const toolkit::Painter& p) { paint_field_grid({Rect{{5, 5}, {5, 9}}, kFieldPalette}, p); }).empty());
 }
 
 // 48 points, all without a ribbon (not finite) except the given bands.
@@ -228,7 +229,7 @@ std::vector<FieldPoint> with_bands(std::vector<std::pair<size_t, FieldPoint>> ba
 
 std::vector<toolkit::ClippedShape> ribbons(const std::vector<FieldPoint>& points, std::optional<size_t> hovered,
                                            Rect field = kField) {
-    return painted([&](const toolkit::Painter& p) { paint_field_ribbons({field, kPalette}, p, points, hovered); });
+    return painted([&](const toolkit::Painter& p) { paint_field_ribbons({field, kFieldPalette}, p, points, hovered); });
 }
 
 std::vector<float> path_widths(const std::vector<toolkit::ClippedShape>& shapes) {
@@ -266,7 +267,7 @@ TEST(FieldRibbons, OverlappingBandsShareASheetAndDrawInOrder) {
 
     // The glow's colour at the arch's centre: mix(e, white, 0.26) × √g · 0.94.
     const auto fine = only<PathShape>(shapes)[1];
-    const BandRibbonStyle s21 = *band_ribbon_style(kArea, points[21], 21, 48);
+    const BandRibbonStyle s21 = *band_ribbon_style(kFieldArea, points[21], 21, 48);
     const Vec2 top = ribbon_point(s21, kField, s21.balance);
     const Color32 expected = scale_colour(ui_kit::lerp_colour(s21.colour, Color32::from_rgb(255, 255, 255), 0.26f),
                                           std::sqrt(s21.intensity) * 0.94f);
@@ -280,7 +281,7 @@ TEST(FieldRibbons, OverlappingBandsShareASheetAndDrawInOrder) {
     ASSERT_EQ(discs.size(), 6u);
     EXPECT_EQ(discs[4].radius, 7.0f);
     EXPECT_EQ(discs[5].radius, 3.4f);
-    const BandRibbonStyle s20 = *band_ribbon_style(kArea, points[20], 20, 48);
+    const BandRibbonStyle s20 = *band_ribbon_style(kFieldArea, points[20], 20, 48);
     const Color32 e = ui_kit::mix_colours(s20.colour, Color32::from_rgb(255, 255, 255), 0.42f);
     EXPECT_EQ(discs[5].fill, e);
     EXPECT_EQ(discs[4].fill, scale_colour(e, 0.25f));

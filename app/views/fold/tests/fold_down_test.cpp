@@ -9,6 +9,7 @@
 #include "app/views/fold/fold_spectrum.h"
 #include "app/views/fold/fold_summary.h"
 #include "app/views/plot/column_index.h"
+#include "base/test_support/non_finite.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/colour_mix.h"
 
@@ -25,7 +26,7 @@ using toolkit::scale_colour;
 using ui_kit::testing::only;
 using ui_kit::testing::painted;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 
 std::array<BandEnergy, kSpectrumBands> all_bands(BandEnergy energy) {
     std::array<BandEnergy, kSpectrumBands> bands;
@@ -95,14 +96,14 @@ TEST(ColumnIndex, ColumnUnderThePoint) {
     for (const Case& c : cases) EXPECT_EQ(column_index_at(c.rect, c.x, c.y, c.count), c.expected) << c.x << " " << c.count;
 }
 
-const FoldPalette kPalette{Color32::from_rgb(75, 173, 255), Color32::from_rgb(183, 143, 255),
+const FoldPalette kFoldPalette{Color32::from_rgb(75, 173, 255), Color32::from_rgb(183, 143, 255),
                            Color32::from_rgb(57, 240, 214), Color32::from_rgb(255, 116, 69),
                            Color32::from_rgb(51, 56, 75)};
 const Rect kSpectrum{{100, 100}, {580, 352}};
 
 std::vector<toolkit::ClippedShape> spectrum(std::span<const FoldBand> bands, std::optional<size_t> hovered,
                                             Rect rect = kSpectrum) {
-    return painted([&](const toolkit::Painter& p) { paint_fold_spectrum(kPalette, p, rect, bands, hovered); });
+    return painted([&](const toolkit::Painter& p) { paint_fold_spectrum(kFoldPalette, p, rect, bands, hovered); });
 }
 
 TEST(FoldSpectrum, GridLossSheetCurvesAndHover) {
@@ -115,11 +116,11 @@ TEST(FoldSpectrum, GridLossSheetCurvesAndHover) {
     ASSERT_GE(lines.size(), 21u);
     for (int i = 0; i <= 12; ++i) {
         EXPECT_FLOAT_EQ(lines[i].a.x, 100 + 40.0f * i);
-        EXPECT_EQ(lines[i].stroke.color, scale_colour(kPalette.grid, i % 4 == 0 ? 0.91f : 0.33f)) << i;
+        EXPECT_EQ(lines[i].stroke.color, scale_colour(kFoldPalette.grid, i % 4 == 0 ? 0.91f : 0.33f)) << i;
     }
     for (int i = 0; i <= 7; ++i) {
         EXPECT_FLOAT_EQ(lines[13 + i].a.y, 352 - 252.0f * (84 - 12.0f * i) / 84) << i;
-        EXPECT_EQ(lines[13 + i].stroke.color, scale_colour(kPalette.grid, 0.64f));
+        EXPECT_EQ(lines[13 + i].stroke.color, scale_colour(kFoldPalette.grid, 0.64f));
     }
     const auto meshes = only<MeshShape>(shapes);
     ASSERT_GE(meshes.size(), 1u);
@@ -128,27 +129,27 @@ TEST(FoldSpectrum, GridLossSheetCurvesAndHover) {
     EXPECT_EQ(loss.indices.size(), 6u * 45) << "consecutive drawn bands joined across the skipped ones";
     const float x10 = 100 + 10.5f * 480 / 48;
     EXPECT_EQ(loss.vertices[20].pos, (toolkit::Vec2{x10, fold_level_y(kSpectrum, -20)}));
-    EXPECT_EQ(loss.vertices[20].color, scale_colour(kPalette.orange, 0.88f));
+    EXPECT_EQ(loss.vertices[20].color, scale_colour(kFoldPalette.orange, 0.88f));
     EXPECT_EQ(loss.vertices[21].pos, (toolkit::Vec2{x10, fold_level_y(kSpectrum, -30)}));
-    EXPECT_EQ(loss.vertices[21].color, scale_colour(kPalette.orange, 0.44f));
-    EXPECT_EQ(loss.vertices[0].color, scale_colour(kPalette.orange, 0.52f)) << "no loss";
+    EXPECT_EQ(loss.vertices[21].color, scale_colour(kFoldPalette.orange, 0.44f));
+    EXPECT_EQ(loss.vertices[0].color, scale_colour(kFoldPalette.orange, 0.52f)) << "no loss";
 
     const auto paths = only<PathShape>(shapes);
     ASSERT_GE(paths.size(), 2u);
     EXPECT_EQ(paths[0].stroke.width, 1.4f);
-    EXPECT_EQ(paths[0].stroke.color, ui_kit::mix_colours(kPalette.blue, kPalette.violet, 0.5f));
+    EXPECT_EQ(paths[0].stroke.color, ui_kit::mix_colours(kFoldPalette.blue, kFoldPalette.violet, 0.5f));
     EXPECT_EQ(paths[0].points.size(), 46u);
     EXPECT_EQ(paths[1].stroke.width, 1.0f) << "the mono fill's outline";
 
     // The hover marks come last: the band's line, the loss between its levels, the two dots.
     const auto n = lines.size();
     EXPECT_EQ(lines[n - 2].a, (toolkit::Vec2{x10, 100}));
-    EXPECT_EQ(lines[n - 2].stroke.color, kPalette.grid);
-    EXPECT_EQ(lines[n - 1].stroke, (toolkit::Stroke{2.0f, kPalette.orange}));
+    EXPECT_EQ(lines[n - 2].stroke.color, kFoldPalette.grid);
+    EXPECT_EQ(lines[n - 1].stroke, (toolkit::Stroke{2.0f, kFoldPalette.orange}));
     const auto dots = only<CircleShape>(shapes);
     ASSERT_EQ(dots.size(), 2u);
-    EXPECT_EQ(dots[0].fill, kPalette.orange);
-    EXPECT_EQ(dots[1].fill, kPalette.teal);
+    EXPECT_EQ(dots[0].fill, kFoldPalette.orange);
+    EXPECT_EQ(dots[1].fill, kFoldPalette.teal);
     EXPECT_EQ(only<SegmentShape>(spectrum(std::vector<FoldBand>(48, FoldBand{-30, -30}), 3)).size(), 22u)
         << "no loss line where the levels meet";
 }

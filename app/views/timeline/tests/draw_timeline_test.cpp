@@ -10,6 +10,7 @@
 #include "app/testing/timeline_fixture.h"
 #include "app/views/studio/tests/studio_test_support.h"
 #include "app/views/timeline/timeline.h"
+#include "base/test_support/non_finite.h"
 #include "toolkit/ui/rect_ops.h"
 
 namespace veltrane::app {
@@ -28,7 +29,7 @@ using toolkit::testing::press;
 using ui_kit::testing::only;
 namespace language = ui_kit::language;
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+using veltrane::test_support::kNaN;
 const Color32 kPlaying = Color32::from_rgb(0x39, 0xF0, 0xD6);
 const Color32 kStopped = Color32::from_rgb(0xF3, 0xF2, 0xEE);
 

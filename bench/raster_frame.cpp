@@ -120,17 +120,17 @@ struct BenchSetup {
             for (int k = 0; k < kAnimationFrames; ++k) {
                 auto result = harness.run([&](toolkit::Context& ctx) { draw_interface(ctx, shapes, width, height, k); });
                 frames[s][k] = std::move(result.primitives);
-                raster_frames[s][k] = raster::llvmpipe::raster_primitives(frames[s][k]);
+                raster_frames[s][k] = raster::raster_primitives(frames[s][k]);
                 textures.append(std::move(result.textures_delta));
                 auto scrolled = harness.run([&](toolkit::Context& ctx) {
                     draw_interface(ctx, shapes, width, height, k, 3.0f * static_cast<float>(k + 1));
                 });
                 scroll_frames[s][k] = std::move(scrolled.primitives);
-                raster_scroll_frames[s][k] = raster::llvmpipe::raster_primitives(scroll_frames[s][k]);
+                raster_scroll_frames[s][k] = raster::raster_primitives(scroll_frames[s][k]);
                 textures.append(std::move(scrolled.textures_delta));
             }
         }
-        raster_textures = raster::llvmpipe::raster_delta(textures);
+        raster_textures = raster::raster_delta(textures);
         raster::set_raster_thread_count(threads);
         setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         gl = raster::llvmpipe::GlReference::open(gl_error);

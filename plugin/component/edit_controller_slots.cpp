@@ -2,12 +2,14 @@
 #include "plugin/component/plugin_component.h"
 
 #include <cmath>
+#include <cstring>
 #include <iterator>
 
 #include "plugin/automation/host_parameters.h"
 #include "plugin/call_guard.h"
 #include "plugin/text/host_text.h"
 #include "plugin/text/parameter_text.h"
+#include "plugin/view/editor_view.h"
 
 namespace veltrane::plugin {
 
@@ -82,6 +84,11 @@ tresult PluginComponent::setParamNormalized(ParamID id, ParamValue value) noexce
 tresult PluginComponent::setComponentHandler(IComponentHandler* handler) noexcept {
     return guard_call(kResultFalse, [&] { return store_component_handler(*host_link_, handler); });
 }
-IPlugView* PluginComponent::createView(FIDString) noexcept { return nullptr; }
+
+// Only the exact name "editor" gives a view.
+IPlugView* PluginComponent::createView(FIDString name) noexcept {
+    if (name == nullptr || std::strcmp(name, "editor") != 0) return nullptr;
+    return guard_call(static_cast<IPlugView*>(nullptr), [&] { return create_editor_view(session_, host_link_); });
+}
 
 }  // namespace veltrane::plugin

@@ -1,7 +1,8 @@
 #pragma once
-// An editor surface that only counts how often it was closed.
+// An editor surface that counts how often it was closed and keeps the commands it was given.
 
 #include <memory>
+#include <vector>
 
 #include "plugin/host/editor_surface.h"
 
@@ -10,7 +11,10 @@ namespace veltrane::plugin {
 class CountingSurface final : public EditorSurface {
 public:
     explicit CountingSurface(int& closes) : closes_(closes) {}
+    void apply(const WindowCommand& command) override { commands.push_back(command); }
     void close() override { ++closes_; }
+
+    std::vector<WindowCommand> commands;
 
 private:
     int& closes_;

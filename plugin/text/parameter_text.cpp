@@ -6,9 +6,9 @@
 #include <system_error>
 
 #include "base/check.h"
+#include "base/unicode_text.h"
 #include "core/mixbus/patch.h"
 #include "plugin/automation/host_parameters.h"
-#include "plugin/text/white_space.h"
 
 namespace veltrane::plugin {
 namespace {
@@ -27,8 +27,8 @@ std::string fixed(float value, int decimals, std::string_view suffix) {
 }
 
 std::u32string_view trim_white_space(std::u32string_view text) {
-    while (!text.empty() && is_unicode_white_space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && is_unicode_white_space(text.back())) text.remove_suffix(1);
+    while (!text.empty() && has_white_space_property(text.front())) text.remove_prefix(1);
+    while (!text.empty() && has_white_space_property(text.back())) text.remove_suffix(1);
     return text;
 }
 

@@ -8,9 +8,6 @@
 
 namespace veltrane::ui_kit {
 
-// The text lower-cased with full Unicode lower-casing (root locale).
-std::string lower_case_text(std::string_view text);
-
 // The query as filters compare it: trimmed of white space at both ends, then lower-cased.
 std::string prepare_search_query(std::string_view query);
 

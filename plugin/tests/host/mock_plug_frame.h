@@ -1,5 +1,5 @@
 #pragma once
-// A host's IPlugFrame, which answers the host's IRunLoop when it has one, and a run loop that records its
+// A host's IPlugFrame, which answers the host's IRunLoop when it has one and records resizeView, and a run loop that records its
 // calls and runs its timers when the test ticks it.
 
 #include <algorithm>
@@ -69,7 +69,16 @@ public:
         return answer_as_self(iid, obj, {vst3::kFUnknownIid, vst3::kIPlugFrameIid});
     }
 
-    vst3::tresult resizeView(vst3::IPlugView*, vst3::ViewRect*) override { return vst3::kResultOk; }
+    vst3::tresult resizeView(vst3::IPlugView* view, vst3::ViewRect* newSize) override {
+        resizes.push_back({view, newSize != nullptr ? *newSize : vst3::ViewRect{}});
+        return vst3::kResultOk;
+    }
+
+    struct Resize {
+        vst3::IPlugView* view;
+        vst3::ViewRect size;
+    };
+    std::vector<Resize> resizes;
 
 private:
     MockRunLoop* run_loop_;

@@ -1,7 +1,6 @@
 #include "studio_kit/components/analysis/option_words.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
+#include "base/unicode_text.h"
 
 namespace veltrane::studio_kit {
 
@@ -17,28 +16,23 @@ std::vector<ui_kit::SelectOption> select_options_from_names(std::span<const std:
 
 LongestWord longest_word(std::string_view text, LongestWord start) {
     LongestWord best = start;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-    const auto length = static_cast<int32_t>(text.size());
-    int32_t word_start = 0;
-    size_t characters = 0;
-    const auto close_word = [&](int32_t end) {
-        if (characters > 0 && characters >= best.characters) {
-            best = {characters, text.substr(static_cast<size_t>(word_start), static_cast<size_t>(end - word_start))};
-        }
+    std::size_t word_start = 0;
+    std::size_t characters = 0;
+    const auto close_word = [&](std::size_t end) {
+        if (characters > 0 && characters >= best.characters) best = {characters, text.substr(word_start, end - word_start)};
         characters = 0;
     };
-    for (int32_t i = 0; i < length;) {
-        const int32_t at = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c >= 0 && u_isUWhiteSpace(c)) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t c = next_code_point(text, i);
+        if (c != kIllFormed && has_white_space_property(c)) {
             close_word(at);
             word_start = i;
         } else {
             ++characters;  // a byte that is not UTF-8 counts as one character of the word
         }
     }
-    close_word(length);
+    close_word(text.size());
     return best;
 }
 

@@ -1,0 +1,78 @@
+#include "plugin/view/frame_driver.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "plugin/editor/editor_app.h"
+#include "raster/input/toolkit_handover.h"
+#include "raster/renderer/frame_pipeline.h"
+#include "raster/surface/surface_buffer.h"
+#include "toolkit/paint/tessellator.h"
+#include "toolkit/ui/panel.h"
+
+namespace veltrane::plugin {
+
+namespace {
+
+// The studio's own background, opaque: the renderer blends onto a target it never clears, and a host must
+// never be handed a frame it can see through.
+constexpr toolkit::Color32 kBackground = toolkit::Color32::from_rgb(12, 12, 12);
+
+// A rectangle over the whole frame, first in drawing order.
+toolkit::LayerShapes opaque_background(float width_points, float height_points) {
+    const toolkit::Rect all{{-1.0f, -1.0f}, {width_points + 1.0f, height_points + 1.0f}};
+    toolkit::RectShape rect;
+    rect.rect = all;
+    rect.fill = kBackground;
+    return {toolkit::LayerId::background(), {toolkit::ClippedShape{all, rect}}};
+}
+
+}  // namespace
+
+std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, PhysicalSize size, float scale,
+                                              bool swap_red_blue, FrameInstant now) {
+    const std::uint32_t width = std::max(size.width, 1u);
+    const std::uint32_t height = std::max(size.height, 1u);
+    return std::make_unique<FrameDriver>(FrameDriver{
+        raster::new_raster_renderer(swap_red_blue), std::vector<raster::Pixel>(std::size_t{width} * height), now, now,
+        toolkit::Context::create(), std::move(app), width, height, effective_view_scale(scale)});
+}
+
+bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool host_key) {
+    bool due = false;
+    if (driver.repaint_deadline && now >= *driver.repaint_deadline) {
+        due = true;
+        driver.repaint_deadline.reset();
+    }
+    return due || !driver.started || has_events || host_key || driver.app->wants_repaint();
+}
+
+toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now) {
+    EditorApp& app = *driver.app;
+    app.update(driver.ctx);
+    driver.started = true;
+
+    const toolkit::Rect screen{{0.0f, 0.0f}, {driver.width / driver.scale, driver.height / driver.scale}};
+    input.time = std::chrono::duration<double>(now - driver.created).count();
+    input.screen_rect = screen;
+    input.viewport.native_pixels_per_point = driver.scale;
+    input.viewport.inner_rect = screen;
+    input.viewport.focused = driver.focused;
+    toolkit::FrameOutput output = driver.ctx->run_frame(input, [&](toolkit::Context& ctx) {
+        toolkit::CentralPanel{}.show(ctx, [&](toolkit::Ui& ui) { app.frame(ui); });
+    });
+    for (const toolkit::OpenUrl& link : output.platform.open_urls) app.open_link(link.url);
+
+    const float ppp = output.pixels_per_point;
+    output.shapes.insert(output.shapes.begin(), opaque_background(driver.width / ppp, driver.height / ppp));
+    const std::vector<toolkit::ClippedPrimitive> meshes = toolkit::tessellate_layers(output.shapes, ppp);
+    driver.pixels.resize(std::size_t{driver.width} * driver.height);
+    raster::SurfaceBuffer target = raster::new_surface_buffer(driver.pixels, driver.width, driver.height);
+    raster::raster_render_frame(driver.renderer, target, raster::raster_primitives(meshes),
+                                raster::raster_delta(output.textures_delta), ppp);
+
+    driver.repaint_deadline = repaint_deadline_after(now, earliest_repaint_delay(output.repaint_delay));
+    return output;
+}
+
+}  // namespace veltrane::plugin

@@ -1,0 +1,48 @@
+#pragma once
+// One editor's drawing state, shared by both editor surfaces: the toolkit context, the app, the CPU renderer
+// and the pixel buffer it draws into, with the rule that decides whether a tick draws at all.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "plugin/view/frame_timing.h"
+#include "plugin/view/view_size.h"
+#include "raster/base/pixel.h"
+#include "raster/renderer/raster_renderer.h"
+#include "toolkit/context.h"
+
+namespace veltrane::plugin {
+
+class EditorApp;
+
+struct FrameDriver {
+    raster::RasterRenderer renderer;
+    std::vector<raster::Pixel> pixels;
+    FrameInstant created;
+    std::optional<FrameInstant> repaint_deadline;
+    toolkit::ContextHandle ctx;
+    std::unique_ptr<EditorApp> app;
+    std::uint32_t width;
+    std::uint32_t height;
+    float scale;  // physical pixels per point
+    bool focused = true;
+    bool started = false;
+};
+
+// A driver of at least 1 x 1 pixels whose first tick draws. Creates the toolkit context, so it must be built
+// on the thread that draws.
+std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, PhysicalSize size, float scale,
+                                              bool swap_red_blue, FrameInstant now);
+
+// Whether this tick draws: a due repaint deadline (which it clears), no frame drawn yet, input events, a
+// host key to take, or the app asking for a repaint.
+bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool host_key);
+
+// Draws one frame into the driver's pixels: the app's update, one UI pass over the whole frame, the links
+// it opened, and the rendered meshes over an opaque background. Sets the next repaint deadline and gives
+// the pass's output (the cursor the UI asks for).
+toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now);
+
+}  // namespace veltrane::plugin

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/check.h"
+#include "base/processor_features.h"
 #include "core/loudness/float_lanes.h"
 
 namespace veltrane {
@@ -133,7 +134,7 @@ SplitParts split_parts(float own_left, float own_right, float next_left, float n
 }
 
 bool phase_part_lanes_available(PhasePartLanes lanes) {
-    return lanes == PhasePartLanes::Four || __builtin_cpu_supports("avx512f");
+    return lanes == PhasePartLanes::Four || processor_features().avx512f;
 }
 
 void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int split,
@@ -144,10 +145,8 @@ void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const Split
 }
 
 // Chosen when the library loads, so the audio thread never meets a first-use guard (and its lock) here.
-const PartsForm widest_form = [] {
-    __builtin_cpu_init();  // the processor facts may be read before the runtime's own constructors ran
-    return form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
-}();
+const PartsForm widest_form =
+    form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
 
 void sum_phase_parts(const float* kernel, const SplitParts* taps, int split, PhaseParts& out) {
     widest_form(kernel, taps, split, out);

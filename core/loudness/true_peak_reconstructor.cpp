@@ -106,45 +106,6 @@ bool any_non_zero(const std::array<std::array<float, kPhases>, 2>& sums) {
     return false;
 }
 
-// The exact region's three gain-weighted parts, [channel][half of the phases]; taps before `split` belong
-// to the previous block, as in the full reconstruction.
-struct ExactParts {
-    FloatLanes previous[2][2] = {}, current[2][2] = {}, next[2][2] = {};
-};
-
-void add_exact_taps(const float* kernel, const SplitParts* taps, int first, int last, FloatLanes (&own)[2][2],
-                    FloatLanes (&next)[2][2]) {
-    for (int k = first; k < last; ++k) {
-        const float* h = kernel + (k - kExactFirst) * kPhases;
-        const FloatLanes halves[2] = {load_lanes(h), load_lanes(h + kFloatLanes)};
-        for (int c = 0; c < 2; ++c) {
-            for (int half = 0; half < 2; ++half) {
-                own[c][half] += halves[half] * taps[k].own[kPhases * c];
-                next[c][half] += halves[half] * taps[k].next[kPhases * c];
-            }
-        }
-    }
-}
-
-// Largest over the phases of |previous| + |current| + |next| of the exact region, for the louder channel.
-float exact_region_peak(const float* kernel, const SplitParts* taps, int split) {
-    ExactParts s;
-    const int middle = std::clamp(split, kExactFirst, kExactLast + 1);
-    add_exact_taps(kernel, taps, kExactFirst, middle, s.previous, s.current);
-    add_exact_taps(kernel, taps, middle, kExactLast + 1, s.current, s.next);
-    float peak = 0.0f;
-    for (int c = 0; c < 2; ++c) {
-        for (int half = 0; half < 2; ++half) {
-            for (int i = 0; i < kFloatLanes; ++i) {
-                const float sum = std::fabs(s.previous[c][half][i]) + std::fabs(s.current[c][half][i]) +
-                                  std::fabs(s.next[c][half][i]);
-                peak = larger_channel(sum, peak);  // a NaN sum stays
-            }
-        }
-    }
-    return peak;
-}
-
 float lane_total(const FloatLanes (&partial)[4]) {
     const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     return (total[0] + total[1]) + (total[2] + total[3]);
@@ -223,12 +184,18 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     quick += lane_total(partial);
     if (keeps_below(quick)) return {};
     const SplitParts* parts = r.parts.data() + r.position;
-    const float exact = exact_region_peak(t.exact_kernel.data(), parts, frames_left) + kBoundMargin * centre +
-                        lane_total(outer_partial);
-    if (keeps_below(exact)) return {};
+    // The exact region's bound is at least the centre frame's own magnitude, its phase 0.
+    if (keeps_below(centre)) {
+        PhaseParts region;
+        sum_phase_parts(t.exact_kernel.data(), parts + kExactFirst, kExactTaps,
+                        std::clamp(frames_left - kExactFirst, 0, kExactTaps), region);
+        const float exact = larger_channel(largest_peak(region, 0), largest_peak(region, 1)) +
+                            kBoundMargin * centre + lane_total(outer_partial);
+        if (keeps_below(exact)) return {};
+    }
 
     PhaseParts sums;
-    sum_phase_parts(t.kernel.data(), parts, frames_left, sums);
+    sum_phase_parts(t.kernel.data(), parts, kTaps, frames_left, sums);
     ReconstructedPeak peak;
     peak.left = largest_peak(sums, 0);
     peak.right = largest_peak(sums, 1);

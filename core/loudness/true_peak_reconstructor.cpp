@@ -106,7 +106,17 @@ bool any_non_zero(const std::array<std::array<float, kPhases>, 2>& sums) {
     return false;
 }
 
-float lane_total(const FloatLanes (&partial)[4]) {
+// The sum of the steps of the window times their weights, in sixteen interleaved partial sums, which spares
+// a chain of 128 dependent adds.
+float weighted_steps(const float* steps, const std::array<float, kTaps - 1>& weights) {
+    constexpr int kPartials = 4;
+    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
+    FloatLanes partial[kPartials] = {};
+    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
+        for (int a = 0; a < kPartials; ++a) {
+            partial[a] += load_lanes(steps + j + 1 + a * kFloatLanes) * load_lanes(&weights[j + a * kFloatLanes]);
+        }
+    }
     const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
     return (total[0] + total[1]) + (total[2] + total[3]);
 }
@@ -163,17 +173,6 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const float* steps = r.steps.data() + r.position;
     const ReconstructionTables& t = *r.tables;
 
-    // The step terms in sixteen interleaved partial sums, which spares a chain of 128 dependent adds.
-    constexpr int kPartials = 4;
-    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
-    FloatLanes partial[kPartials] = {}, outer_partial[kPartials] = {};
-    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
-        for (int a = 0; a < kPartials; ++a) {
-            const FloatLanes step_lanes = load_lanes(steps + j + 1 + a * kFloatLanes);
-            partial[a] += step_lanes * load_lanes(&t.bound[j + a * kFloatLanes]);
-            outer_partial[a] += step_lanes * load_lanes(&t.outer_bound[j + a * kFloatLanes]);
-        }
-    }
     // Every peak p up to a bound gives ceiling/p ≥ settled_gain, rounded or not: the product of two floats
     // is exact in double, and rounding the quotient cannot fall below a float it exceeds.
     const auto keeps_below = [&](float bound) {
@@ -181,7 +180,7 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     };
     const float centre = centre_magnitude(taps[kCentre]);
     float quick = larger_channel(centre_magnitude(taps[kCentre - 1]), centre) * (1.0f + kBoundMargin);
-    quick += lane_total(partial);
+    quick += weighted_steps(steps, t.bound);
     if (keeps_below(quick)) return {};
     const SplitParts* parts = r.parts.data() + r.position;
     // The exact region's bound is at least the centre frame's own magnitude, its phase 0.
@@ -190,7 +189,7 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
         sum_phase_parts(t.exact_kernel.data(), parts + kExactFirst, kExactTaps,
                         std::clamp(frames_left - kExactFirst, 0, kExactTaps), region);
         const float exact = larger_channel(largest_peak(region, 0), largest_peak(region, 1)) +
-                            kBoundMargin * centre + lane_total(outer_partial);
+                            kBoundMargin * centre + weighted_steps(steps, t.outer_bound);
         if (keeps_below(exact)) return {};
     }
 

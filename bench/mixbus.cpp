@@ -2,9 +2,10 @@
 // of the benchmark's thread (bench/thread_cpu_clock.h), through process_mixbus_frame with metering on, with
 // factory preset 0 ("Silk Radio"). Two materials (bench/loud_material.h): loud, where the limiter reduces
 // nearly every block (target ≥ 60× real time), and mastered, like typical finished music (target ≥ 100×);
-// default_patch on the loud material alongside. Each run also times libebur128 measuring integrated,
-// short-term and true peak (I|S|TRUE_PEAK) on the same buffer the same way: libebur128_ratio is the chain's
-// time ÷ libebur128's (how many of libebur128's measurements one pass through the chain costs).
+// default_patch on the loud material alongside, and the true-peak limiter alone on both. Each run also
+// times libebur128 measuring integrated, short-term and true peak (I|S|TRUE_PEAK) on the same buffer the
+// same way: libebur128_ratio is the chain's time ÷ libebur128's (how many of libebur128's measurements one
+// pass through the chain costs).
 
 #include <benchmark/benchmark.h>
 
@@ -21,22 +22,15 @@ using namespace veltrane;
 
 constexpr size_t kPeerChunkFrames = 4096;
 
-void run_chain(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material) {
+// Times `pass` (one pass over the material) in thread CPU time, with libebur128 measuring the same buffer
+// after each pass.
+template <typename Pass>
+void run_against_peer(benchmark::State& state, const std::vector<StereoFrame>& material, Pass pass) {
     static_assert(sizeof(StereoFrame) == 2 * sizeof(float));
-    MixbusProcessor processor = create_mixbus_processor(kRate, patch);
-    double limited_blocks = 0.0, blocks = 0.0, ours_seconds = 0.0, peer_seconds = 0.0;
+    double ours_seconds = 0.0, peer_seconds = 0.0;
     for (auto _ : state) {
         const double start = bench::thread_cpu_seconds();
-        prepare_mixbus_processor(processor);
-        for (size_t n = 0; n < material.size(); ++n) {
-            const StereoFrame out = process_mixbus_frame(processor, material[n], true);
-            benchmark::DoNotOptimize(out);
-            if (n % 128 == 0) {
-                blocks += 1.0;
-                if (current_gain_reduction(processor).limiter < 1.0f) limited_blocks += 1.0;
-            }
-        }
-        benchmark::DoNotOptimize(meter_snapshot(processor));
+        pass();
         const double ours_time = bench::thread_cpu_seconds() - start;
         ours_seconds += ours_time;
         // StereoFrame is two packed floats, so the material reads as interleaved samples.
@@ -48,7 +42,34 @@ void run_chain(benchmark::State& state, const Patch& patch, const std::vector<St
     const double seconds = static_cast<double>(material.size()) / kRate;
     state.counters["realtime_factor"] = seconds * static_cast<double>(state.iterations()) / ours_seconds;
     state.counters["libebur128_ratio"] = ours_seconds / peer_seconds;
+}
+
+void run_chain(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material) {
+    MixbusProcessor processor = create_mixbus_processor(kRate, patch);
+    double limited_blocks = 0.0, blocks = 0.0;
+    run_against_peer(state, material, [&] {
+        prepare_mixbus_processor(processor);
+        for (size_t n = 0; n < material.size(); ++n) {
+            const StereoFrame out = process_mixbus_frame(processor, material[n], true);
+            benchmark::DoNotOptimize(out);
+            if (n % 128 == 0) {
+                blocks += 1.0;
+                if (current_gain_reduction(processor).limiter < 1.0f) limited_blocks += 1.0;
+            }
+        }
+        benchmark::DoNotOptimize(meter_snapshot(processor));
+    });
     state.counters["limited_fraction"] = limited_blocks / blocks;
+}
+
+// The true-peak limiter alone, set as the preset sets it, fed the material straight: the stage whose
+// reconstruction costs most.
+void run_limiter(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material) {
+    TruePeakLimiter limiter = create_mixbus_processor(kRate, patch).limiter;
+    run_against_peer(state, material, [&] {
+        reset_true_peak_limiter(limiter);
+        for (const StereoFrame& frame : material) benchmark::DoNotOptimize(process_true_peak_limiter(limiter, frame));
+    });
 }
 
 const std::vector<StereoFrame>& loud() {
@@ -66,9 +87,15 @@ void mixbus_silk_radio_mastered(benchmark::State& state) {
     run_chain(state, factory_preset_patches()[0], mastered());
 }
 void mixbus_default_patch_loud(benchmark::State& state) { run_chain(state, default_patch(), loud()); }
+void limiter_silk_radio_loud(benchmark::State& state) { run_limiter(state, factory_preset_patches()[0], loud()); }
+void limiter_silk_radio_mastered(benchmark::State& state) {
+    run_limiter(state, factory_preset_patches()[0], mastered());
+}
 
 BENCHMARK(mixbus_silk_radio_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(mixbus_silk_radio_mastered)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(mixbus_default_patch_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(limiter_silk_radio_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(limiter_silk_radio_mastered)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/check.h"
+#include "base/processor_features.h"
 #include "core/loudness/float_lanes.h"
 
 namespace veltrane {
@@ -40,14 +41,14 @@ void store_four(const FloatLanes (&sums)[2][2], std::array<std::array<float, kPh
     }
 }
 
-void parts_four(const float* kernel, const SplitParts* taps, int split, PhaseParts& out) {
+void parts_four(const float* kernel, const SplitParts* taps, int count, int split, PhaseParts& out) {
     PhaseParts halves[2];  // even taps, odd taps
     for (int parity = 0; parity < 2; ++parity) {
         FourLaneSums before, after;
         accumulate_four(kernel, taps, parity, split, before);
         // The current part gathers the region before the split first, then carries on after it.
         for (int c = 0; c < 2; ++c) after.own[c][0] = before.next[c][0], after.own[c][1] = before.next[c][1];
-        accumulate_four(kernel, taps, split + ((split ^ parity) & 1), kTaps, after);
+        accumulate_four(kernel, taps, split + ((split ^ parity) & 1), count, after);
         store_four(before.own, halves[parity].previous);
         store_four(after.own, halves[parity].current);
         store_four(after.next, halves[parity].next);
@@ -103,13 +104,13 @@ __attribute__((target("avx512f"))) void store_sixteen(const __m512 (&halves)[2],
     for (int i = 0; i < kPhases; ++i) out[0][i] = lanes[i], out[1][i] = lanes[kPhases + i];
 }
 
-__attribute__((target("avx512f"))) void parts_sixteen(const float* kernel, const SplitParts* taps, int split,
-                                                      PhaseParts& out) {
+__attribute__((target("avx512f"))) void parts_sixteen(const float* kernel, const SplitParts* taps, int count,
+                                                      int split, PhaseParts& out) {
     const __m512 zero = _mm512_setzero_ps();
     SixteenLaneSums before{{zero, zero}, {zero, zero}};
     run_sixteen(kernel, taps, 0, split, before);
     SixteenLaneSums after{{before.next[0], before.next[1]}, {zero, zero}};
-    run_sixteen(kernel, taps, split, kTaps, after);
+    run_sixteen(kernel, taps, split, count, after);
     store_sixteen(before.own, out.previous);
     store_sixteen(after.own, out.current);
     store_sixteen(after.next, out.next);
@@ -117,7 +118,7 @@ __attribute__((target("avx512f"))) void parts_sixteen(const float* kernel, const
 
 #pragma GCC diagnostic pop
 
-using PartsForm = void (*)(const float*, const SplitParts*, int, PhaseParts&);
+using PartsForm = void (*)(const float*, const SplitParts*, int, int, PhaseParts&);
 
 PartsForm form(PhasePartLanes lanes) { return lanes == PhasePartLanes::Sixteen ? parts_sixteen : parts_four; }
 
@@ -133,24 +134,23 @@ SplitParts split_parts(float own_left, float own_right, float next_left, float n
 }
 
 bool phase_part_lanes_available(PhasePartLanes lanes) {
-    return lanes == PhasePartLanes::Four || __builtin_cpu_supports("avx512f");
+    return lanes == PhasePartLanes::Four || processor_features().avx512f;
 }
 
-void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int split,
+void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int count, int split,
                           PhaseParts& out) {
     VELTRANE_CHECK(phase_part_lanes_available(lanes));
-    VELTRANE_CHECK(split >= 0 && split <= kTaps);
-    form(lanes)(kernel, taps, split, out);
+    VELTRANE_CHECK(count >= 0 && count <= kTaps);
+    VELTRANE_CHECK(split >= 0 && split <= count);
+    form(lanes)(kernel, taps, count, split, out);
 }
 
 // Chosen when the library loads, so the audio thread never meets a first-use guard (and its lock) here.
-const PartsForm widest_form = [] {
-    __builtin_cpu_init();  // the processor facts may be read before the runtime's own constructors ran
-    return form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
-}();
+const PartsForm widest_form =
+    form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
 
-void sum_phase_parts(const float* kernel, const SplitParts* taps, int split, PhaseParts& out) {
-    widest_form(kernel, taps, split, out);
+void sum_phase_parts(const float* kernel, const SplitParts* taps, int count, int split, PhaseParts& out) {
+    widest_form(kernel, taps, count, split, out);
 }
 
 }  // namespace veltrane

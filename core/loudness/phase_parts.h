@@ -1,6 +1,6 @@
 #pragma once
-// The heart of the limiter's reconstruction: over a window of 129 frames split between two blocks, the
-// three gain-weighted parts of every phase of the 8× oversampled waveform for both channels. Taps before
+// The heart of the limiter's reconstruction: over a window of up to 129 frames split between two blocks,
+// the three gain-weighted parts of every phase of the 8× oversampled waveform for both channels. Taps before
 // the split belong to the previous block (their own parts to "previous", their next parts to "current"),
 // the rest to the current one (own parts to "current", next parts to "next").
 //
@@ -37,10 +37,10 @@ enum class PhasePartLanes { Four, Sixteen };
 
 bool phase_part_lanes_available(PhasePartLanes lanes);
 
-// `kernel` is tap-major (the 8 phases of tap 0, then of tap 1, ...), `taps` the 129 frames oldest first,
-// `split` in [0, 129].
-void sum_phase_parts(const float* kernel, const SplitParts* taps, int split, PhaseParts& out);
-void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int split,
+// `kernel` is tap-major (the 8 phases of tap 0, then of tap 1, ...), `taps` the `count` (up to 129) frames
+// oldest first, `split` in [0, count].
+void sum_phase_parts(const float* kernel, const SplitParts* taps, int count, int split, PhaseParts& out);
+void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int count, int split,
                           PhaseParts& out);
 
 }  // namespace veltrane

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 #include "base/check.h"
 #include "core/loudness/float_lanes.h"
@@ -39,26 +40,41 @@ ReconstructionTables build_tables() {
         for (int i = 0; i < kPhases; ++i) tables.kernel[k * kPhases + i] = static_cast<float>(h[i][k]);
     }
 
+    // Summation by parts folds the taps on each side of a region into the region's end taps, plus one term
+    // per step between frames outside it, weighted by the folded partial sum. The quick bound's region is
+    // the centre pair, whose folded weights are a convex combination.
     std::array<double, kTaps - 1> largest{};
+    std::array<double, kTaps - 1> largest_outer{};
     for (int i = 0; i < kPhases; ++i) {
         double left = 0.0;
         for (int j = 0; j < kCentre; ++j) {
             left += h[i][j];
             if (j < kCentre - 1) largest[j] = std::max(largest[j], std::fabs(left));
+            if (j < kExactFirst) largest_outer[j] = std::max(largest_outer[j], std::fabs(left));
         }
         double right = 0.0;
         for (int j = kTaps - 2; j >= kCentre; --j) {
             right += h[i][j + 1];
             largest[j] = std::max(largest[j], std::fabs(right));
+            if (j >= kExactLast) largest_outer[j] = std::max(largest_outer[j], std::fabs(right));
         }
-        // The bound assumes the centre pair's weights are a convex combination.
         const double centre_right = right + h[i][kCentre];
         VELTRANE_CHECK(left >= 0.0);
         VELTRANE_CHECK(centre_right >= 0.0);
         VELTRANE_CHECK(std::fabs(left + centre_right - 1.0) <= 1e-6);
+
+        for (int k = kExactFirst; k <= kExactLast; ++k) {
+            double folded = h[i][k];
+            if (k == kExactFirst) folded = std::accumulate(&h[i][0], &h[i][k + 1], 0.0);
+            if (k == kExactLast) folded = std::accumulate(&h[i][k], &h[i][0] + kTaps, 0.0);
+            tables.exact_kernel[(k - kExactFirst) * kPhases + i] = static_cast<float>(folded);
+        }
     }
+    // Every step carries a margin, which with the one on the centre frame covers the rounding of both a
+    // bound and the full reconstruction (every frame lies within the sum of the steps from the centre).
     for (int j = 0; j < kTaps - 1; ++j) {
         tables.bound[j] = j == kCentre - 1 ? 0.0f : static_cast<float>(largest[j] + kBoundMargin);
+        tables.outer_bound[j] = static_cast<float>(largest_outer[j] + kBoundMargin);
     }
     return tables;
 }
@@ -88,6 +104,21 @@ bool any_non_zero(const std::array<std::array<float, kPhases>, 2>& sums) {
         }
     }
     return false;
+}
+
+// The sum of the steps of the window times their weights, in sixteen interleaved partial sums, which spares
+// a chain of 128 dependent adds.
+float weighted_steps(const float* steps, const std::array<float, kTaps - 1>& weights) {
+    constexpr int kPartials = 4;
+    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
+    FloatLanes partial[kPartials] = {};
+    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
+        for (int a = 0; a < kPartials; ++a) {
+            partial[a] += load_lanes(steps + j + 1 + a * kFloatLanes) * load_lanes(&weights[j + a * kFloatLanes]);
+        }
+    }
+    const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
+    return (total[0] + total[1]) + (total[2] + total[3]);
 }
 
 float largest_peak(const PhaseParts& s, int channel) {
@@ -142,31 +173,34 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     const float* steps = r.steps.data() + r.position;
     const ReconstructionTables& t = *r.tables;
 
-    // The step terms in sixteen interleaved partial sums, which spares a chain of 128 dependent adds;
-    // the margin of the bound table covers the different rounding.
-    constexpr int kPartials = 4;
-    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
-    FloatLanes partial[kPartials] = {};
-    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
-        for (int a = 0; a < kPartials; ++a) {
-            partial[a] += load_lanes(steps + j + 1 + a * kFloatLanes) * load_lanes(&t.bound[j + a * kFloatLanes]);
-        }
-    }
-    const FloatLanes total = (partial[0] + partial[1]) + (partial[2] + partial[3]);
-    float bound = larger_channel(centre_magnitude(taps[kCentre - 1]), centre_magnitude(taps[kCentre])) * 1.00025f;
-    bound += (total[0] + total[1]) + (total[2] + total[3]);
-    // Every peak p up to the bound gives ceiling/p ≥ settled_gain, rounded or not: the product of two floats
+    // Every peak p up to a bound gives ceiling/p ≥ settled_gain, rounded or not: the product of two floats
     // is exact in double, and rounding the quotient cannot fall below a float it exceeds.
-    if (static_cast<double>(bound) * static_cast<double>(settled_gain) <= static_cast<double>(ceiling)) return {};
+    const auto keeps_below = [&](float bound) {
+        return static_cast<double>(bound) * static_cast<double>(settled_gain) <= static_cast<double>(ceiling);
+    };
+    const float centre = centre_magnitude(taps[kCentre]);
+    float quick = larger_channel(centre_magnitude(taps[kCentre - 1]), centre) * (1.0f + kBoundMargin);
+    quick += weighted_steps(steps, t.bound);
+    if (keeps_below(quick)) return {};
+    const SplitParts* parts = r.parts.data() + r.position;
+    // The exact region's bound is at least the centre frame's own magnitude, its phase 0.
+    if (keeps_below(centre)) {
+        PhaseParts region;
+        sum_phase_parts(t.exact_kernel.data(), parts + kExactFirst, kExactTaps,
+                        std::clamp(frames_left - kExactFirst, 0, kExactTaps), region);
+        const float exact = larger_channel(largest_peak(region, 0), largest_peak(region, 1)) +
+                            kBoundMargin * centre + weighted_steps(steps, t.outer_bound);
+        if (keeps_below(exact)) return {};
+    }
 
-    PhaseParts parts;
-    sum_phase_parts(t.kernel.data(), r.parts.data() + r.position, frames_left, parts);
+    PhaseParts sums;
+    sum_phase_parts(t.kernel.data(), parts, kTaps, frames_left, sums);
     ReconstructedPeak peak;
-    peak.left = largest_peak(parts, 0);
-    peak.right = largest_peak(parts, 1);
-    peak.previous = any_non_zero(parts.previous);
-    peak.current = any_non_zero(parts.current);
-    peak.next = any_non_zero(parts.next);
+    peak.left = largest_peak(sums, 0);
+    peak.right = largest_peak(sums, 1);
+    peak.previous = any_non_zero(sums.previous);
+    peak.current = any_non_zero(sums.current);
+    peak.next = any_non_zero(sums.next);
     return peak;
 }
 

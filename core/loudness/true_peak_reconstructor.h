@@ -2,9 +2,10 @@
 // The limiter's view of the 8× oversampled waveform around the point 64 frames back. Every frame is held
 // as two parts, its own part x − x·v (scaled later by its block's gain) and its next part x·v (scaled by
 // the following block's gain); so the waveform at any point is a sum of three gain-weighted sums, one per
-// block the 129-frame window touches. A cheap bound on the peak, from the centre samples and the size of
-// each step between frames, skips the full reconstruction whenever the signal is far enough below the
-// ceiling.
+// block the 129-frame window touches. Two cheap bounds on the peak skip the full reconstruction whenever
+// the signal is far enough below the ceiling: a quick one from the centre pair and the size of every step
+// between frames, and, where that one is too loose, a tighter one that sums the 25 frames around the
+// centre exactly (the outer taps' weight folded into the two end frames) and bounds only the outer steps.
 
 #include <array>
 
@@ -16,6 +17,9 @@ inline constexpr int kReconstructionTaps = kPhasePartTaps;
 inline constexpr int kReconstructionPhases = kPhasePartPhases;
 inline constexpr int kReconstructionCentre = 64;
 inline constexpr int kLimiterBlockFrames = 128;
+inline constexpr int kExactFirst = kReconstructionCentre - 12;
+inline constexpr int kExactLast = kReconstructionCentre + 12;
+inline constexpr int kExactTaps = kExactLast - kExactFirst + 1;
 
 // One frame split for gain crossfading: (xL, xR, xL·v, xR·v).
 struct GainSplitFrame {
@@ -30,8 +34,13 @@ struct ReconstructionTables {
     // Tap-major: the 8 phases of tap 0, then of tap 1, ... Phase i evaluates the point i/8 of a sample
     // before tap 64.
     std::array<float, kReconstructionTaps * kReconstructionPhases> kernel{};
-    // Largest partial kernel sum (over the phases) that multiplies the step between taps j and j + 1.
+    // Largest partial kernel sum (over the phases) that multiplies the step between taps j and j + 1 when
+    // the centre pair holds the rest of the weight, plus a margin for rounding.
     std::array<float, kReconstructionTaps - 1> bound{};
+    // The kernel of taps kExactFirst to kExactLast, tap-major, with the outer taps folded into the two ends,
+    // and the weights of the steps outside that region (only the margin inside it).
+    std::array<float, kExactTaps * kReconstructionPhases> exact_kernel{};
+    std::array<float, kReconstructionTaps - 1> outer_bound{};
 };
 
 const ReconstructionTables& reconstruction_tables();
@@ -65,7 +74,7 @@ void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor);
 // Adds frame e, `frames_left` (1..128) frames before the end of its block. `settled_gain` is the gain at or
 // above which an answer changes nothing for the caller (1 when every gain counts; infinity asks for every
 // reconstruction): a peak p asks ceiling/p only when p > ceiling, so no peak up to ceiling/settled_gain
-// matters. Answers (0, 0) with no flags when the window is silent or the cheap bound b keeps every peak
+// matters. Answers (0, 0) with no flags when the window is silent or a cheap bound b keeps every peak
 // there (b · settled_gain ≤ ceiling, exactly).
 ReconstructedPeak push_reconstructor(TruePeakReconstructor& reconstructor, const GainSplitFrame& e, int frames_left,
                                      float ceiling, float settled_gain = 1.0f);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/check.h"
+#include "base/processor_features.h"
 
 namespace veltrane {
 namespace {
@@ -103,8 +104,8 @@ void run(const DotForm& dot, const float* kernel, const float* const* samples, s
 
 bool kernel_dot_lanes_available(KernelDotLanes lanes) {
     switch (lanes) {
-        case KernelDotLanes::Sixteen: return __builtin_cpu_supports("avx512f");
-        case KernelDotLanes::Eight: return __builtin_cpu_supports("avx");
+        case KernelDotLanes::Sixteen: return processor_features().avx512f;
+        case KernelDotLanes::Eight: return processor_features().avx;
         case KernelDotLanes::Four: break;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "raster/color/simd_level.h"
 
+#include "base/processor_features.h"
+
 namespace veltrane::raster {
 
 SimdLevel choose_simd_level(bool has_sse41, bool has_avx2) {
@@ -8,8 +10,8 @@ SimdLevel choose_simd_level(bool has_sse41, bool has_avx2) {
 }
 
 SimdLevel detect_simd_level() {
-    __builtin_cpu_init();
-    return choose_simd_level(__builtin_cpu_supports("sse4.1") != 0, __builtin_cpu_supports("avx2") != 0);
+    const ProcessorFeatures& features = processor_features();
+    return choose_simd_level(features.sse41, features.avx2);
 }
 
 std::string_view simd_level_name(SimdLevel level) {

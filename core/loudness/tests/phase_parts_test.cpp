@@ -26,25 +26,31 @@ std::vector<SplitParts> window() {
     return taps;
 }
 
+// The whole window and the shorter one the limiter's tighter bound sums (odd lengths both, so the even and
+// odd halves differ in length).
+constexpr int kTapCounts[] = {kPhasePartTaps, kExactTaps};
+
 // Each part against its definition summed in double precision, at every split: a tap given to the wrong
-// block or part moves a sum by far more than rounding.
+// block or part, or one past the end, moves a sum by far more than rounding.
 TEST(PhaseParts, EachPartSumsItsOwnTaps) {
     const std::vector<SplitParts> taps = window();
     const float* kernel = reconstruction_tables().kernel.data();
-    for (int split = 0; split <= kPhasePartTaps; ++split) {
-        PhaseParts parts;
-        sum_phase_parts(kernel, taps.data(), split, parts);
-        for (int c = 0; c < 2; ++c) {
-            for (int i = 0; i < kPhasePartPhases; ++i) {
-                double previous = 0.0, current = 0.0, next = 0.0;
-                for (int k = 0; k < kPhasePartTaps; ++k) {
-                    const double h = kernel[k * kPhasePartPhases + i];
-                    (k < split ? previous : current) += h * taps[k].own[8 * c];
-                    (k < split ? current : next) += h * taps[k].next[8 * c];
+    for (const int count : kTapCounts) {
+        for (int split = 0; split <= count; ++split) {
+            PhaseParts parts;
+            sum_phase_parts(kernel, taps.data(), count, split, parts);
+            for (int c = 0; c < 2; ++c) {
+                for (int i = 0; i < kPhasePartPhases; ++i) {
+                    double previous = 0.0, current = 0.0, next = 0.0;
+                    for (int k = 0; k < count; ++k) {
+                        const double h = kernel[k * kPhasePartPhases + i];
+                        (k < split ? previous : current) += h * taps[k].own[8 * c];
+                        (k < split ? current : next) += h * taps[k].next[8 * c];
+                    }
+                    ASSERT_NEAR(parts.previous[c][i], previous, 1e-5) << split << ", " << c << ", " << i;
+                    ASSERT_NEAR(parts.current[c][i], current, 1e-5) << split << ", " << c << ", " << i;
+                    ASSERT_NEAR(parts.next[c][i], next, 1e-5) << split << ", " << c << ", " << i;
                 }
-                ASSERT_NEAR(parts.previous[c][i], previous, 1e-5) << split << ", " << c << ", " << i;
-                ASSERT_NEAR(parts.current[c][i], current, 1e-5) << split << ", " << c << ", " << i;
-                ASSERT_NEAR(parts.next[c][i], next, 1e-5) << split << ", " << c << ", " << i;
             }
         }
     }
@@ -55,13 +61,15 @@ TEST(PhaseParts, EveryFormGivesTheSameBits) {
     if (!phase_part_lanes_available(PhasePartLanes::Sixteen)) GTEST_SKIP() << "no AVX-512 on this machine";
     const std::vector<SplitParts> taps = window();
     const float* kernel = reconstruction_tables().kernel.data();
-    for (int split = 0; split <= kPhasePartTaps; ++split) {
-        PhaseParts four, sixteen;
-        sum_phase_parts_with(PhasePartLanes::Four, kernel, taps.data(), split, four);
-        sum_phase_parts_with(PhasePartLanes::Sixteen, kernel, taps.data(), split, sixteen);
-        ASSERT_EQ(four.previous, sixteen.previous) << split;
-        ASSERT_EQ(four.current, sixteen.current) << split;
-        ASSERT_EQ(four.next, sixteen.next) << split;
+    for (const int count : kTapCounts) {
+        for (int split = 0; split <= count; ++split) {
+            PhaseParts four, sixteen;
+            sum_phase_parts_with(PhasePartLanes::Four, kernel, taps.data(), count, split, four);
+            sum_phase_parts_with(PhasePartLanes::Sixteen, kernel, taps.data(), count, split, sixteen);
+            ASSERT_EQ(four.previous, sixteen.previous) << count << ", " << split;
+            ASSERT_EQ(four.current, sixteen.current) << count << ", " << split;
+            ASSERT_EQ(four.next, sixteen.next) << count << ", " << split;
+        }
     }
 }
 

@@ -211,6 +211,29 @@ TEST(TruePeakLimiter, ReconstructionIsSkippedOnlyWhereItCouldNotLowerAGain) {
     EXPECT_GT(reconstructed, 3000);
 }
 
+// Dense noise whose true peak stays clearly under the ceiling: its large steps between frames defeat a
+// bound made of steps alone, so this holds the exact sum around the centre to its job.
+TEST(TruePeakLimiter, DenseNoiseClearlyUnderTheCeilingIsNotReconstructed) {
+    constexpr float kCeiling = 0.98f;
+    const Frames input = test::white_noise(20000, 11, 0.45f);
+    TruePeakReconstructor skipping = new_true_peak_reconstructor();
+    TruePeakReconstructor full = new_true_peak_reconstructor();
+    int skipped = 0;
+    float loudest = 0.0f;
+    for (size_t n = 0; n < input.size(); ++n) {
+        const float v = static_cast<float>(n % kLimiterBlockFrames) / kLimiterBlockFrames;
+        const GainSplitFrame e{input[n].left, input[n].right, input[n].left * v, input[n].right * v};
+        const int frames_left = kLimiterBlockFrames - static_cast<int>(n % kLimiterBlockFrames);
+        const ReconstructedPeak quick = push_reconstructor(skipping, e, frames_left, kCeiling);
+        const ReconstructedPeak exact =
+            push_reconstructor(full, e, frames_left, kCeiling, std::numeric_limits<float>::infinity());
+        loudest = std::max({loudest, exact.left, exact.right});
+        if (!quick.previous && !quick.current && !quick.next) ++skipped;
+    }
+    EXPECT_LT(loudest, 0.9f * kCeiling) << skipped;
+    EXPECT_GT(skipped, 19000);
+}
+
 TEST(TruePeakLimiter, RateIsSanitised) {
     const struct {
         float rate, used;

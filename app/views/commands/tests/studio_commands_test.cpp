@@ -195,7 +195,7 @@ TEST(StudioCommands, KeyLabelsNameSpaceFromTheKitCatalogue) {
     for (const ui_kit::LanguageCode language : {ui_kit::LanguageCode{0}, ui_kit::LanguageCode{5}}) {
         const auto labels = shortcut_key_labels(harness.context(), language);
         EXPECT_EQ(labels[0], "Ctrl+Shift+O");
-        EXPECT_EQ(labels[7], "Alt+Ctrl+S");
+        EXPECT_EQ(labels[7], "Ctrl+Alt+S");
         EXPECT_EQ(labels[13], "Shift+B");
         EXPECT_EQ(labels[17], "1");
         EXPECT_EQ(labels[12], ui_kit::translate_kit_key(language, "keyboard.space"));

@@ -97,6 +97,8 @@ StudioView build_studio_view(const StudioState& app, ui_kit::LanguageCode langua
     view.devices = DeviceLists{playback.output_devices, playback.input_devices};
     view.route = playback.route;
     view.library = app.library_entries;
+    view.recent_projects = app.recent_projects;
+    view.mix_assist_armed = app.audition.mix_assist_armed();
     view.live_view = &playback.live_view;
     if (app.files.source && app.files.source->analysis) view.analysis = &*app.files.source->analysis;
     if (app.files.reference && app.files.reference->analysis) view.reference = &*app.files.reference->analysis;

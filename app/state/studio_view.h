@@ -49,6 +49,7 @@ struct StudioView {
     float progress = 0.0f;                   // that job's progress, 0..1
     std::optional<uint8_t> proposal_selected;  // none without a proposals session
     bool my_version = false;                   // the session plays the user's own version
+    bool mix_assist_armed = false;             // a Mix Assist run waits for its signal
 
     std::string title;         // project title line, "  •" appended for unsaved changes
     std::string source_label;  // "Host input", "Live input", the source name or "Demo", translated
@@ -59,6 +60,7 @@ struct StudioView {
     DeviceLists devices;
     Route route;                                // the current audio route
     std::span<const LibraryEntry> library;      // the preset library list
+    std::span<const std::string> recent_projects;  // newest first
     const LiveViewState* live_view = nullptr;   // set in every view the frame builds
     const TrackAnalysis* analysis = nullptr;    // the loaded track's, once it arrived
     // The last level adjustment, only while it was measured for exactly the current effective Patch, no live

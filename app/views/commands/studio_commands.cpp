@@ -1,0 +1,191 @@
+#include "app/views/commands/studio_commands.h"
+
+#include "app/shell/picker/dialog_request.h"
+#include "app/views/controls/view_utilities.h"
+#include "core/mixbus/patch.h"
+#include "engine/service/track_analysis.h"
+#include "toolkit/context.h"
+#include "ui_kit/button/shortcut_label.h"
+
+namespace veltrane {
+namespace {
+
+using toolkit::Key;
+using toolkit::Modifiers;
+using C = StudioCommand;
+
+constexpr Modifiers kCommand{false, false, false, false, true};
+constexpr Modifiers kCommandShift{false, false, true, false, true};
+constexpr Modifiers kCommandAlt{true, false, false, false, true};
+constexpr Modifiers kShift = Modifiers::with_shift();
+constexpr Modifiers kNone = Modifiers::none();
+
+constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
+
+// Whether the held modifiers of a key press fit a row: Alt and Shift agree; a command row needs Ctrl or the
+// command modifier held, any other row neither.
+bool modifiers_fit(Modifiers held, Modifiers row) {
+    if (held.alt != row.alt || held.shift != row.shift) return false;
+    const bool command_held = held.ctrl || held.command;
+    return command_held == (row.command || row.ctrl);
+}
+
+std::optional<Passage> analysis_passage(const StudioView& view, std::optional<Passage> TrackAnalysis::*field) {
+    if (view.analysis == nullptr) return std::nullopt;
+    return view.analysis->*field;
+}
+
+// The softer of the two passages the analysis suggests is the one that is not the loudest.
+constexpr auto kSofterPassage = &TrackAnalysis::second_passage;
+constexpr auto kLouderPassage = &TrackAnalysis::loudest_passage;
+
+bool bypass_on(const StudioView& view) { return patch_value(view.program.effective, ParamId::Bypass) >= 0.5f; }
+
+void push_dialog(UiActions& actions, DialogKind kind) {
+    actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(kind)});
+}
+
+void push_selection(UiActions& actions, std::optional<Passage> passage) {
+    if (passage) actions.push_back(ui_action::SetSelection{passage});
+}
+
+}  // namespace
+
+const std::array<ShortcutBinding, kStudioCommandCount> kShortcutBindings{{
+    {"Open audio", icon(57), C::OpenAudio, kCommandShift, Key::O, false},
+    {"Open project", icon(51), C::OpenProject, kCommand, Key::O, false},
+    {"Save project as…", icon(82), C::SaveProjectAs, kCommandShift, Key::S, false},
+    {"Save project", icon(65), C::SaveProject, kCommand, Key::S, false},
+    {"Open reference", icon(57), C::OpenReference, kCommand, Key::R, false},
+    {"Export", icon(64), C::Export, kCommand, Key::E, false},
+    {"Load preset", icon(63), C::LoadPreset, kCommand, Key::L, false},
+    {"Save preset", icon(65), C::SavePreset, kCommandAlt, Key::S, false},
+    {"Settings", icon(195), C::Settings, kCommand, Key::Comma, false},
+    {"Redo", icon(78), C::Redo, kCommandShift, Key::Z, false},
+    {"Undo", icon(77), C::Undo, kCommand, Key::Z, false},
+    {"Mix Assist", icon(102), C::MixAssist, kCommandShift, Key::M, false},
+    {"Play or pause", icon(104), C::PlayPause, kNone, Key::Space, true},
+    {"Bypass", icon(211), C::Bypass, kShift, Key::B, true},
+    {"Match level", icon(100), C::MatchLevel, kNone, Key::M, true},
+    {"Compare A", icon(11), C::CompareA, kNone, Key::A, true},
+    {"Compare B", icon(12), C::CompareB, kNone, Key::B, true},
+    {"Play a softer passage", icon(117), C::PlaySofterPassage, kNone, Key::Num1, true},
+    {"Play a louder passage", icon(116), C::PlayLouderPassage, kNone, Key::Num2, true},
+    {"Full song", icon(115), C::FullSong, kNone, Key::Num3, true},
+}};
+
+const ShortcutBinding& binding_of(StudioCommand command) {
+    for (const ShortcutBinding& row : kShortcutBindings)
+        if (row.command == command) return row;
+    return kShortcutBindings.front();  // unreachable: every command has its row
+}
+
+bool command_available_hosted(StudioCommand command) {
+    switch (command) {
+        case C::OpenAudio:
+        case C::OpenProject:
+        case C::SaveProject:
+        case C::SaveProjectAs:
+        case C::Export:
+        case C::PlayPause:
+        case C::PlaySofterPassage:
+        case C::PlayLouderPassage:
+        case C::FullSong:
+            return false;
+        default:
+            return true;
+    }
+}
+
+bool command_enabled(StudioCommand command, const StudioView& view) {
+    switch (command) {
+        case C::SaveProject:
+        case C::SaveProjectAs:
+        case C::Export:
+            return !view.live && view.duration > 0.0f && !view.job_active;
+        case C::OpenReference:
+        case C::LoadPreset:
+            return !view.job_active;
+        case C::SavePreset:
+            return !view.presets_working;
+        case C::Undo:
+            return view.program.can_undo;
+        case C::Redo:
+            return view.program.can_redo;
+        case C::PlaySofterPassage:
+            return !view.live && analysis_passage(view, kSofterPassage).has_value();
+        case C::PlayLouderPassage:
+            return !view.live && analysis_passage(view, kLouderPassage).has_value();
+        case C::FullSong:
+            return !view.live && view.selection.has_value();
+        default:
+            return true;
+    }
+}
+
+void queue_command(StudioCommand command, const StudioView& view, PageState& page, UiActions& actions) {
+    using namespace ui_action;
+    switch (command) {
+        case C::OpenAudio: return push_dialog(actions, DialogKind::OpenAudio);
+        case C::OpenProject: return push_dialog(actions, DialogKind::OpenProject);
+        case C::OpenReference: return push_dialog(actions, DialogKind::Reference);
+        case C::LoadPreset: return push_dialog(actions, DialogKind::LoadPreset);
+        case C::SaveProject: actions.push_back(SaveProject{0}); return;
+        case C::SaveProjectAs: actions.push_back(SaveProject{1}); return;
+        case C::Export: actions.push_back(OpenExport{}); return;
+        case C::SavePreset: actions.push_back(OpenPresetSheet{}); return;
+        case C::Settings: page.settings_open = true; return;
+        case C::Undo: actions.push_back(Audition{audition::Undo{}}); return;
+        case C::Redo: actions.push_back(Audition{audition::Redo{}}); return;
+        case C::MixAssist: actions.push_back(ToggleMixAssist{}); return;
+        case C::PlayPause: actions.push_back(PlayPause{}); return;
+        case C::CompareA:
+        case C::CompareB: {
+            const bool a = command == C::CompareA;
+            // With proposals on screen, A is the user's own version and B the selected proposal.
+            if (view.proposals) {
+                actions.push_back(CompareMyVersion{static_cast<uint8_t>(a ? 1 : 0)});
+            } else {
+                actions.push_back(Audition{audition::SelectScene{a ? SceneSlot::A : SceneSlot::B}});
+            }
+            return;
+        }
+        case C::Bypass:
+            actions.push_back(Audition{audition::SetValue{bypass_on(view) ? 0.0f : 1.0f, ParamId::Bypass}});
+            return;
+        case C::MatchLevel:
+            actions.push_back(SetMonitoring{static_cast<uint8_t>(view.compare ^ 1u), view.listen_mode});
+            return;
+        case C::PlaySofterPassage: return push_selection(actions, analysis_passage(view, kSofterPassage));
+        case C::PlayLouderPassage: return push_selection(actions, analysis_passage(view, kLouderPassage));
+        case C::FullSong: actions.push_back(SetSelection{}); return;
+    }
+}
+
+void handle_shortcuts(toolkit::Context& ctx, const StudioView& view, bool space_taken, PageState& page,
+                      UiActions& actions) {
+    toolkit::InputState& input = ctx.input();
+    for (const ShortcutBinding& row : kShortcutBindings) {
+        if (view.hosted && !command_available_hosted(row.command)) continue;
+        if (!view.hosted && space_taken && row.command == C::PlayPause) continue;
+        bool fired = false;
+        input.remove_events([&](const toolkit::Event& event) {
+            const auto* key = std::get_if<toolkit::KeyEvent>(&event);
+            if (key == nullptr || !key->pressed || key->key != row.key || !modifiers_fit(key->modifiers, row.modifiers))
+                return false;
+            fired = fired || !key->repeat;
+            return true;
+        });
+        if (fired && command_enabled(row.command, view)) queue_command(row.command, view, page, actions);
+    }
+}
+
+std::array<std::string, kStudioCommandCount> shortcut_key_labels(const toolkit::Context& ctx,
+                                                                  ui_kit::LanguageCode language) {
+    std::array<std::string, kStudioCommandCount> labels;
+    for (size_t i = 0; i < kStudioCommandCount; ++i)
+        labels[i] = key_display_name(ctx, language, {kShortcutBindings[i].modifiers, kShortcutBindings[i].key});
+    return labels;
+}
+
+}  // namespace veltrane

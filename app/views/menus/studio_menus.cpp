@@ -1,0 +1,199 @@
+#include "app/views/menus/studio_menus.h"
+
+#include <array>
+#include <string>
+
+#include "app/components/copy/app_catalog.h"
+#include "app/components/copy/studio_numbers.h"
+#include "app/shell/picker/dialog_request.h"
+#include "app/views/meters/level_adjust.h"
+#include "core/mixbus/patch.h"
+#include "toolkit/ui/label.h"
+#include "toolkit/ui/popup.h"
+#include "ui_kit/menu/kit_menus.h"
+#include "ui_kit/menu/menu_popup.h"
+
+namespace veltrane {
+namespace {
+
+using toolkit::Ui;
+using C = StudioCommand;
+
+constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
+
+ui_kit::MenuRow plain_row(const StudioView& view, std::string_view key, int icon_code, bool enabled = true) {
+    ui_kit::MenuRow row = ui_kit::menu_row_label(std::string(translate_app_text(view.language, key)));
+    row.icon = icon(icon_code);
+    row.enabled = enabled;
+    return row;
+}
+
+void close_menus(Ui& ui) { toolkit::close_all_popups(ui.ctx()); }
+
+// Whether the blend lies strictly between the two scenes.
+bool blend_between(const StudioView& view) {
+    const float morph = view.program.program.morph;
+    return morph > 0.0f && morph < 1.0f;
+}
+
+// A command row's own look: the Mix Assist label follows the run, Play or pause its state, and the
+// comparison, Bypass and Match level rows carry their check marks.
+void apply_special_form(StudioCommand command, const StudioView& view, ui_kit::MenuRow& row) {
+    const float morph = view.program.program.morph;
+    switch (command) {
+        case C::MixAssist:
+            if (view.mix_assist_armed) row.label = translate_app_text(view.language, "Cancel");
+            else if (view.proposals) row.label = translate_app_text(view.language, "End preview");
+            break;
+        case C::PlayPause:
+            if (view.playing) row.icon = icon(105);
+            break;
+        case C::CompareA:
+            row.checked = view.proposals ? view.my_version : morph == 0.0f;
+            break;
+        case C::CompareB:
+            row.checked = view.proposals ? !view.my_version : morph == 1.0f;
+            break;
+        case C::Bypass:
+            row.checked = patch_value(view.program.effective, ParamId::Bypass) >= 0.5f;
+            break;
+        case C::MatchLevel:
+            row.checked = (view.compare & 1u) != 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void submenu(Ui& ui, const StudioView& view, std::string_view key, const auto& content) {
+    ui_kit::show_menu_popup(ui, std::string(translate_app_text(view.language, key)), content);
+}
+
+}  // namespace
+
+void command_menu_row(StudioCommand command, Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
+    if (view.hosted && !command_available_hosted(command)) return;
+    const ShortcutBinding& binding = binding_of(command);
+    ui_kit::MenuRow row = plain_row(view, binding.name, static_cast<int>(binding.icon), command_enabled(command, view));
+    row.shortcut = ui_kit::KeyShortcut{binding.modifiers, binding.key};
+    apply_special_form(command, view, row);
+    if (ui_kit::show_menu_row(ui, row.enabled, row).clicked) {
+        close_menus(ui);
+        queue_command(command, view, page, actions);
+    }
+}
+
+bool menu_item_clicked(Ui& ui, const ui_kit::MenuRow& row) {
+    if (!ui_kit::show_menu_row(ui, row.enabled, row).clicked) return false;
+    close_menus(ui);
+    return true;
+}
+
+void file_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
+    const auto command = [&](StudioCommand c) { command_menu_row(c, ui, view, page, actions); };
+    command(C::OpenProject);
+    if (!view.hosted && !view.recent_projects.empty()) {
+        submenu(ui, view, "Recent projects", [&](Ui& rows) {
+            const ui_kit::RecentProjectsChoice choice =
+                ui_kit::recent_projects_menu(rows, app_catalog(view.language), view.recent_projects);
+            if (choice.kind == ui_kit::RecentProjectsChoice::Kind::Open)
+                actions.push_back(ui_action::OpenRecent{choice.index});
+            else if (choice.kind == ui_kit::RecentProjectsChoice::Kind::Clear)
+                actions.push_back(ui_action::ClearRecent{});
+        });
+    }
+    command(C::OpenAudio);
+    command(C::OpenReference);
+    if (view.reference != nullptr && menu_item_clicked(ui, plain_row(view, "Remove reference", 76)))
+        actions.push_back(ui_action::RemoveReference{});
+    if (!view.hosted) {
+        if (menu_item_clicked(ui, plain_row(view, "Try the demo", 115))) actions.push_back(ui_action::TryDemo{});
+        toolkit::separator(ui);
+        command(C::SaveProject);
+        command(C::SaveProjectAs);
+        command(C::Export);
+    }
+    toolkit::separator(ui);
+    command(C::LoadPreset);
+    command(C::SavePreset);
+    if (menu_item_clicked(ui, plain_row(view, "Save preset file…", 55, !view.job_active)))
+        actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::SavePreset)});
+    toolkit::separator(ui);
+    command(C::Settings);
+}
+
+void edit_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
+    const auto command = [&](StudioCommand c) { command_menu_row(c, ui, view, page, actions); };
+    command(C::Undo);
+    command(C::Redo);
+    command(C::MixAssist);
+    if (can_adjust_level(view))
+        submenu(ui, view, "Adjust level", [&](Ui& rows) { loudness_target_items(rows, view, actions); });
+    toolkit::separator(ui);
+    command(C::CompareA);
+    command(C::CompareB);
+    const bool session = view.proposals.has_value();
+    if (menu_item_clicked(ui, plain_row(view, "Copy to other slot", 79, !session && !blend_between(view))))
+        actions.push_back(ui_action::Audition{audition::CopyScene{}});
+    if (menu_item_clicked(ui, plain_row(view, "Keep blend", 131, !session && blend_between(view))))
+        actions.push_back(ui_action::Audition{audition::BakeMorph{}});
+    toolkit::separator(ui);
+    const bool own_version_shown = session && view.my_version;
+    if (menu_item_clicked(ui, plain_row(view, "Match tone", 103, view.reference != nullptr && !own_version_shown)))
+        actions.push_back(ui_action::MatchTone{});
+    if (menu_item_clicked(ui, plain_row(view, "Reset sound", 93)))
+        actions.push_back(ui_action::Audition{audition::ResetProgram{}});
+}
+
+void view_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
+    ui_kit::MenuRow presets = plain_row(view, "Presets", 31);
+    presets.checked = !page.library_hidden;
+    if (menu_item_clicked(ui, presets)) page.library_hidden = !page.library_hidden;
+    ui_kit::MenuRow loudness = plain_row(view, "Loudness", 32);
+    loudness.checked = !page.meters_hidden;
+    if (menu_item_clicked(ui, loudness)) page.meters_hidden = !page.meters_hidden;
+    if (menu_item_clicked(ui, plain_row(view, "Reset meters", 93))) actions.push_back(ui_action::ResetMeters{});
+}
+
+void listen_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
+    const auto command = [&](StudioCommand c) { command_menu_row(c, ui, view, page, actions); };
+    if (!view.hosted) {
+        command(C::PlayPause);
+        if (menu_item_clicked(ui, plain_row(view, "Stop", 106))) actions.push_back(ui_action::Stop{});
+        if (!view.live) {
+            command(C::PlaySofterPassage);
+            command(C::PlayLouderPassage);
+            command(C::FullSong);
+        }
+        toolkit::separator(ui);
+    }
+    command(C::MatchLevel);
+    command(C::Bypass);
+    toolkit::separator(ui);
+    listen_mode_items(ui, view, actions);
+}
+
+void loudness_target_items(Ui& ui, const StudioView& view, UiActions& actions) {
+    const std::string unit(translate_app_text(view.language, "LUFS"));
+    for (const float target : {-18.0f, -14.0f, -12.0f, -9.0f}) {
+        ui_kit::MenuRow row = ui_kit::menu_row_label(format_decimal(view.language, target, 0) + " " + unit);
+        row.icon = icon(183);
+        if (menu_item_clicked(ui, row)) actions.push_back(ui_action::AdjustLevel{target});
+    }
+}
+
+void listen_mode_items(Ui& ui, const StudioView& view, UiActions& actions) {
+    struct ModeRow {
+        std::string_view label;
+        uint8_t mode;
+        int icon;
+    };
+    static constexpr std::array<ModeRow, 4> kModes{{{"Stereo", 0, 121}, {"Mono", 1, 122}, {"Sides", 2, 101}, {"Delta", 3, 102}}};
+    for (const ModeRow& mode : kModes) {
+        ui_kit::MenuRow row = plain_row(view, mode.label, mode.icon);
+        row.checked = view.listen_mode == mode.mode;
+        if (menu_item_clicked(ui, row)) actions.push_back(ui_action::SetMonitoring{view.compare, mode.mode});
+    }
+}
+
+}  // namespace veltrane

@@ -117,7 +117,9 @@ void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&)
     use_preference_selects(rows);
     sheet_card(right, "Settings", 490.0f,
                [&](Ui& body, Vec2 spacing) { show_settings_sheet(body, spacing, view, actions, rows); });
-    product_link_rows(right);
+    // Beside the left column's widest title bars, which reach under this column.
+    Ui links = page_column(ctx, "gallery.app-sheets.links", 660, 440, 420);
+    product_link_rows(links);
 }
 
 void draw_app_sheet_export_page(Context& ctx, const Painter&, const GalleryResources&) {

@@ -10,6 +10,7 @@
 #include "app/state/studio_operations.h"
 #include "app/state/studio_palette.h"
 #include "app/state/ui_wake.h"
+#include "base/version.h"
 #include "engine/api/program.h"
 #include "platform/audio/alsa_host.h"
 #include "ui_kit/primitives/kit_fonts.h"
@@ -46,6 +47,7 @@ void StudioApp::frame_ui(toolkit::Context& ctx) {
     page_frame.fill = build_studio_palette(true).background;
     page_frame.inner_margin = toolkit::Margin::same(kPageMargin);
     toolkit::CentralPanel{.frame = page_frame}.show(ctx, [&](toolkit::Ui& ui) { draw_studio_frame(state_, ui); });
+    run_update_slot(ctx, kProductSlug, kProductVersion, update_dialog_);
 }
 
 toolkit::Color32 StudioApp::clear_colour(const toolkit::Style&) const {
@@ -71,6 +73,7 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
     ui_kit::resolve_ui_language(ctx, settings.preferred_languages);
     std::unique_ptr<StudioApp> app = default_app_state(ctx, hosted);
     StudioState& state = app->state();
+    app->set_update_dialog(settings.update_dialog);
     if (start_file) (void)reset_program_history(state.audition.main(), default_program());
     ui_wake_handle(state.wake, context);
 

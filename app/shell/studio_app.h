@@ -9,6 +9,7 @@
 
 #include "app/shell/io_worker.h"
 #include "app/shell/studio_state.h"
+#include "app/views/preferences/product_links.h"
 #include "base/result.h"
 #include "toolkit/shell/native_options.h"
 #include "ui_kit/i18n/language_choice.h"
@@ -24,6 +25,7 @@ struct AppSettings {
     JobWorkerStarter start_job_worker = spawn_job_worker;
     IoWorkerStarter start_io_worker = spawn_io_worker;
     ui_kit::PreferredLanguagesSource preferred_languages = ui_kit::system_preferred_languages;
+    UpdateDialogSlot update_dialog;  // filled by the program's entry; empty: no update checker
 };
 
 // The standalone program's settings: ALSA devices, the system's languages, real threads.
@@ -37,7 +39,8 @@ public:
     // Keeps the window within its size limits, fits the content zoom to a small window, then runs the
     // controller step.
     void frame_logic(toolkit::Context& ctx) override;
-    // The studio frame on the palette's background: the page, then the actions it pushed.
+    // The studio frame on the palette's background: the page, then the actions it pushed; last the update
+    // dialog when the product runs the update checker.
     void frame_ui(toolkit::Context& ctx) override;
     // Settings live in the toolkit's persisted memory as they change, so save and exit have nothing to do.
     void save(toolkit::Memory&) override {}
@@ -50,11 +53,14 @@ public:
                !state_.dialogs.pending();
     }
 
+    void set_update_dialog(UpdateDialogSlot slot) { update_dialog_ = std::move(slot); }
+
     StudioState& state() { return state_; }
     const StudioState& state() const { return state_; }
 
 private:
     StudioState state_;
+    UpdateDialogSlot update_dialog_;
 };
 
 // The application object in its first state: fonts, the dark studio palette, the starred presets and

@@ -6,6 +6,8 @@
 #include "app/dialogs/project_sheets.h"
 #include "app/dialogs/title_brand.h"
 #include "app/testing/studio_fakes.h"
+#include "app/views/preferences/preference_selects.h"
+#include "app/views/preferences/product_links.h"
 #include "app/views/studio/title_bar.h"
 #include "toolkit/ui/frame.h"
 #include "tools/kit_gallery/page_columns.h"
@@ -68,6 +70,27 @@ void present_project_sheet_over_page(Context& ctx, Present&& present, bool previ
     present(ctx, context, keep_source);
 }
 
+// The notices sheet's product rows: the product's own page and another slug's fall-back to the home page,
+// plain, with a note, and with a button at widths where it must stack.
+void product_link_rows(Ui& column) {
+    ProductLinkTexts texts;
+    texts.first = "Veltrane";
+    texts.second = "0.1.1";
+    texts.link = "ostrelsoftware.com";
+    page_caption(column, "Product link rows: plain, other product, note, stacked with a button at 300");
+    draw_product_link_row(column, WidgetId::from_text("gallery.link.plain"), kProductSlug, texts, std::nullopt);
+    draw_product_link_row(column, WidgetId::from_text("gallery.link.other"), "othertool", texts, std::nullopt);
+    ProductLinkTexts noted = texts;
+    noted.third = "Linux";
+    noted.note = "Mix bus finishing";
+    draw_product_link_row(column, WidgetId::from_text("gallery.link.note"), kProductSlug, noted, std::nullopt);
+    ProductLinkTexts buttoned = noted;
+    buttoned.button_label = "Notices";
+    column.allocate_ui_with_layout({300.0f, 0.0f}, Layout::top_down(), [&](Ui& narrow) {
+        draw_product_link_row(narrow, WidgetId::from_text("gallery.link.stacked"), kProductSlug, buttoned, std::nullopt);
+    });
+}
+
 }  // namespace
 
 void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
@@ -90,9 +113,13 @@ void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&)
     brands(left, titles);
 
     Ui right = page_column(ctx, "gallery.app-sheets.right", 560, 540, 20, 1180);
-    const SettingsSheetRows rows = fakes.settings_rows();
+    SettingsSheetRows rows = fakes.settings_rows();
+    use_preference_selects(rows);
     sheet_card(right, "Settings", 490.0f,
                [&](Ui& body, Vec2 spacing) { show_settings_sheet(body, spacing, view, actions, rows); });
+    // Beside the left column's widest title bars, which reach under this column.
+    Ui links = page_column(ctx, "gallery.app-sheets.links", 660, 440, 420);
+    product_link_rows(links);
 }
 
 void draw_app_sheet_export_page(Context& ctx, const Painter&, const GalleryResources&) {

@@ -28,7 +28,7 @@ struct SheetsRig : ui_kit::testing::SheetScreen {
     uint8_t keep_source = 9;
     Sheet sheet = Sheet::Export;
 
-    testing::StudioFakes fakes;
+    veltrane::testing::StudioFakes fakes;
 
     SheetsRig() {
         page.settings_open = true;

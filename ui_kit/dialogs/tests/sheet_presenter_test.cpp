@@ -32,7 +32,7 @@ using toolkit::testing::move_to;
 using toolkit::testing::press;
 using testing::only;
 
-const Vec2 kOnBackdrop{30, 650};
+const Vec2 kPresenterBackdrop{30, 650};
 const Vec2 kBeneath{40, 12};
 
 ButtonSpec labelled_sheet(std::string label) {
@@ -155,8 +155,8 @@ TEST(SheetPresenter, EscapeClosesTheTopmostSheetOnlyWhenAllowedAndNoPopupIsOpen)
 TEST(SheetPresenter, BackdropClicksOutsideTheCardCloseWhenAllowed) {
     SheetRig rig;
     rig.settle();
-    rig.show({move_to(kOnBackdrop)});
-    rig.show(click(kOnBackdrop));
+    rig.show({move_to(kPresenterBackdrop)});
+    rig.show(click(kPresenterBackdrop));
     EXPECT_TRUE(rig.result.close_requested);
     rig.show({move_to(toolkit::rect_center(rig.result.card))});
     rig.show(click(toolkit::rect_center(rig.result.card)));
@@ -165,14 +165,14 @@ TEST(SheetPresenter, BackdropClicksOutsideTheCardCloseWhenAllowed) {
     SheetRig blocked;
     blocked.spec.close_on_backdrop = false;
     blocked.settle();
-    blocked.show(click(kOnBackdrop));
+    blocked.show(click(kPresenterBackdrop));
     EXPECT_FALSE(blocked.result.close_requested);
 
     SheetRig stacked;
     stacked.second = true;
     stacked.settle();
-    stacked.show({move_to(kOnBackdrop)});
-    stacked.show(click(kOnBackdrop));
+    stacked.show({move_to(kPresenterBackdrop)});
+    stacked.show(click(kPresenterBackdrop));
     EXPECT_TRUE(stacked.second_result.close_requested);
     EXPECT_FALSE(stacked.result.close_requested);
 }

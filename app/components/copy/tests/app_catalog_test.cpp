@@ -21,8 +21,9 @@ using ui_kit::CatalogTable;
 // the preset library and Mix Assist, the reference dialog's title with the seven words of the file chooser,
 // the eight words of the level line and the studio's first page, and the 24 texts of the studio page's title
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
-// of the timeline, and the eighteen texts of the studio commands and the menu bar.
-constexpr size_t kAppKeys = 185;
+// of the timeline, the eighteen texts of the studio commands and the menu bar, and the six of
+// the preference controls and the preset name sheet.
+constexpr size_t kAppKeys = 191;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -66,7 +67,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Clear list");
+    EXPECT_EQ(app_base_rows().back().key, "Remove this preset from your library?");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

@@ -30,7 +30,7 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr uint8_t kDynamics = 2;
+constexpr uint8_t kDynamicsPage = 2;
 
 struct PaneFixture {
     Harness harness;
@@ -92,10 +92,10 @@ TEST(ControlsPane, ClicksSelectTabsAndClearShowChanges) {
         uint8_t selected_after;
     };
     const Case cases[] = {
-        {kOverviewTab, 3, kDynamics},      // a stage tab
-        {kDynamics, 3, kOverviewTab},      // the selected stage tab again: back to Overview
+        {kOverviewTab, 3, kDynamicsPage},      // a stage tab
+        {kDynamicsPage, 3, kOverviewTab},      // the selected stage tab again: back to Overview
         {kOverviewTab, 0, kOverviewTab},   // Overview while selected stays
-        {kDynamics, 1, 0},                 // another stage tab
+        {kDynamicsPage, 1, 0},                 // another stage tab
     };
     for (const Case& c : cases) {
         PaneFixture f;
@@ -105,7 +105,7 @@ TEST(ControlsPane, ClicksSelectTabsAndClearShowChanges) {
         EXPECT_EQ(f.tabs.selected, c.selected_after) << c.position;
         EXPECT_EQ(f.tabs.show_changes, 0) << "any tab click turns the report's show-changes mode off";
         EXPECT_TRUE(f.actions.empty());
-        if (c.selected_after == kDynamics) {
+        if (c.selected_after == kDynamicsPage) {
             EXPECT_NE(node_named(clicked, AccessRole::Slider, "Threshold"), nullptr) << "the new page in the same frame";
         }
     }
@@ -298,7 +298,7 @@ StripLook strip_look(const FrameResult& frame, float strip_bottom) {
 
 TEST(ControlsPane, ANarrowStripStrikesThroughStagesThatAreOffAndTheNarrowestShowsIconsOnly) {
     PaneFixture f;
-    f.set_stage(kDynamics, false);
+    f.set_stage(kDynamicsPage, false);
     f.tabs.selected = 0;
     // Cramped: labels only, the Dynamics label struck through in the faint colour.
     f.area = {{0.0f, 0.0f}, {480.0f, 260.0f}};
@@ -348,10 +348,10 @@ const Rect kPage{{0.0f, 38.0f}, {1180.0f, 260.0f}};
 
 TEST(ControlsPane, AStageThatIsOffIsVeiledButItsDialsTakeInput) {
     PaneFixture f;
-    f.tabs.selected = kDynamics;
-    f.set_stage(kDynamics, false);
-    const StageLayout layout = stage_layout(kPage, kDynamics);
-    const Color32 veil = toolkit::scale_colour(stage_style(kDynamics).body, 0.35f);
+    f.tabs.selected = kDynamicsPage;
+    f.set_stage(kDynamicsPage, false);
+    const StageLayout layout = stage_layout(kPage, kDynamicsPage);
+    const Color32 veil = toolkit::scale_colour(stage_style(kDynamicsPage).body, 0.35f);
     const auto veiled = [&](const FrameResult& frame) {
         return std::ranges::any_of(all_shapes(frame), [&](const ClippedShape& shape) {
             const auto* rect = std::get_if<toolkit::RectShape>(&shape.shape);
@@ -368,7 +368,7 @@ TEST(ControlsPane, AStageThatIsOffIsVeiledButItsDialsTakeInput) {
     f.frame({press(toolkit::Key::ArrowUp)});
     EXPECT_TRUE(only_set_value(f.actions)) << "the veiled dial steps";
 
-    f.set_stage(kDynamics, true);
+    f.set_stage(kDynamicsPage, true);
     EXPECT_FALSE(veiled(f.frame()));
 }
 
@@ -431,7 +431,7 @@ TEST(ControlsPane, APreviewThatLocksEditingStopsTheHeaderAndTheDials) {
         if (c.active && c.lock) f.fixture = app_testing::preview_locked();
         f.fixture.view.preview_active = c.active;
         f.fixture.view.preview_lock = c.lock;
-        f.tabs.selected = kDynamics;
+        f.tabs.selected = kDynamicsPage;
         const FrameResult frame = f.frame();
         const HeaderRun header = header_of(frame);
         f.frame(click(centre_of(header.power)));

@@ -167,7 +167,10 @@ toolkit::Response io_level_axes(toolkit::Ui& ui, const IoLevelAxesArgs& args) {
     if (!value || output_title->rect.width() + value->rect.width() + 6.0f <= inner.width()) {
         painter.galley({inner.min.x, top}, std::move(output_title));
     }
-    if (value) painter.galley({inner.max.x - value->rect.width(), top}, std::move(value));
+    if (value) {
+        const float value_left = inner.max.x - value->rect.width();
+        painter.galley({value_left, top}, std::move(value));
+    }
     painter.galley({0.5f * (inner.min.x + inner.max.x) - 0.5f * input_title_width, inner.max.y + 3.0f},
                    std::move(input_title));
     paint_curve(painter, axes, args, colour);

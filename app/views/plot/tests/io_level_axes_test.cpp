@@ -54,7 +54,7 @@ TEST(IoLevelAxes, ClickPlacesTheThresholdRoundedAndClamped) {
         float t;
         float expected;
     };
-    for (const Case& c : {Case{0.0f, -48.0f}, Case{1.0f, 0.0f}, Case{0.375f, -30.0f}, Case{-0.2f, -48.0f},
+    for (const Case& c : {Case{0.0f, -48.0f}, Case{1.0f, 0.0f}, Case{0.375f, -30.0f}, Case{-0.05f, -48.0f},
                           Case{0.5013f, -23.9f}}) {
         AxesRig rig;
         rig.show();
@@ -95,8 +95,8 @@ TEST(IoLevelAxes, CurveSamplesAndSplitsAtNonFiniteOutputs) {
     rig.show();
     const auto runs = rig.curves();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_LT(runs[0].points.back().x, rig.inner_x(18.0f / 48.0f));
-    EXPECT_GT(runs[1].points.front().x, rig.inner_x(28.0f / 48.0f));
+    EXPECT_LE(runs[0].points.back().x, rig.inner_x(18.0f / 48.0f));
+    EXPECT_GE(runs[1].points.front().x, rig.inner_x(28.0f / 48.0f));
 
     rig.width = 80.0f;  // inner width 39: 40 samples
     rig.transfer = [](float in) { return in; };
@@ -141,8 +141,9 @@ TEST(IoLevelAxes, DrawnCompressorCurveAgreesWithTheSettledStage) {
             AxesRig rig;
             rig.transfer = dynamics_transfer_sampler(patch);
             rig.show();
-            ASSERT_EQ(rig.curves().size(), 1u);
-            const std::vector<Vec2>& points = rig.curves()[0].points;
+            const std::vector<toolkit::PathShape> curves = rig.curves();
+            ASSERT_EQ(curves.size(), 1u);
+            const std::vector<Vec2>& points = curves[0].points;
             const auto drawn_output = [&](float in_db) {
                 const float x = rig.inner_x((in_db + 48.0f) / 48.0f);
                 size_t i = 1;

@@ -13,6 +13,7 @@
 #include "ui_kit/text_painting.h"
 #include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/analysis_page.h"
+#include "tools/kit_gallery/analysis_panel_page.h"
 #include "tools/kit_gallery/analysis_plot_page.h"
 #include "tools/kit_gallery/app_sheets_page.h"
 #include "tools/kit_gallery/buttons_page.h"
@@ -332,6 +333,15 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"info-sheets-shortcuts-empty", draw_info_sheets_shortcuts_empty_page, true, {1000.0f, 760.0f}, false, true},
         {"info-sheets-notices", draw_info_sheets_notices_page, true, {1000.0f, 860.0f}, false, true},
         {"info-sheets-notices-filtered", draw_info_sheets_notices_filtered_page, true, {1000.0f, 860.0f}, false, true},
+        {"analysis-panel-tone", draw_analysis_panel_page<0>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-contour", draw_analysis_panel_page<1>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-dynamics", draw_analysis_panel_page<2>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-image", draw_analysis_panel_page<3>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-limit", draw_analysis_panel_page<4>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-overview", draw_analysis_panel_page<5>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-tone-offline", draw_analysis_panel_page<6>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
+        {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
     };
     return pages;
 }

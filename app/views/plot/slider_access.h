@@ -2,6 +2,8 @@
 // The accessibility record of the plots' draggable handles: a slider named by its parameter, carrying the
 // parameter's value text, and the one event its interaction gives this pass.
 
+#include <string>
+
 #include "core/mixbus/patch.h"
 #include "toolkit/ui/response.h"
 #include "ui_kit/i18n/language_code.h"
@@ -11,6 +13,11 @@ namespace veltrane {
 namespace toolkit {
 class Ui;
 }
+
+// Describes the area as a slider with the label and value text, and reports its click, double click,
+// triple click, focus or value change.
+void describe_slider(toolkit::Ui& ui, const toolkit::Response& response, const std::string& label,
+                     std::string value_text);
 
 // Describes the handle as a slider labelled `parameter_label(language, id)` with the value formatted for
 // that parameter, and reports its click, double click, triple click, focus or value change.

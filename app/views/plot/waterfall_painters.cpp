@@ -170,8 +170,9 @@ void paint_live_waterfall(const PlotRamp& ramp, const toolkit::Painter& painter,
     if (window == 0) return;
     WaterfallPass pass(ramp, painter, progress, colours);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        // A row stamped after `now` has a negative age and paints invisibly.
-        const double frames = static_cast<double>(now) - static_cast<double>(row->position);
+        // A row stamped after `now` (a seek, a new session) has no age: skipped.
+        if (row->position > now) continue;
+        const double frames = static_cast<double>(now - row->position);
         if (frames >= static_cast<double>(window)) continue;
         pass.row(waterfall_row_points(plot, row->spectrum), static_cast<float>(frames / static_cast<double>(window)));
     }

@@ -21,9 +21,9 @@ using ui_kit::CatalogTable;
 // the preset library and Mix Assist, the reference dialog's title with the seven words of the file chooser,
 // the eight words of the level line and the studio's first page, and the 24 texts of the studio page's title
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
-// of the timeline, the eighteen texts of the studio commands and the menu bar, and the six of
-// the preference controls and the preset name sheet.
-constexpr size_t kAppKeys = 191;
+// of the timeline, the eighteen texts of the studio commands and the menu bar, the six of
+// the preference controls and the preset name sheet, and the four of the analysis panel.
+constexpr size_t kAppKeys = 195;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -33,6 +33,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
         for (const std::string_view unit : {"dB", "Hz", "kHz", "ms", "dBTP"}) same[{code, unit}] = "SI unit symbols are written alike";
         same[{code, "LUFS"}] = "the loudness unit is written alike";
     }
+    for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "s"}] = "the second is written alike";
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) {
         for (const std::string_view genre : {"Pop", "Rock", "Soul", "Jazz"}) same[{code, genre}] = "the genre's name in the language";
         same[{code, "Bypass"}] = "the studio word for the switch in the language";
@@ -67,7 +68,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Remove this preset from your library?");
+    EXPECT_EQ(app_base_rows().back().key, "Drag to move the ceiling");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

@@ -303,6 +303,20 @@ TEST(Waterfall, LiveRowsOldestFirstWithInBetweenRows) {
     EXPECT_EQ(outlines.front().points.size(), 121u);
 }
 
+// After a seek or a new session the rows stamped past the current position have no age: none is painted,
+// while an older row still is.
+TEST(Waterfall, LiveRowsPastTheCurrentPositionAreSkipped) {
+    std::vector<WaterfallRow> rows(3);
+    rows[0].position = 90000;
+    rows[1].position = 60000;
+    rows[2].position = 40000;
+    for (auto& row : rows) row.spectrum.fill(-30.0f);
+    const auto shapes = painted([&](const toolkit::Painter& p) {
+        paint_live_waterfall(kRamp, p, rows, 50000, 24000, kPlot, 1.0f, kRibbon);
+    });
+    EXPECT_EQ(outline_widths(shapes), std::vector<float>{1.12f});
+}
+
 TEST(Waterfall, InBetweenRowsOnlyForGapsInsideTheRange) {
     struct Case {
         const char* what;

@@ -1,0 +1,34 @@
+#include "app/views/plot/analysis_panel.h"
+
+#include "app/views/field/stereo_field_view.h"
+#include "app/views/plot/dynamics_page.h"
+#include "app/views/plot/spectrum_page.h"
+#include "toolkit/ui/ui.h"
+
+namespace veltrane {
+
+namespace {
+constexpr uint8_t kColourTab = 3;
+constexpr uint8_t kImageTab = 4;
+}  // namespace
+
+void analysis_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs, UiActions& actions) {
+    const toolkit::Rect rect = ui.available_rect();
+    if (!(rect.width() >= kAnalysisPanelMinWidth && rect.height() >= kAnalysisPanelMinHeight)) return;
+    switch (tabs.selected) {
+        case kDynamicsTab:
+        case kLimitTab:
+            dynamics_page(ui, view, rect, tabs.selected, actions);
+            return;
+        case kImageTab:
+            stereo_field_view(ui, view, rect, actions, {});
+            return;
+        case kColourTab:
+            return;  // the colour view is not drawn yet
+        default:
+            spectrum_page(ui, view, rect, tabs, actions);
+            return;
+    }
+}
+
+}  // namespace veltrane

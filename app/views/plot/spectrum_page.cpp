@@ -1,0 +1,202 @@
+#include "app/views/plot/spectrum_page.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/views/contour/contour_view.h"
+#include "app/views/plot/analysis_palette.h"
+#include "app/views/plot/axis_labels.h"
+#include "app/views/plot/spectrum_fill.h"
+#include "app/views/plot/tone_panel.h"
+#include "app/views/plot/waterfall_painters.h"
+#include "app/views/scale/curve_sampling.h"
+#include "engine/service/live_view_state.h"
+#include "engine/service/tonal_fit.h"
+#include "engine/service/track_analysis.h"
+#include "toolkit/text/font_definitions.h"
+#include "toolkit/ui/ui.h"
+#include "ui_kit/animation/transition.h"
+#include "ui_kit/theme/colour_mix.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane {
+namespace {
+
+using toolkit::Align2;
+using toolkit::Color32;
+using toolkit::Rect;
+using toolkit::Stroke;
+using toolkit::Vec2;
+using toolkit::scale_colour;
+
+constexpr float kGridFrequencies[] = {20,   30,   40,   50,   70,   100,  150,  200,   300,   400,   500,
+                                      700,  1000, 1500, 2000, 3000, 4000, 5000, 7000, 10000, 15000, 20000};
+struct FrequencyLabel {
+    float frequency;
+    const char* text;
+};
+constexpr FrequencyLabel kFrequencyLabels[] = {{20, "20"},   {50, "50"},   {100, "100"}, {200, "200"}, {500, "500"},
+                                               {1000, "1k"}, {2000, "2k"}, {5000, "5k"}, {10000, "10k"}, {20000, "20k"}};
+constexpr int kLevelLabels[] = {-72, -60, -48, -36, -24, -12};
+constexpr float kRevealSeconds = 0.24f;
+
+toolkit::FontId mono(float size) { return {size, toolkit::monospace_family()}; }
+Rect plot_rect(const PlotScale& s) { return {{s.left, s.top}, {s.right, s.bottom}}; }
+
+const char* labelled(float frequency) {
+    for (const FrequencyLabel& label : kFrequencyLabels) {
+        if (label.frequency == frequency) return label.text;
+    }
+    return nullptr;
+}
+
+std::string tone_label(int gain) {
+    std::string text = format_signed_integer(gain);
+    if (gain > 0) text.insert(text.begin(), '+');
+    return text;
+}
+
+void paint_grid(const toolkit::Painter& painter, const PlotScale& plot, const AnalysisPalette& colours) {
+    for (float f : kGridFrequencies) {
+        const float x = frequency_to_x(plot, f);
+        const char* text = labelled(f);
+        painter.line_segment({x, plot.top}, {x, plot.bottom}, Stroke{1.0f, scale_colour(colours.grid, text ? 0.42f : 0.11f)});
+        if (text) painter.text({x, plot.bottom + 13.0f}, Align2::center_center(), text, mono(10.5f), colours.muted_text);
+    }
+    const int top = plot.contour ? 0 : 8;
+    for (int gain = top - 16; gain <= top; gain += 4) {
+        const float y = tone_to_y(plot, static_cast<float>(gain));
+        const Color32 line = gain == 0 ? scale_colour(colours.muted_text, 0.45f) : scale_colour(colours.grid, 0.42f);
+        painter.line_segment({plot.left, y}, {plot.right, y}, Stroke{1.0f, line});
+        painter.text({plot.right + 10.0f, y}, Align2::left_center(), tone_label(gain), mono(10.5f), colours.muted_text);
+    }
+    for (int level : kLevelLabels) {
+        painter.text({plot.left - 8.0f, level_to_y(plot, static_cast<float>(level))}, Align2::right_center(),
+                     format_signed_integer(level), mono(10.5f), colours.muted_text);
+    }
+}
+
+// What the spectra are drawn from this frame.
+struct SpectrumSource {
+    bool offline = false;
+    const SpectrumFrame* first = nullptr;      // the original (live) or the offline spectrum
+    const SpectrumFrame* processed = nullptr;  // set when the live processed spectrum has signal
+};
+
+SpectrumSource spectrum_source(const StudioView& view) {
+    if (offline_analysis_used(view)) return {true, &view.analysis->average, nullptr};
+    if (view.live_view == nullptr) return {};
+    const LiveViewState& live = *view.live_view;
+    return {false, &live.displayed_dry, has_audible_tone(live.displayed_processed) ? &live.displayed_processed : nullptr};
+}
+
+void paint_waterfall(toolkit::Ui& ui, const toolkit::Painter& painter, const StudioView& view, const SpectrumSource& source,
+                     const PlotScale& plot, const PlotRamp& ramp, const AnalysisPalette& colours, bool shown) {
+    const float reveal = ui_kit::animate(ui.ctx(), ui.id().child("waterfall"), shown ? 1.0f : 0.0f, kRevealSeconds,
+                                         ui_kit::Easing::EaseOutCubic, ui_kit::theme_for_ui(ui).reduce_motion, false)
+                             .value;
+    const bool signal = source.processed != nullptr || (source.first != nullptr && has_audible_tone(*source.first));
+    if (!(reveal > 0.0f) || !signal) return;
+    const RibbonColours ribbon{colours.background,
+                               {colours.violet, colours.magenta, ui_kit::mix_colours(colours.violet, colours.accent, 0.67f)}};
+    if (source.offline) {
+        if (view.analysis->spectrum_columns.size() > 1) {
+            paint_offline_waterfall(ramp, painter, view.analysis->spectrum_columns, plot, reveal, ribbon);
+        }
+        return;
+    }
+    const uint64_t window = std::max<uint64_t>(1, view.device_rate / 2);
+    paint_live_waterfall(ramp, painter, view.live_view->waterfall, view.live_view->frames_received, window, plot, reveal,
+                         ribbon);
+}
+
+void paint_spectra(const toolkit::Painter& painter, const SpectrumSource& source, const PlotScale& plot,
+                   const PlotRamp& ramp, const AnalysisPalette& colours) {
+    const float opacity = plot.contour ? 0.54f : 0.97f;
+    const bool first_signal = source.first != nullptr && has_audible_tone(*source.first);
+    if (source.processed != nullptr) {
+        if (first_signal) {
+            painter.add(solid_polyline(sample_curve_polyline(plot, source.first->spectrum), 1.0f,
+                                       scale_colour(colours.secondary_text, 0.48f)));
+        }
+        paint_spectrum_fill(ramp, painter, sample_curve_polyline(plot, source.processed->spectrum), opacity);
+    } else if (first_signal) {
+        paint_spectrum_fill(ramp, painter, sample_curve_polyline(plot, source.first->spectrum), opacity);
+    }
+}
+
+// The curves of both scenes with the band between them, then the effective curve in three strokes.
+void paint_tone_curves(const toolkit::Painter& painter, const StudioView& view, const PlotScale& plot,
+                       const AnalysisPalette& colours, Color32 c) {
+    const Patch& patch = view.program.effective;
+    const float blend = view.program.program.morph;
+    if (shows_scene_band(patch, blend)) {
+        const auto& scenes = view.program.program.scenes;
+        std::vector<Vec2> a = log_frequency_curve(plot, scenes[0].patch, view.device_rate);
+        std::vector<Vec2> b = log_frequency_curve(plot, scenes[1].patch, view.device_rate);
+        toolkit::Mesh band;
+        const size_t n = std::min(a.size(), b.size());
+        for (size_t i = 0; i < n; ++i) {
+            const auto at = band.add_vertex(a[i], scale_colour(colours.accent, 0.16f));
+            band.add_vertex(b[i], scale_colour(colours.violet, 0.16f));
+            if (i == 0) continue;
+            band.add_triangle(at - 2, at - 1, at);
+            band.add_triangle(at, at - 1, at + 1);
+        }
+        painter.add(toolkit::MeshShape{std::move(band)});
+        painter.add(solid_polyline(std::move(a), 1.0f, scale_colour(colours.accent, 0.51f)));
+        painter.add(solid_polyline(std::move(b), 1.0f, scale_colour(colours.violet, 0.57f)));
+    }
+    const std::vector<Vec2> curve = log_frequency_curve(plot, patch, view.device_rate);
+    painter.add(solid_polyline(curve, 8.0f, scale_colour(c, 0.075f)));
+    painter.add(solid_polyline(curve, 4.0f, scale_colour(c, 0.14f)));
+    painter.add(solid_polyline(curve, 2.0f, c));
+}
+
+}  // namespace
+
+PlotScale spectrum_plot(const Rect& rect, uint8_t tab) {
+    return {.left = rect.min.x + 42.0f,
+            .top = rect.min.y + 43.0f,
+            .right = rect.max.x - 37.0f,
+            .bottom = rect.max.y - 27.0f,
+            .contour = tab == kContourTab};
+}
+
+bool shows_scene_band(const Patch& patch, float blend) {
+    return patch_value(patch, ParamId::ToneEnabled) >= 0.5f && patch_value(patch, ParamId::Bypass) < 0.5f &&
+           blend > 0.0f && blend < 1.0f;
+}
+
+Color32 tone_curve_colour(const Patch& patch, float blend, Color32 accent, Color32 violet, Color32 muted) {
+    const bool live = patch_value(patch, ParamId::ToneEnabled) >= 0.5f && patch_value(patch, ParamId::Bypass) < 0.5f;
+    return live ? ui_kit::mix_colours(accent, violet, blend) : muted;
+}
+
+void spectrum_page(toolkit::Ui& ui, const StudioView& view, const Rect& rect, StageTabState& tabs, UiActions& actions) {
+    const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
+    const PlotScale plot = spectrum_plot(rect, tabs.selected);
+    paint_grid(ui.painter(), plot, colours);
+
+    const toolkit::Painter painter = ui.painter().with_clip_rect(plot_rect(plot));
+    const PlotRamp ramp{plot_rect(plot), colours.teal, colours.blue, colours.violet};
+    const SpectrumSource source = spectrum_source(view);
+    paint_waterfall(ui, painter, view, source, plot, ramp, colours, tabs.selected == kOverviewTab && tabs.depth_hidden == 0);
+    paint_spectra(painter, source, plot, ramp, colours);
+    if (view.reference != nullptr) {
+        painter.dashed_line(sample_curve_polyline(plot, view.reference->average.spectrum),
+                            Stroke{1.25f, plot.contour ? colours.accent : colours.violet}, 4.0f, 4.0f);
+    }
+    if (tabs.selected == kContourTab) {
+        contour_view(ui, view, plot, actions);
+        return;
+    }
+    const Patch& patch = view.program.effective;
+    const Color32 c = tone_curve_colour(patch, view.program.program.morph, colours.accent, colours.violet, colours.muted_text);
+    paint_tone_curves(painter, view, plot, colours, c);
+    tone_panel(ui, view, tabs, plot, c, actions);
+}
+
+}  // namespace veltrane

@@ -1,0 +1,266 @@
+// The analysis panel in harness frames: the size guard for every tab, and the Dynamics and Limit pages'
+// titles, history sizes, threshold and ceiling edits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/testing/studio_view_fixtures.h"
+#include "app/views/plot/analysis_palette.h"
+#include "app/views/plot/analysis_panel.h"
+#include "app/views/plot/dynamics_page.h"
+#include "app/views/plot/edit_actions.h"
+#include "app/views/plot/spectrum_page.h"
+#include "engine/service/live_view_state.h"
+#include "toolkit/testing/harness.h"
+#include "toolkit/ui/ui.h"
+#include "ui_kit/tests/painted_shapes.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane {
+namespace {
+
+namespace th = toolkit::testing;
+using toolkit::Vec2;
+
+constexpr ui_kit::LanguageCode kEnglish = 0;
+constexpr ui_kit::LanguageCode kGerman = 5;
+
+struct PanelRig {
+    th::Harness harness;
+    th::FrameResult frame;
+    LiveViewState live = create_live_view_state();
+    StudioView view;
+    StageTabState tabs;
+    UiActions actions;
+    toolkit::Rect rect{{0, 0}, {900, 379}};  // history 300 high on the Limit page
+
+    PanelRig() {
+        view.program.effective = default_patch();
+        view.device_rate = 48000;
+        view.live_view = &live;
+    }
+    void show(std::vector<toolkit::Event> events = {}) {
+        frame = harness.run(std::move(events), [&](toolkit::Context& ctx) {
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at(rect));
+            analysis_panel(ui, view, tabs, actions);
+        });
+    }
+    void hold_shift(bool held) { harness.base_input().modifiers.shift = held; }
+    std::vector<std::string> texts() const {
+        std::vector<std::string> found;
+        for (const auto& text : ui_kit::testing::only<toolkit::TextShape>(ui_kit::testing::frame_shapes(frame))) {
+            found.push_back(text.galley->job.text);
+        }
+        return found;
+    }
+    size_t count_text(const std::string& text) const {
+        const auto all = texts();
+        return static_cast<size_t>(std::count(all.begin(), all.end(), text));
+    }
+};
+
+TEST(AnalysisPanel, DrawsNothingBelowEightyByHundredForEveryTab) {
+    for (uint8_t tab = 0; tab <= 6; ++tab) {
+        for (const toolkit::Rect& rect : {toolkit::Rect{{0, 0}, {79, 300}}, toolkit::Rect{{0, 0}, {600, 99}}}) {
+            PanelRig rig;
+            rig.tabs.selected = tab;
+            rig.rect = rect;
+            rig.show();
+            EXPECT_TRUE(ui_kit::testing::frame_shapes(rig.frame).empty()) << int(tab);
+            EXPECT_TRUE(rig.actions.empty()) << int(tab);
+        }
+    }
+    PanelRig rig;
+    rig.tabs.selected = kLimitTab;
+    rig.rect = {{0, 0}, {80, 100}};
+    rig.show();
+    EXPECT_FALSE(ui_kit::testing::frame_shapes(rig.frame).empty());
+}
+
+TEST(DynamicsPage, GainReductionTitleByLanguage) {
+    struct Case {
+        ui_kit::LanguageCode language;
+        float reduction;
+        std::string expected;
+    };
+    for (const Case& c : {Case{kEnglish, 0.04f, "Gain reduction    0.0 dB"},
+                          Case{kGerman, 0.04f, "Pegelreduktion    0,0 dB"},
+                          Case{kEnglish, 3.3f, "Gain reduction    \u22123.3 dB"},
+                          Case{kGerman, 3.3f, "Pegelreduktion    \u22123,3 dB"}}) {
+        EXPECT_EQ(gain_reduction_title(c.language, c.reduction), c.expected);
+    }
+}
+
+TEST(DynamicsPage, HistoryWidthChoosesPointsAndTimeLabels) {
+    EXPECT_EQ(history_point_count(379.0f), 300u);
+    EXPECT_EQ(history_point_count(380.0f), 600u);
+    EXPECT_EQ(history_time_label(kEnglish, 2), "\u22122 s");
+    struct Case {
+        float q_width;
+        std::vector<int> labels;
+    };
+    // Q spans from 18 + 27 to the right edge − 22 on the Limit page.
+    for (const Case& c : {Case{379.0f, {1, 2, 3}}, Case{380.0f, {1, 2, 3, 4, 5, 6}}}) {
+        PanelRig rig;
+        rig.tabs.selected = kLimitTab;
+        rig.rect = {{0, 0}, {c.q_width + 67.0f, 379}};
+        rig.show();
+        for (int k = 1; k <= 7; ++k) {
+            const bool shown = std::find(c.labels.begin(), c.labels.end(), k) != c.labels.end();
+            EXPECT_EQ(rig.count_text(history_time_label(kEnglish, k)), shown ? 1u : 0u) << c.q_width << " " << k;
+        }
+    }
+}
+
+TEST(DynamicsPage, LegendOnlyWhenTheHistoryIsWide) {
+    PanelRig rig;
+    rig.tabs.selected = kLimitTab;
+    rig.show();
+    EXPECT_EQ(rig.count_text("Processed"), 1u);
+    EXPECT_EQ(rig.count_text("Original"), 1u);
+    rig.rect = {{0, 0}, {486, 379}};  // 450 from the area's left to the inset's right
+    rig.show();
+    EXPECT_EQ(rig.count_text("Processed"), 0u);
+}
+
+TEST(DynamicsPage, CeilingDragAndDoubleClick) {
+    PanelRig rig;
+    rig.tabs.selected = kLimitTab;
+    set_patch_value(rig.view.program.effective, ParamId::Ceiling, -3.0f);
+    const float c = patch_value(rig.view.program.effective, ParamId::Ceiling);
+    const float q_top = 45.0f;
+    const float y = 345.0f - 0.76f * 300.0f * (c + 48.0f) / 48.0f;
+    ASSERT_GT(y, q_top);
+    const Vec2 at{400.0f, y};
+    rig.show();
+    rig.hold_shift(true);
+    rig.show({th::move_to(at), th::button_down(at)});
+    rig.show({th::move_to(at + Vec2{0, -8})});  // the drag starts
+    rig.actions.clear();
+    rig.show({th::move_to(at + Vec2{0, -18})});
+    std::vector<AuditionCommand> edits = audition_commands(rig.actions);
+    ASSERT_EQ(edits.size(), 1u);
+    const auto* set = std::get_if<audition::SetValue>(&edits[0]);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->id, ParamId::Ceiling);
+    EXPECT_NEAR(set->value - c, 10.0f * 0.1f * 48.0f / 228.0f, 1e-4f);
+    rig.show({th::button_up(at + Vec2{0, -18})});
+    EXPECT_TRUE(std::holds_alternative<audition::CommitEdit>(audition_commands(rig.actions).back()));
+    rig.hold_shift(false);
+
+    rig.actions.clear();
+    rig.show(th::click(at));
+    rig.show(th::click(at));
+    edits = audition_commands(rig.actions);
+    ASSERT_FALSE(edits.empty());
+    set = std::get_if<audition::SetValue>(&edits.back());
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->id, ParamId::Ceiling);
+    EXPECT_FLOAT_EQ(set->value, -1.0f);
+}
+
+TEST(DynamicsPage, ThresholdDragPushesBeginSetAndEnd) {
+    PanelRig rig;
+    rig.tabs.selected = kDynamicsTab;
+    // I is 864 × 351: plot width clamp(min(293.8, 393.1), 142, 348) = 293.76 from x 18; inner from 46.
+    const float inner_left = 46.0f;
+    const float inner_width = 18.0f + 293.76f - 13.0f - inner_left;
+    const Vec2 start{inner_left + 0.5f * inner_width, 200.0f};
+    const Vec2 end{inner_left + 0.375f * inner_width, 200.0f};
+    rig.show();
+    rig.show({th::move_to(start), th::button_down(start)});
+    rig.show({th::move_to(start + Vec2{-8, 0})});
+    rig.show({th::move_to(end)});
+    rig.show({th::button_up(end)});
+    const std::vector<AuditionCommand> edits = audition_commands(rig.actions);
+    ASSERT_GE(edits.size(), 3u);
+    EXPECT_TRUE(std::holds_alternative<audition::BeginEdit>(edits.front()));
+    EXPECT_TRUE(std::holds_alternative<audition::CommitEdit>(edits.back()));
+    const auto* last_set = std::get_if<audition::SetValue>(&edits[edits.size() - 2]);
+    ASSERT_NE(last_set, nullptr);
+    EXPECT_EQ(last_set->id, ParamId::Threshold);
+    EXPECT_FLOAT_EQ(last_set->value, -30.0f);
+}
+
+}  // namespace
+}  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+const app_testing::StudioViewFixture& playing_fixture() {
+    static const auto fixture = app_testing::live_playing();
+    return fixture;
+}
+const app_testing::StudioViewFixture& offline_fixture() {
+    static const auto fixture = app_testing::offline_only();
+    return fixture;
+}
+
+TEST(SpectrumPage, LiveShowsTheOriginalLineUnderTheProcessedFillOfflineOnlyTheFill) {
+    struct Case {
+        const char* what;
+        const app_testing::StudioViewFixture& fixture;
+        size_t original_lines;
+    };
+    for (const Case& c : {Case{"live", playing_fixture(), 1}, Case{"offline", offline_fixture(), 0}}) {
+        th::Harness harness;
+        StageTabState tabs;
+        tabs.selected = kToneTab;
+        UiActions actions;
+        toolkit::Color32 line_colour;
+        const auto frame = harness.run([&](toolkit::Context& ctx) {
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 420}}));
+            line_colour = toolkit::scale_colour(analysis_palette(ui_kit::theme_for_ui(ui)).secondary_text, 0.48f);
+            analysis_panel(ui, c.fixture.view, tabs, actions);
+        });
+        const auto shapes = ui_kit::testing::frame_shapes(frame);
+        size_t lines = 0;
+        for (const auto& path : ui_kit::testing::only<toolkit::PathShape>(shapes)) {
+            if (path.stroke.width == 1.0f && path.stroke.color == line_colour && path.points.size() > 100) ++lines;
+        }
+        EXPECT_EQ(lines, c.original_lines) << c.what;
+        EXPECT_FALSE(ui_kit::testing::only<toolkit::MeshShape>(shapes).empty()) << c.what;  // the fill
+    }
+}
+
+TEST(SpectrumPage, SceneBandAndCurveColourFollowToneBypassAndBlend) {
+    const toolkit::Color32 accent = toolkit::Color32::from_rgb(255, 116, 69);
+    const toolkit::Color32 violet = toolkit::Color32::from_rgb(140, 110, 255);
+    const toolkit::Color32 muted = toolkit::Color32::from_rgb(120, 120, 120);
+    struct Case {
+        float tone;
+        float bypass;
+        float blend;
+        bool band;
+        bool muted_curve;
+    };
+    for (const Case& c : {Case{1, 0, 0.0f, false, false}, Case{1, 0, 1.0f, false, false}, Case{1, 0, 0.5f, true, false},
+                          Case{1, 1, 0.5f, false, true}, Case{0, 0, 0.5f, false, true}}) {
+        Patch patch = default_patch();
+        set_patch_value(patch, ParamId::ToneEnabled, c.tone);
+        set_patch_value(patch, ParamId::Bypass, c.bypass);
+        EXPECT_EQ(shows_scene_band(patch, c.blend), c.band) << c.tone << c.bypass << c.blend;
+        const toolkit::Color32 colour = tone_curve_colour(patch, c.blend, accent, violet, muted);
+        EXPECT_EQ(colour == muted, c.muted_curve) << c.tone << c.bypass << c.blend;
+    }
+    Patch on = default_patch();
+    set_patch_value(on, ParamId::ToneEnabled, 1.0f);
+    EXPECT_EQ(tone_curve_colour(on, 0.0f, accent, violet, muted), accent);
+    EXPECT_EQ(tone_curve_colour(on, 1.0f, accent, violet, muted), violet);
+}
+
+TEST(SpectrumPage, PlotInsetsAndContourAxis) {
+    const PlotScale plot = spectrum_plot({{10, 20}, {1190, 440}}, kContourTab);
+    EXPECT_FLOAT_EQ(plot.left, 52.0f);
+    EXPECT_FLOAT_EQ(plot.top, 63.0f);
+    EXPECT_FLOAT_EQ(plot.right, 1153.0f);
+    EXPECT_FLOAT_EQ(plot.bottom, 413.0f);
+    EXPECT_TRUE(plot.contour);
+    EXPECT_FALSE(spectrum_plot({{10, 20}, {1190, 440}}, kOverviewTab).contour);
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -25,7 +25,7 @@ namespace th = toolkit::testing;
 using toolkit::Vec2;
 
 constexpr ui_kit::LanguageCode kEnglish = 0;
-constexpr ui_kit::LanguageCode kGerman = 5;
+constexpr ui_kit::LanguageCode kGermanPanel = 5;
 
 struct PanelRig {
     th::Harness harness;
@@ -86,9 +86,9 @@ TEST(DynamicsPage, GainReductionTitleByLanguage) {
         std::string expected;
     };
     for (const Case& c : {Case{kEnglish, 0.04f, "Gain reduction    0.0 dB"},
-                          Case{kGerman, 0.04f, "Pegelreduktion    0,0 dB"},
+                          Case{kGermanPanel, 0.04f, "Pegelreduktion    0,0 dB"},
                           Case{kEnglish, 3.3f, "Gain reduction    \u22123.3 dB"},
-                          Case{kGerman, 3.3f, "Pegelreduktion    \u22123,3 dB"}}) {
+                          Case{kGermanPanel, 3.3f, "Pegelreduktion    \u22123,3 dB"}}) {
         EXPECT_EQ(gain_reduction_title(c.language, c.reduction), c.expected);
     }
 }

@@ -312,7 +312,7 @@ TEST(Waterfall, LiveRowsPastTheCurrentPositionAreSkipped) {
     rows[2].position = 40000;
     for (auto& row : rows) row.spectrum.fill(-30.0f);
     const auto shapes = painted([&](const toolkit::Painter& p) {
-        paint_live_waterfall(kRamp, p, rows, 50000, 24000, kPlot, 1.0f, kRibbon);
+        paint_live_waterfall(kRamp, p, rows, 50000, 24000, kSpectrumPlot, 1.0f, kRibbon);
     });
     EXPECT_EQ(outline_widths(shapes), std::vector<float>{1.12f});
 }

@@ -16,10 +16,10 @@ string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" entries "${listing}")
 set(c_runtime
   "^(libc\\.so\\.6|libm\\.so\\.6|libdl\\.so\\.2|libpthread\\.so\\.0|libgcc_s\\.so\\.1|ld-linux[-a-z0-9_.]*\\.so\\.[0-9]+)$")
 # The hosted studio: codecs for the files it opens, project bundles (zip, uuid, crypto for their checks),
-# compressed catalogues (brotli), the audio device layer it links (alsa, systemd's device events) and text
-# drawing (freetype, harfbuzz).
+# compressed catalogues (brotli), images (png), the audio device layer it links (alsa, systemd's device
+# events) and text drawing (freetype, harfbuzz).
 set(editor_libraries
-  "^(libavformat|libavcodec|libavutil|libuuid|libzip|libcrypto|libbrotlidec|libasound|libsystemd|libfreetype|libharfbuzz)\\.so\\.[0-9]+$")
+  "^(libavformat|libavcodec|libavutil|libuuid|libzip|libcrypto|libbrotlidec|libpng16|libasound|libsystemd|libfreetype|libharfbuzz)\\.so\\.[0-9]+$")
 set(needed "")
 set(others "")
 foreach(entry IN LISTS entries)

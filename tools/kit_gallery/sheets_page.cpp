@@ -182,7 +182,9 @@ void shortcuts(Ui& ui, const KitTheme& t, const Texts& tr) {
     const std::pair<std::string, const char*> rows[] = {
         {tr("action.redo"), "Ctrl+Shift+Z / Ctrl+Y"}, {tr("zoom.in"), "Ctrl++"}, {tr("action.undo"), "Ctrl+Z"}};
     for (const float highlight : {0.0f, 1.0f}) {
-        for (const auto& [label, keys] : rows) {
+        for (const auto& [row_label, row_keys] : rows) {
+            const std::string& label = row_label;  // a lambda cannot capture a structured binding in clang 14
+            const char* keys = row_keys;
             ui.allocate_ui_with_layout({kColumn, 30.0f}, Layout::left_to_right(), [&](Ui& row) {
                 row.allocate_ui_with_layout({130.0f, 24.0f}, Layout::left_to_right(), [&](Ui& name) {
                     Label{label}.sized(12.5f).coloured(t.text).show(name);

@@ -87,7 +87,7 @@ void marker(toolkit::Ui& ui, const toolkit::Painter& painter, const StudioView& 
 
     const float pill_y = yr + 33.0f > plot.bottom ? yr - 23.0f : yr + 23.0f;
     const Rect pill{{x - 0.5f * style.label_width, pill_y - 10.5f}, {x + 0.5f * style.label_width, pill_y + 10.5f}};
-    painter.rect_filled(pill, toolkit::CornerRadius::same(10.5f), scale_colour(style.background, 0.82f));
+    painter.rect_filled(pill, toolkit::CornerRadius::same(10), scale_colour(style.background, 0.82f));
     painter.text({x, pill_y}, toolkit::Align2::center_center(),
                  contour_marker_label(view.language, band, active, amount, cut, plot.right - plot.left),
                  toolkit::FontId{style.font_size, toolkit::proportional_family()},

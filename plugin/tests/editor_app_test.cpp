@@ -356,13 +356,16 @@ TEST_F(EditorAppTest, EditsRacingAHostThreadEndWithTheEditorFollowingTheCell) {
     }
     stop.store(true);
     host.join();
+    // A frame whose merged write lost too leaves its value out of the cell (on a busy machine every one of
+    // them can lose); once the host is quiet, the next value lands even though the editor's view of the cell
+    // is stale.
+    edit(*app, audition::SetValue{3.5f, ParamId::Body});
+    frame(*app);
     edit(*app, audition::CommitEdit{});
     frame(*app);
     app->update(harness_.handle());
     EXPECT_EQ(history(*app).current(), cell_program());
-    // A frame whose merged write lost too leaves its value out of the cell, and the editor then takes the
-    // cell's Program: only the earlier drag values are certain to have landed.
-    EXPECT_GE(patch_value(cell_program().selected_scene().patch, ParamId::Body), 0.1f);
+    EXPECT_EQ(patch_value(cell_program().selected_scene().patch, ParamId::Body), 3.5f);
     EXPECT_EQ(app->open_edits().open, OpenHostEdits{}.open);
     EXPECT_FALSE(app->wants_repaint());
 }

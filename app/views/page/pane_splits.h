@@ -32,7 +32,7 @@ PaneSplitSpec detail_split_spec(float height);
 // The kit split's options for a page split: remembered, and removed when back at the default.
 ui_kit::SplitPaneOptions split_options(const PaneSplitSpec& spec);
 
-// Runs the remembered kit split for the spec in `ui`: `body(pane ui)` draws the pane, and the rest's
+// Runs the remembered kit split of this page split in `ui`: `body(pane ui)` draws the pane, and the rest's
 // rectangle is returned.
 template <typename Body>
 toolkit::Rect show_pane_split(toolkit::Ui& ui, const PaneSplitSpec& spec, Body&& body) {

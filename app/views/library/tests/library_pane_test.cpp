@@ -56,6 +56,7 @@ struct PaneFixture {
         view.device_rate = 48000;
     }
     tt::FrameResult run(Harness& harness, std::vector<toolkit::Event> events = {}) {
+        harness.base_input().screen_rect = {{0, 0}, size + toolkit::Vec2{100, 100}};
         return run_region(harness, [&](toolkit::Ui& ui) { actions = draw_library_pane(ui, view, page); }, std::move(events), size);
     }
 };
@@ -129,7 +130,7 @@ TEST(LibraryPane, EmptyStatesSaveOrClearTheWholeFilter) {
         EXPECT_EQ(std::ranges::count(studio_test::texts(frame), std::string("Save preset")), 1) << "the caption";
         const toolkit::AccessNode* node = nullptr;
         for (const auto& n : frame.access.nodes)
-            if (n.label == "Save preset" && frame.response(n.id) && frame.response(n.id)->rect.min.y > 70) node = &n;
+            if (!node && n.label == "Save preset" && frame.response(n.id) && frame.response(n.id)->rect.min.y > 70) node = &n;
         ASSERT_NE(node, nullptr);
         const toolkit::Response* button = frame.response(node->id);
         pane.run(harness, tt::click((button->rect.min + button->rect.max) * 0.5f));
@@ -324,7 +325,7 @@ TEST(LibraryCard, CurrentRowOnTheCreamLabelAndALongNameCut) {
     const auto texts = studio_test::text_shapes(frame);
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.front().galley->job.sections.front().format.color, Color32::from_rgb(0x1C, 0x1F, 0x22));
-    EXPECT_NE(texts.front().galley->job.text, card.name) << "cut";
+    EXPECT_LT(texts.front().galley->size().x, 150.0f) << "cut to the room left of the button";
     harness.advance(2.0);
     frame = run_region(harness, draw, {}, {220, 40}, ui_kit::light_theme());
     EXPECT_TRUE(shows(frame, card.name)) << "the full name as hover text";

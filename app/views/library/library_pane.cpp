@@ -5,6 +5,7 @@
 
 #include "app/components/copy/app_catalog.h"
 #include "app/components/copy/studio_names.h"
+#include "app/state/studio_palette.h"
 #include "app/views/library/assist_card.h"
 #include "app/views/library/library_card.h"
 #include "app/views/library/library_header.h"
@@ -18,6 +19,7 @@
 #include "toolkit/ui/scroll_area.h"
 #include "ui_kit/dialogs/list_header_row.h"
 #include "ui_kit/theme/theme_lookup.h"
+#include "ui_kit/theme/theme_visuals.h"
 
 namespace veltrane {
 namespace {
@@ -81,9 +83,9 @@ uint64_t filter_hash(const PageState& page) {
 }
 
 void show_item_list(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions,
-                    const std::vector<LibraryItem>& items) {
+                    const std::vector<LibraryItem>& items, toolkit::WidgetId pane_id) {
     toolkit::ScrollArea area;
-    area.id_salt = ui.id().child("filter");
+    area.id_salt = pane_id.child("filter");
     area.max_height = ui.available_size().y;
     const toolkit::WidgetId hash_id = area.id_salt->child("hash");
     const uint64_t hash = filter_hash(page);
@@ -107,6 +109,43 @@ void show_empty_state(toolkit::Ui& ui, const StudioView& view, PageState& page, 
         page.favourites_only = false;
         page.search_open = false;
     });
+}
+
+struct PaneFrame {
+    const StudioView& view;
+    PageState& page;
+    UiActions& actions;
+    Rect pane;
+    toolkit::WidgetId id;
+};
+
+void draw_pane_body(toolkit::Ui& ui, const PaneFrame& f) {
+    const float side = f.pane.width() < kNarrowHeaderBelow ? 4.0f : 8.0f;
+    bool save = false;
+    bool section_changed = false;
+    const Rect band{f.pane.min, {f.pane.max.x, f.pane.min.y + kHeaderBand}};
+    ui.scope_with_id(f.id.child("sounds"), [&](toolkit::Ui& region) {
+        toolkit::Ui header = region.child({{band.min.x + side, band.min.y + 5.0f}, {band.max.x - side, band.max.y - 5.0f}},
+                                          toolkit::Layout::top_down());
+        save = show_pane_header(header, f.view, f.page, section_changed);
+        region.advance_cursor_after_rect(band);
+    });
+    if (save) f.actions.push_back(ui_action::OpenPresetSheet{});
+    if (section_changed && f.page.section == PageState::kMyPresetsSection) f.actions.push_back(ui_action::ReloadLibrary{});
+
+    ui.set_item_spacing({ui.item_spacing().x, 0.0f});
+    assist_card(ui, f.view, f.actions);
+
+    if (shows_suggestions(f.page, ui.available_size().y)) {
+        const std::optional<toolkit::Vec2> pointer = ui.ctx().input().pointer().latest_pos;
+        const SuggestionTriple triple = pane_suggestions(ui, f.view, f.id, pointer && f.pane.contains(*pointer));
+        show_section_header(ui, f.view, tr(f.view, "Suggested"), triple.size());
+        for (const uint8_t index : triple) show_factory_preset_row(ui, f.view, f.page, f.actions, index, true);
+    }
+
+    const std::vector<LibraryItem> items = build_library_items(f.view, f.page);
+    if (items.empty()) show_empty_state(ui, f.view, f.page, f.actions);
+    else show_item_list(ui, f.view, f.page, f.actions, items, f.id);
 }
 
 }  // namespace
@@ -141,8 +180,13 @@ SuggestionTriple pane_suggestions(toolkit::Ui& ui, const StudioView& view, toolk
 
 UiActions draw_library_pane(toolkit::Ui& ui, const StudioView& view, PageState& page) {
     UiActions actions;
-    ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
-    theme.accent = theme.dark ? rgb(0x39F0D6) : rgb(0x00776B);
+    // The pane's backdrop is a dark panel in either theme, so everything on it draws in the studio's dark
+    // palette; only the pane accent follows the window's theme.
+    const bool dark = ui_kit::theme_for_ui(ui).dark;
+    ui_kit::KitTheme theme = build_studio_palette(true);
+    theme.accent = dark ? rgb(0x39F0D6) : rgb(0x00776B);
+    theme.accent_strong = theme.accent;
+    theme.accent_tint = ui_kit::lerp_colour(theme.raised, theme.accent, 0.1f);
     const Rect pane = ui.available_rect();
     const toolkit::WidgetId pane_id = ui.id();
     if (ui.is_visible()) {
@@ -150,35 +194,12 @@ UiActions draw_library_pane(toolkit::Ui& ui, const StudioView& view, PageState& 
         studio_kit::paint_inset_panel(ui.ctx(), painter, pane, rgb(0x1A232C), 0);
         studio_kit::paint_inset_panel(ui.ctx(), painter, {pane.min, {pane.max.x, pane.min.y + kHeaderBand}}, rgb(0x24323B), 1);
     }
-
-    const float side = pane.width() < kNarrowHeaderBelow ? 4.0f : 8.0f;
-    bool save = false;
-    bool section_changed = false;
-    const Rect header_rect{{pane.min.x + side, pane.min.y + 5.0f}, {pane.max.x - side, pane.min.y + kHeaderBand - 5.0f}};
-    ui.scope_with_id(pane_id.child("sounds"), [&](toolkit::Ui& band) {
-        toolkit::Ui header = band.child(header_rect, toolkit::Layout::top_down());
-        ui_kit::with_scoped_theme(header, theme, nullptr, [&](toolkit::Ui& themed) {
-            save = show_pane_header(themed, view, page, section_changed);
-        });
-        band.advance_cursor_after_rect({pane.min, {pane.max.x, pane.min.y + kHeaderBand}});
+    auto style = std::make_shared<toolkit::Style>(ui.style());
+    ui_kit::apply_theme_visuals(theme, *style);
+    ui_kit::with_scoped_theme(ui, theme, style, [&](toolkit::Ui& themed) {
+        themed.set_style(style);
+        draw_pane_body(themed, {view, page, actions, pane, pane_id});
     });
-    if (save) actions.push_back(ui_action::OpenPresetSheet{});
-    if (section_changed && page.section == PageState::kMyPresetsSection) actions.push_back(ui_action::ReloadLibrary{});
-
-    ui.set_item_spacing({ui.item_spacing().x, 0.0f});
-    assist_card(ui, view, actions);
-
-    if (shows_suggestions(page, ui.available_size().y)) {
-        const bool pointer_over = ui.ctx().input().pointer().latest_pos &&
-                                  pane.contains(*ui.ctx().input().pointer().latest_pos);
-        const SuggestionTriple triple = pane_suggestions(ui, view, pane_id, pointer_over);
-        show_section_header(ui, view, tr(view, "Suggested"), triple.size());
-        for (const uint8_t index : triple) show_factory_preset_row(ui, view, page, actions, index, true);
-    }
-
-    const std::vector<LibraryItem> items = build_library_items(view, page);
-    if (items.empty()) show_empty_state(ui, view, page, actions);
-    else show_item_list(ui, view, page, actions, items);
     return actions;
 }
 

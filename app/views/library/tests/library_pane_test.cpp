@@ -13,6 +13,7 @@
 #include "app/views/library/preset_menu.h"
 #include "app/views/library/preset_rows.h"
 #include "app/views/studio/tests/studio_test_support.h"
+#include "base/tests/expect_check_failure.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/tone_stage.h"
 #include "engine/service/live_view_state.h"
@@ -226,7 +227,7 @@ TEST(LibraryPane, TheListReturnsToTheTopWhenTheFilterChanges) {
     EXPECT_TRUE(shows(frame, "Pop")) << "back at the top";
 }
 
-TEST(LivesSuggestions, HeldSixSecondsAndWhileThePointerIsOverThePane) {
+TEST(LiveSuggestions, HeldSixSecondsAndWhileThePointerIsOverThePane) {
     Harness harness;
     PaneFixture pane;
     pane.view.live = true;
@@ -329,6 +330,14 @@ TEST(LibraryCard, CurrentRowOnTheCreamLabelAndALongNameCut) {
     harness.advance(2.0);
     frame = run_region(harness, draw, {}, {220, 40}, ui_kit::light_theme());
     EXPECT_TRUE(shows(frame, card.name)) << "the full name as hover text";
+}
+
+TEST(FactoryPresetRow, AnIndexPastTheTableFailsAnAlwaysOnCheck) {
+    Harness harness;
+    PaneFixture pane;
+    run_region(harness, [&](toolkit::Ui& ui) {
+        EXPECT_CHECK_FAILURE(show_factory_preset_row(ui, pane.view, pane.page, pane.actions, 72, false), "index");
+    });
 }
 
 TEST(PresetMenu, RowsWhileTheWorkerIsBusyAndWhatEachQueues) {

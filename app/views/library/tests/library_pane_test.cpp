@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "app/shell/preset_requests.h"
+#include "app/shell/studio_view_build.h"
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
 #include "app/views/library/library_card.h"
@@ -191,6 +195,40 @@ TEST(LibraryPane, StarsSurviveARestart) {
     EXPECT_TRUE(shows(frame, "Vocal Air"));
     EXPECT_TRUE(shows(frame, factory_preset_name(40).data()));
     EXPECT_FALSE(shows(frame, "Bus Glue"));
+}
+
+// The presets worker's reply, taken as the window's frames take it, at most 10 s.
+LibraryReply worker_reply(StudioState& app) {
+    for (int i = 0; i < 2000; ++i) {
+        if (std::optional<LibraryReply> reply = poll_preset_worker(app.presets.get())) return std::move(*reply);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ADD_FAILURE() << "no reply";
+    return fail(EngineError::Busy);
+}
+
+TEST(LibraryPane, MyPresetsListsWhatTheWorkerSaved) {
+    toolkit::TemporaryDataHome home;
+    StudioState app(false);
+    for (const char* name : {"Warm Bus", "Air Vocal"}) {
+        ASSERT_EQ(ensure_preset_worker(app, library_request::Save{name}), kSuccessCode);
+        ASSERT_TRUE(static_cast<bool>(worker_reply(app))) << name;
+    }
+    ASSERT_EQ(ensure_preset_worker(app, library_request::List{}), kSuccessCode);
+    LibraryReply listed = worker_reply(app);
+    ASSERT_TRUE(static_cast<bool>(listed));
+    app.library_entries = std::move(listed.value().entries);
+
+    Harness harness;
+    PaneFixture pane;
+    pane.view = build_studio_view(app, English, std::nullopt);
+    pane.view.live_view = &pane.live;
+    pane.page.section = PageState::kMyPresetsSection;
+    pane.run(harness);
+    const tt::FrameResult frame = pane.run(harness);
+    EXPECT_TRUE(shows(frame, "Warm Bus"));
+    EXPECT_TRUE(shows(frame, "Air Vocal"));
+    EXPECT_FALSE(shows(frame, "Silk Radio")) << "only the user's presets";
 }
 
 TEST(LibraryPane, ChoosingMyPresetsReloadsTheLibraryEachTime) {

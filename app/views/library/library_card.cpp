@@ -10,6 +10,7 @@
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
+#include "ui_kit/controls/control_colours.h"
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -175,10 +176,12 @@ LibraryCardResponse paint_library_card(const LibraryCard& card, toolkit::Ui& ui)
     LibraryCardResponse out;
     out.row = ui.interact(g.interactive, card.id, toolkit::Sense::clicks());
     ui_kit::describe_interaction(ui, out.row, toolkit::AccessRole::SelectableLabel, card.name, card.current);
+    ui_kit::consume_activation_keys(ui, out.row);
     if (g.action) {
         out.action = ui.interact(*g.action, card.id.child("action"), toolkit::Sense::clicks());
         ui_kit::describe_interaction(ui, *out.action, toolkit::AccessRole::Button, card.action_label,
                                      card.action_state == kCardActionOn);
+        ui_kit::consume_activation_keys(ui, *out.action);
         toolkit::show_hover_text(ui, *out.action, card.action_label);
     }
     const bool action_lit = out.action && (out.action->hovered || out.action->has_focus);

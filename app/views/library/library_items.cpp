@@ -53,7 +53,13 @@ void append_genre_section(std::vector<LibraryItem>& items, const StudioView& vie
 std::string library_query(std::string_view search_text) { return to_lower_case(trim_white_space(search_text)); }
 
 bool library_name_matches(std::string_view query, std::string_view name) {
-    return query.empty() || to_lower_case(name).find(query) != std::string::npos;
+    if (query.empty()) return true;
+    // Most names are ASCII, whose full lower-casing is the ASCII one: compare in place, without a copy.
+    if (std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return !std::ranges::search(name, query, {}, lower).empty();
+    }
+    return to_lower_case(name).find(query) != std::string::npos;
 }
 
 std::vector<LibraryItem> build_library_items(const StudioView& view, const PageState& page) {

@@ -65,6 +65,13 @@ struct StripRig {
         }
         return nullptr;
     }
+    // Whether the button described with the label reports itself selected.
+    bool selected(const std::string& label) const {
+        for (const toolkit::AccessNode& node : frame.access.nodes) {
+            if (node.label == label) return node.selected.value_or(false);
+        }
+        return false;
+    }
     void click(const std::string& label) {
         const toolkit::Response* r = button(label);
         ASSERT_NE(r, nullptr) << label;
@@ -151,15 +158,19 @@ TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
     StripRig overview(strip_playing().view, kOverviewTab);
     overview.show();
     ASSERT_NE(overview.button("Depth"), nullptr);
+    EXPECT_TRUE(overview.selected("Depth"));
     overview.click("Depth");
     EXPECT_EQ(overview.tabs.depth_hidden, 1);
+    EXPECT_FALSE(overview.selected("Depth"));
     overview.click("Depth");
     EXPECT_EQ(overview.tabs.depth_hidden, 0);
+    EXPECT_TRUE(overview.selected("Depth"));
     EXPECT_EQ(overview.tabs.selected, kOverviewTab);
 
     StripRig tone(strip_playing().view, kToneTab);
     tone.tabs.depth_hidden = 1;
     tone.show();
+    EXPECT_FALSE(tone.selected("Depth"));
     tone.click("Depth");
     EXPECT_EQ(tone.tabs.selected, kOverviewTab);
     EXPECT_EQ(tone.tabs.depth_hidden, 0);

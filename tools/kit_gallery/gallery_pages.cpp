@@ -344,6 +344,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
         {"library-pane", draw_library_pane_page, true, {1140.0f, 1030.0f}, true},
+        {"analysis-panel-colour", draw_analysis_panel_page<9>, true, {1180.0f, 420.0f}},
     };
     return pages;
 }

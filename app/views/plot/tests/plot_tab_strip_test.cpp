@@ -34,7 +34,7 @@ const app_testing::StudioViewFixture& strip_reference() {
     return fixture;
 }
 
-struct StripRig {
+struct TabStripRig {
     th::Harness harness;
     th::FrameResult frame;
     StudioView view;
@@ -42,7 +42,7 @@ struct StripRig {
     UiActions actions;
     Rect rect{{0, 0}, {1180, 420}};
 
-    explicit StripRig(const StudioView& shown, uint8_t tab) : view(shown) {
+    explicit TabStripRig(const StudioView& shown, uint8_t tab) : view(shown) {
         tabs.selected = tab;
         harness.base_input().screen_rect = {{0, 0}, {1400, 600}};
     }
@@ -117,7 +117,7 @@ TEST(PlotTabStrip, LegendEntriesFollowTabProcessedReferenceAndWidth) {
 }
 
 TEST(PlotTabStrip, ContourRowOf700WithAReferenceDropsTheSpectra) {
-    StripRig rig(strip_reference().view, kContourTab);
+    TabStripRig rig(strip_reference().view, kContourTab);
     rig.rect = {{0, 0}, {700, 420}};
     rig.show();
     for (const char* text : {"Range", "Gain reduction", "Reference"}) EXPECT_TRUE(rig.shows(text)) << text;
@@ -155,7 +155,7 @@ TEST(PlotTabStrip, LegendSkipsWhatDoesNotFitAndKeepsLaterShorterEntries) {
 }
 
 TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
-    StripRig overview(strip_playing().view, kOverviewTab);
+    TabStripRig overview(strip_playing().view, kOverviewTab);
     overview.show();
     ASSERT_NE(overview.button("Depth"), nullptr);
     EXPECT_TRUE(overview.selected("Depth"));
@@ -167,7 +167,7 @@ TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
     EXPECT_TRUE(overview.selected("Depth"));
     EXPECT_EQ(overview.tabs.selected, kOverviewTab);
 
-    StripRig tone(strip_playing().view, kToneTab);
+    TabStripRig tone(strip_playing().view, kToneTab);
     tone.tabs.depth_hidden = 1;
     tone.show();
     EXPECT_FALSE(tone.selected("Depth"));
@@ -176,7 +176,7 @@ TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
     EXPECT_EQ(tone.tabs.depth_hidden, 0);
     EXPECT_TRUE(tone.actions.empty());
 
-    StripRig open(strip_playing().view, kOverviewTab);
+    TabStripRig open(strip_playing().view, kOverviewTab);
     open.show();
     EXPECT_EQ(open.button("Close"), nullptr);
     open.click("Open reference");
@@ -184,7 +184,7 @@ TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
 }
 
 TEST(PlotTabStrip, ReferenceButtonsCloseMatchAndName) {
-    StripRig rig(strip_reference().view, kOverviewTab);
+    TabStripRig rig(strip_reference().view, kOverviewTab);
     rig.show();
     EXPECT_EQ(rig.button("Depth"), nullptr);
     EXPECT_TRUE(rig.shows("Demo reference.wav"));
@@ -199,7 +199,7 @@ TEST(PlotTabStrip, ReferenceButtonsCloseMatchAndName) {
 
     // At 120 points the buttons get only the 78 points kept for them: Match tone becomes an icon and
     // the name has no room.
-    StripRig narrow(strip_reference().view, kOverviewTab);
+    TabStripRig narrow(strip_reference().view, kOverviewTab);
     narrow.rect = {{0, 0}, {120, 420}};
     narrow.show();
     const toolkit::Response* icon = narrow.button("Match tone");

@@ -244,7 +244,8 @@ TEST_F(FrameSurfaceTest, HoverAnimatesEachFrameAndTheHoverTextComesAfterItsDelay
     const std::size_t first = presents();
     host_.script({{kPointerMoved, 0, 0, 0, kStudioHoverTextPoint.x, kStudioHoverTextPoint.y}});
     ASSERT_TRUE(host_.until([&] { return host_.presents.size() > first; }));
-    settle();
+    // Idle for longer than the hover text's delay, so the settling cannot end while it is still waited for.
+    ASSERT_TRUE(host_.until_idle(2 * kHoverTextDelay / 25ms));
 
     std::lock_guard lock(host_.mutex);
     const auto& p = host_.presents;
@@ -266,6 +267,7 @@ TEST_F(FrameSurfaceTest, HoverAnimatesEachFrameAndTheHoverTextComesAfterItsDelay
 // callback has returned and the thread ended.
 TEST_F(FrameSurfaceTest, CloseWaitsForTheHostCallbackInProgress) {
     std::promise<void> entered;
+    std::future<void> inside_present = entered.get_future();
     std::promise<void> let_go;
     std::atomic<bool> hold{false};
     host_.during_present = [&, let_go_future = let_go.get_future().share()] {
@@ -277,7 +279,7 @@ TEST_F(FrameSurfaceTest, CloseWaitsForTheHostCallbackInProgress) {
     settle();
     hold = true;
     host_.script({{kPointerMoved, 0, 0, 0, 10.0f, 10.0f}});
-    entered.get_future().wait();
+    inside_present.wait();
 
     std::future<void> closing = std::async(std::launch::async, [&] { surface_->close(); });
     EXPECT_EQ(closing.wait_for(50ms), std::future_status::timeout) << "close waits for the callback";

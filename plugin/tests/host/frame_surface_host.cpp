@@ -110,10 +110,12 @@ bool FrameSurfaceHost::on_wait(std::uint64_t context, std::uint32_t milliseconds
         host.waits.push_back(milliseconds);
         host.now += std::chrono::milliseconds(milliseconds);
     }
-    // The studio's workers answer in real time: a host that moves only its clock still gives them a moment.
-    const auto real = host.waiting_ == Waiting::real_time ? std::chrono::microseconds(milliseconds * 1000)
-                                                          : std::chrono::microseconds(200);
-    std::this_thread::sleep_for(real);
+    if (host.waiting_ == Waiting::real_time) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    } else {
+        // The studio's workers answer in real time: a host that moves only its clock still gives them a moment.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     return true;
 }
 

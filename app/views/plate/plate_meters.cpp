@@ -26,6 +26,7 @@ constexpr uint8_t kDynamicsTab = 2;
 constexpr size_t kDynamicsShadedColumn = 5;  // the sixth column and those right of it
 constexpr float kLadderFullScale = 12.0f;  // dB of gain reduction that light the whole ladder
 constexpr float kLadderHotFrom = 0.7f;
+constexpr Color32 kWindowInk = rgb(0x161C1E);  // the Limit window's texts
 
 float compressor_reduction(const StudioView& view) {
     return view.live_view != nullptr ? view.live_view->current_meters.compressor_reduction : 0.0f;
@@ -96,8 +97,10 @@ void paint_limit_layer(const PlateCanvas& canvas) {
 
     const float middle_y = (window.min.y + window.max.y) / 2.0f;
     const float half = std::min(0.4f * window.height(), 68.0f) / 2.0f;
+    // The window is lit in the glow, so the title takes the caption's dark ink: the page's light ink would
+    // vanish on it.
     const std::string title{translate_app_text(language, "Limit")};
-    paint_plate_title(canvas.ctx, painter, canvas.style.face_name, canvas.style.ink,
+    paint_plate_title(canvas.ctx, painter, canvas.style.face_name, kWindowInk,
                       {{window.min.x, window.min.y + 2.0f}, {window.max.x, middle_y - half - 2.0f}}, title,
                       window.width() < 105.0f);
 
@@ -112,7 +115,7 @@ void paint_limit_layer(const PlateCanvas& canvas) {
     paint_ladder(painter, panel, reduction, canvas.style.accent);
     studio_kit::paint_text_in_rect(painter, {{window.min.x + 5.0f, middle_y + half + 6.0f}, {window.max.x - 5.0f, window.max.y - 2.0f}},
                                    std::string(translate_app_text(language, "Gain reduction")), proportional(11.0f),
-                                   rgb(0x161C1E));
+                                   kWindowInk);
 }
 
 }  // namespace veltrane

@@ -268,7 +268,9 @@ TEST(StagePlate, LimitLadderLightsWithGainReduction) {
     const auto title_size = [&](float width) {
         std::vector<TextShape> kept;
         const TextShape* title = text_shape(rig.paint(kLimit, kPlate, Rect{{20, 0}, {20 + width, 260}}), "Limit", kept);
-        return title != nullptr ? title->galley->job.sections.at(0).format.font_id.size : 0.0f;
+        if (title == nullptr) return 0.0f;
+        EXPECT_EQ(title->galley->job.sections.at(0).format.color, plate_rgb(0x161C1E));  // dark on the lit window
+        return title->galley->job.sections.at(0).format.font_id.size;
     };
     // The harness registers no decorative faces, so the heading font stands in: 14 points compact, else 18.
     EXPECT_EQ(title_size(104), 14.0f);

@@ -31,7 +31,7 @@ struct PlateSample {
     uint8_t tab = 0;
     float reduction_db = 6.0f;
     std::optional<float> window_width = std::nullopt;  // replaces the layout's window, from the plate's left edge
-    float position = 0.4f;              // of a 210-second track
+    float position = 0.4f;                             // of a 210-second track
     bool live = false;
 };
 

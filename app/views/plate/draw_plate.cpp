@@ -48,12 +48,11 @@ void draw_plate(toolkit::Ui& ui, const StudioView& view, const StageLayout& layo
 
     painter.rect_filled(plate, {}, style.body);
     paint_page_layer(canvas);
-    const GradientStop sheen[] = {{0.0f, grey(22, 22)},
-                                  {0.06f, Color32::transparent()},
-                                  {0.89f, Color32::transparent()},
-                                  {1.0f, grey(0, 44)}};
+    const GradientStop sheen[] = {
+        {0.0f, grey(22, 22)}, {0.06f, Color32::transparent()}, {0.89f, Color32::transparent()}, {1.0f, grey(0, 44)}};
     studio_kit::paint_gradient_rect(painter, plate, false, sheen);
-    painter.line_segment({plate.min.x, plate.min.y + 0.5f}, {plate.max.x, plate.min.y + 0.5f}, Stroke{1.0f, grey(26, 26)});
+    painter.line_segment({plate.min.x, plate.min.y + 0.5f}, {plate.max.x, plate.min.y + 0.5f},
+                         Stroke{1.0f, grey(26, 26)});
     if (plate_rect_drawable(highlight)) {
         painter.rect_filled(highlight, {}, grey(0, 19));
         painter.line_segment({highlight.min.x, plate.min.y}, {highlight.min.x, plate.max.y},

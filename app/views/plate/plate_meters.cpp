@@ -24,7 +24,7 @@ using toolkit::Stroke;
 
 constexpr uint8_t kDynamicsTab = 2;
 constexpr size_t kDynamicsShadedColumn = 5;  // the sixth column and those right of it
-constexpr float kLadderFullScale = 12.0f;  // dB of gain reduction that light the whole ladder
+constexpr float kLadderFullScale = 12.0f;    // dB of gain reduction that light the whole ladder
 constexpr float kLadderHotFrom = 0.7f;
 constexpr Color32 kWindowInk = rgb(0x161C1E);  // the Limit window's texts
 
@@ -69,9 +69,9 @@ void paint_dynamics_layer(const PlateCanvas& canvas) {
                                   {inner.min, {inner.max.x, title_bottom}}, title, true);
             }
             const float reduction = compressor_reduction(canvas.view);
-            paint_gain_reduction_gauge(painter,
-                                       {{inner.min.x + 3.0f, title_bottom + 2.0f}, {inner.max.x - 3.0f, inner.max.y - 18.0f}},
-                                       reduction, tab_stage_on(canvas.view, kDynamicsTab));
+            paint_gain_reduction_gauge(
+                painter, {{inner.min.x + 3.0f, title_bottom + 2.0f}, {inner.max.x - 3.0f, inner.max.y - 18.0f}},
+                reduction, tab_stage_on(canvas.view, kDynamicsTab));
             const float middle = (inner.min.x + inner.max.x) / 2.0f;
             const Rect readout{{middle - inner.width() / 2.0f, inner.max.y - 12.5f},
                                {middle + inner.width() / 2.0f, inner.max.y + 0.5f}};
@@ -113,9 +113,9 @@ void paint_limit_layer(const PlateCanvas& canvas) {
                                    plate_reduction_text(language, reduction),
                                    proportional(std::clamp(panel.width() / 5.8f, 9.0f, 20.0f)), canvas.style.accent);
     paint_ladder(painter, panel, reduction, canvas.style.accent);
-    studio_kit::paint_text_in_rect(painter, {{window.min.x + 5.0f, middle_y + half + 6.0f}, {window.max.x - 5.0f, window.max.y - 2.0f}},
-                                   std::string(translate_app_text(language, "Gain reduction")), proportional(11.0f),
-                                   kWindowInk);
+    studio_kit::paint_text_in_rect(
+        painter, {{window.min.x + 5.0f, middle_y + half + 6.0f}, {window.max.x - 5.0f, window.max.y - 2.0f}},
+        std::string(translate_app_text(language, "Gain reduction")), proportional(11.0f), kWindowInk);
 }
 
 }  // namespace veltrane

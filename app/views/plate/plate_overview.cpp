@@ -38,7 +38,8 @@ void paint_window(const PlateCanvas& canvas, const Rect& window) {
     studio_kit::rack_material_texture(canvas.ctx, canvas.painter, 0, window);
     const Rect inner{{window.min.x + 6.0f, window.min.y + 4.0f}, {window.max.x - 6.0f, window.max.y - 4.0f}};
     const OverviewReels reels = overview_reels(canvas.view);
-    studio_kit::paint_tape_reels(canvas.ctx, canvas.painter, reels.state, reels_box(inner), rgb(0xFF9D36), reels.levels);
+    studio_kit::paint_tape_reels(canvas.ctx, canvas.painter, reels.state, reels_box(inner), rgb(0xFF9D36),
+                                 reels.levels);
     canvas.painter.line_segment({window.max.x, plate.min.y}, {window.max.x, plate.max.y}, Stroke{1.0f, rgb(0x74848C)});
 }
 

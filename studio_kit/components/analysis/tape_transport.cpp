@@ -189,8 +189,8 @@ void paint_tape_reels(toolkit::Context& ctx, const toolkit::Painter& outer, cons
     const toolkit::Painter painter = outer.with_clip_rect(rect);
 
     const Rect head{{middle.x - 0.63f * s, middle.y + 1.15f * s}, {middle.x + 0.63f * s, middle.y + 1.61f * s}};
-    painter.rect_filled({{head.min.x - 1.0f, head.min.y + 1.0f}, {head.max.x + 1.0f, head.max.y + 3.0f}}, toolkit::CornerRadius::same(1),
-                        word(0xff130f09));
+    painter.rect_filled({{head.min.x - 1.0f, head.min.y + 1.0f}, {head.max.x + 1.0f, head.max.y + 3.0f}},
+                        toolkit::CornerRadius::same(1), word(0xff130f09));
     const float run = middle.y + 1.559f * s;
     painter.line_segment({middle.x - 0.82f * s, run}, {middle.x + 0.82f * s, run}, Stroke{1.5f, word(0xff171828)});
 
@@ -199,8 +199,8 @@ void paint_tape_reels(toolkit::Context& ctx, const toolkit::Painter& outer, cons
         paint_reel(ctx, painter, middle, s, supply ? -1.0f : 1.0f, reel, accent);
     }
 
-    const GradientStop face[] = {{0.0f, word(0xffe8ece8)},  {0.1f, word(0xffb5b1ad)}, {0.15f, word(0xff332922)},
-                                 {0.8f, word(0xff1e150d)},  {0.86f, word(0xff989694)}, {1.0f, word(0xff585451)}};
+    const GradientStop face[] = {{0.0f, word(0xffe8ece8)}, {0.1f, word(0xffb5b1ad)},  {0.15f, word(0xff332922)},
+                                 {0.8f, word(0xff1e150d)}, {0.86f, word(0xff989694)}, {1.0f, word(0xff585451)}};
     paint_gradient_rect(painter, head, false, face);
     paint_head_meter(painter, head, accent, levels);
 }

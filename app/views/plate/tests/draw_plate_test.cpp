@@ -84,7 +84,8 @@ bool has_text(const std::vector<ClippedShape>& shapes, const std::string& text) 
     return false;
 }
 
-const TextShape* text_shape(const std::vector<ClippedShape>& shapes, const std::string& text, std::vector<TextShape>& keep) {
+const TextShape* text_shape(const std::vector<ClippedShape>& shapes, const std::string& text,
+                            std::vector<TextShape>& keep) {
     keep = only<TextShape>(shapes);
     for (const TextShape& t : keep) {
         if (t.galley->job.text == text) return &t;
@@ -94,35 +95,37 @@ const TextShape* text_shape(const std::vector<ClippedShape>& shapes, const std::
 
 TEST(StagePlate, CommonStepsOnEveryPage) {
     PlateRig rig;
-    for (uint8_t tab = 0; tab <= kOverview; ++tab) {
-        const auto shapes = rig.paint(tab);
-        ASSERT_FALSE(shapes.empty()) << int(tab);
-        const auto& base = std::get<RectShape>(shapes.front().shape);
-        EXPECT_EQ(base.rect, kPlate) << int(tab);
-        EXPECT_EQ(base.fill, stage_style(tab).body) << int(tab);
-        for (const ClippedShape& s : shapes) {
-            EXPECT_TRUE(kPlate.contains(s.clip_rect.min) && kPlate.contains(s.clip_rect.max)) << int(tab);
+    for (const Rect& plate : {kPlate, Rect{{0, 0}, {500, 150}}, Rect{{0, 0}, {720, 200}}}) {
+        for (uint8_t tab = 0; tab <= kOverview; ++tab) {
+            const auto shapes = rig.paint(tab, plate);
+            ASSERT_FALSE(shapes.empty()) << int(tab);
+            const auto& base = std::get<RectShape>(shapes.front().shape);
+            EXPECT_EQ(base.rect, plate) << int(tab);
+            EXPECT_EQ(base.fill, stage_style(tab).body) << int(tab);
+            for (const ClippedShape& s : shapes) {
+                EXPECT_TRUE(plate.contains(s.clip_rect.min) && plate.contains(s.clip_rect.max)) << int(tab);
+            }
+
+            // The sheen (four stops, eight vertices) and the top line come last without a highlight.
+            const auto& sheen = std::get<MeshShape>(shapes[shapes.size() - 2].shape).mesh;
+            EXPECT_EQ(sheen.vertices.size(), 8u) << int(tab);
+            EXPECT_EQ(sheen.vertices.front().color, Color32::from_premultiplied(22, 22, 22, 22));
+            EXPECT_EQ(sheen.vertices.back().color, shade(44));
+            const auto& top = std::get<SegmentShape>(shapes.back().shape);
+            EXPECT_EQ(top.a.y, 0.5f);
+            EXPECT_EQ(top.stroke.color, Color32::from_premultiplied(26, 26, 26, 26));
+            EXPECT_EQ(rects_filled(shapes, shade(19)), 0u) << "no highlight";
+
+            const Rect highlight{{300, 20}, {400, 140}};
+            const auto lit = rig.paint(tab, plate, {}, highlight);
+            const auto& darkened = std::get<RectShape>(lit[lit.size() - 2].shape);
+            EXPECT_EQ(darkened.rect, highlight);
+            EXPECT_EQ(darkened.fill, shade(19));
+            const auto& edge = std::get<SegmentShape>(lit.back().shape);
+            EXPECT_EQ(edge.a, (toolkit::Vec2{300, 0}));
+            EXPECT_EQ(edge.b, (toolkit::Vec2{300, plate.max.y}));
+            EXPECT_EQ(edge.stroke.color, toolkit::scale_colour(stage_style(tab).ink, 0.13f));
         }
-
-        // The sheen (four stops, eight vertices) and the top line come last without a highlight.
-        const auto& sheen = std::get<MeshShape>(shapes[shapes.size() - 2].shape).mesh;
-        EXPECT_EQ(sheen.vertices.size(), 8u) << int(tab);
-        EXPECT_EQ(sheen.vertices.front().color, Color32::from_premultiplied(22, 22, 22, 22));
-        EXPECT_EQ(sheen.vertices.back().color, shade(44));
-        const auto& top = std::get<SegmentShape>(shapes.back().shape);
-        EXPECT_EQ(top.a.y, 0.5f);
-        EXPECT_EQ(top.stroke.color, Color32::from_premultiplied(26, 26, 26, 26));
-        EXPECT_EQ(rects_filled(shapes, shade(19)), 0u) << "no highlight";
-
-        const Rect highlight{{300, 20}, {400, 240}};
-        const auto lit = rig.paint(tab, kPlate, {}, highlight);
-        const auto& darkened = std::get<RectShape>(lit[lit.size() - 2].shape);
-        EXPECT_EQ(darkened.rect, highlight);
-        EXPECT_EQ(darkened.fill, shade(19));
-        const auto& edge = std::get<SegmentShape>(lit.back().shape);
-        EXPECT_EQ(edge.a, (toolkit::Vec2{300, 0}));
-        EXPECT_EQ(edge.b, (toolkit::Vec2{300, 260}));
-        EXPECT_EQ(edge.stroke.color, toolkit::scale_colour(stage_style(tab).ink, 0.13f));
     }
     EXPECT_TRUE(rig.paint(kTone, Rect{{0, 0}, {0, 260}}).empty());
 }
@@ -135,14 +138,16 @@ TEST(StagePlate, ToneCapsZoneAndDividers) {
     ASSERT_GE(rects.size(), 8u);
     EXPECT_EQ(rects[1].rect, (Rect{{0, 0}, {layout.dials[2].rect.min.x, 260}}));
     EXPECT_EQ(rects[1].fill, plate_rgb(0x162138));
-    const Color32 caps[] = {plate_rgb(0x223646), plate_rgb(0x1B718F), plate_rgb(0x00867E), plate_rgb(0x3268BD), plate_rgb(0x6C45A4), plate_rgb(0xC5531F)};
+    const Color32 caps[] = {plate_rgb(0x223646), plate_rgb(0x1B718F), plate_rgb(0x00867E),
+                            plate_rgb(0x3268BD), plate_rgb(0x6C45A4), plate_rgb(0xC5531F)};
     for (size_t i = 0; i < 6; ++i) {
         const Rect& column = layout.dials[i].rect;
         EXPECT_EQ(rects[2 + i].rect, (Rect{{column.min.x + 1, 0}, {column.max.x - 1, 4}})) << i;
         EXPECT_EQ(rects[2 + i].fill, caps[i]) << i;
     }
     // The first column starts 10 in, too close to the edge for a divider.
-    EXPECT_EQ(count_shapes<SegmentShape>(shapes, [](const SegmentShape& s) { return s.stroke.color == shade(44); }), 5u);
+    EXPECT_EQ(count_shapes<SegmentShape>(shapes, [](const SegmentShape& s) { return s.stroke.color == shade(44); }),
+              5u);
 }
 
 TEST(StagePlate, WindowLayersOfContourColourAndImage) {
@@ -165,11 +170,11 @@ TEST(StagePlate, WindowLayersOfContourColourAndImage) {
     const Color32 stripes[] = {plate_rgb(0x321711), plate_rgb(0xE54A14), plate_rgb(0xFEF4BC)};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(count_shapes<SegmentShape>(colour,
-                                         [&](const SegmentShape& s) {
-                                             return s.stroke.color == stripes[i] && s.stroke.width == 2.0f &&
-                                                    s.a.x == colour_window.max.x && s.b.x == kPlate.max.x &&
-                                                    s.a.y == 260.0f - 2.0f * float(i + 1);
-                                         }),
+                                             [&](const SegmentShape& s) {
+                                                 return s.stroke.color == stripes[i] && s.stroke.width == 2.0f &&
+                                                        s.a.x == colour_window.max.x && s.b.x == kPlate.max.x &&
+                                                        s.a.y == 260.0f - 2.0f * float(i + 1);
+                                             }),
                   1u)
             << i;
     }
@@ -208,7 +213,8 @@ TEST(StagePlate, DynamicsGaugeTitleAndReadoutByWindowWidth) {
     for (const Case& c : {Case{48, false, false}, Case{49, true, false}, Case{96, true, false}, Case{97, true, true},
                           Case{240, true, true}}) {
         const auto shapes = rig.paint(kDynamics, kPlate, Rect{{20, 0}, {20 + c.window_width, 260}});
-        const bool needle = count_shapes<SegmentShape>(shapes, [](const SegmentShape& s) { return s.stroke.width == 1.5f; }) > 0;
+        const bool needle =
+            count_shapes<SegmentShape>(shapes, [](const SegmentShape& s) { return s.stroke.width == 1.5f; }) > 0;
         EXPECT_EQ(needle, c.gauge) << c.window_width;
         EXPECT_EQ(has_text(shapes, "Dynamics"), c.title) << c.window_width;
         EXPECT_EQ(has_text(shapes, "-6.0 dB"), c.gauge) << c.window_width;
@@ -217,14 +223,26 @@ TEST(StagePlate, DynamicsGaugeTitleAndReadoutByWindowWidth) {
     const StageLayout layout = stage_layout(kPlate, kDynamics);
     const float left = layout.dials[5].rect.min.x;
     const auto shapes = rig.paint(kDynamics);
-    EXPECT_EQ(count_shapes<RectShape>(shapes, [&](const RectShape& r) {
-                  return r.fill == shade(58) && r.rect == Rect{{left, 0}, {1180, 260}};
-              }),
+    EXPECT_EQ(count_shapes<RectShape>(shapes,
+                                      [&](const RectShape& r) {
+                                          return r.fill == shade(58) && r.rect == Rect{{left, 0}, {1180, 260}};
+                                      }),
               1u);
-    EXPECT_EQ(count_shapes<SegmentShape>(shapes, [&](const SegmentShape& s) {
-                  return s.a.x == left && s.stroke.color == toolkit::scale_colour(stage_style(kDynamics).glow, 0.66f);
-              }),
+    EXPECT_EQ(count_shapes<SegmentShape>(shapes,
+                                         [&](const SegmentShape& s) {
+                                             return s.a.x == left &&
+                                                    s.stroke.color ==
+                                                        toolkit::scale_colour(stage_style(kDynamics).glow, 0.66f);
+                                         }),
               1u);
+
+    // The gauge's face is lit while the Dynamics stage is on.
+    for (const bool on : {true, false}) {
+        set_patch_value(rig.fixture.view.program.effective, ParamId::DynamicsEnabled, on ? 1.0f : 0.0f);
+        const auto faces = rig.paint(kDynamics);
+        EXPECT_EQ(rects_filled(faces, plate_rgb(0xFFEDB8)), on ? 1u : 0u) << on;
+        EXPECT_EQ(rects_filled(faces, plate_rgb(0xB8AD95)), on ? 0u : 1u) << on;
+    }
 
     rig.fixture.view.language = ui_kit::language::German;
     const auto german = rig.paint(kDynamics);
@@ -241,8 +259,8 @@ TEST(StagePlate, LimitLadderLightsWithGainReduction) {
         float reduction;
         size_t lit, hot;
     };
-    for (const Case& c : {Case{0, 0, 0}, Case{6, 15, 0}, Case{10, 25, 4}, Case{12, 29, 8}, Case{30, 29, 8},
-                          Case{kNaN, 0, 0}}) {
+    for (const Case& c :
+         {Case{0, 0, 0}, Case{6, 15, 0}, Case{10, 25, 4}, Case{12, 29, 8}, Case{30, 29, 8}, Case{kNaN, 0, 0}}) {
         rig.reductions(0.0f, c.reduction);
         const auto shapes = rig.paint(kLimit, kPlate, Rect{{20, 0}, {200, 260}});
         const size_t accent_lit = rects_filled(shapes, accent), hot_lit = rects_filled(shapes, hot);
@@ -328,20 +346,25 @@ TEST(StagePlate, OverviewWindowZonesAndStripes) {
         EXPECT_EQ(count_shapes<MeshShape>(shapes, [](const MeshShape& m) { return m.mesh.vertices.size() == 340u; }),
                   window ? 2u : 0u);
         EXPECT_EQ(rects_filled(shapes, plate_rgb(0x143248)), window ? 1u : 0u);
-        EXPECT_EQ(count_shapes<SegmentShape>(shapes, [&](const SegmentShape& s) {
-                      return s.stroke.color == plate_rgb(0x74848C) && s.a.x == layout.feature.max.x;
-                  }),
+        EXPECT_EQ(count_shapes<SegmentShape>(shapes,
+                                             [&](const SegmentShape& s) {
+                                                 return s.stroke.color == plate_rgb(0x74848C) &&
+                                                        s.a.x == layout.feature.max.x;
+                                             }),
                   window ? 1u : 0u);
-        EXPECT_EQ(count_shapes<RectShape>(shapes, [&](const RectShape& r) {
-                      return r.fill == plate_rgb(0x142C3B) && r.rect == Rect{{last, 0}, {1180, 260}};
-                  }),
-                  1u);
+        EXPECT_EQ(
+            count_shapes<RectShape>(shapes,
+                                    [&](const RectShape& r) {
+                                        return r.fill == plate_rgb(0x142C3B) && r.rect == Rect{{last, 0}, {1180, 260}};
+                                    }),
+            1u);
         const Color32 stripes[] = {plate_rgb(0x0F263A), plate_rgb(0xF4AB3E), plate_rgb(0xFFECCA)};
         for (size_t i = 0; i < 3; ++i) {
-            EXPECT_EQ(count_shapes<SegmentShape>(shapes, [&](const SegmentShape& s) {
-                          return s.stroke.color == stripes[i] && s.a.x == first && s.b.x == last &&
-                                 s.a.y == 258.5f - 2.0f * float(i);
-                      }),
+            EXPECT_EQ(count_shapes<SegmentShape>(shapes,
+                                                 [&](const SegmentShape& s) {
+                                                     return s.stroke.color == stripes[i] && s.a.x == first &&
+                                                            s.b.x == last && s.a.y == 258.5f - 2.0f * float(i);
+                                                 }),
                       1u)
                 << i;
         }

@@ -150,8 +150,8 @@ TEST(TapeTransport, HeadMeterLightsSegmentsByLevel) {
         std::array<float, 2> levels;
         size_t lit;
     };
-    for (const Case& c : {Case{{0, 0}, 0}, Case{{1, 0}, 15}, Case{{1, 1}, 30}, Case{{0.5f, 0.0001f}, 8 + 1},
-                          Case{{2, -1}, 15}}) {
+    for (const Case& c :
+         {Case{{0, 0}, 0}, Case{{1, 0}, 15}, Case{{1, 1}, 30}, Case{{0.5f, 0.0001f}, 8 + 1}, Case{{2, -1}, 15}}) {
         size_t lit = 0, dark = 0;
         for (const RectShape& r : only<RectShape>(paint({true, 10, 4}, c.levels))) {
             lit += r.fill == glow ? 1 : 0;

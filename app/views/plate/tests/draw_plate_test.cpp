@@ -32,7 +32,7 @@ using toolkit::SegmentShape;
 using toolkit::TextShape;
 using ui_kit::testing::only;
 
-constexpr uint8_t kTone = 0, kContour = 1, kDynamics = 2, kColour = 3, kImage = 4, kLimit = 5, kOverview = 6;
+constexpr uint8_t kTonePlate = 0, kContourPlate = 1, kDynamicsPlate = 2, kColourPlate = 3, kImagePlate = 4, kLimitPlate = 5, kOverviewPlate = 6;
 using test_support::kInf;
 using test_support::kNaN;
 const Rect kPlate{{0, 0}, {1180, 260}};
@@ -96,7 +96,7 @@ const TextShape* text_shape(const std::vector<ClippedShape>& shapes, const std::
 TEST(StagePlate, CommonStepsOnEveryPage) {
     PlateRig rig;
     for (const Rect& plate : {kPlate, Rect{{0, 0}, {500, 150}}, Rect{{0, 0}, {720, 200}}}) {
-        for (uint8_t tab = 0; tab <= kOverview; ++tab) {
+        for (uint8_t tab = 0; tab <= kOverviewPlate; ++tab) {
             const auto shapes = rig.paint(tab, plate);
             ASSERT_FALSE(shapes.empty()) << int(tab);
             const auto& base = std::get<RectShape>(shapes.front().shape);
@@ -127,13 +127,13 @@ TEST(StagePlate, CommonStepsOnEveryPage) {
             EXPECT_EQ(edge.stroke.color, toolkit::scale_colour(stage_style(tab).ink, 0.13f));
         }
     }
-    EXPECT_TRUE(rig.paint(kTone, Rect{{0, 0}, {0, 260}}).empty());
+    EXPECT_TRUE(rig.paint(kTonePlate, Rect{{0, 0}, {0, 260}}).empty());
 }
 
 TEST(StagePlate, ToneCapsZoneAndDividers) {
     PlateRig rig;
-    const StageLayout layout = stage_layout(kPlate, kTone);
-    const auto shapes = rig.paint(kTone);
+    const StageLayout layout = stage_layout(kPlate, kTonePlate);
+    const auto shapes = rig.paint(kTonePlate);
     const auto rects = only<RectShape>(shapes);
     ASSERT_GE(rects.size(), 8u);
     EXPECT_EQ(rects[1].rect, (Rect{{0, 0}, {layout.dials[2].rect.min.x, 260}}));
@@ -152,11 +152,11 @@ TEST(StagePlate, ToneCapsZoneAndDividers) {
 
 TEST(StagePlate, WindowLayersOfContourColourAndImage) {
     PlateRig rig;
-    const auto contour = rig.paint(kContour);
-    const Color32 wave = toolkit::scale_colour(stage_style(kContour).glow, 0.075f);
+    const auto contour = rig.paint(kContourPlate);
+    const Color32 wave = toolkit::scale_colour(stage_style(kContourPlate).glow, 0.075f);
     const auto waves = only<PathShape>(contour);
     ASSERT_EQ(waves.size(), 11u);
-    const Rect window = stage_layout(kPlate, kContour).feature;
+    const Rect window = stage_layout(kPlate, kContourPlate).feature;
     for (const PathShape& p : waves) {
         EXPECT_EQ(p.points.size(), 57u);
         EXPECT_EQ(p.points.front().x, window.max.x - 8);
@@ -165,8 +165,8 @@ TEST(StagePlate, WindowLayersOfContourColourAndImage) {
         EXPECT_EQ(p.stroke.width, 0.86f);
     }
 
-    const auto colour = rig.paint(kColour);
-    const Rect colour_window = stage_layout(kPlate, kColour).feature;
+    const auto colour = rig.paint(kColourPlate);
+    const Rect colour_window = stage_layout(kPlate, kColourPlate).feature;
     const Color32 stripes[] = {plate_rgb(0x321711), plate_rgb(0xE54A14), plate_rgb(0xFEF4BC)};
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(count_shapes<SegmentShape>(colour,
@@ -179,26 +179,26 @@ TEST(StagePlate, WindowLayersOfContourColourAndImage) {
             << i;
     }
 
-    const auto image = rig.paint(kImage);
+    const auto image = rig.paint(kImagePlate);
     const auto rings = only<PathShape>(image);
     ASSERT_EQ(rings.size(), 3u);
-    const Rect image_window = stage_layout(kPlate, kImage).feature;
+    const Rect image_window = stage_layout(kPlate, kImagePlate).feature;
     const float cx = (image_window.min.x + image_window.max.x) / 2;
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(rings[i].closed);
         EXPECT_NEAR(rings[i].points[0].x - cx, (0.28f + 0.074f * i) * 1180.0f, 1e-3f) << i;
         EXPECT_NEAR(130.0f - rings[i].points[rings[i].points.size() / 4].y, -(0.44f + 0.022f * i) * 260.0f, 1e-3f) << i;
-        EXPECT_EQ(rings[i].stroke.color, toolkit::scale_colour(stage_style(kImage).glow, 0.29f));
+        EXPECT_EQ(rings[i].stroke.color, toolkit::scale_colour(stage_style(kImagePlate).glow, 0.29f));
     }
 
     // Without a window none of these layers draws a window-bound shape.
-    for (const uint8_t tab : {kContour, kColour, kImage, kDynamics, kLimit, kOverview}) {
+    for (const uint8_t tab : {kContourPlate, kColourPlate, kImagePlate, kDynamicsPlate, kLimitPlate, kOverviewPlate}) {
         const auto bare = rig.paint(tab, kPlate, kNoWindow);
         EXPECT_TRUE(only<PathShape>(bare).empty()) << int(tab);
         EXPECT_TRUE(only<TextShape>(bare).empty()) << int(tab);
-        EXPECT_EQ(rects_filled(bare, stage_style(kLimit).glow), 0u) << int(tab);
+        EXPECT_EQ(rects_filled(bare, stage_style(kLimitPlate).glow), 0u) << int(tab);
         EXPECT_EQ(count_shapes<SegmentShape>(bare, [](const SegmentShape& s) { return s.stroke.width == 2.0f; }),
-                  tab == kOverview ? 3u : 0u)
+                  tab == kOverviewPlate ? 3u : 0u)
             << int(tab);
     }
 }
@@ -212,7 +212,7 @@ TEST(StagePlate, DynamicsGaugeTitleAndReadoutByWindowWidth) {
     };
     for (const Case& c : {Case{48, false, false}, Case{49, true, false}, Case{96, true, false}, Case{97, true, true},
                           Case{240, true, true}}) {
-        const auto shapes = rig.paint(kDynamics, kPlate, Rect{{20, 0}, {20 + c.window_width, 260}});
+        const auto shapes = rig.paint(kDynamicsPlate, kPlate, Rect{{20, 0}, {20 + c.window_width, 260}});
         const bool needle =
             count_shapes<SegmentShape>(shapes, [](const SegmentShape& s) { return s.stroke.width == 1.5f; }) > 0;
         EXPECT_EQ(needle, c.gauge) << c.window_width;
@@ -220,9 +220,9 @@ TEST(StagePlate, DynamicsGaugeTitleAndReadoutByWindowWidth) {
         EXPECT_EQ(has_text(shapes, "-6.0 dB"), c.gauge) << c.window_width;
     }
     // Seven columns: from the sixth one's left edge on, the plate is shaded and edged in the glow.
-    const StageLayout layout = stage_layout(kPlate, kDynamics);
+    const StageLayout layout = stage_layout(kPlate, kDynamicsPlate);
     const float left = layout.dials[5].rect.min.x;
-    const auto shapes = rig.paint(kDynamics);
+    const auto shapes = rig.paint(kDynamicsPlate);
     EXPECT_EQ(count_shapes<RectShape>(shapes,
                                       [&](const RectShape& r) {
                                           return r.fill == shade(58) && r.rect == Rect{{left, 0}, {1180, 260}};
@@ -232,27 +232,27 @@ TEST(StagePlate, DynamicsGaugeTitleAndReadoutByWindowWidth) {
                                          [&](const SegmentShape& s) {
                                              return s.a.x == left &&
                                                     s.stroke.color ==
-                                                        toolkit::scale_colour(stage_style(kDynamics).glow, 0.66f);
+                                                        toolkit::scale_colour(stage_style(kDynamicsPlate).glow, 0.66f);
                                          }),
               1u);
 
     // The gauge's face is lit while the Dynamics stage is on.
     for (const bool on : {true, false}) {
         set_patch_value(rig.fixture.view.program.effective, ParamId::DynamicsEnabled, on ? 1.0f : 0.0f);
-        const auto faces = rig.paint(kDynamics);
+        const auto faces = rig.paint(kDynamicsPlate);
         EXPECT_EQ(rects_filled(faces, plate_rgb(0xFFEDB8)), on ? 1u : 0u) << on;
         EXPECT_EQ(rects_filled(faces, plate_rgb(0xB8AD95)), on ? 0u : 1u) << on;
     }
 
     rig.fixture.view.language = ui_kit::language::German;
-    const auto german = rig.paint(kDynamics);
+    const auto german = rig.paint(kDynamicsPlate);
     EXPECT_TRUE(has_text(german, "Dynamik"));
     EXPECT_TRUE(has_text(german, "-6,0 dB"));
 }
 
 TEST(StagePlate, LimitLadderLightsWithGainReduction) {
     PlateRig rig;
-    const Color32 accent = stage_style(kLimit).accent;
+    const Color32 accent = stage_style(kLimitPlate).accent;
     const Color32 hot = plate_rgb(0xFF8E39), unlit = plate_rgb(0x30362C);
     // A 180-wide window: the panel is 160 wide, so the ladder has ⌊148 / 5⌋ = 29 segments.
     struct Case {
@@ -262,7 +262,7 @@ TEST(StagePlate, LimitLadderLightsWithGainReduction) {
     for (const Case& c :
          {Case{0, 0, 0}, Case{6, 15, 0}, Case{10, 25, 4}, Case{12, 29, 8}, Case{30, 29, 8}, Case{kNaN, 0, 0}}) {
         rig.reductions(0.0f, c.reduction);
-        const auto shapes = rig.paint(kLimit, kPlate, Rect{{20, 0}, {200, 260}});
+        const auto shapes = rig.paint(kLimitPlate, kPlate, Rect{{20, 0}, {200, 260}});
         const size_t accent_lit = rects_filled(shapes, accent), hot_lit = rects_filled(shapes, hot);
         EXPECT_EQ(accent_lit + hot_lit, c.lit) << c.reduction;
         EXPECT_EQ(hot_lit, c.hot) << c.reduction;
@@ -270,7 +270,7 @@ TEST(StagePlate, LimitLadderLightsWithGainReduction) {
     }
     // A narrow window keeps 8 segments; 6 dB lights half of them.
     rig.reductions(0.0f, 6.0f);
-    const auto narrow = rig.paint(kLimit, kPlate, Rect{{20, 0}, {80, 260}});
+    const auto narrow = rig.paint(kLimitPlate, kPlate, Rect{{20, 0}, {80, 260}});
     EXPECT_EQ(rects_filled(narrow, accent), 4u);
     EXPECT_EQ(rects_filled(narrow, unlit), 4u);
 
@@ -285,7 +285,7 @@ TEST(StagePlate, LimitLadderLightsWithGainReduction) {
     // The title is compact below 105 points of window.
     const auto title_size = [&](float width) {
         std::vector<TextShape> kept;
-        const TextShape* title = text_shape(rig.paint(kLimit, kPlate, Rect{{20, 0}, {20 + width, 260}}), "Limit", kept);
+        const TextShape* title = text_shape(rig.paint(kLimitPlate, kPlate, Rect{{20, 0}, {20 + width, 260}}), "Limit", kept);
         if (title == nullptr) return 0.0f;
         EXPECT_EQ(title->galley->job.sections.at(0).format.color, plate_rgb(0x161C1E));  // dark on the lit window
         return title->galley->job.sections.at(0).format.font_id.size;
@@ -338,10 +338,10 @@ TEST(StagePlate, OverviewReelsReadTrackOrLiveTime) {
 
 TEST(StagePlate, OverviewWindowZonesAndStripes) {
     PlateRig rig;
-    const StageLayout layout = stage_layout(kPlate, kOverview);
+    const StageLayout layout = stage_layout(kPlate, kOverviewPlate);
     const float first = layout.dials.front().rect.min.x, last = layout.dials.back().rect.min.x;
     for (const bool window : {true, false}) {
-        const auto shapes = rig.paint(kOverview, kPlate, window ? std::optional<Rect>{} : kNoWindow);
+        const auto shapes = rig.paint(kOverviewPlate, kPlate, window ? std::optional<Rect>{} : kNoWindow);
         // The flange rings of the two reels are meshes of 340 vertices.
         EXPECT_EQ(count_shapes<MeshShape>(shapes, [](const MeshShape& m) { return m.mesh.vertices.size() == 340u; }),
                   window ? 2u : 0u);

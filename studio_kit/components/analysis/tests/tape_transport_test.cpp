@@ -70,7 +70,7 @@ TEST(TapeTransport, ReelStateOverThePlayPosition) {
     }
 }
 
-std::vector<ClippedShape> paint(const TapeTransportState& state, std::array<float, 2> levels = {0, 0},
+std::vector<ClippedShape> paint_reels(const TapeTransportState& state, std::array<float, 2> levels = {0, 0},
                                 const Rect& rect = kReels) {
     return ui_kit::testing::painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& p) {
         paint_tape_reels(ctx, p, state, rect, kReelAccent, levels);
@@ -113,7 +113,7 @@ TEST(TapeTransport, PacksAndWindingLinesFollowThePosition) {
         {"no total: six lines each", {false, 0, 12}, 0.69857f, 0.69857f, 12},
     };
     for (const Case& c : cases) {
-        const auto shapes = paint(c.state);
+        const auto shapes = paint_reels(c.state);
         const std::vector<float> packs = pack_radii(shapes);
         ASSERT_EQ(packs.size(), 2u) << c.what;
         EXPECT_NEAR(packs[0], c.supply_pack, 1e-5f) << c.what;
@@ -124,7 +124,7 @@ TEST(TapeTransport, PacksAndWindingLinesFollowThePosition) {
 
 TEST(TapeTransport, SpokesTurnWithTheReelsAndFlangesAreOneMeshEach) {
     for (const double elapsed : {0.0, 0.7, 9.25}) {
-        const auto shapes = paint({false, 0, elapsed});
+        const auto shapes = paint_reels({false, 0, elapsed});
         const std::vector<float> markers = marker_angles(shapes);
         ASSERT_EQ(markers.size(), 2u);
         const float turn = tape_reel_state(elapsed, false, 0, true).angle;
@@ -153,7 +153,7 @@ TEST(TapeTransport, HeadMeterLightsSegmentsByLevel) {
     for (const Case& c :
          {Case{{0, 0}, 0}, Case{{1, 0}, 15}, Case{{1, 1}, 30}, Case{{0.5f, 0.0001f}, 8 + 1}, Case{{2, -1}, 15}}) {
         size_t lit = 0, dark = 0;
-        for (const RectShape& r : only<RectShape>(paint({true, 10, 4}, c.levels))) {
+        for (const RectShape& r : only<RectShape>(paint_reels({true, 10, 4}, c.levels))) {
             lit += r.fill == glow ? 1 : 0;
             dark += r.fill == unlit ? 1 : 0;
         }
@@ -163,9 +163,9 @@ TEST(TapeTransport, HeadMeterLightsSegmentsByLevel) {
 }
 
 TEST(TapeTransport, TooSmallOrNotFiniteDrawsNothing) {
-    EXPECT_TRUE(paint({true, 10, 4}, {1, 1}, Rect::from_min_size({0, 0}, {40, 30})).empty());
-    EXPECT_TRUE(paint({true, 10, 4}, {1, 1}, Rect{{0, 0}, {kInf, 100}}).empty());
-    EXPECT_FALSE(paint({true, 10, 4}, {1, 1}, Rect::from_min_size({0, 0}, {48, 31.5f})).empty());  // unit 22.02
+    EXPECT_TRUE(paint_reels({true, 10, 4}, {1, 1}, Rect::from_min_size({0, 0}, {40, 30})).empty());
+    EXPECT_TRUE(paint_reels({true, 10, 4}, {1, 1}, Rect{{0, 0}, {kInf, 100}}).empty());
+    EXPECT_FALSE(paint_reels({true, 10, 4}, {1, 1}, Rect::from_min_size({0, 0}, {48, 31.5f})).empty());  // unit 22.02
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/views/plate/plate_overview.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "app/state/studio_view.h"
 #include "app/views/plate/plate_layers.h"

@@ -2,7 +2,9 @@
 // lines, Colour's stripes and Image's ellipses, with their artwork windows.
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <numbers>
+#include <span>
 
 #include "app/views/controls/view_utilities.h"
 #include "app/views/plate/plate_layers.h"

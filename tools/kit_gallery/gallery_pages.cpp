@@ -33,6 +33,7 @@
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
+#include "tools/kit_gallery/plate_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/progress_sheets_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
@@ -345,6 +346,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
         {"library-pane", draw_library_pane_page, true, {1140.0f, 1030.0f}, true},
         {"analysis-panel-colour", draw_analysis_panel_page<9>, true, {1180.0f, 420.0f}},
+        {"plate", draw_plate_page, true, {1220.0f, 1510.0f}, true},
+        {"plate-meters", draw_plate_meters_page, true, {1220.0f, 1800.0f}, true},
+        {"plate-windows", draw_plate_windows_page, true, {1220.0f, 1210.0f}, true},
     };
     return pages;
 }

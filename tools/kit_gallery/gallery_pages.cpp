@@ -342,6 +342,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-offline", draw_analysis_panel_page<6>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
+        {"app-sheets-hosted-shortcuts", draw_app_sheet_hosted_shortcuts_page, true, {1000.0f, 860.0f}, false, true},
     };
     return pages;
 }

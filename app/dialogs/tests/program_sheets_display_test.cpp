@@ -128,60 +128,56 @@ protected:
     std::optional<std::string> saved_;
 };
 
-// Everything but the welcome popup is shown once the popup has been seen.
-void without_welcome(StudioState& state) { state.page.welcome_open = false; }
+// A sheet, the page state that opens it and what must still hold once the window has settled. Every sheet
+// but the welcome popup and the failure is shown once the popup has been seen.
+struct SheetCase {
+    const char* name;
+    void (*open)(StudioState&);
+    void (*check)(const StudioState&);
+};
+
+const SheetCase kSheets[] = {
+    {"welcome", [](StudioState&) {}, [](const StudioState& s) { EXPECT_TRUE(s.page.welcome_open) << "a first start"; }},
+    {"failure", [](StudioState& s) { s.files.failure = "This preset changed in another window"; },
+     [](const StudioState& s) {
+         EXPECT_EQ(s.files.failure, "This preset changed in another window");
+         EXPECT_TRUE(s.page.welcome_open) << "hidden under the failure, not closed";
+     }},
+    {"settings", [](StudioState& s) {
+         s.page.welcome_open = false;
+         s.page.settings_open = true;
+     },
+     [](const StudioState& s) { EXPECT_TRUE(s.page.settings_open); }},
+    {"export", [](StudioState& s) {
+         s.page.welcome_open = false;
+         s.page.export_open = true;
+     },
+     [](const StudioState& s) { EXPECT_TRUE(s.page.export_open); }},
+    {"preset-name",
+     [](StudioState& s) {
+         s.page.welcome_open = false;
+         s.page.preset_sheet_mode = PendingPresetOperation::SaveNew;
+         s.page.preset_sheet_name = "WARM";  // "Warm" is in the library
+     },
+     [](const StudioState& s) {
+         EXPECT_EQ(s.page.preset_sheet_mode, PendingPresetOperation::SaveNew);
+         EXPECT_EQ(s.library_entries.size(), 1u) << "the library the name is checked against";
+     }},
+    {"about", [](StudioState& s) {
+         s.page.welcome_open = false;
+         s.page.show_about = true;
+     },
+     [](const StudioState& s) { EXPECT_TRUE(s.page.show_about); }},
+    {"shortcuts", [](StudioState& s) {
+         s.page.welcome_open = false;
+         s.page.show_keyboard_shortcuts = true;
+     },
+     [](const StudioState& s) { EXPECT_TRUE(s.page.show_keyboard_shortcuts); }},
+};
 
 TEST_F(DisplayProgramSheets, EachSheetStaysOpenInTheProgramsWindow) {
-    run("welcome", [](StudioState&) {}, [](const StudioState& s) { EXPECT_TRUE(s.page.welcome_open) << "a first start"; });
-    run(
-        "failure",
-        [](StudioState& s) {
-            s.files.failure = "This preset changed in another window";
-        },
-        [](const StudioState& s) {
-            EXPECT_EQ(s.files.failure, "This preset changed in another window");
-            EXPECT_TRUE(s.page.welcome_open) << "hidden under the failure, not closed";
-        });
-    run(
-        "settings",
-        [](StudioState& s) {
-            without_welcome(s);
-            s.page.settings_open = true;
-        },
-        [](const StudioState& s) { EXPECT_TRUE(s.page.settings_open); });
-    run(
-        "export",
-        [](StudioState& s) {
-            without_welcome(s);
-            s.page.export_open = true;
-        },
-        [](const StudioState& s) { EXPECT_TRUE(s.page.export_open); });
     save_warm_preset();
-    run(
-        "preset-name",
-        [](StudioState& s) {
-            without_welcome(s);
-            s.page.preset_sheet_mode = PendingPresetOperation::SaveNew;
-            s.page.preset_sheet_name = "WARM";
-        },
-        [](const StudioState& s) {
-            EXPECT_EQ(s.page.preset_sheet_mode, PendingPresetOperation::SaveNew);
-            ASSERT_EQ(s.library_entries.size(), 1u) << "the library the name is checked against";
-        });
-    run(
-        "about",
-        [](StudioState& s) {
-            without_welcome(s);
-            s.page.show_about = true;
-        },
-        [](const StudioState& s) { EXPECT_TRUE(s.page.show_about); });
-    run(
-        "shortcuts",
-        [](StudioState& s) {
-            without_welcome(s);
-            s.page.show_keyboard_shortcuts = true;
-        },
-        [](const StudioState& s) { EXPECT_TRUE(s.page.show_keyboard_shortcuts); });
+    for (const SheetCase& sheet : kSheets) run(sheet.name, sheet.open, sheet.check);
 }
 
 }  // namespace

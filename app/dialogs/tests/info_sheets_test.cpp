@@ -245,5 +245,34 @@ TEST(InfoSheets, TheHostedShortcutsSheetOnScreen) {
     EXPECT_FALSE(page.show_keyboard_shortcuts);
 }
 
+// The kit's about sheet over the program's texts: the caption beside the host kind, the rate row, and its
+// Shortcuts button opening the shortcuts over it.
+TEST(InfoSheets, TheAboutSheetOnScreen) {
+    ui_kit::testing::SheetScreen screen;
+    StudioView view = veltrane::testing::fake_studio_view(English);
+    view.device_rate = 44'100;
+    PageState page;
+    page.show_about = true;
+    const auto show = [&](std::vector<toolkit::Event> events) {
+        screen.frame = screen.harness.run(std::move(events), [&](toolkit::Context& ctx) {
+            ui_kit::install_theme(screen.theme, ctx, false);
+            show_info_sheets(ctx, view, page);
+        });
+    };
+    show({});
+    screen.harness.advance(0.5);
+    show({});
+    for (const char* text : {"Veltrane", "Mix bus \u00b7 Standalone", "Output", "44.1 kHz"}) {
+        EXPECT_TRUE(screen.shows(text)) << text;
+    }
+    const toolkit::Vec2 shortcuts = screen.centre_of("Shortcuts");
+    ASSERT_GE(shortcuts.x, 0.0f);
+    show({toolkit::testing::move_to(shortcuts)});
+    show(toolkit::testing::click(shortcuts));
+    show({});
+    EXPECT_TRUE(page.show_keyboard_shortcuts);
+    EXPECT_TRUE(page.show_about) << "the about sheet waits under the shortcuts";
+}
+
 }  // namespace
 }  // namespace veltrane

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/dialogs/info_sheets.h"
 #include "app/dialogs/project_sheets.h"
 #include "app/dialogs/title_brand.h"
 #include "app/testing/studio_fakes.h"
@@ -150,6 +151,15 @@ void draw_app_sheet_settings_page(Context& ctx, const Painter&, const GalleryRes
     fakes.calls.clear();
     present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
         present_settings_sheet(c, context.view, context.page, context.actions, fakes.settings_rows());
+    });
+}
+
+void draw_app_sheet_hosted_shortcuts_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
+        StudioView view = testing::fake_studio_view(context.view.language);
+        view.hosted = true;
+        context.page.show_keyboard_shortcuts = true;
+        show_info_sheets(c, view, context.page);
     });
 }
 

@@ -349,6 +349,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"plate", draw_plate_page, true, {1220.0f, 1510.0f}, true},
         {"plate-meters", draw_plate_meters_page, true, {1220.0f, 1800.0f}, true},
         {"plate-windows", draw_plate_windows_page, true, {1220.0f, 1210.0f}, true},
+        {"app-sheets-hosted-shortcuts", draw_app_sheet_hosted_shortcuts_page, true, {1000.0f, 860.0f}, false, true},
     };
     return pages;
 }

@@ -109,7 +109,7 @@ void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&)
                [&](Ui& body, Vec2 spacing) { show_export_choice_body(body, spacing, context, keep_source); });
     sheet_card(left, "Save project while a mix is previewed", 454.0f,
                [&](Ui& body, Vec2 spacing) { show_save_choice_body(body, spacing, context); });
-    const std::array<std::string, 5> titles = title_bar_menu_titles(language);
+    const std::array<std::string, 5> titles = title_bar_menu_titles(language, true);
     brands(left, titles);
 
     Ui right = page_column(ctx, "gallery.app-sheets.right", 560, 540, 20, 1180);

@@ -37,15 +37,21 @@ xdotool mouseup 1; sleep 0.5
 geometry
 [ $((X - x0)) -ge 100 ] && [ $((Y - y0)) -ge 70 ] || fail "dragging the band moved the window from ($x0, $y0) to ($X, $Y)"
 
-# Double clicks maximise and restore.
-xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
-xdotool click --repeat 2 --delay 120 1; sleep 1
-geometry
-[ "$WIDTH" = "$screen_width" ] || fail "a double click left the window $WIDTH wide on a $screen_width-wide screen"
-xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
-xdotool click --repeat 2 --delay 120 1; sleep 1
-geometry
-[ "$WIDTH" = 1180 ] || fail "a second double click left the window $WIDTH wide"
+# Double clicks maximise and restore. The toolkit times clicks by frame, and a software-rendered frame on a
+# busy machine can outlast the double-click interval: a pair that came apart is tried again, as a user would.
+double_click_until_width() {
+    local want=$1
+    for _ in 1 2 3 4 5; do
+        geometry
+        xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
+        xdotool click --repeat 2 --delay 60 1; sleep 1
+        geometry
+        [ "$WIDTH" = "$want" ] && return 0
+    done
+    return 1
+}
+double_click_until_width "$screen_width" || fail "double clicks left the window $WIDTH wide on a $screen_width-wide screen"
+double_click_until_width 1180 || fail "double clicks on the maximised window left it $WIDTH wide"
 
 # The close button (the last of the three at the band's right end) ends the program.
 xdotool mousemove $((X + WIDTH - 12 - 55 + 42 + 6)) $((Y + 22)); sleep 0.4

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/components/copy/app_catalog.h"
 #include "app/shell/studio_state.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/studio_page.h"
@@ -16,7 +17,7 @@ void draw_hosted_studio_page(toolkit::Context& ctx, const toolkit::Painter&, con
     view.hosted = true;
     const ui_kit::LanguageCode language = ui_kit::active_language(ctx);
     view.language = language == ui_kit::language::None ? ui_kit::language::English : language;
-    view.status = "Host input";
+    view.status = std::string(translate_app_text(view.language, "Host input"));
     view.device_line = "48.0 kHz";
     std::string failure;
     toolkit::Ui root(ctx, toolkit::UiOptions::at(ctx.input().screen_rect()));

@@ -24,7 +24,7 @@ using toolkit::testing::Harness;
 namespace tt = toolkit::testing;
 namespace act = ui_action;
 
-constexpr Modifiers kCtrl = Modifiers::with_ctrl();
+constexpr Modifiers kStudioPageCtrl = Modifiers::with_ctrl();
 
 struct PageRun {
     tt::FrameResult frame;
@@ -182,21 +182,21 @@ TEST(StudioPageKeys, EscapeEndsMixAssistAndTheGateKeepsKeysForWhatHoldsTheKeyboa
     const KeyCase cases[] = {
         {"Escape ends a proposals session", {tt::press(Key::Escape)}, proposals, 0, false, {act::CloseMixAssist{}}, 0},
         {"Escape cancels an armed run", {tt::press(Key::Escape)}, armed, 0, false, {act::CloseMixAssist{}}, 0},
-        {"and ends the key handling there", {tt::press(Key::Escape), tt::press(Key::S, kCtrl)}, armed, 0, false,
+        {"and ends the key handling there", {tt::press(Key::Escape), tt::press(Key::S, kStudioPageCtrl)}, armed, 0, false,
          {act::CloseMixAssist{}}, 1},
         {"Escape otherwise passes on", {tt::press(Key::Escape)}, none, 0, false, {}, 1},
         {"Shift+Escape is not the page's", {tt::press(Key::Escape, Modifiers::with_shift())}, armed, 0, false, {}, 1},
-        {"Ctrl+S saves", {tt::press(Key::S, kCtrl)}, none, 0, false, {act::SaveProject{0}}, 0},
+        {"Ctrl+S saves", {tt::press(Key::S, kStudioPageCtrl)}, none, 0, false, {act::SaveProject{0}}, 0},
         {"Space plays", {tt::press(Key::Space)}, none, 0, false, {act::PlayPause{}}, 0},
         {"a focused button takes Space", {tt::press(Key::Space)}, none, 1, false, {}, 1},
-        {"a focused button leaves Ctrl+S", {tt::press(Key::S, kCtrl)}, none, 1, false, {act::SaveProject{0}}, 0},
+        {"a focused button leaves Ctrl+S", {tt::press(Key::S, kStudioPageCtrl)}, none, 1, false, {act::SaveProject{0}}, 0},
         {"a focused text field blocks shortcuts and Escape",
-         {tt::press(Key::S, kCtrl), tt::press(Key::Escape)}, armed, 2, false, {}, 2},
-        {"an open popup blocks", {tt::press(Key::S, kCtrl)}, none, 3, false, {}, 1},
-        {"the failure sheet blocks", {tt::press(Key::S, kCtrl)}, none, 0, true, {}, 1},
-        {"the settings sheet blocks", {tt::press(Key::S, kCtrl)},
+         {tt::press(Key::S, kStudioPageCtrl), tt::press(Key::Escape)}, armed, 2, false, {}, 2},
+        {"an open popup blocks", {tt::press(Key::S, kStudioPageCtrl)}, none, 3, false, {}, 1},
+        {"the failure sheet blocks", {tt::press(Key::S, kStudioPageCtrl)}, none, 0, true, {}, 1},
+        {"the settings sheet blocks", {tt::press(Key::S, kStudioPageCtrl)},
          [](StudioView&, PageState& page) { page.settings_open = true; }, 0, false, {}, 1},
-        {"the job progress sheet blocks", {tt::press(Key::S, kCtrl)},
+        {"the job progress sheet blocks", {tt::press(Key::S, kStudioPageCtrl)},
          [](StudioView& view, PageState&) { view.job_caption = "Open audio"; }, 0, false, {}, 1},
         {"the unsaved-changes prompt blocks Escape", {tt::press(Key::Escape)},
          [](StudioView& view, PageState& page) {

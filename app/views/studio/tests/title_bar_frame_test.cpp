@@ -156,5 +156,25 @@ TEST(StudioSettingsCells, EachButtonPushesItsActionAndClosesTheSheet) {
     }
 }
 
+TEST(StudioSettingsCells, TheMenuConfigChildCarriesTheConfigurationAndRunsTheContentInIt) {
+    Harness harness;
+    bool carried = false;
+    float used_height = 0.0f;
+    studio_test::run_region(harness, [&](toolkit::Ui& ui) {
+        toolkit::MenuConfig config;
+        config.close_behavior = toolkit::PopupCloseBehavior::IgnoreClicks;
+        const float top = ui.available_rect().min.y;
+        menu_config_child(ui, config, [&](toolkit::Ui& child) {
+            carried = child.menu_config() &&
+                      child.menu_config()->close_behavior == toolkit::PopupCloseBehavior::IgnoreClicks;
+            child.allocate_space({40, 30});
+        });
+        EXPECT_FALSE(ui.menu_config()) << "the parent stays plain";
+        used_height = ui.available_rect().min.y - top;
+    });
+    EXPECT_TRUE(carried);
+    EXPECT_GE(used_height, 30.0f) << "the parent moves on past the child";
+}
+
 }  // namespace
 }  // namespace veltrane

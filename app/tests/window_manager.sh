@@ -37,14 +37,15 @@ xdotool mouseup 1; sleep 0.5
 geometry
 [ $((X - x0)) -ge 100 ] && [ $((Y - y0)) -ge 70 ] || fail "dragging the band moved the window from ($x0, $y0) to ($X, $Y)"
 
-# Double clicks maximise and restore. The toolkit times clicks by frame, and a software-rendered frame on a
-# busy machine can outlast the double-click interval: a pair that came apart is tried again, as a user would.
+# Double clicks maximise and restore. The toolkit times clicks by frame: a software-rendered frame on a busy
+# machine can outlast the double-click interval or take both clicks at once, so a pair that did not count is
+# tried again, as a user would.
 double_click_until_width() {
     local want=$1
     for _ in 1 2 3 4 5; do
         geometry
         xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
-        xdotool click --repeat 2 --delay 60 1; sleep 1
+        xdotool click --repeat 2 --delay 150 1; sleep 1
         geometry
         [ "$WIDTH" = "$want" ] && return 0
     done

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/components/copy/app_catalog.h"
+#include "app/views/commands/studio_commands.h"
 #include "app/views/studio/panel_cells.h"
 #include "app/views/timeline/timeline.h"
 #include "toolkit/ui/label.h"
@@ -16,7 +17,6 @@
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kOpenAudioDialog = 3;
 constexpr float kTransportHeight = 44.0f;
 constexpr float kStatusHeight = 29.0f;
 
@@ -51,12 +51,12 @@ void show_transport_panel(toolkit::Ui& ui, const StudioView& view, PageState& pa
     panel.show(ui.ctx(), [&](toolkit::Ui& body) { transport_frame(body, {view, page, actions}); });
 }
 
-void draw_transport_bar(toolkit::Ui& ui, const StudioView& view, PageState&, UiActions& actions) {
+void draw_transport_bar(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
     ui.horizontal([&](toolkit::Ui& row) {
         if (transport_button(row, view, "Open audio", ui_kit::ControlStyle::Primary))
-            actions.push_back(ui_action::OpenDialog{kOpenAudioDialog});
+            queue_command(StudioCommand::OpenAudio, view, page, actions);
         if (transport_button(row, view, "Play or pause", ui_kit::ControlStyle::Secondary))
-            actions.push_back(ui_action::PlayPause{});
+            queue_command(StudioCommand::PlayPause, view, page, actions);
         if (transport_button(row, view, "Stop", ui_kit::ControlStyle::Secondary)) actions.push_back(ui_action::Stop{});
         if (view.job_active && transport_button(row, view, "Cancel", ui_kit::ControlStyle::DangerSoft))
             actions.push_back(ui_action::CancelJob{});

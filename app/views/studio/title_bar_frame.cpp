@@ -17,8 +17,6 @@
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kOwnWindowButtons = 0;
-
 // The five menus in the order of the frame's titles: File (or Presets), Edit, Listen, View, Help.
 void title_bar_menus(toolkit::Ui& ui, const TitleBarFrame& frame) {
     const StudioView& view = *frame.view;
@@ -72,7 +70,7 @@ void title_bar_content(toolkit::Ui& ui, const TitleBarFrame& frame) {
                                                              [&](toolkit::Ui& menus) { title_bar_menus(menus, frame); });
                                    if (view.hosted) draw_toolbar(left, view, *frame.page, *frame.actions);
                                });
-    if (frame.mode != kOwnWindowButtons) return;  // mode 1 keeps the room empty
+    if (frame.mode != kTitleBarOwnChrome) return;  // mode 1 keeps the room empty
     const toolkit::Rect strip{{area.max.x - reserve, area.min.y}, {area.max.x, area.min.y + kTitleRowHeight}};
     toolkit::Ui buttons = ui.child(strip, toolkit::Layout::left_to_right(toolkit::Align::Center), "window-buttons");
     const bool close = ui_kit::show_window_controls(buttons, ui_kit::dark_theme(), frame.maximized,

@@ -16,7 +16,7 @@
 #include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/scoped_data_home.h"
 #include "toolkit/testing/harness.h"
-#include "toolkit/ui/panel.h"
+#include "toolkit/ui/ui.h"
 #include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane::plugin {
@@ -54,7 +54,9 @@ protected:
         harness_.run([&](toolkit::Context& ctx) { show(app, ctx); });
     }
     static void show(EditorApp& app, toolkit::Context& ctx) {
-        toolkit::CentralPanel{}.show(ctx, [&](toolkit::Ui& ui) { app.frame(ui); });
+        // As the frame driver runs it: the studio page takes its panels from the whole view.
+        toolkit::Ui root(ctx, toolkit::UiOptions::at(ctx.input().screen_rect()));
+        app.frame(root);
     }
     // A built app after its first frames: drawn until the studio's workers have answered what the first
     // frame asked them (the preset library), with nothing sent to the host yet.

@@ -50,6 +50,7 @@
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/library_pane_page.h"
+#include "tools/kit_gallery/hosted_studio_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -350,6 +351,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"plate-meters", draw_plate_meters_page, true, {1220.0f, 1800.0f}, true},
         {"plate-windows", draw_plate_windows_page, true, {1220.0f, 1210.0f}, true},
         {"app-sheets-hosted-shortcuts", draw_app_sheet_hosted_shortcuts_page, true, {1000.0f, 860.0f}, false, true},
+        {"studio-page", draw_hosted_studio_page, true, {1180.0f, 760.0f}, true},
     };
     return pages;
 }

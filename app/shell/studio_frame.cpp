@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "app/dialogs/app_modals.h"
-#include "app/dialogs/info_sheets.h"
-#include "app/dialogs/settings_rows.h"
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/studio_view_build.h"
 #include "app/shell/transport_actions.h"
@@ -25,14 +22,6 @@ std::optional<float> job_progress(StudioState& app) {
     const JobProgress* progress = app.jobs.progress();
     if (progress == nullptr) return std::nullopt;
     return progress->progress();
-}
-
-// The sheets over the page: the program's modals, then the information sheets.
-void show_modal_step(StudioState& app, toolkit::Context& ctx, const StudioView& view, UiActions& actions) {
-    const SettingsSheetRows rows = program_settings_rows(app.page);
-    AppModalFrame frame{view, app.page, app.files.failure, actions, rows};
-    show_app_modals(ctx, frame);
-    show_info_sheets(ctx, view, app.page);
 }
 
 }  // namespace
@@ -58,7 +47,6 @@ void draw_studio_frame(StudioState& app, toolkit::Ui& root) {
     const bool settings_open_before = app.page.settings_open;
     const bool welcome_open_before = app.page.welcome_open;
     UiActions pushed = draw_studio_page(root, view, app.page, app.files.failure);
-    show_modal_step(app, ctx, view, pushed);
     show_file_chooser(app.dialogs, ctx);  // the program's own chooser, while it is the open dialog
     if (!settings_open_before && app.page.settings_open && !app.hosted) pushed.push_back(ui_action::RequestDevices{});
     ContextPersistedMemory memory(ctx);

@@ -5,6 +5,9 @@
 
 #include "app/views/studio_page.h"
 
+#include "app/dialogs/app_modals.h"
+#include "app/dialogs/info_sheets.h"
+#include "app/dialogs/settings_rows.h"
 #include "app/views/page/page_keys.h"
 #include "app/views/page/pane_stand_ins.h"
 #include "app/views/page/studio_centre.h"
@@ -42,7 +45,9 @@ UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState& p
     panel.frame = centre;
     panel.show(ctx, [&](toolkit::Ui& body) { studio_panel_body(body, {view, page, actions}); });
 
-    show_app_modals(ui, view, page, actions, failure);
+    const SettingsSheetRows rows = program_settings_rows(page);
+    AppModalFrame modals{view, page, failure, actions, rows};
+    show_app_modals(ctx, modals);
     show_info_sheets(ctx, view, page);
     handle_page_keys(ctx, view, page, actions, !failure.empty());
     return actions;

@@ -10,8 +10,6 @@
 #include "toolkit/ui/panel.h"
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/dialogs/error/error_event_sheet.h"
-#include "ui_kit/dialogs/unsaved_changes_sheet.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -95,41 +93,6 @@ toolkit::Response show_status_bar_panel(toolkit::Ui& ui, const StatusBarSpec& sp
     return response;
 }
 
-void show_app_modals(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions,
-                     std::string& failure) {
-    toolkit::Context& ctx = ui.ctx();
-    if (!failure.empty()) {
-        ui_kit::ErrorEvent event;
-        event.id = toolkit::WidgetId::from_text("vlt.failure");
-        event.product = "Veltrane";
-        event.version = "0.1.1";
-        event.summary = translate_app_text(view.language, failure);
-        if (ui_kit::present_error_event_sheet(ctx, event) == ui_kit::kErrorClosed) failure.clear();
-        return;
-    }
-    if (page.unsaved_prompt == UnsavedPrompt::None) return;
-    std::string_view document = view.title;
-    if (document.ends_with("  \u2022")) document.remove_suffix(std::string_view("  \u2022").size());
-    ui_kit::UnsavedChangesSheet sheet;
-    sheet.id = toolkit::WidgetId::from_text("vlt.unsaved");
-    sheet.kind = page.unsaved_prompt == UnsavedPrompt::ForQuit ? 0 : 1;
-    sheet.name = "Veltrane";
-    sheet.document = document;
-    sheet.can_save = view.duration > 0.0f && !view.job_active;
-    switch (ui_kit::present_unsaved_changes_sheet(ctx, sheet)) {
-        case ui_kit::kUnsavedSave: actions.push_back(ui_action::SaveProject{0}); break;
-        case ui_kit::kUnsavedDiscard: actions.push_back(ui_action::DiscardAndContinue{}); break;
-        case ui_kit::kUnsavedKeepEditing: actions.push_back(ui_action::CancelPending{}); break;
-        default: break;
-    }
-}
-
-// With no sheet to show, the Help menu's flags drop at once, so they never hold the page's keys.
-void show_info_sheets(toolkit::Context&, const StudioView&, PageState& page) {
-    page.show_keyboard_shortcuts = false;
-    page.show_about = false;
-}
-
 UiActions meter_column(toolkit::Ui& ui, const StudioView&, PageState&) {
     labelled_outline(ui, "meter column");
     return {};
@@ -137,11 +100,6 @@ UiActions meter_column(toolkit::Ui& ui, const StudioView&, PageState&) {
 
 void draw_report_centre(toolkit::Ui& ui, const StudioView&, PageState&, UiActions&) {
     labelled_outline(ui, "report centre");
-}
-
-UiActions draw_library_pane(toolkit::Ui& ui, const StudioView&, PageState&) {
-    labelled_outline(ui, "preset library");
-    return {};
 }
 
 }  // namespace veltrane

@@ -32,17 +32,8 @@ void draw_toolbar(toolkit::Ui& ui, const StudioView& view, PageState& page, UiAc
 // The real status bar panel takes this place.
 toolkit::Response show_status_bar_panel(toolkit::Ui& ui, const StatusBarSpec& spec);
 
-// The application's modal sheets take this place; until then only the failure sheet and the
-// unsaved-changes prompt show.
-void show_app_modals(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions,
-                     std::string& failure);
-
-// The notices, shortcuts and about sheets take this place.
-void show_info_sheets(toolkit::Context& ctx, const StudioView& view, PageState& page);
-
-// The meter column, the report centre and the preset library pane take these places.
+// The meter column and the report centre take these places.
 UiActions meter_column(toolkit::Ui& ui, const StudioView& view, PageState& page);
 void draw_report_centre(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions);
-UiActions draw_library_pane(toolkit::Ui& ui, const StudioView& view, PageState& page);
 
 }  // namespace veltrane

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/views/controls/controls_pane.h"
+#include "app/views/library/library_pane.h"
 #include "app/views/page/pane_splits.h"
 #include "app/views/page/pane_stand_ins.h"
 

@@ -46,6 +46,7 @@
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/timeline_page.h"
+#include "tools/kit_gallery/transport_bars_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/update_page.h"
@@ -342,6 +343,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-offline", draw_analysis_panel_page<6>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
+        {"transport-bar", draw_transport_bar_page, true, {1240.0f, 520.0f}, true},
+        {"toolbar", draw_toolbar_page, true, {1240.0f, 520.0f}, true},
+        {"status-bar", draw_status_bar_page, true, {1000.0f, 320.0f}},
     };
     return pages;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/testing/timeline_fixture.h"
+#include "app/views/transport/toolbar.h"
 #include "app/views/transport/transport_panel.h"
 #include "core/mixbus/patch.h"
 #include "engine/service/live_view_state.h"
@@ -82,9 +83,11 @@ StudioView case_view(const BarCase& c, const BarFixture& fixture, ui_kit::Langua
     return view;
 }
 
-// The bar as the transport panel holds it: the panel's fill around it and 14-point margins.
+// The bar in the transport panel's fill with its 14-point margins: the panel's content, or the toolbar alone
+// as the plug-in editor's title bar carries it.
 template <size_t N>
-void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, const BarCase (&cases)[N], float top) {
+void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, const BarCase (&cases)[N], float top,
+                    bool toolbar_alone) {
     static const BarFixture fixture;
     const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
     const ui_kit::LanguageCode page_language = ui_kit::active_language(ctx);
@@ -95,14 +98,18 @@ void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, cons
         const Rect panel{{kLeft, y + 18.0f}, {kLeft + c.width + 2.0f * kPanelMargin, y + 18.0f + 44.0f}};
         painter.rect_filled(panel, toolkit::CornerRadius::same(0), fill);
         toolkit::UiOptions options = toolkit::UiOptions::at(
-            {{panel.min.x + kPanelMargin, panel.min.y}, {panel.max.x - kPanelMargin, panel.max.y}});
+            {{panel.min.x + kPanelMargin, panel.min.y}, {panel.max.x - kPanelMargin, panel.max.y}},
+            toolkit::Layout::left_to_right(toolkit::Align::Center));
         options.id = toolkit::WidgetId::from_text(c.caption);
         toolkit::Ui area(ctx, options);
         StudioView view = case_view(c, fixture, page_language);
         PageState page;
         page.library_hidden = c.library_hidden;
         UiActions actions;
-        transport_content(area, view, page, actions);
+        if (toolbar_alone)
+            draw_toolbar(area, view, page, actions);
+        else
+            transport_content(area, view, page, actions);
         y += kRowHeight;
     }
 }
@@ -111,12 +118,12 @@ void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, cons
 
 void draw_transport_bar_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {
     page_heading(painter, ui_kit::theme_for_ctx(ctx), {kLeft, 16.0f}, "Transport bar");
-    draw_bar_cases(ctx, painter, kTransportCases, 44.0f);
+    draw_bar_cases(ctx, painter, kTransportCases, 44.0f, false);
 }
 
 void draw_toolbar_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {
     page_heading(painter, ui_kit::theme_for_ctx(ctx), {kLeft, 16.0f}, "Toolbar");
-    draw_bar_cases(ctx, painter, kToolbarCases, 44.0f);
+    draw_bar_cases(ctx, painter, kToolbarCases, 44.0f, true);
 }
 
 void draw_status_bar_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {

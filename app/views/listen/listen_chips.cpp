@@ -8,6 +8,7 @@
 #include "app/components/copy/toolkit_adapters.h"
 #include "app/views/commands/studio_commands.h"
 #include "app/views/controls/button_measure.h"
+#include "app/views/studio/toolbar_buttons.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -25,12 +26,7 @@ constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(cod
 
 ui_kit::ButtonSpec compact_chip(ui_kit::LanguageCode language, std::string_view key, ui_kit::IconId glyph,
                                 bool selected, Color32 accent) {
-    ui_kit::ButtonSpec spec;
-    spec.label = std::string(translate_app_text(language, key));
-    spec.leading_icon = glyph;
-    spec.selected = selected;
-    spec.size = ui_kit::ControlSize::Medium;
-    spec.style = ui_kit::ControlStyle::Ghost;
+    ui_kit::ButtonSpec spec = toolbar_spec(language, key, glyph, selected);
     spec.tint = accent;
     spec.icon_colour = accent;
     return set_label_font(std::move(spec), toolkit::FontId{kChipLabelSize, toolkit::proportional_family()});

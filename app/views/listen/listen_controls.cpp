@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/views/commands/studio_commands.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/menus/studio_menus.h"
 #include "app/views/meters/meter_pieces.h"
 #include "app/views/popups/anchored_popup.h"
+#include "app/views/studio/toolbar_buttons.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
@@ -31,13 +31,9 @@ const Color32 kGainText = Color32::from_rgb(0x39, 0xF0, 0xD6);
 // A chip's full form: a 28-point glyph button whose label is its tooltip unless `tooltip` is given.
 toolkit::Response icon_chip(toolkit::Ui& row, const ui_kit::ButtonSpec& compact, std::optional<Color32> accent,
                             const std::string& tooltip = {}) {
-    ui_kit::IconButtonOptions options;
-    options.label = compact.label;
+    ui_kit::IconButtonOptions options = toolbar_icon_options(
+        compact.label, compact.leading_icon.value_or(ui_kit::IconId::Search), compact.selected);
     options.tooltip = tooltip;
-    options.glyph = compact.leading_icon.value_or(ui_kit::IconId::Search);
-    options.selected = compact.selected;
-    options.style = ui_kit::ControlStyle::Ghost;
-    options.size = ui_kit::IconButtonSize::Medium;
     if (accent) {
         options.tint = accent;
         options.icon_colour = accent;
@@ -100,12 +96,8 @@ void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, PageState& p
 void transport_listen_group(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
                             ListenLayout layout) {
     if (view.job_active) {
-        ui_kit::IconButtonOptions cancel;
-        cancel.label = std::string(translate_app_text(view.language, "Cancel"));
-        cancel.glyph = static_cast<ui_kit::IconId>(76);
-        cancel.style = ui_kit::ControlStyle::Ghost;
-        cancel.size = ui_kit::IconButtonSize::Medium;
-        if (ui_kit::icon_button(row, cancel).clicked) actions.push_back(ui_action::CancelJob{});
+        if (toolbar_icon(row, view.language, "Cancel", static_cast<ui_kit::IconId>(76), false).clicked)
+            actions.push_back(ui_action::CancelJob{});
     }
     listen_controls(row, view, page, actions, layout);
 }

@@ -1,9 +1,7 @@
 #include "app/views/transport/toolbar.h"
 
-#include <string>
 #include <string_view>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/views/commands/studio_commands.h"
 #include "app/views/controls/button_measure.h"
 #include "app/views/listen/listen_chips.h"
@@ -11,7 +9,6 @@
 #include "app/views/studio/toolbar_buttons.h"
 #include "app/views/transport/transport_bar.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -41,22 +38,11 @@ bool clicked_in_scope(toolkit::Ui& row, Show&& show) {
 
 void draw_leading_elements(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions) {
     if (view.hosted) paint_bar_separator(row);
-    if (view.live) {
-        ui_kit::ButtonSpec stop;
-        stop.label = std::string(translate_app_text(view.language, "Stop"));
-        stop.leading_icon = icon(106);
-        stop.size = ui_kit::ControlSize::Medium;
-        stop.style = ui_kit::ControlStyle::Ghost;
-        if (ui_kit::show_button(row, stop).clicked) actions.push_back(ui_action::Stop{});
-    }
+    if (view.live && ui_kit::show_button(row, toolbar_spec(view.language, "Stop", icon(106), false)).clicked)
+        actions.push_back(ui_action::Stop{});
 
-    ui_kit::IconButtonOptions presets;
-    presets.label = std::string(translate_app_text(view.language, "Presets"));
-    presets.glyph = icon(31);
-    presets.selected = !page.library_hidden;
-    presets.style = ui_kit::ControlStyle::Ghost;
-    presets.size = ui_kit::IconButtonSize::Medium;
-    if (ui_kit::icon_button(row, presets).clicked) page.library_hidden = !page.library_hidden;
+    if (toolbar_icon(row, view.language, "Presets", icon(31), !page.library_hidden).clicked)
+        page.library_hidden = !page.library_hidden;
 
     const HistoryRow history[] = {
         {"Undo", StudioCommand::Undo, icon(77), view.program.can_undo},
@@ -69,14 +55,8 @@ void draw_leading_elements(toolkit::Ui& row, const StudioView& view, PageState& 
             queue_command(step.command, view, page, actions);
     }
 
-    if (page.library_hidden) {
-        ui_kit::IconButtonOptions save;
-        save.label = std::string(translate_app_text(view.language, "Save preset"));
-        save.glyph = icon(65);
-        save.style = ui_kit::ControlStyle::Ghost;
-        save.size = ui_kit::IconButtonSize::Medium;
-        if (ui_kit::icon_button(row, save).clicked) queue_command(StudioCommand::SavePreset, view, page, actions);
-    }
+    if (page.library_hidden && toolbar_icon(row, view.language, "Save preset", icon(65), false).clicked)
+        queue_command(StudioCommand::SavePreset, view, page, actions);
     paint_bar_separator(row);
 }
 

@@ -28,7 +28,7 @@ struct StatusBarSpec {
     ui_kit::StatusMessage status;
 };
 
-// The page's status bar: the kit's status line in a bottom panel of the spec's id, 29 points high, margins
+// The page's status bar: the kit's status line in a bottom panel under `spec.id`, 29 points high, margins
 // 14 left and 12 right, the surface fill and a border line along its top. Returns the panel's response.
 toolkit::Response show_status_bar_panel(toolkit::Ui& ui, const StatusBarSpec& spec);
 

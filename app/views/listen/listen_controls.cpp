@@ -71,6 +71,10 @@ void gain_badge(toolkit::Ui& row, const std::string& gain) {
 
 }  // namespace
 
+float gain_badge_room(const StudioView& view, float spacing) {
+    return match_gain_text(view) ? kGainBadgeWidth + spacing : 0.0f;
+}
+
 void listen_controls(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
                      ListenLayout layout) {
     const bool dark = ui_kit::theme_for_ui(row).dark;

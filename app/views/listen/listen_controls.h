@@ -22,6 +22,10 @@ static_assert(sizeof(ListenLayout) == 4);
 
 inline constexpr float kGainBadgeWidth = 63.0f;
 
+// The room the gain badge takes in a row of this item spacing when its layout flag is set: the badge and a
+// spacing while there is a gain to show, else none, so an empty badge keeps no room from the timeline.
+float gain_badge_room(const StudioView& view, float spacing);
+
 // Left to right in `row`: the listen-mode chip, Bypass, Match level and, when asked and there is a gain
 // text, the gain badge.
 void listen_controls(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,

@@ -72,7 +72,7 @@ std::array<OptionalWidth, 6> toolbar_optional_widths(const toolkit::Ui& row, con
         {kIconChipWidth, app::text_width(reference_button_spec(view.language, reference), row)},
         reference ? OptionalWidth{kIconChipWidth, app::text_width(match_tone_button_spec(view.language), row)}
                   : OptionalWidth{},
-        {0.0f, kGainBadgeWidth + row.item_spacing().x},
+        {0.0f, gain_badge_room(view, row.item_spacing().x)},
     }};
 }
 

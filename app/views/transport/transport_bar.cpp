@@ -67,7 +67,7 @@ std::array<OptionalWidth, 5> transport_optional_widths(const toolkit::Ui& row, c
         {kIconChipWidth, app::text_width(match_level_toggle(view, dark), row)},
         {kIconChipWidth, app::text_width(bypass_toggle(view, dark), row)},
         {kIconChipWidth, app::text_width(listen_mode_selector(row, view), row)},
-        {0.0f, kGainBadgeWidth + spacing},
+        {0.0f, gain_badge_room(view, spacing)},
     }};
 }
 

@@ -138,6 +138,13 @@ TEST(TransportBar, WideRowsGetEveryWideFormAndTheRowFits) {
     EXPECT_LE(rig.drawn_right(), rig.width);
     // The badge takes its 63 points after the Match level chip and one spacing.
     EXPECT_GE(rig.drawn_right(), rig.rect_of("Match level").max.x + 5.0f + 63.0f);
+    // Without a gain to show the badge keeps no room: the timeline takes it and the row still ends where the
+    // reserve leaves it, two spacings and 12 points short of the row's end.
+    for (const bool matching : {true, false}) {
+        rig.view.compare = matching ? 1 : 0;
+        rig.run();
+        EXPECT_NEAR(rig.drawn_right(), rig.width - 2.0f * 5.0f - 12.0f, 0.5f) << matching;
+    }
 }
 
 TEST(TransportBar, AcrossWidthsWideFormsComeInTheirOrderAndTheRowFitsWhileTheTimelineCanGive) {

@@ -47,6 +47,7 @@
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/timeline_page.h"
+#include "tools/kit_gallery/transport_bars_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/library_pane_page.h"
@@ -352,6 +353,9 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"plate-windows", draw_plate_windows_page, true, {1220.0f, 1210.0f}, true},
         {"app-sheets-hosted-shortcuts", draw_app_sheet_hosted_shortcuts_page, true, {1000.0f, 860.0f}, false, true},
         {"studio-page", draw_hosted_studio_page, true, {1180.0f, 760.0f}, true},
+        {"transport-bar", draw_transport_bar_page, true, {1240.0f, 520.0f}, true},
+        {"toolbar", draw_toolbar_page, true, {1240.0f, 520.0f}, true},
+        {"status-bar", draw_status_bar_page, true, {1000.0f, 320.0f}},
     };
     return pages;
 }

@@ -24,6 +24,8 @@ window=""
 for _ in $(seq 300); do window=$(xdotool search --name '^Veltrane$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break; sleep 0.1; done
 [ -n "$window" ] || { echo "no window"; exit 1; }
 sleep 1.5  # the first frames size the window and start the workers
+# A first start greets with the welcome popup over the page; Escape closes it.
+xdotool key --window "$window" Escape; sleep 0.5
 
 geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
 screen_width=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] }')

@@ -9,10 +9,10 @@
 #include "app/dialogs/info_sheets.h"
 #include "app/dialogs/settings_rows.h"
 #include "app/views/page/page_keys.h"
-#include "app/views/page/pane_stand_ins.h"
 #include "app/views/page/studio_centre.h"
 #include "app/views/studio/title_bar.h"
 #include "app/views/studio/title_bar_frame.h"
+#include "app/views/transport/transport_panel.h"
 #include "toolkit/ui/panel.h"
 #include "ui_kit/shell/window_edges.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -36,7 +36,10 @@ UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState& p
         ui_kit::hit_test_window_edges(ctx);
         show_transport_panel(ui, view, page, actions);
     }
-    show_status_bar_panel(ui, {toolkit::WidgetId::from_text("veltrane-statusbar"), view.status, view.device_line});
+    StatusBarSpec status{"veltrane-statusbar", {}};
+    status.status.message = view.status;
+    status.status.right_text = view.device_line;
+    show_status_bar_panel(ui, status);
 
     toolkit::Frame centre;
     centre.fill = dark ? kCentreDark : kCentreLight;

@@ -9,9 +9,9 @@
 namespace veltrane::plugin {
 
 // Over the Tone tab, which animates its hover and names itself in hover text.
-inline constexpr toolkit::Vec2 kStudioHoverTextPoint{240.0f, 223.0f};
-// Over the page's background below the controls.
-inline constexpr toolkit::Vec2 kStudioQuietPoint{540.0f, 600.0f};
+inline constexpr toolkit::Vec2 kStudioHoverTextPoint{370.0f, 486.0f};
+// Over the empty middle of the status band at the page's foot.
+inline constexpr toolkit::Vec2 kStudioQuietPoint{540.0f, 665.0f};
 // How long the pointer rests before hover text shows: the UI kit theme's setting.
 inline constexpr std::chrono::milliseconds kHoverTextDelay{450};
 

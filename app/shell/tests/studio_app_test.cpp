@@ -97,10 +97,11 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndDrawTheStudioPage) {
             if (const auto* text = std::get_if<toolkit::TextShape>(&shape.shape)) texts.push_back(text->galley->job.text);
         }
     }
-    // The title band (product, project, menus), the transport band, the status band, then the central area.
+    // The title band (product, project, menus), the transport band (icon buttons, the time, the listen
+    // chips), the status band (readout, then message), then the central area.
     const std::vector<std::string> page = {"Veltrane", "Demo", "File", "Edit", "Listen", "View", "Help",
-                                           "Open audio", "Play or pause", "Stop", "00:00.0", "Ready",
-                                           "48.0 kHz    \u00B7    8.0 ms"};
+                                           "00:00.0", "Stereo", "Bypass", "Match level",
+                                           "48.0 kHz    \u00B7    8.0 ms", "Ready"};
     const std::vector<std::string> tabs = {"Overview", "Tone", "Contour", "Dynamics", "Colour", "Image", "Limit"};
     ASSERT_GE(texts.size(), page.size() + tabs.size());
     EXPECT_EQ(std::vector(texts.begin(), texts.begin() + page.size()), page) << "no Cancel while idle";

@@ -236,7 +236,7 @@ TEST(StudioFrame, ThePagesButtonsPlayStopAndCancelFromTheKeyboard) {
     };
 
     frame({});
-    ASSERT_TRUE(tab_to("Play or pause"));
+    ASSERT_TRUE(tab_to("Play"));
     const auto played = frame({press(Key::Space)});
     std::vector<IoCommand> sent = worker.sent();
     ASSERT_EQ(sent.size(), 1u);

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/components/copy/app_catalog.h"
-#include "app/views/page/pane_stand_ins.h"
+#include "app/views/transport/transport_panel.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/ui/label.h"
@@ -14,7 +14,6 @@ namespace veltrane {
 namespace {
 
 constexpr float kTransportBleed = 14.0f;
-constexpr float kTransportSpacing = 5.0f;
 constexpr toolkit::Color32 kTransportDark{0x12, 0x15, 0x20, 255};
 constexpr toolkit::Color32 kTransportLight{0xF1, 0xF0, 0xED, 255};
 
@@ -30,10 +29,7 @@ void transport_frame(toolkit::Ui& ui, PageCapture capture) {
     const toolkit::Rect panel{{area.min.x - kTransportBleed, area.min.y}, {area.max.x + kTransportBleed, area.max.y}};
     const bool dark = ui_kit::theme_for_ui(ui).dark;
     studio_kit::paint_inset_panel(ui.ctx(), ui.painter(), panel, dark ? kTransportDark : kTransportLight, 0);
-    toolkit::Ui content = ui.child(area, toolkit::Layout::left_to_right(toolkit::Align::Center), "vlt.transport.content");
-    content.set_item_spacing({kTransportSpacing, content.item_spacing().y});
-    if (capture.view.live) draw_toolbar(content, capture.view, capture.page, capture.actions);
-    else draw_transport_bar(content, capture.view, capture.page, capture.actions);
+    transport_content(ui, capture.view, capture.page, capture.actions);
 }
 
 void source_buttons_cell(toolkit::Ui& ui, SettingsCellCapture capture) {

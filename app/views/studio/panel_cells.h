@@ -22,8 +22,8 @@ struct SettingsCellCapture {
     bool& sheet_open;
 };
 
-// The recessed panel behind the transport bar, 14 points wider on each side than the area, with the
-// toolbar (during live input) or the transport bar in a child area at 5-point spacing.
+// The recessed panel behind the transport bar, 14 points wider on each side than the area, under the
+// panel's content (`transport_content`).
 void transport_frame(toolkit::Ui& ui, PageCapture capture);
 
 // "Stop" while live input runs, else "Live input" (pushes `ToggleLiveInput`), then "Demo" (pushes

@@ -6,7 +6,7 @@
 #include "app/components/copy/app_catalog.h"
 #include "app/dialogs/title_brand.h"
 #include "app/views/menus/studio_menus.h"
-#include "app/views/page/pane_stand_ins.h"
+#include "app/views/transport/toolbar.h"
 #include "ui_kit/menu/kit_menus.h"
 #include "ui_kit/menu/menu_bar.h"
 #include "ui_kit/menu/menu_popup.h"

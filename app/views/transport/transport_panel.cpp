@@ -1,5 +1,6 @@
 #include "app/views/transport/transport_panel.h"
 
+#include "app/views/studio/panel_cells.h"
 #include "app/views/transport/toolbar.h"
 #include "app/views/transport/transport_bar.h"
 #include "toolkit/ui/panel.h"
@@ -35,7 +36,7 @@ void show_transport_panel(toolkit::Ui& ui, const StudioView& view, PageState& pa
     panel.id = toolkit::WidgetId::from_text("vlt.transport");
     panel.exact_height = kTransportPanelHeight;
     panel.frame = frame;
-    panel.show(ui.ctx(), [&](toolkit::Ui& body) { transport_content(body, view, page, actions); });
+    panel.show(ui.ctx(), [&](toolkit::Ui& body) { transport_frame(body, {view, page, actions}); });
 }
 
 toolkit::Response show_status_bar_panel(toolkit::Ui& ui, const StatusBarSpec& spec) {

@@ -16,8 +16,7 @@ namespace veltrane {
 
 inline constexpr float kTransportPanelHeight = 44.0f;
 
-// The panel "vlt.transport": 14-point side margins, its own fill, the bar in a left-to-right child area
-// whose item spacing is 5 points.
+// The panel "vlt.transport": 14-point side margins, its own fill, the transport frame inside.
 void show_transport_panel(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions);
 
 // The bar the transport panel holds, in `area`: the toolbar while live input runs, else the transport bar.

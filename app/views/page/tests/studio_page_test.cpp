@@ -12,6 +12,7 @@
 #include "toolkit/ui/button.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/popup.h"
+#include "toolkit/ui/rect_ops.h"
 #include "toolkit/widgets/text_edit.h"
 
 namespace veltrane {
@@ -54,6 +55,15 @@ std::optional<Vec2> text_centre(const tt::FrameResult& frame, const std::string&
     return std::nullopt;
 }
 
+// The clip rect of the first painted text, or none: a pane's texts are clipped to the pane.
+std::optional<toolkit::Rect> clip_of_text(const tt::FrameResult& frame, const std::string& text) {
+    for (const auto& layer : frame.shapes)
+        for (const toolkit::ClippedShape& shape : layer.shapes)
+            if (const auto* t = std::get_if<toolkit::TextShape>(&shape.shape); t && t->galley->job.text == text)
+                return shape.clip_rect;
+    return std::nullopt;
+}
+
 std::optional<toolkit::Rect> band(const tt::FrameResult& frame, std::string_view id) {
     const toolkit::Response* response = frame.response(toolkit::WidgetId::from_text(id));
     return response ? std::optional(response->rect) : std::nullopt;
@@ -62,7 +72,7 @@ std::optional<toolkit::Rect> band(const tt::FrameResult& frame, std::string_view
 TEST(StudioPage, PanesFollowTheWindowWidthAtTheirThresholds) {
     struct Case {
         Vec2 size;
-        std::optional<float> library_centre;  // x of the library stand-in's label
+        std::optional<float> library_centre;  // x of the library pane's centre
         std::optional<float> meters_centre;
     };
     // Below 846 points the library's 178 and the rest's 660 do not both fit beside the 8-point divider:
@@ -84,7 +94,9 @@ TEST(StudioPage, PanesFollowTheWindowWidthAtTheirThresholds) {
         Harness harness;
         PageState page;
         const PageRun run = run_page(harness, testing::fake_studio_view(), page, c.size);
-        const auto library = text_centre(run.frame, "preset library");
+        // The section select's text, clipped to the library pane.
+        const auto library_clip = clip_of_text(run.frame, "All sounds");
+        const auto library = library_clip ? std::optional(toolkit::rect_center(*library_clip)) : std::nullopt;
         const auto meters = text_centre(run.frame, "meter column");
         ASSERT_EQ(library.has_value(), c.library_centre.has_value()) << c.size.x;
         ASSERT_EQ(meters.has_value(), c.meters_centre.has_value()) << c.size.x;

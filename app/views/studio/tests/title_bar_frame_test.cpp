@@ -61,7 +61,8 @@ TEST(StudioTitleBarContent, TheProgramShowsTitleProjectMenusAndWindowButtonsTheE
         EXPECT_EQ(studio_test::shows(frame, "Night Drive master"), !hosted) << "the project title line";
         EXPECT_TRUE(studio_test::shows(frame, hosted ? "Presets" : "File"));
         for (const char* title : {"Edit", "Listen", "View", "Help"}) EXPECT_TRUE(studio_test::shows(frame, title));
-        EXPECT_EQ(studio_test::shows(frame, "toolbar"), hosted) << "the toolbar rides in the editor's title bar";
+        EXPECT_EQ(studio_test::node_labelled(frame, "Undo") != nullptr, hosted)
+            << "the toolbar rides in the editor's title bar";
         const toolkit::AccessNode* close = studio_test::node_labelled(frame, "Close");
         EXPECT_EQ(close != nullptr, !hosted);
         if (close) {

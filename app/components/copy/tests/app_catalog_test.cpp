@@ -55,6 +55,9 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{German, "Presets"}] = "German studios say Presets";
     same[{French, "Presets"}] = "French studios say presets";
     same[{Portuguese, "Buffer"}] = "Portuguese writes buffer as English does";
+    same[{German, "Warm"}] = "German writes warm as English does";
+    same[{German, "Pause"}] = "German writes Pause as English does";
+    same[{French, "Pause"}] = "French writes pause as English does";
     for (const LanguageCode code : {Japanese, Korean, German}) {
         same[{code, "L"}] = "studio gear marks the left channel L in the language";
         same[{code, "R"}] = "studio gear marks the right channel R in the language";
@@ -68,7 +71,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Analyze the input and compare three editable mixes");
+    EXPECT_EQ(app_base_rows().back().key, "Measuring both versions");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

@@ -63,12 +63,7 @@ void show_slot(toolkit::Ui& ui, const StudioView& view, const Slot& slot, float 
     const bool a = slot.index == 0;
     const float cy = 0.5f * (slot.rect.min.y + slot.rect.max.y);
     const Scene& scene = view.program.program.scenes[slot.index];
-    Rect names = slot.rect;
-    if (slot.selected && slot.wide) {
-        const float edge = show_slot_action(ui, view, slot, cy, blend, actions);
-        (a ? names.max.x : names.min.x) = edge;
-    }
-
+    // The slot senses first, so the action button on top of it takes its own clicks.
     const std::string label = std::string(a ? "A" : "B") + "   " + std::string(scene_display_name(view, scene));
     const toolkit::Response response =
         ui.interact(slot.rect, child_id_with_value(ui.id(), "scene", slot.index), toolkit::Sense::clicks());
@@ -76,6 +71,12 @@ void show_slot(toolkit::Ui& ui, const StudioView& view, const Slot& slot, float 
     toolkit::show_hover_text(ui, response, label);
     if (response.hovered) ui.ctx().output().cursor = toolkit::CursorIcon::PointingHand;
     if (response.clicked) actions.push_back(audition(audition::SelectScene{static_cast<SceneSlot>(slot.index)}));
+
+    Rect names = slot.rect;
+    if (slot.selected && slot.wide) {
+        const float edge = show_slot_action(ui, view, slot, cy, blend, actions);
+        (a ? names.max.x : names.min.x) = edge;
+    }
 
     const Color32 colour = kSlotColours[slot.index];
     paint_scene_badge(ui, Rect::from_min_size({slot.badge_x - 14.0f, cy - 14.0f}, {kBadgeSize, kBadgeSize}),

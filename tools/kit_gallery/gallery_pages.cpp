@@ -49,6 +49,7 @@
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/library_pane_page.h"
+#include "tools/kit_gallery/report_centre_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -344,6 +345,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
         {"library-pane", draw_library_pane_page, true, {1140.0f, 1030.0f}, true},
+        {"report-centre", draw_report_centre_page, true, {1160.0f, 1420.0f}, true},
     };
     return pages;
 }

@@ -13,7 +13,6 @@
 #include "ui_kit/button/button.h"
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/icons/paint_icon.h"
-#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
@@ -29,8 +28,9 @@ std::string progress_text(const StudioView& view, float progress) {
     }
     std::string text(translate_app_text(view.language, message));
     if (progress > 0.0f) {
+        // Multiplied in float: 0.42f reads 42, not the 41 its double expansion would truncate to.
         text += "    ";
-        text += format_percent(view.language, saturating_cast<uint32_t>(100.0 * progress));
+        text += format_percent(view.language, saturating_cast<uint32_t>(100.0f * progress));
     }
     return text;
 }
@@ -45,7 +45,7 @@ float assist_progress_fraction(const StudioView& view) {
 void draw_assist_progress(toolkit::Ui& ui, const StudioView& view, const Rect& strip, UiActions& actions) {
     const float progress = assist_progress_fraction(view);
     const std::string text = progress_text(view, progress);
-    const ReportColours colours = report_colours(ui_kit::theme_for_ui(ui).dark);
+    const ReportColours colours = report_colours(kHeaderIsDark);
 
     const Rect row{{strip.min.x + 9.0f, strip.min.y}, {strip.max.x - 9.0f, strip.max.y}};
     toolkit::Ui buttons = ui.child(row, toolkit::Layout::right_to_left(toolkit::Align::Center));

@@ -18,7 +18,6 @@
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/text_painting.h"
-#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
@@ -91,7 +90,7 @@ void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const Rect& stri
                        PageState& page, UiActions& actions) {
     const float buttons_left = show_strip_buttons(ui, view, strip, my_version, page, actions);
     const float area = std::max(buttons_left - 2.0f - strip.min.x, 0.0f);
-    const bool dark = ui_kit::theme_for_ui(ui).dark;
+    const bool dark = kHeaderIsDark;
     const uint8_t chosen = my_version ? kOwnVersion : selected;
     const toolkit::Painter painter = ui.painter();
 

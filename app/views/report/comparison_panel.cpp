@@ -118,7 +118,7 @@ void draw_centre_notice(toolkit::Ui& ui, const StudioView& view, const Rect& rec
     const float cy = 0.5f * (rect.min.y + rect.max.y);
     ui_kit::paint_icon(static_cast<ui_kit::IconId>(102), painter, Rect::from_min_size({cx - 16.0f, cy - 32.0f}, {32, 32}),
                        colours.accent);
-    layout_text_line(painter, {{rect.min.x, cy + 17.0f}, {rect.max.x, cy + 17.0f}}, toolkit::Align2::center_center(),
+    layout_text_line(painter, {{rect.min.x, cy + 7.0f}, {rect.max.x, cy + 27.0f}}, toolkit::Align2::center_center(),
                      tr(view, text), 13.0f, colours.secondary);
 }
 

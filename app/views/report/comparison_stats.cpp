@@ -187,7 +187,7 @@ void draw_tone_band(toolkit::Ui& ui, const ComparisonFrame& frame, const Rect& b
         }
         const auto label_at = [&](float above, const std::string& text, Color32 colour) {
             const float y = baseline - above;
-            layout_text_line(painter, {{cx - 0.5f * (column_width - 5.0f), y}, {cx + 0.5f * (column_width - 5.0f), y}},
+            layout_text_line(painter, {{cx - 0.5f * (column_width - 5.0f), y - 9.0f}, {cx + 0.5f * (column_width - 5.0f), y + 9.0f}},
                              toolkit::Align2::center_center(), text, frame.layout.label_size, colour);
         };
         if (one_line) {
@@ -200,7 +200,7 @@ void draw_tone_band(toolkit::Ui& ui, const ComparisonFrame& frame, const Rect& b
     if (!ui.is_visible()) return;
     painter.line_segment({band.min.x, band.min.y}, {band.max.x, band.min.y}, Stroke{1.0f, colours.grid});
     if (!frame.layout.compact) {
-        layout_text_line(painter, {{band.min.x + 1.0f, band.min.y + 14.0f}, {band.max.x, band.min.y + 14.0f}},
+        layout_text_line(painter, {{band.min.x + 1.0f, band.min.y + 5.0f}, {band.max.x, band.min.y + 23.0f}},
                          toolkit::Align2::left_center(), title, 11.0f, colours.muted);
     }
 }

@@ -26,6 +26,10 @@ inline ReportColours report_colours(bool dark) {
             rgb(0xBA3F18), rgb(0x673FB7), rgb(0x1772B6), rgb(0xC8C7C7)};
 }
 
+// The header strip's inset panel is dark in both themes, so the strip always draws its texts in the dark
+// palette; the light theme's dark texts would vanish on it.
+inline constexpr bool kHeaderIsDark = true;
+
 // The colour of proposal 0 Balanced, 1 Warm or 2 Punchy.
 inline toolkit::Color32 proposal_colour(const ReportColours& colours, size_t proposal) {
     return proposal == 1 ? colours.warm : proposal == 2 ? colours.punchy : colours.accent;

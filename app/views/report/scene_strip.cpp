@@ -16,7 +16,6 @@
 #include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/primitives/number_slider.h"
-#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
@@ -89,7 +88,7 @@ void show_slot(toolkit::Ui& ui, const StudioView& view, const Slot& slot, float 
     const float gap = slot.wide ? 23.0f : 19.0f;
     const Rect name_rect = a ? Rect{{slot.badge_x + gap, slot.rect.min.y}, {names.max.x - 12.0f, slot.rect.max.y}}
                              : Rect{{names.min.x + 12.0f, slot.rect.min.y}, {slot.badge_x - gap, slot.rect.max.y}};
-    const ReportColours colours = report_colours(ui_kit::theme_for_ui(ui).dark);
+    const ReportColours colours = report_colours(kHeaderIsDark);
     layout_text_line(painter, name_rect, a ? toolkit::Align2::left_center() : toolkit::Align2::right_center(),
                      std::string(scene_display_name(view, scene)), slot.wide ? 13.0f : 12.0f,
                      response.hovered || slot.selected ? colours.strong : colours.secondary);

@@ -35,10 +35,8 @@ namespace tt = toolkit::testing;
 using ui_kit::testing::frame_shapes;
 using ui_kit::testing::only;
 using veltrane::test_support::kNaN;
-constexpr ui_kit::LanguageCode English = ui_kit::language::English;
-constexpr ui_kit::LanguageCode German = ui_kit::language::German;
 
-ui_action::Audition audition(AuditionCommand command) { return {command}; }
+ui_action::Audition report_command(AuditionCommand command) { return {command}; }
 
 MixReport report(float integrated, float true_peak, std::array<float, 4> bands) {
     MixReport r;
@@ -80,7 +78,7 @@ struct Centre {
     }
 };
 
-const toolkit::Response* response_of(const tt::FrameResult& frame, const std::string& label) {
+const toolkit::Response* labelled_response(const tt::FrameResult& frame, const std::string& label) {
     const toolkit::AccessNode* node = node_labelled(frame, label);
     return node ? frame.response(node->id) : nullptr;
 }
@@ -168,8 +166,8 @@ TEST(SceneStrip, SlotsActionButtonAndBlendByWidth) {
         centre.size = {c.width, 300};
         centre.run(harness);
         const tt::FrameResult frame = centre.run(harness);
-        const toolkit::Response* a = response_of(frame, slot_label(centre, 0));
-        const toolkit::Response* b = response_of(frame, slot_label(centre, 1));
+        const toolkit::Response* a = labelled_response(frame, slot_label(centre, 0));
+        const toolkit::Response* b = labelled_response(frame, slot_label(centre, 1));
         ASSERT_TRUE(a && b) << c.width;
         EXPECT_NEAR(a->rect.width(), c.slot, 1e-3) << c.width;
         EXPECT_NEAR(b->rect.max.x, c.width, 1e-3);
@@ -177,7 +175,7 @@ TEST(SceneStrip, SlotsActionButtonAndBlendByWidth) {
         EXPECT_TRUE(*node_labelled(frame, slot_label(centre, 0))->selected);
         EXPECT_FALSE(*node_labelled(frame, slot_label(centre, 1))->selected);
         if (c.width == 1100) {
-            const toolkit::Response* blend = response_of(frame, "Blend");
+            const toolkit::Response* blend = labelled_response(frame, "Blend");
             ASSERT_NE(blend, nullptr);
             EXPECT_NEAR(blend->rect.max.x - blend->rect.min.x, 458.0f, 13.0f) << "the drag's track inside 458";
         }
@@ -190,9 +188,9 @@ TEST(SceneStrip, ClicksPushSceneCommands) {
         const char* label;
         ui_action::Audition action;
     };
-    for (const Case c : {Case{0.0f, "Copy to other slot", audition(audition::CopyScene{})},
-                         Case{1.0f, "Copy to other slot", audition(audition::CopyScene{})},
-                         Case{0.25f, "Keep blend", audition(audition::BakeMorph{})}}) {
+    for (const Case c : {Case{0.0f, "Copy to other slot", report_command(audition::CopyScene{})},
+                         Case{1.0f, "Copy to other slot", report_command(audition::CopyScene{})},
+                         Case{0.25f, "Keep blend", report_command(audition::BakeMorph{})}}) {
         Harness harness;
         Centre centre;
         centre.size = {1100, 300};
@@ -206,7 +204,7 @@ TEST(SceneStrip, ClicksPushSceneCommands) {
     Centre centre;
     const tt::FrameResult frame = centre.run(harness);
     centre.run(harness, tt::click(centre_of(frame, slot_label(centre, 1))));
-    EXPECT_EQ(centre.actions, (UiActions{audition(audition::SelectScene{SceneSlot::B})}));
+    EXPECT_EQ(centre.actions, (UiActions{report_command(audition::SelectScene{SceneSlot::B})}));
 }
 
 TEST(SceneStrip, BlendDragIsOneGestureAndHoverShowsTheShares) {
@@ -215,7 +213,7 @@ TEST(SceneStrip, BlendDragIsOneGestureAndHoverShowsTheShares) {
     centre.size = {1100, 300};
     centre.view.program.program.morph = 0.2f;
     const tt::FrameResult first = centre.run(harness);
-    const toolkit::Response* blend = response_of(first, "Blend");
+    const toolkit::Response* blend = labelled_response(first, "Blend");
     ASSERT_NE(blend, nullptr);
     const float y = 0.5f * (blend->rect.min.y + blend->rect.max.y);
     const auto at = [&](float t) { return Vec2{blend->rect.min.x + t * blend->rect.width(), y}; };
@@ -228,8 +226,8 @@ TEST(SceneStrip, BlendDragIsOneGestureAndHoverShowsTheShares) {
         all.insert(all.end(), centre.actions.begin(), centre.actions.end());
     }
     ASSERT_GE(all.size(), 4u);
-    EXPECT_EQ(all.front(), UiAction(audition(audition::BeginEdit{})));
-    EXPECT_EQ(all.back(), UiAction(audition(audition::CommitEdit{})));
+    EXPECT_EQ(all.front(), UiAction(report_command(audition::BeginEdit{})));
+    EXPECT_EQ(all.back(), UiAction(report_command(audition::CommitEdit{})));
     for (size_t i = 1; i + 1 < all.size(); ++i) {
         const auto* set = std::get_if<ui_action::Audition>(&all[i]);
         ASSERT_TRUE(set && std::holds_alternative<audition::SetMorph>(set->command)) << i;
@@ -247,10 +245,10 @@ TEST(SceneStrip, BlendHoverTextRoundsAndSaturates) {
         float blend;
         const char* text;
     };
-    for (const Case c : {Case{English, 0.254f, "Blend    A 75%   ·   B 25%"}, Case{English, 0.0f, "Blend    A 100%   ·   B 0%"},
-                         Case{English, -0.3f, "Blend    A 100%   ·   B 0%"}, Case{English, kNaN, "Blend    A 100%   ·   B 0%"},
-                         Case{English, 1.7f, "Blend    A 0%   ·   B 100%"},
-                         Case{German, 0.5f, "Überblendung    A 50\u00a0%   ·   B 50\u00a0%"}}) {
+    for (const Case c : {Case{ui_kit::language::English, 0.254f, "Blend    A 75%   ·   B 25%"}, Case{ui_kit::language::English, 0.0f, "Blend    A 100%   ·   B 0%"},
+                         Case{ui_kit::language::English, -0.3f, "Blend    A 100%   ·   B 0%"}, Case{ui_kit::language::English, kNaN, "Blend    A 100%   ·   B 0%"},
+                         Case{ui_kit::language::English, 1.7f, "Blend    A 0%   ·   B 100%"},
+                         Case{ui_kit::language::German, 0.5f, "Überblendung    A 50\u00a0%   ·   B 50\u00a0%"}}) {
         EXPECT_EQ(blend_hover_text(c.language, c.blend), c.text) << c.blend;
     }
 }
@@ -337,7 +335,7 @@ TEST(AssistStrip, SegmentsApplyAndComparisonToggle) {
     EXPECT_FALSE(*node_labelled(frame, "Punchy")->selected);
     EXPECT_FALSE(node_labelled(frame, "Apply")->enabled);
     // Spacing 7 at exactly 600 wide.
-    EXPECT_FLOAT_EQ(response_of(frame, "End preview")->rect.min.x - response_of(frame, "Apply")->rect.max.x, 7.0f);
+    EXPECT_FLOAT_EQ(labelled_response(frame, "End preview")->rect.min.x - labelled_response(frame, "Apply")->rect.max.x, 7.0f);
 
     struct Click {
         const char* label;
@@ -372,10 +370,10 @@ TEST(AssistStrip, NarrowStripSharesTheAreaEvenly) {
     centre.open_session();
     centre.run(harness);
     const tt::FrameResult frame = centre.run(harness);
-    const float first = response_of(frame, "My version")->rect.width();
+    const float first = labelled_response(frame, "My version")->rect.width();
     EXPECT_LT(first, 65.0f);
-    for (const char* label : {"Balanced", "Warm", "Punchy"}) EXPECT_FLOAT_EQ(response_of(frame, label)->rect.width(), first);
-    EXPECT_FLOAT_EQ(response_of(frame, "Punchy")->rect.max.x, response_of(frame, "Show changes")->rect.min.x - 4.0f - 2.0f)
+    for (const char* label : {"Balanced", "Warm", "Punchy"}) EXPECT_FLOAT_EQ(labelled_response(frame, label)->rect.width(), first);
+    EXPECT_FLOAT_EQ(labelled_response(frame, "Punchy")->rect.max.x, labelled_response(frame, "Show changes")->rect.min.x - 4.0f - 2.0f)
         << "the selector ends 2 before the row's remaining space";
 }
 
@@ -438,9 +436,9 @@ TEST(ComparisonPanel, ExcerptControlStatsAndToneBand) {
     EXPECT_EQ(bars[0].fill, colours.accent);
     EXPECT_NEAR(bars[1].center.x, 23.0f + 1.5f * column + 0.4f * column, 1e-3);
     EXPECT_EQ(bars[2].fill, colours.negative) << "−2 dB";
-    EXPECT_EQ(tone_value_text(English, -0.04f), "0.0 dB");
-    EXPECT_EQ(tone_value_text(English, 9.0f), "+9.0 dB");
-    EXPECT_EQ(tone_value_text(German, std::nullopt), "—");
+    EXPECT_EQ(tone_value_text(ui_kit::language::English, -0.04f), "0.0 dB");
+    EXPECT_EQ(tone_value_text(ui_kit::language::English, 9.0f), "+9.0 dB");
+    EXPECT_EQ(tone_value_text(ui_kit::language::German, std::nullopt), "—");
 
     // The proposal's true peak above 0 dBTP in the Warm colour; its legend selects the proposal.
     bool warm_peak = false;
@@ -485,7 +483,7 @@ TEST(ComparisonPanel, StatsNeedMoreThan48PointsAndBypassOffersResume) {
         EXPECT_EQ(node_labelled(frame, "Resume processing") != nullptr, !my_version);
         if (my_version) continue;
         centre.run(harness, tt::click(centre_of(frame, "Resume processing")));
-        EXPECT_EQ(centre.actions, (UiActions{audition(audition::SetValue{0.0f, ParamId::Bypass})}));
+        EXPECT_EQ(centre.actions, (UiActions{report_command(audition::SetValue{0.0f, ParamId::Bypass})}));
     }
 }
 

@@ -22,6 +22,7 @@ float source_seconds(const StudioState& app) {
 ProposalsView proposals_view(const AuditionSession& session, const ProgramHistory& main) {
     ProposalsView view;
     view.own_program = main.current();
+    view.tone_fit = session.marker == 1;
     if (!session.comparison) return view;
     const ComparisonLink& link = *session.comparison;
     if (link.source) view.passage = selection_key(*link.source);

@@ -37,6 +37,7 @@ struct ProposalsView {
     // The finished comparison of exactly these two Patches: a pair of reports, or the error it ran into.
     std::optional<ComparisonOutcome> results;
     float progress = 0.0f;  // compared candidates ÷ candidates, 0..1
+    bool tone_fit = false;  // the proposals were fitted to a reference's tone, not only level and dynamics
 };
 
 struct StudioView {

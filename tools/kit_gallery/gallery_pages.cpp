@@ -52,6 +52,7 @@
 #include "tools/kit_gallery/studio_page.h"
 #include "tools/kit_gallery/library_pane_page.h"
 #include "tools/kit_gallery/hosted_studio_page.h"
+#include "tools/kit_gallery/report_centre_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -356,6 +357,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"transport-bar", draw_transport_bar_page, true, {1240.0f, 520.0f}, true},
         {"toolbar", draw_toolbar_page, true, {1240.0f, 520.0f}, true},
         {"status-bar", draw_status_bar_page, true, {1000.0f, 320.0f}},
+        {"report-centre", draw_report_centre_page, true, {1160.0f, 1420.0f}, true},
     };
     return pages;
 }

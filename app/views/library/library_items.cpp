@@ -57,7 +57,8 @@ bool library_name_matches(std::string_view query, std::string_view name) {
     // Most names are ASCII, whose full lower-casing is the ASCII one: compare in place, without a copy.
     if (std::ranges::all_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return !std::ranges::search(name, query, {}, lower).empty();
+        const auto same = [&](char n, char q) { return lower(n) == q; };
+        return std::search(name.begin(), name.end(), query.begin(), query.end(), same) != name.end();
     }
     return to_lower_case(name).find(query) != std::string::npos;
 }

@@ -25,8 +25,4 @@ UiActions meter_column(toolkit::Ui& ui, const StudioView&, PageState&) {
     return {};
 }
 
-void draw_report_centre(toolkit::Ui& ui, const StudioView&, PageState&, UiActions&) {
-    labelled_outline(ui, "report centre");
-}
-
 }  // namespace veltrane

@@ -1,7 +1,6 @@
 #pragma once
-// Stand-ins for the studio page's panes that are still being built, each under the name its real view will
-// carry, so the page runs whole meanwhile. A stand-in draws an outlined, labelled rectangle over its area.
-// Each one is deleted when its real view arrives.
+// A stand-in for the studio page's meter column, still being built, under the name the real view will
+// carry, so the page runs whole meanwhile: an outlined, labelled rectangle over its area.
 // UI thread.
 
 #include "app/shell/studio_state.h"
@@ -11,8 +10,7 @@
 
 namespace veltrane {
 
-// The meter column and the report centre take these places.
+// The meter column takes this place.
 UiActions meter_column(toolkit::Ui& ui, const StudioView& view, PageState& page);
-void draw_report_centre(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions);
 
 }  // namespace veltrane

@@ -23,7 +23,7 @@ using ui_kit::CatalogTable;
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
 // of the timeline, the eighteen texts of the studio commands and the menu bar, the six of
 // the preference controls and the preset name sheet, and the four of the analysis panel.
-constexpr size_t kAppKeys = 248;
+constexpr size_t kAppKeys = 246;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -54,6 +54,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{German, "Stereo"}] = "German writes Stereo as English does";
     for (const LanguageCode code : {German, French}) same[{code, "Pause"}] = "the transport word in the language";
     same[{Portuguese, "Loop"}] = "Portuguese studios say loop";
+    same[{German, "Warm"}] = "German writes warm as English does";
     same[{German, "Presets"}] = "German studios say Presets";
     same[{French, "Presets"}] = "French studios say presets";
     same[{Portuguese, "Buffer"}] = "Portuguese writes buffer as English does";

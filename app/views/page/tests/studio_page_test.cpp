@@ -106,7 +106,7 @@ TEST(StudioPage, PanesFollowTheWindowWidthAtTheirThresholds) {
         if (meters) {
             EXPECT_NEAR(meters->x, *c.meters_centre, 0.5f) << c.size.x;
         }
-        ASSERT_TRUE(text_centre(run.frame, "report centre")) << c.size.x;
+        ASSERT_TRUE(clip_of_text(run.frame, "1k")) << c.size.x << ": the report centre's spectrum axis";
     }
 }
 
@@ -137,9 +137,10 @@ TEST(StudioPage, BandsStackInOrderAndTheHostedPageHasNoTransportNorWindowButtons
         const float top = hosted ? 44.0f : 88.0f;
         const float central = 760.0f - 29.0f - top;
         const float controls = std::clamp(0.3f * central, 158.0f, 228.0f);
-        const auto report = text_centre(run.frame, "report centre");
+        // The spectrum's axis labels are clipped to the report centre.
+        const auto report = clip_of_text(run.frame, "1k");
         ASSERT_TRUE(report);
-        EXPECT_NEAR(report->y, top + (central - controls - 8.0f) / 2, 1.0f) << hosted;
+        EXPECT_NEAR(toolkit::rect_center(*report).y, top + (central - controls - 8.0f) / 2, 1.0f) << hosted;
     }
 }
 

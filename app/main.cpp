@@ -6,6 +6,7 @@
 #include "app/shell/program_window.h"
 #include "base/version.h"
 #include "engine/api/acceptance_run.h"
+#include "update/ui/update_dialog.h"
 
 namespace {
 
@@ -45,7 +46,12 @@ int main(int argc, char** argv) {
             return veltrane::run_window_outcome(
                 options,
                 [&start_file](toolkit::shell::CreationContext& creation, std::string& error) {
-                    return veltrane::create_app(creation, start_file, error);
+                    // The update checker sits above the application, which reaches it through this slot.
+                    return veltrane::create_app(creation, start_file, error, [](toolkit::Context& ctx,
+                                                                                std::string_view product,
+                                                                                std::string_view version) {
+                        veltrane::update::update_dialog(ctx, product, version);
+                    });
                 },
                 stderr);
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/testing/harness.h"
+#include "update/ui/tests/dialog_fixture.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -109,16 +110,7 @@ protected:
         for (auto& job : jobs) job();
     }
 
-    static std::vector<std::string> texts(const FrameResult& result) {
-        std::vector<std::string> found;
-        for (const auto& text : ui_kit::testing::only<toolkit::TextShape>(ui_kit::testing::frame_shapes(result)))
-            found.push_back(text.galley->job.text);
-        return found;
-    }
-    static bool shows(const FrameResult& result, const std::string& text) {
-        const auto all = texts(result);
-        return std::find(all.begin(), all.end(), text) != all.end();
-    }
+    static bool shows(const FrameResult& result, const std::string& text) { return testing::painted(result, text); }
     // Clicks the centre of the painted text, as a person clicks a button's label.
     FrameResult click_text(const std::string& label) {
         const FrameResult shown = settle();
@@ -145,11 +137,6 @@ protected:
     std::optional<std::string> saved_cache_;
 };
 
-Download offered() {
-    return {"0.2.0", "veltrane-0.2.0-linux-x64.AppImage", 2'500'000, std::string(64, 'a'),
-            "https://downloads.ostrelsoftware.com/downloads/veltrane/veltrane-0.2.0-linux-x64.AppImage",
-            "linux-x64", "x86_64", "appimage"};
-}
 
 TEST_F(UpdateDialogRun, FirstRunStartsAnAutomaticCheckWithTheWindowHidden) {
     const FrameResult first = frame();
@@ -191,9 +178,9 @@ TEST_F(UpdateDialogRun, OutcomesFoldBackAsTheStateTableSays) {
         bool opens;
     };
     const Case cases[] = {
-        {"automatic check finds a release", true, true, UpdateStatus{Available{offered()}}, Available{offered()}, true},
-        {"automatic switched off meanwhile", true, false, UpdateStatus{Available{offered()}}, Available{offered()}, false},
-        {"manual check finds a release", false, true, UpdateStatus{Available{offered()}}, Available{offered()}, false},
+        {"automatic check finds a release", true, true, UpdateStatus{Available{testing::offered_release()}}, Available{testing::offered_release()}, true},
+        {"automatic switched off meanwhile", true, false, UpdateStatus{Available{testing::offered_release()}}, Available{testing::offered_release()}, false},
+        {"manual check finds a release", false, true, UpdateStatus{Available{testing::offered_release()}}, Available{testing::offered_release()}, false},
         {"no newer release", true, true, UpdateStatus{UpToDate{}}, UpToDate{}, false},
         {"an error", true, true, OutcomeError{"The server answered with HTTP status 503."},
          Failed{"The server answered with HTTP status 503."}, false},
@@ -301,12 +288,12 @@ TEST_F(UpdateDialogRun, ARevealOrHandOffFailureStaysReadyWithItsText) {
     write_prefs(R"({"automatic":true,"last_check":)" + std::to_string(kNow) + R"(,"pending":null})");
     frame();
     const std::string path = (root_ / "gone.AppImage").string();
-    set_status(Ready{offered(), path, std::nullopt}, true);
+    set_status(Ready{testing::offered_release(), path, std::nullopt}, true);
     EXPECT_FALSE(shows(settle(), "Update did not complete")) << "no callout without an error";
     reveal_error_ = "desktop delivery path does not exist: " + path;
     click_text("Show downloaded installer");
     EXPECT_EQ(revealed_, std::vector<std::string>{path});
-    EXPECT_EQ(status(), (UpdateStatus{Ready{offered(), path, *reveal_error_}}));
+    EXPECT_EQ(status(), (UpdateStatus{Ready{testing::offered_release(), path, *reveal_error_}}));
     const FrameResult with_error = settle();
     EXPECT_TRUE(shows(with_error, "Update did not complete"));
     EXPECT_TRUE(shows(with_error, *reveal_error_));
@@ -316,7 +303,7 @@ TEST_F(UpdateDialogRun, ARevealOrHandOffFailureStaysReadyWithItsText) {
     EXPECT_EQ(status(), UpdateStatus{Installing{}});
     run_jobs();
     EXPECT_EQ(launched_, std::vector<std::string>{path}) << "the same record and path";
-    EXPECT_EQ(status(), (UpdateStatus{Ready{offered(), path, *launch_error_}}));
+    EXPECT_EQ(status(), (UpdateStatus{Ready{testing::offered_release(), path, *launch_error_}}));
     EXPECT_EQ(stored_prefs().pending, std::nullopt) << "pending cleared after the failed hand-off";
 
     launch_error_.reset();

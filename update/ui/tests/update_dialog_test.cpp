@@ -18,7 +18,10 @@
 #include "ui_kit/theme/theme_lookup.h"
 #include "update/files/cache_dir.h"
 #include "update/prefs/prefs_store.h"
+#include "engine/bundle/sha256.h"
 #include "update/tests/environment.h"
+#include "update/tests/test_certificates.h"
+#include "update/tests/test_https_server.h"
 #include "update/ui/update_workers.h"
 
 namespace veltrane::update {
@@ -311,6 +314,79 @@ TEST_F(UpdateDialogRun, ARevealOrHandOffFailureStaysReadyWithItsText) {
     run_jobs();
     EXPECT_EQ(status(), UpdateStatus{Done{}});
     EXPECT_EQ(stored_prefs().pending, "0.2.0");
+}
+
+// The whole way with a local HTTPS server serving the feed and the installer, and a recording launcher.
+class UpdateDialogEndToEnd : public UpdateDialogRun {
+protected:
+    static void SetUpTestSuite() {
+        for (const char* name : {"HTTPS_PROXY", "https_proxy", "HTTP_PROXY", "http_proxy", "ALL_PROXY", "all_proxy"})
+            testing_environment::set(name, std::nullopt);
+        testing_environment::set("NO_PROXY", "127.0.0.1");
+        certificates_ = new testing::TestCertificates();
+    }
+    static void TearDownTestSuite() {
+        delete certificates_;
+        certificates_ = nullptr;
+    }
+
+    static testing::TestCertificates* certificates_;
+};
+
+testing::TestCertificates* UpdateDialogEndToEnd::certificates_ = nullptr;
+
+TEST_F(UpdateDialogEndToEnd, CheckDownloadAndHandOverThenTheNextStartRestsOnIdle) {
+    testing::TestHttpsServer server(certificates_->trusted_server());
+    const std::string installer(200'000, 'x');
+    const std::string file_name = "veltrane-0.2.0-linux-x64.AppImage";
+    const std::string url = server.origin() + "/downloads/veltrane/" + file_name;
+    testing::ScriptedResponse feed;
+    feed.headers = {{"content-type", "application/json"}};
+    feed.body = R"({"product":"veltrane","currentVersion":"0.1.1","latestVersion":"0.2.0","channel":"stable",)"
+                R"("updateAvailable":true,"download":{"version":"0.2.0","fileName":")" + file_name +
+                R"(","size":200000,"sha256":")" + sha256_hex(installer) + R"(","url":")" + url +
+                R"(","platform":"linux-x64","arch":"x86_64","kind":"appimage"}})";
+    server.respond("/api/products/veltrane/updates/latest", feed);
+    testing::ScriptedResponse body;
+    body.body = installer;
+    server.respond("/downloads/veltrane/" + file_name, body);
+    services_.service.service_origin = server.origin();
+    services_.service.download_origin = server.origin();
+    services_.service.client.test_ca_file = certificates_->trusted_ca_file();
+
+    write_prefs(R"({"automatic":false,"last_check":)" + std::to_string(kNow) + R"(,"pending":null})");
+    frame();
+    set_status(Idle{}, true);  // the window as the user sees it
+    click_text("Check for updates");
+    EXPECT_EQ(status(), UpdateStatus{Checking{}});
+    run_jobs();
+    const auto* available = std::get_if<Available>(&std::as_const(state()->status));
+    ASSERT_NE(available, nullptr) << "feed read";
+    EXPECT_EQ(available->record.url, url);
+
+    click_text("Download update");
+    EXPECT_EQ(status(), (UpdateStatus{Downloading{0, 200'000}}));
+    run_jobs();
+    const auto* ready = std::get_if<Ready>(&std::as_const(state()->status));
+    ASSERT_NE(ready, nullptr);
+    const fs::path cached = fs::path(*update_cache_dir("veltrane")) / file_name;
+    EXPECT_EQ(fs::path(ready->installer_path), cached);
+    EXPECT_EQ(fs::file_size(cached), installer.size());
+
+    click_text("Install update");
+    run_jobs();
+    EXPECT_EQ(status(), UpdateStatus{Done{}});
+    EXPECT_EQ(launched_, std::vector<std::string>{cached.string()});
+    EXPECT_EQ(stored_prefs().pending, "0.2.0");
+    EXPECT_TRUE(shows(settle(), "Update ready. Save your work, quit the app normally, then reopen it."));
+
+    Harness next_start;  // the program started again, now at 0.2.0
+    next_start.run([&](toolkit::Context& ctx) { update_dialog(ctx, "veltrane", "0.2.0", services_); });
+    const auto next = find_updater_state(next_start.context());
+    EXPECT_EQ(next->status, UpdateStatus{Idle{}});
+    EXPECT_FALSE(next->open);
+    EXPECT_FALSE(fs::exists(cached));
+    EXPECT_EQ(stored_prefs().pending, std::nullopt);
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "tools/kit_gallery/timeline_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
+#include "tools/kit_gallery/update_dialog_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -342,6 +343,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-offline", draw_analysis_panel_page<6>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
+        {"update-dialog", draw_update_dialog_page, true, {1460.0f, 1060.0f}},
     };
     return pages;
 }

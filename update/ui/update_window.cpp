@@ -80,7 +80,9 @@ void draw_automatic_row(Ui& region, bool automatic, const UpdateTexts& texts, Up
 
 void draw_update_footer(Ui& region, const UpdateStatus& status, std::string_view close_label, const UpdateTexts& texts,
                         UpdateDialogEvents& actions, bool& close_requested) {
-    region.with_layout(toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
+    // One row of medium buttons at the right, the main button outermost.
+    const toolkit::Vec2 size{region.available_size().x, 28.0f};
+    region.allocate_ui_with_layout(size, toolkit::Layout::right_to_left(toolkit::Align::Center), [&](Ui& row) {
         ui_kit::set_horizontal_spacing(row, 8.0f);
         if (const std::optional<MainButton> main = main_button(status)) {
             ui_kit::ButtonSpec spec;
@@ -98,14 +100,29 @@ void draw_update_footer(Ui& region, const UpdateStatus& status, std::string_view
     });
 }
 
+ui_kit::DialogHeader update_window_header(const UpdateStatus& status, std::string_view running_version,
+                                          const UpdateTexts& texts, std::string_view close_label) {
+    const StatusHeader header = kHeaders[status.index()];
+    return {std::string(texts[UpdateText::Title]), std::string(close_label), version_tag(running_version), header.icon,
+            header.tone, true};
+}
+
+void draw_update_body(Ui& region, std::string_view running_version, bool automatic, const UpdateStatus& status,
+                      const UpdateTexts& texts, UpdateDialogEvents& actions) {
+    region.set_item_spacing({region.item_spacing().x, 14.0f});
+    if (!std::holds_alternative<Idle>(status)) {
+        draw_update_status(region, status, running_version, texts, actions);
+        ui_kit::show_divider(region, ui_kit::theme_for_ui(region));
+    }
+    draw_automatic_row(region, automatic, texts, actions);
+}
+
 UpdateWindowResult show_update_window(toolkit::Context& ctx, toolkit::WidgetId id, std::string_view running_version,
                                       bool automatic, const UpdateStatus& status, const UpdateTexts& texts) {
     const std::string close_label(ui_kit::translate_kit_key(ui_kit::active_language(ctx), "window.close"));
-    const StatusHeader header = kHeaders[status.index()];
     ui_kit::ModalOptions options;
     options.id = id;
-    options.header = {std::string(texts[UpdateText::Title]), close_label, version_tag(running_version),
-                      header.icon, header.tone, true};
+    options.header = update_window_header(status, running_version, texts, close_label);
     options.width = 420.0f;
     options.close_on_escape = true;
     options.close_on_scrim = true;
@@ -114,15 +131,7 @@ UpdateWindowResult show_update_window(toolkit::Context& ctx, toolkit::WidgetId i
     UpdateDialogEvents footer_actions;
     bool close_pressed = false;
     const ui_kit::ModalResult modal = ui_kit::show_modal(
-        ctx, options,
-        [&](Ui& body) {
-            body.set_item_spacing({body.item_spacing().x, 14.0f});
-            if (!std::holds_alternative<Idle>(status)) {
-                draw_update_status(body, status, running_version, texts, result.actions);
-                ui_kit::show_divider(body, ui_kit::theme_for_ui(body));
-            }
-            draw_automatic_row(body, automatic, texts, result.actions);
-        },
+        ctx, options, [&](Ui& body) { draw_update_body(body, running_version, automatic, status, texts, result.actions); },
         [&](Ui& footer) { draw_update_footer(footer, status, close_label, texts, footer_actions, close_pressed); });
     result.actions.insert(result.actions.end(), footer_actions.begin(), footer_actions.end());
     result.close_requested = modal.close_requested || close_pressed;

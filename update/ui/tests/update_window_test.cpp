@@ -71,6 +71,23 @@ TEST(UpdateWindow, EachStatusShowsItsPartAndItsMainButton) {
     }
 }
 
+TEST(UpdateWindow, TheStatusPartDrawsNothingForIdleAndReportsNothingUnclicked) {
+    const UpdateStatus statuses[] = {Idle{},      Checking{},   UpToDate{}, Available{testing::offered_release()},
+                                     Downloading{}, Ready{testing::offered_release(), "/tmp/x", "gone"},
+                                     Installing{}, Done{},       Failed{"no"}, Incomplete{}};
+    for (const UpdateStatus& status : statuses) {
+        toolkit::testing::Harness harness;
+        UpdateDialogEvents actions;
+        const FrameResult frame = harness.run([&](toolkit::Context& ctx) {
+            ui_kit::install_theme(ui_kit::dark_theme(), ctx, false);
+            toolkit::Ui region(ctx, toolkit::UiOptions::at(toolkit::Rect::from_min_size({0, 0}, {420, 400})));
+            draw_update_status(region, status, "0.1.1", update_dialog_texts(ctx), actions);
+        });
+        EXPECT_EQ(testing::painted_texts(frame).empty(), std::holds_alternative<Idle>(status)) << status.index();
+        EXPECT_TRUE(actions.empty()) << status.index();
+    }
+}
+
 TEST(UpdateWindow, TextsFollowTheLanguageAndNoneReadsEnglish) {
     const auto german = window_texts(Failed{"Update information exceeds the size limit."}, ui_kit::language::German);
     for (const char* text : {"Softwareupdate", "Update fehlgeschlagen", "Nach Updates suchen", "Schließen",

@@ -133,6 +133,15 @@ std::shared_ptr<UpdaterState> find_updater_state(toolkit::Context& ctx) {
     return entry != nullptr ? entry->state : nullptr;
 }
 
+UpdateDialogKeeper::~UpdateDialogKeeper() {
+    if (link_) link_->detach();
+}
+
+void UpdateDialogKeeper::run(toolkit::Context& ctx, std::string_view product, std::string_view running_version) {
+    update_dialog(ctx, product, running_version);
+    if (!link_) link_ = find_updater_state(ctx)->repaint;
+}
+
 void update_dialog(toolkit::Context& ctx, std::string_view product, std::string_view running_version) {
     static const UpdateServices services = default_update_services();
     update_dialog(ctx, product, running_version, services);

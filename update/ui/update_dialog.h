@@ -18,6 +18,22 @@ void update_dialog(toolkit::Context& ctx, std::string_view product, std::string_
 void update_dialog(toolkit::Context& ctx, std::string_view product, std::string_view running_version,
                    const UpdateServices& services);
 
+// The program's way to run the dialog: `update_dialog` with the real services, and when dropped (the program
+// drops its application before the context) the running workers' way to the context is cut, so a worker that
+// ends later never reaches a context being torn down.
+class UpdateDialogKeeper {
+public:
+    UpdateDialogKeeper() = default;
+    UpdateDialogKeeper(const UpdateDialogKeeper&) = delete;
+    UpdateDialogKeeper& operator=(const UpdateDialogKeeper&) = delete;
+    ~UpdateDialogKeeper();
+
+    void run(toolkit::Context& ctx, std::string_view product, std::string_view running_version);
+
+private:
+    std::shared_ptr<RepaintLink> link_;
+};
+
 // The run's state, once the first frame made it; null before.
 std::shared_ptr<UpdaterState> find_updater_state(toolkit::Context& ctx);
 

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -314,6 +316,14 @@ TEST_F(UpdateDialogRun, ARevealOrHandOffFailureStaysReadyWithItsText) {
     run_jobs();
     EXPECT_EQ(status(), UpdateStatus{Done{}});
     EXPECT_EQ(stored_prefs().pending, "0.2.0");
+}
+
+TEST(UpdateWorkers, ADetachedWorkerRunsItsJobOnAThreadOfItsOwn) {
+    auto ran_on = std::make_shared<std::promise<std::thread::id>>();
+    std::future<std::thread::id> done = ran_on->get_future();
+    EXPECT_EQ(start_detached_worker([ran_on] { ran_on->set_value(std::this_thread::get_id()); }), std::nullopt);
+    ASSERT_EQ(done.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_NE(done.get(), std::this_thread::get_id());
 }
 
 // The whole way with a local HTTPS server serving the feed and the installer, and a recording launcher.

@@ -19,7 +19,6 @@
 namespace {
 
 using namespace veltrane;
-using bench_frames::seconds_per_frame;
 
 const toolkit::Rect kPage{{0, 0}, {1180, 760}};
 
@@ -39,7 +38,6 @@ void BM_FieldPageFrame(benchmark::State& state) {
     // The pointer rests on the field over a mid band (the mono layout has its spectrum there).
     const toolkit::Vec2 pointer = field_position(field_page_layout(kPage).field, 24.5f / 48.0f, 0.0f);
     harness.run({toolkit::testing::move_to(pointer)}, page);
-    seconds_per_frame(harness, 2, page);
     bench_frames::report_against_seeded(state, harness, page, "page");
 }
 // Argument: the listen mode, 0 for the stereo layout, 1 for the mono layout.

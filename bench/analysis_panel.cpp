@@ -1,9 +1,9 @@
 // One whole frame of the analysis panel at 1180 × 420 from the demo clip playing: the Overview tab (grid and
-// labels, waterfall, original line and processed fill, tone curve and nodes) and the Dynamics tab (transfer
-// plot and gain-reduction history), each built in a harness frame and tessellated at 2 pixels per point. The
-// peer is the toolkit's seeded 5,000-shape interface frame through the same harness in the same run.
-// Reported: ms per frame, its share of a 16.7 ms frame and the ratio to the peer. Target: the Overview frame
-// at most 0.35 of the peer frame.
+// labels, waterfall, original line and processed fill, tone curve and nodes, legend strip) and the Dynamics
+// tab (transfer plot and gain-reduction history), each built in a harness frame and tessellated at 2 pixels
+// per point. The peer is the toolkit's seeded 5,000-shape interface frame through the same harness in the
+// same run. Reported: ms per frame, its share of a 16.7 ms frame and the ratio to the peer. Target: the
+// Overview frame at most 0.35 of the peer frame.
 
 #include <benchmark/benchmark.h>
 

@@ -1,11 +1,14 @@
 // The timeline's painting in harness frames at 1 and 2 pixels per point, tessellation included: a waveform
-// lane of 8,192 columns (8,192 physical pixels wide at either scale) and 120 points high; and a 700-point
+// lane of 8,192 columns (8,192 physical pixels wide at either scale) and 120 points high, its mesh kept
+// across frames as the strip keeps it while the playhead moves; and a 700-point
 // timeline from the fixture analysis (768-frame overview, both passages, one looped) with the pointer
 // resting on the strip so its hover text shows. The peer is the toolkit's seeded 5,000-shape interface frame
 // through the same harness in the same run. Reported: ms per frame, its share of a 16.7 ms frame and the
 // ratio to the peer. Target: at most 5 % of a frame each at 2 pixels per point.
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "app/testing/timeline_fixture.h"
 #include "app/views/timeline/timeline.h"
@@ -30,12 +33,16 @@ void BM_WaveformLane(benchmark::State& state) {
     toolkit::testing::Harness harness;
     set_screen(harness, ppp, {width, 760.0f});
     const studio_kit::WaveformOverview overview{kAnalysis.slot_max, kAnalysis.slot_rms};
+    studio_kit::WaveformLaneMesh kept;  // as the strip keeps it
+    float playhead = 0.4f;
     const auto lane = [&](toolkit::Context& ctx) {
         const ui_kit::KitTheme theme = ui_kit::dark_theme();
+        // Playing: the split moves on by a 214.6-second track's frame each frame.
+        playhead = std::fmod(playhead + 1.0f / (60.0f * 214.6f), 1.0f);
         const studio_kit::WaveformLaneView view{studio_kit::waveform_lane_style(theme.accent),
-                                                studio_kit::waveform_lane_style(theme.text_muted), 0.0, 1.0, 0.4f};
+                                                studio_kit::waveform_lane_style(theme.text_muted), 0.0, 1.0, playhead};
         studio_kit::paint_waveform_lane(view, ctx.layer_painter({}), toolkit::Rect::from_min_size({0, 20}, {width, 120}),
-                                        overview.peaks.size(), overview);
+                                        overview.peaks.size(), overview, kept);
     };
     bench_frames::report_against_seeded(state, harness, lane, "lane");
 }

@@ -6,7 +6,8 @@ translation unit that includes several test files in turn, so two files that bot
 `struct Fixture` in an anonymous namespace no longer compile, and two helpers overloaded by accident may call each
 other's code. Which files share a batch changes whenever a file is added, so this check looks at every pair of
 files of a program instead: it lists the names each file defines at namespace scope (types, variables, functions,
-aliases, gtest matchers, macros) and fails, naming both files and lines, when one name appears in two of them.
+aliases, gtest matchers, macros) and fails, naming both files and lines, when one name appears in two of them
+in the same namespace (a file's own named namespace keeps its names apart; anonymous ones do not).
 Rename the newer one after its file's subject (`kSampleRate` -> `kMeterRate`). Exit status 0 when every name is
 unique, 1 when one is not, 2 on a usage error.
 
@@ -118,42 +119,50 @@ def statement_name(statement):
 
 
 def file_scope_names(text):
-    """Yields (name, line) for every name the file defines at namespace scope, and every macro it defines."""
-    scopes = []  # one entry per open brace: True for a namespace, False for anything else
+    """Yields (name, line, alias target, namespace) for every name the file defines at namespace scope, and every
+    macro it defines (namespace None). The namespace is the path of named namespaces around the name: anonymous
+    ones add nothing, as a batch merges them with their neighbours'."""
+    scopes = []  # one entry per open brace: a namespace's name ("" when anonymous), None for anything else
     statement = []
-    pending_namespace = False
+    pending_namespace = None  # the words of a namespace's name while its head is read
     skipping_alias = False
+
+    def path():
+        return "::".join(s for s in scopes if s)
+
     for kind, value, line in tokens(text):
-        at_namespace_scope = all(scopes)
+        at_namespace_scope = all(s is not None for s in scopes)
         if kind == "directive":
             match = DEFINE.match(value)
             if match:
-                yield match.group(1), line, None
+                yield match.group(1), line, None, None
             continue
         if value == "{":
-            if at_namespace_scope and not pending_namespace and statement:
+            if at_namespace_scope and pending_namespace is None and statement:
                 found = statement_name(statement)
                 if found:
-                    yield found[1], found[2], None
+                    yield found[1], found[2], None, path()
                 statement = []
-            scopes.append(pending_namespace)
-            pending_namespace = False
+            scopes.append("".join(pending_namespace) if pending_namespace is not None else None)
+            pending_namespace = None
             continue
         if value == "}":
             if scopes:
                 scopes.pop()
-            if all(scopes):
+            if all(s is not None for s in scopes):
                 statement = []
             continue
         if not at_namespace_scope:
             continue
         if value == "namespace" and not statement:
-            pending_namespace = True
+            pending_namespace = []
             continue
-        if pending_namespace:
+        if pending_namespace is not None:
             if value == "=":  # a namespace alias (namespace fs = std::filesystem;) may be repeated
-                pending_namespace = False
+                pending_namespace = None
                 skipping_alias = True
+            elif kind == "word" or value == "::":
+                pending_namespace.append(value)
             continue
         if skipping_alias:
             skipping_alias = value != ";"
@@ -161,7 +170,7 @@ def file_scope_names(text):
         if value == ";":
             found = statement_name(statement)
             if found and not is_declaration(statement):
-                yield found[1], found[2], alias_target(statement)
+                yield found[1], found[2], alias_target(statement), path()
             statement = []
             continue
         statement.append((kind, value, line))
@@ -211,11 +220,11 @@ def collisions(root):
         for path in paths:
             with open(path, encoding="utf-8") as source:
                 names = {}
-                for name, line, target in file_scope_names(source.read()):
-                    names.setdefault(name, (line, target))
-            for name, (line, target) in names.items():
-                seen.setdefault(name, []).append((os.path.relpath(path, root), line, target))
-        for name, places in sorted(seen.items()):
+                for name, line, target, namespace in file_scope_names(source.read()):
+                    names.setdefault((name, namespace), (line, target))
+            for key, (line, target) in names.items():
+                seen.setdefault(key, []).append((os.path.relpath(path, root), line, target))
+        for (name, _), places in sorted(seen.items(), key=lambda item: (item[0][0], item[0][1] or "")):
             targets = {target for _, _, target in places}
             if len(places) > 1 and (None in targets or len(targets) > 1):
                 yield program, name, [(path, line) for path, line, _ in places]

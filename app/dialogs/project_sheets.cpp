@@ -59,15 +59,20 @@ ui_kit::SheetSpec project_sheet(std::string_view id, const std::string& title, u
     return spec;
 }
 
-// The body region's item spacing, handed to the body as the sheet's spacing.
+// Runs the body in the sheet's region with the region's own item spacing as the sheet's spacing.
 template <typename Body>
-bool present_project_sheet(toolkit::Context& ctx, const ui_kit::SheetSpec& spec, Body&& body) {
-    return ui_kit::present_dialog_sheet(ctx, spec, [&](Ui& region, const ui_kit::SheetEntrance&) {
-               body(region, region.item_spacing());
-           }).close_requested;
+bool present_project_sheet(toolkit::Context& ctx, const ProjectSheetPresenter& present, const ui_kit::SheetSpec& spec,
+                           Body&& body) {
+    return present(ctx, spec, [&](Ui& region) { body(region, region.item_spacing()); });
 }
 
 }  // namespace
+
+bool present_kit_project_sheet(toolkit::Context& ctx, const ui_kit::SheetSpec& spec,
+                               ui_kit::ContentRef<void(toolkit::Ui&)> body) {
+    return ui_kit::present_dialog_sheet(ctx, spec, [&](Ui& region, const ui_kit::SheetEntrance&) { body(region); })
+        .close_requested;
+}
 
 void show_export_body(Ui& region, toolkit::Vec2 spacing, ProjectSheetContext& context) {
     begin_body(region, spacing);
@@ -118,38 +123,40 @@ void show_settings_sheet(Ui& region, toolkit::Vec2 spacing, const StudioView& vi
     show_settings_sheet_body(region, view, actions, rows);
 }
 
-void present_export_sheet(toolkit::Context& ctx, ProjectSheetContext& context, uint8_t& keep_source) {
+void present_export_sheet(toolkit::Context& ctx, ProjectSheetContext& context, uint8_t& keep_source,
+                          const ProjectSheetPresenter& present) {
     const ui_kit::LanguageCode language = context.view.language;
     const std::string title = text(language, "Export");
     const std::string close = text(language, "Close");
     const bool choice = context.view.proposals.has_value();
     const ui_kit::SheetSpec spec =
         project_sheet(choice ? "vlt.export.choice" : "vlt.export", title, kExportIcon, kSheetWidth, close);
-    const bool closed = present_project_sheet(ctx, spec, [&](Ui& region, toolkit::Vec2 spacing) {
+    const bool closed = present_project_sheet(ctx, present, spec, [&](Ui& region, toolkit::Vec2 spacing) {
         if (choice) show_export_choice_body(region, spacing, context, keep_source);
         else show_export_body(region, spacing, context);
     });
     if (closed) context.page.export_open = false;
 }
 
-void present_save_choice_sheet(toolkit::Context& ctx, ProjectSheetContext& context) {
+void present_save_choice_sheet(toolkit::Context& ctx, ProjectSheetContext& context,
+                               const ProjectSheetPresenter& present) {
     const ui_kit::LanguageCode language = context.view.language;
     const std::string title = text(language, "Save project");
     const std::string close = text(language, "Close");
     const ui_kit::SheetSpec spec = project_sheet("vlt.save.choice", title, kSaveIcon, kSheetWidth, close);
     const bool closed = present_project_sheet(
-        ctx, spec, [&](Ui& region, toolkit::Vec2 spacing) { show_save_choice_body(region, spacing, context); });
+        ctx, present, spec, [&](Ui& region, toolkit::Vec2 spacing) { show_save_choice_body(region, spacing, context); });
     if (!closed) return;
     context.actions.push_back(ui_action::CancelPending{});
     context.page.pending_save_choice = kNoSaveChoice;
 }
 
 void present_settings_sheet(toolkit::Context& ctx, const StudioView& view, PageState& page, UiActions& actions,
-                            const SettingsSheetRows& rows) {
+                            const SettingsSheetRows& rows, const ProjectSheetPresenter& present) {
     const std::string title = text(view.language, "Settings");
     const std::string close = text(view.language, "Close");
     const ui_kit::SheetSpec spec = project_sheet("vlt.preferences", title, kSettingsIcon, kSettingsWidth, close);
-    const bool closed = present_project_sheet(ctx, spec, [&](Ui& region, toolkit::Vec2 spacing) {
+    const bool closed = present_project_sheet(ctx, present, spec, [&](Ui& region, toolkit::Vec2 spacing) {
         show_settings_sheet(region, spacing, view, actions, rows);
     });
     if (closed) page.settings_open = false;

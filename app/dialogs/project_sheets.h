@@ -4,6 +4,7 @@
 // presented every frame while the page's state for it is set; its buttons push `UiAction`s and clear that
 // state, and closing the sheet (its "Close", Escape or the backdrop) clears it too. UI thread.
 #include <cstdint>
+#include <functional>
 
 #include "app/shell/studio_state.h"
 #include "app/state/studio_view.h"
@@ -11,8 +12,18 @@
 #include "app/views/studio/settings_sheet_body.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/dialogs/content_ref.h"
+#include "ui_kit/dialogs/surface/sheet_input.h"
 
 namespace veltrane {
+
+// Puts one project sheet with its body on screen for this frame; true when the sheet asked to close.
+using ProjectSheetPresenter =
+    std::function<bool(toolkit::Context&, const ui_kit::SheetSpec&, ui_kit::ContentRef<void(toolkit::Ui&)> body)>;
+
+// The kit's dialog sheet; the body gets the sheet's region.
+bool present_kit_project_sheet(toolkit::Context& ctx, const ui_kit::SheetSpec& spec,
+                               ui_kit::ContentRef<void(toolkit::Ui&)> body);
 
 // What a sheet's body reads and where its requests go.
 struct ProjectSheetContext {
@@ -40,13 +51,16 @@ void show_settings_sheet(toolkit::Ui& region, toolkit::Vec2 spacing, const Studi
                          const SettingsSheetRows& rows);
 
 // The export sheet ("vlt.export"), or the export choice ("vlt.export.choice") while proposals are shown.
-void present_export_sheet(toolkit::Context& ctx, ProjectSheetContext& context, uint8_t& keep_source);
+void present_export_sheet(toolkit::Context& ctx, ProjectSheetContext& context, uint8_t& keep_source,
+                          const ProjectSheetPresenter& present = present_kit_project_sheet);
 
 // The save choice ("vlt.save.choice"); closed without a choice it pushes `CancelPending`.
-void present_save_choice_sheet(toolkit::Context& ctx, ProjectSheetContext& context);
+void present_save_choice_sheet(toolkit::Context& ctx, ProjectSheetContext& context,
+                               const ProjectSheetPresenter& present = present_kit_project_sheet);
 
 // The Settings sheet ("vlt.preferences"); closing clears the page's settings state.
 void present_settings_sheet(toolkit::Context& ctx, const StudioView& view, PageState& page, UiActions& actions,
-                            const SettingsSheetRows& rows);
+                            const SettingsSheetRows& rows,
+                            const ProjectSheetPresenter& present = present_kit_project_sheet);
 
 }  // namespace veltrane

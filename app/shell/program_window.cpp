@@ -21,6 +21,7 @@ toolkit::shell::NativeOptions native_window_options() {
     options.app_name = "Veltrane";
     options.inner_size = {1180.0f, 760.0f};
     options.app_id = "com.ostrelsoftware.veltrane";
+    options.decorated = false;  // the studio page draws its own title band, window buttons and resize edges
     const std::span<const uint8_t> icon = ui_kit::product_mark_png();
     options.icon_png.assign(icon.begin(), icon.end());
     if (auto memory_file = toolkit::default_memory_file_path()) options.memory_file = std::move(*memory_file);

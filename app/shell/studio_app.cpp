@@ -14,16 +14,11 @@
 #include "engine/api/program.h"
 #include "platform/audio/alsa_host.h"
 #include "ui_kit/primitives/kit_fonts.h"
-#include "toolkit/ui/panel.h"
+#include "toolkit/ui/ui.h"
 #include "ui_kit/shell/window_size.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
-namespace {
-
-constexpr float kPageMargin = 24.0f;
-
-}  // namespace
 
 AppSettings program_app_settings() {
     AppSettings settings;
@@ -43,10 +38,9 @@ void StudioApp::frame_logic(toolkit::Context& ctx) {
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {
-    toolkit::Frame page_frame = toolkit::Frame::none();
-    page_frame.fill = build_studio_palette(true).background;
-    page_frame.inner_margin = toolkit::Margin::same(kPageMargin);
-    toolkit::CentralPanel{.frame = page_frame}.show(ctx, [&](toolkit::Ui& ui) { draw_studio_frame(state_, ui); });
+    // The page takes its bands and central area from the whole window as panels of its own.
+    toolkit::Ui root(ctx, toolkit::UiOptions::at(ctx.input().screen_rect()));
+    draw_studio_frame(state_, root);
     run_update_slot(ctx, kProductSlug, kProductVersion, update_dialog_);
 }
 

@@ -22,8 +22,8 @@ ui_kit::LanguageCode studio_language(toolkit::Context& ctx);
 // nothing and its actions wait for the kept pass.
 std::optional<UiActions> take_ui_actions(UiActions& pending, toolkit::Context& ctx, UiActions pushed);
 
-// Draws the studio into `root` from the application's state and carries out what the page asked for:
-// the device lists when the settings sheet opened, the welcome flag when its popup closed, then every
+// Draws the studio into `root` from the application's state with the program's sheets over it, and
+// carries out what the page and the sheets asked for: the device lists when the settings sheet opened, the welcome flag when its popup closed, then every
 // released action; after any action the device worker's events are taken and another frame follows.
 void draw_studio_frame(StudioState& app, toolkit::Ui& root);
 

@@ -80,9 +80,10 @@ struct PageState {
     bool favourites_only = false;
     bool search_open = false;
 
-    // Raised by the Help menu, acted on later in the same frame.
+    // The information sheets, raised by the Help menu and the about sheet; each shows while its flag is set.
     bool show_keyboard_shortcuts = false;
     bool show_about = false;
+    bool show_notices = false;
     uint8_t title_bar_changed = 0;  // the title bar's changed flag
 
     PageResetBlock reset_block;

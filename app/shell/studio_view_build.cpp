@@ -101,7 +101,10 @@ StudioView build_studio_view(const StudioState& app, ui_kit::LanguageCode langua
     view.mix_assist_armed = app.audition.mix_assist_armed();
     view.live_view = &playback.live_view;
     if (app.files.source && app.files.source->analysis) view.analysis = &*app.files.source->analysis;
-    if (app.files.reference && app.files.reference->analysis) view.reference = &*app.files.reference->analysis;
+    if (app.files.reference && app.files.reference->analysis) {
+        view.reference = &*app.files.reference->analysis;
+        view.reference_name = app.files.reference->name;
+    }
 
     view.position = playback.position;
     view.duration = source_seconds(app);

@@ -67,6 +67,7 @@ struct StudioView {
     // input runs and no proposals are shown.
     const LevelAdjustment* level_measurement = nullptr;
     const TrackAnalysis* reference = nullptr;  // the reference track's analysis
+    std::string reference_name;                // its display name, with the reference loaded
 
     float position = 0.0f;      // playhead, a fraction of the track
     float duration = 0.0f;      // seconds; 0 without a track

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/views/contour/contour_view.h"
 #include "app/views/plot/spectrum_fill.h"
 #include "app/views/plot/waterfall_painters.h"
 #include "app/views/scale/curve_sampling.h"
@@ -48,16 +47,6 @@ ToneReading show_overview_plot(toolkit::Ui& ui, const AnalysisPalette& colours, 
                                const PlotScale& plot, StageTabState& tabs, UiActions& actions) {
     paint_overview_curves(ui.painter(), colours, view, plot);
     return tone_panel(ui, view, tabs, plot, colours.accent, actions);
-}
-
-void show_contour_plot(toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view, PlotScale plot,
-                       UiActions& actions) {
-    plot.contour = true;
-    const Rect area{{plot.left, plot.top}, {plot.right, plot.bottom}};
-    const PlotRamp ramp{area, colours.teal, colours.blue, colours.violet};
-    paint_spectrum_fill(ramp, ui.painter().with_clip_rect(area),
-                        sample_curve_polyline(plot, view.live_view->displayed_processed.spectrum), 0.54f);
-    contour_view(ui, view, plot, actions);
 }
 
 }  // namespace veltrane::app_testing

@@ -1,7 +1,6 @@
 #pragma once
-// The spectrum plots of the analysis panel's Overview and Contour tabs, layered as the panel layers them
-// (depth waterfall, original line, processed fill, tone curve and tone panel; or the contour view), for the
-// gallery and the benchmarks.
+// The spectrum plot of the analysis panel's Overview tab, layered as the panel layers them
+// (depth waterfall, original line, processed fill, tone curve and tone panel), for the benchmarks.
 
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
@@ -20,10 +19,5 @@ void paint_overview_curves(const toolkit::Painter& painter, const AnalysisPalett
 // The curves, then the tone panel over them in the accent colour.
 ToneReading show_overview_plot(toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view,
                                const PlotScale& plot, StageTabState& tabs, UiActions& actions);
-
-// The live spectrum fill at the Contour tab's opacity with the contour view over it; the plot's contour
-// flag is set here.
-void show_contour_plot(toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view, PlotScale plot,
-                       UiActions& actions);
 
 }  // namespace veltrane::app_testing

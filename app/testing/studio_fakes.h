@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/studio/library_header.h"
+#include "app/views/library/library_header.h"
 #include "app/views/studio/popup_contents.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "app/state/studio_view.h"

@@ -111,6 +111,7 @@ StudioViewFixture reference_loaded() {
     StudioViewFixture fixture = offline_only();
     fixture.reference = demo_clip_analysis();
     fixture.view.reference = fixture.reference.get();
+    fixture.view.reference_name = "Demo reference.wav";
     return fixture;
 }
 

@@ -1,72 +1,58 @@
-// The studio page's first form: the title, source, status and device lines, the failure text with a button
-// that dismisses it, the transport buttons and the controls pane below them. The full studio layout takes
-// its place.
+// The page's bands are toolkit panels taken in a fixed order: the title band, the transport band (not in
+// the plug-in editor, whose host owns the transport), the status band at the foot, then the central area
+// with whatever room is left. The sheets come after everything they cover, and the keys last, once every
+// widget has had its chance to take them.
 
 #include "app/views/studio_page.h"
 
-#include <algorithm>
-#include <string_view>
-
-#include "app/components/copy/app_catalog.h"
-#include "app/views/controls/controls_pane.h"
-#include "toolkit/ui/label.h"
-#include "ui_kit/button/button.h"
+#include "app/dialogs/app_modals.h"
+#include "app/dialogs/info_sheets.h"
+#include "app/dialogs/settings_rows.h"
+#include "app/views/page/page_keys.h"
+#include "app/views/page/studio_centre.h"
+#include "app/views/studio/title_bar.h"
+#include "app/views/studio/title_bar_frame.h"
+#include "app/views/transport/transport_panel.h"
+#include "toolkit/ui/panel.h"
+#include "ui_kit/shell/window_edges.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kOpenAudioDialog = 3;
-constexpr float kTitleSize = 22.0f;
-constexpr float kLineSize = 15.0f;
-constexpr float kSectionGap = 18.0f;
-constexpr float kControlsHeight = 260.0f;
-
-bool page_button(toolkit::Ui& ui, const StudioView& view, std::string_view label, ui_kit::ControlStyle style) {
-    ui_kit::ButtonSpec spec;
-    spec.label = std::string(translate_app_text(view.language, label));
-    spec.style = style;
-    return ui_kit::show_button(ui, spec).clicked;
-}
+constexpr toolkit::Color32 kCentreDark{0x09, 0x0B, 0x12, 255};
+constexpr toolkit::Color32 kCentreLight{0xFA, 0xF9, 0xF7, 255};
 
 }  // namespace
 
 UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState& page, std::string& failure) {
-    const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     UiActions actions;
-    toolkit::Label(view.title).sized(kTitleSize).coloured(theme.text).made_strong().show(ui);
-    toolkit::Label(view.source_label).sized(kLineSize).coloured(theme.text_muted).show(ui);
-    ui.add_space(kSectionGap);
-    toolkit::Label(view.status).sized(kLineSize).coloured(theme.text).show(ui);
-    toolkit::Label(view.device_line).sized(kLineSize).coloured(theme.text_muted).show(ui);
+    toolkit::Context& ctx = ui.ctx();
+    const bool dark = ui_kit::theme_for_ui(ui).dark;
 
-    if (!failure.empty()) {
-        ui.add_space(kSectionGap);
-        ui.horizontal([&](toolkit::Ui& row) {
-            toolkit::Label(std::string(translate_app_text(view.language, failure)))
-                .sized(kLineSize)
-                .coloured(theme.danger)
-                .show(row);
-            if (page_button(row, view, "Close", ui_kit::ControlStyle::Ghost)) failure.clear();
-        });
+    show_title_bar_menus(ui, view, page, actions, title_bar_frame);
+    if (!view.hosted) {
+        // After the title band: the edge test leaves alone the window buttons drawn in this frame.
+        ui_kit::hit_test_window_edges(ctx);
+        show_transport_panel(ui, view, page, actions);
     }
+    StatusBarSpec status{"veltrane-statusbar", {}};
+    status.status.message = view.status;
+    status.status.right_text = view.device_line;
+    show_status_bar_panel(ui, status);
 
-    ui.add_space(kSectionGap);
-    ui.horizontal([&](toolkit::Ui& row) {
-        if (page_button(row, view, "Open audio", ui_kit::ControlStyle::Primary))
-            actions.push_back(ui_action::OpenDialog{kOpenAudioDialog});
-        if (page_button(row, view, "Play or pause", ui_kit::ControlStyle::Secondary))
-            actions.push_back(ui_action::PlayPause{});
-        if (page_button(row, view, "Stop", ui_kit::ControlStyle::Secondary)) actions.push_back(ui_action::Stop{});
-        if (view.job_active && page_button(row, view, "Cancel", ui_kit::ControlStyle::DangerSoft))
-            actions.push_back(ui_action::CancelJob{});
-    });
+    toolkit::Frame centre;
+    centre.fill = dark ? kCentreDark : kCentreLight;
+    toolkit::CentralPanel panel;
+    panel.id = toolkit::WidgetId::from_text("vlt.central");
+    panel.frame = centre;
+    panel.show(ctx, [&](toolkit::Ui& body) { studio_panel_body(body, {view, page, actions}); });
 
-    ui.add_space(kSectionGap);
-    const toolkit::Rect free = ui.available_rect();
-    const toolkit::Rect pane_rect{free.min, {free.max.x, free.min.y + std::min(free.height(), kControlsHeight)}};
-    toolkit::Ui pane = ui.child(pane_rect, toolkit::Layout::top_down(), "vlt.controls");
-    for (UiAction& action : controls_pane(pane, view, page.stage_tabs)) actions.push_back(std::move(action));
+    const SettingsSheetRows rows = program_settings_rows(page);
+    AppModalFrame modals{view, page, failure, actions, rows};
+    show_app_modals(ctx, modals);
+    show_info_sheets(ctx, view, page);
+    handle_page_keys(ctx, view, page, actions, !failure.empty());
     return actions;
 }
 

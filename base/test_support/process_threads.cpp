@@ -40,17 +40,17 @@ std::vector<std::string> process_thread_names() {
     return names;
 }
 
+bool has_thread_named(std::string_view name) {
+    const std::vector<std::string> names = process_thread_names();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 bool wait_for_thread_count(std::size_t expected, std::chrono::milliseconds limit) {
     return poll_until([expected] { return process_thread_count() == expected; }, limit);
 }
 
 bool wait_for_thread_named(std::string_view name, std::chrono::milliseconds limit) {
-    return poll_until(
-        [name] {
-            const auto names = process_thread_names();
-            return std::find(names.begin(), names.end(), name) != names.end();
-        },
-        limit);
+    return poll_until([name] { return has_thread_named(name); }, limit);
 }
 
 }  // namespace veltrane::test_support

@@ -14,6 +14,9 @@ std::size_t process_thread_count();
 // Thread names as the system keeps them (at most 15 bytes).
 std::vector<std::string> process_thread_names();
 
+// Whether a thread of this name is listed now.
+bool has_thread_named(std::string_view name);
+
 // A joined thread can stay listed for a moment after pthread_join returns (the kernel drops its entry only after
 // clearing the thread id join waits on), and a new thread names itself after it starts. These poll until the
 // listing agrees or `limit` passes, and tell whether it agreed.

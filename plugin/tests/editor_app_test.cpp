@@ -14,8 +14,9 @@
 #include "plugin/editor/editor_app.h"
 #include "plugin/editor/host_keys.h"
 #include "plugin/tests/host/mock_component_handler.h"
+#include "plugin/tests/scoped_data_home.h"
 #include "toolkit/testing/harness.h"
-#include "toolkit/ui/panel.h"
+#include "toolkit/ui/ui.h"
 #include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane::plugin {
@@ -36,12 +37,6 @@ constexpr vst3::ParamID host_id(ParamId id) { return static_cast<vst3::ParamID>(
 class EditorAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The studio's preset library lives below the data folder.
-        const char* saved = std::getenv("XDG_DATA_HOME");
-        saved_data_home_ = saved ? std::optional<std::string>(saved) : std::nullopt;
-        data_home_ = std::filesystem::temp_directory_path() / ("veltrane-editor-app-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_home_);
-        ::setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
         ASSERT_EQ(store_component_handler(*link_, &handler_), vst3::kResultOk);
         sink_->set_direct(true);
         options_.studio_settings.preferred_languages = [] { return std::vector<std::string>{"en"}; };
@@ -49,12 +44,6 @@ protected:
             launched_.push_back(link);
             return {};
         };
-    }
-
-    void TearDown() override {
-        if (saved_data_home_) ::setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(data_home_);
     }
 
     std::unique_ptr<EditorApp> build() { return build_editor_app(sink_, options_); }
@@ -65,7 +54,9 @@ protected:
         harness_.run([&](toolkit::Context& ctx) { show(app, ctx); });
     }
     static void show(EditorApp& app, toolkit::Context& ctx) {
-        toolkit::CentralPanel{}.show(ctx, [&](toolkit::Ui& ui) { app.frame(ui); });
+        // As the frame driver runs it: the studio page takes its panels from the whole view.
+        toolkit::Ui root(ctx, toolkit::UiOptions::at(ctx.input().screen_rect()));
+        app.frame(root);
     }
     // A built app after its first frames: drawn until the studio's workers have answered what the first
     // frame asked them (the preset library), with nothing sent to the host yet.
@@ -97,14 +88,14 @@ protected:
     std::uint64_t cell_generation() { return snapshot_generation(session_->program); }
 
     MockComponentHandler handler_;  // outlives the link that holds it
+    // The studio's preset library lives below the data folder.
+    testing::ScopedDataHome data_home_{"veltrane-editor-app"};
     std::shared_ptr<HostLink> link_ = create_host_link();
     std::shared_ptr<PluginSession> session_ = std::make_shared<PluginSession>();
     std::shared_ptr<HostEditSink> sink_ = std::make_shared<HostEditSink>(session_, link_);
     toolkit::testing::Harness harness_;
     EditorAppOptions options_;
     std::vector<std::string> launched_;
-    std::filesystem::path data_home_;
-    std::optional<std::string> saved_data_home_;
 };
 
 TEST_F(EditorAppTest, OneAppPerInstanceAndDroppingItFreesTheInstance) {

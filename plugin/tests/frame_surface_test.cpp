@@ -2,19 +2,22 @@
 // wait callback moves a clock of its own, so the timing runs without sleeping on the plug-in's side.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "base/test_support/process_threads.h"
 #include "plugin/component/plugin_component.h"
 #include "plugin/editor/editor_app.h"
+#include "plugin/tests/host/frame_surface_host.h"
+#include "plugin/tests/scoped_data_home.h"
+#include "plugin/tests/studio_points.h"
 #include "plugin/host/host_edit_sink.h"
 #include "plugin/view/editor_view.h"
 #include "plugin/view/frame_surface_editor.h"
@@ -119,129 +122,12 @@ TEST(FrameTiming, WaitRule) {
 
 // ---- the render thread -----------------------------------------------------------------------------------------
 
-std::vector<std::string> thread_names() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::FILE* file = std::fopen((entry.path() / "comm").c_str(), "r");
-        if (file == nullptr) continue;
-        char buffer[64] = {};
-        if (std::fgets(buffer, sizeof buffer, file) != nullptr) {
-            std::string name(buffer);
-            if (!name.empty() && name.back() == '\n') name.pop_back();
-            names.push_back(name);
-        }
-        std::fclose(file);
-    }
-    return names;
-}
-
-bool has_thread(const std::string& name) {
-    const std::vector<std::string> names = thread_names();
-    return std::find(names.begin(), names.end(), name) != names.end();
-}
-
-// A frame-surface host that records every call, answers scripted records and moves its clock in wait.
-struct ScriptedHost {
-    struct Present {
-        std::uint32_t width;
-        std::uint32_t height;
-        bool opaque;
-        std::size_t iteration;
-    };
-
-    static void present(std::uint64_t context, const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height) {
-        auto& host = *reinterpret_cast<ScriptedHost*>(context);
-        host.note_thread();
-        bool opaque = true;
-        for (std::size_t i = 0; i < std::size_t{width} * height; ++i) opaque = opaque && pixels[i * 4 + 3] == 255;
-        std::lock_guard lock(host.mutex);
-        host.presents.push_back({width, height, opaque, host.waits.size()});
-    }
-    static std::uint32_t read_events(std::uint64_t context, SurfaceEvent* records, std::uint32_t capacity) {
-        auto& host = *reinterpret_cast<ScriptedHost*>(context);
-        host.note_thread();
-        std::lock_guard lock(host.mutex);
-        if (host.script.empty()) return 0;
-        const std::vector<SurfaceEvent> next = std::move(host.script.front());
-        host.script.pop_front();
-        for (std::size_t i = 0; i < next.size() && i < capacity; ++i) records[i] = next[i];
-        return host.claimed_count != 0 ? host.claimed_count : static_cast<std::uint32_t>(next.size());
-    }
-    static bool wait(std::uint64_t context, std::uint32_t milliseconds) {
-        auto& host = *reinterpret_cast<ScriptedHost*>(context);
-        host.note_thread();
-        {
-            std::lock_guard lock(host.mutex);
-            host.waits.push_back(milliseconds);
-            host.now += std::chrono::milliseconds(milliseconds);
-        }
-        // The studio's workers answer in real time; give them a moment.
-        std::this_thread::sleep_for(200us);
-        return true;
-    }
-    static void set_cursor(std::uint64_t context, std::uint32_t kind) {
-        auto& host = *reinterpret_cast<ScriptedHost*>(context);
-        host.note_thread();
-        std::lock_guard lock(host.mutex);
-        host.cursors.push_back({kind, host.presents.size()});
-    }
-
-    void note_thread() {
-        std::lock_guard lock(mutex);
-        if (callback_thread == std::thread::id{}) callback_thread = std::this_thread::get_id();
-        if (callback_thread != std::this_thread::get_id()) foreign_thread_calls++;
-    }
-
-    FrameSurfaceDescriptor descriptor() {
-        return {1, sizeof(FrameSurfaceDescriptor), reinterpret_cast<std::uint64_t>(this), present, read_events, wait,
-                set_cursor};
-    }
-    FrameClock clock() {
-        return [this] {
-            std::lock_guard lock(mutex);
-            return now;
-        };
-    }
-
-    // Waits (in real time) until `done` holds under the lock, at most 20 s.
-    template <typename Done>
-    bool until(Done done) {
-        for (int i = 0; i < 20000; ++i) {
-            {
-                std::lock_guard lock(mutex);
-                if (done()) return true;
-            }
-            std::this_thread::sleep_for(1ms);
-        }
-        return false;
-    }
-
-    std::mutex mutex;
-    FrameInstant now{};
-    std::deque<std::vector<SurfaceEvent>> script;
-    std::uint32_t claimed_count = 0;
-    std::vector<Present> presents;
-    std::vector<std::uint32_t> waits;
-    std::vector<std::pair<std::uint32_t, std::size_t>> cursors;  // kind, presents before it
-    std::thread::id callback_thread;
-    int foreign_thread_calls = 0;
-};
-
 class FrameSurfaceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* saved = std::getenv("XDG_DATA_HOME");
-        saved_data_home_ = saved ? std::optional<std::string>(saved) : std::nullopt;
-        data_home_ = std::filesystem::temp_directory_path() / ("veltrane-frame-surface-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(data_home_);
-        ::setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
-    }
-    void TearDown() override {
-        surface_.reset();
-        if (saved_data_home_) ::setenv("XDG_DATA_HOME", saved_data_home_->c_str(), 1);
-        else ::unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(data_home_);
-    }
+    // The studio's preset library lives below the data folder.
+    testing::ScopedDataHome data_home_{"veltrane-frame-surface"};
+
+    void TearDown() override { surface_.reset(); }
 
     void open(PhysicalSize size = {1080, 680}, float scale = 1.0f) {
         EditorAppOptions options;
@@ -252,26 +138,14 @@ protected:
         ASSERT_TRUE(surface_);
     }
 
-    // Until the editor idles: the last 12 iterations polled every 25 ms without drawing.
-    void settle() {
-        ASSERT_TRUE(host_.until([&] {
-            const std::size_t n = host_.waits.size();
-            if (n < 12) return false;
-            for (std::size_t i = n - 12; i < n; ++i) {
-                if (host_.waits[i] != 25) return false;
-            }
-            return host_.presents.empty() || host_.presents.back().iteration + 12 <= n;
-        }));
-    }
+    void settle() { ASSERT_TRUE(host_.until_idle()); }
 
     std::size_t presents() {
         std::lock_guard lock(host_.mutex);
         return host_.presents.size();
     }
 
-    std::optional<std::string> saved_data_home_;
-    std::filesystem::path data_home_;
-    ScriptedHost host_;
+    test_host::FrameSurfaceHost host_;
     std::shared_ptr<PluginSession> session_ = std::make_shared<PluginSession>();
     std::shared_ptr<HostEditSink> sink_ = std::make_shared<HostEditSink>(session_, create_host_link());
     std::unique_ptr<EditorSurface> surface_;
@@ -280,7 +154,7 @@ protected:
 TEST_F(FrameSurfaceTest, IdleHostSeesTheFirstFrameThenOnlyPolls) {
     open();
     settle();
-    EXPECT_TRUE(has_thread("lumbra-editor"));
+    EXPECT_TRUE(test_support::has_thread_named("lumbra-editor"));
     {
         std::lock_guard lock(host_.mutex);
         ASSERT_FALSE(host_.presents.empty());
@@ -289,7 +163,7 @@ TEST_F(FrameSurfaceTest, IdleHostSeesTheFirstFrameThenOnlyPolls) {
         EXPECT_EQ(host_.presents.front().iteration, 0u) << "presented before the first wait";
         for (const auto& p : host_.presents) EXPECT_TRUE(p.opaque);
         ASSERT_FALSE(host_.cursors.empty());
-        EXPECT_EQ(host_.cursors.front().second, 1u) << "the first frame reports its cursor";
+        EXPECT_EQ(host_.cursors.front().presents_before, 1u) << "the first frame reports its cursor";
         EXPECT_LT(host_.cursors.size(), host_.presents.size() + 1);
         EXPECT_EQ(host_.foreign_thread_calls, 0) << "every callback on the render thread";
         EXPECT_NE(host_.callback_thread, std::this_thread::get_id());
@@ -299,7 +173,7 @@ TEST_F(FrameSurfaceTest, IdleHostSeesTheFirstFrameThenOnlyPolls) {
     EXPECT_EQ(presents(), before) << "no frame without a reason";
 
     surface_->close();
-    EXPECT_FALSE(has_thread("lumbra-editor")) << "close returns after the thread ended";
+    EXPECT_FALSE(test_support::has_thread_named("lumbra-editor")) << "close returns after the thread ended";
     EXPECT_EQ(session_->editor_byte.load(), 0) << "the app ended with the thread";
 }
 
@@ -307,10 +181,7 @@ TEST_F(FrameSurfaceTest, InputAndCommandsForceFramesOfTheirSize) {
     open();
     settle();
     std::size_t before = presents();
-    {
-        std::lock_guard lock(host_.mutex);
-        host_.script.push_back({{1, 0, 0, 0, 100.0f, 50.0f}});
-    }
+    host_.script({{1, 0, 0, 0, 100.0f, 50.0f}});
     ASSERT_TRUE(host_.until([&] { return host_.presents.size() > before; })) << "input draws a frame";
 
     settle();
@@ -324,23 +195,98 @@ TEST_F(FrameSurfaceTest, InputAndCommandsForceFramesOfTheirSize) {
         EXPECT_TRUE(host_.presents[before].opaque);
     }
 
-    settle();
-    before = presents();
-    {
-        std::lock_guard lock(host_.mutex);
-        host_.script.push_back({{12, 5, 0, 0, 0, 0}});
-    }
-    ASSERT_TRUE(host_.until([&] { return host_.presents.size() > before; })) << "a language forces a frame";
-
     // A host that claims more records than it has room for counts as 64: read no further than the buffer.
     settle();
     before = presents();
     {
         std::lock_guard lock(host_.mutex);
         host_.claimed_count = 1000;
-        host_.script.push_back(std::vector<SurfaceEvent>(kSurfaceEventCapacity, SurfaceEvent{1, 0, 0, 0, 10.0f, 10.0f}));
+        host_.scripted.push_back(std::vector<SurfaceEvent>(kSurfaceEventCapacity, SurfaceEvent{1, 0, 0, 0, 10.0f, 10.0f}));
     }
     ASSERT_TRUE(host_.until([&] { return host_.presents.size() > before; }));
+}
+
+// A language record forces a frame, and that very frame is drawn in the language; 0 and 11 bring English back,
+// the same frame as at the start.
+TEST_F(FrameSurfaceTest, HostLanguageShowsOnTheFrameItForces) {
+    open();
+    settle();
+    const std::uint64_t english = [&] {
+        std::lock_guard lock(host_.mutex);
+        return host_.presents.back().digest;
+    }();
+    const struct {
+        std::uint32_t argument;
+        bool english;
+    } cases[] = {{5, false}, {0, true}, {5, false}, {11, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        settle();
+        const std::size_t before = presents();
+        const std::size_t waits_before = [&] {
+            std::lock_guard lock(host_.mutex);
+            return host_.waits.size();
+        }();
+        host_.script({{kLanguage, c.argument, 0, 0, 0.0f, 0.0f}});
+        ASSERT_TRUE(host_.until([&] { return host_.presents.size() > before; }));
+        std::lock_guard lock(host_.mutex);
+        const auto& forced = host_.presents[before];
+        EXPECT_LE(forced.iteration, waits_before + 1) << "drawn on the poll that read the record";
+        EXPECT_EQ(forced.digest == english, c.english);
+    }
+}
+
+// Resting on a control animates its hover, a frame every 16 ms of the host's clock; its hover text is a
+// repaint asked for later, which the thread waits for in steps of at most 25 ms and draws once it is due.
+TEST_F(FrameSurfaceTest, HoverAnimatesEachFrameAndTheHoverTextComesAfterItsDelay) {
+    open();
+    settle();
+    const std::size_t first = presents();
+    host_.script({{kPointerMoved, 0, 0, 0, kStudioHoverTextPoint.x, kStudioHoverTextPoint.y}});
+    ASSERT_TRUE(host_.until([&] { return host_.presents.size() > first; }));
+    // Idle for longer than the hover text's delay, so the settling cannot end while it is still waited for.
+    ASSERT_TRUE(host_.until_idle(2 * kHoverTextDelay / 25ms));
+
+    std::lock_guard lock(host_.mutex);
+    const auto& p = host_.presents;
+    ASSERT_GE(p.size(), first + 4);
+    // The hover's animation: a frame every frame budget from the move on.
+    std::size_t next = first + 1;
+    while (next < p.size() && p[next].at - p[next - 1].at == 16ms) ++next;
+    EXPECT_GE(next - first, 4u) << "the hover animates at the frame budget";
+    // Then no frame until the hover text is due, the thread waiting in steps of at most 25 ms.
+    while (next < p.size() && p[next].at - p[next - 1].at <= 25ms) ++next;
+    ASSERT_LT(next, p.size()) << "the hover text is drawn";
+    EXPECT_GE(p[next].at - p[first].at, kHoverTextDelay);
+    EXPECT_LT(p[next].at - p[first].at, kHoverTextDelay + 25ms);
+    EXPECT_GE(p[next].iteration - p[next - 1].iteration, 10u) << "polls while it waited";
+    for (std::size_t i = p[first].iteration; i < host_.waits.size(); ++i) EXPECT_LE(host_.waits[i], 25u) << i;
+}
+
+// The view's close stops the render thread while it is inside the host's present: close returns only once the
+// callback has returned and the thread ended.
+TEST_F(FrameSurfaceTest, CloseWaitsForTheHostCallbackInProgress) {
+    std::promise<void> entered;
+    std::future<void> inside_present = entered.get_future();
+    std::promise<void> let_go;
+    std::atomic<bool> hold{false};
+    host_.during_present = [&, let_go_future = let_go.get_future().share()] {
+        if (!hold.exchange(false)) return;
+        entered.set_value();
+        let_go_future.wait();
+    };
+    open();
+    settle();
+    hold = true;
+    host_.script({{kPointerMoved, 0, 0, 0, 10.0f, 10.0f}});
+    inside_present.wait();
+
+    std::future<void> closing = std::async(std::launch::async, [&] { surface_->close(); });
+    EXPECT_EQ(closing.wait_for(50ms), std::future_status::timeout) << "close waits for the callback";
+    let_go.set_value();
+    closing.get();
+    EXPECT_FALSE(test_support::has_thread_named("lumbra-editor"));
+    EXPECT_EQ(session_->editor_byte.load(), 0) << "the app ended with the thread";
 }
 
 TEST_F(FrameSurfaceTest, RefusesSizesItCannotDraw) {
@@ -359,7 +305,7 @@ TEST_F(FrameSurfaceTest, ViewAttachesOneSurfaceAtATime) {
     vst3::IPlugView* first = component->createView("editor");
     vst3::IPlugView* second = component->createView("editor");
     FrameSurfaceDescriptor descriptor = host_.descriptor();
-    const std::size_t threads_before = thread_names().size();
+    const std::size_t threads_before = test_support::process_thread_count();
 
     EXPECT_EQ(first->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultOk);
     EXPECT_EQ(first->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultFalse);
@@ -367,16 +313,16 @@ TEST_F(FrameSurfaceTest, ViewAttachesOneSurfaceAtATime) {
     EXPECT_EQ(first->attached(&descriptor, "HWND"), vst3::kResultFalse);
     ASSERT_TRUE(host_.until([&] { return !host_.presents.empty(); }));
     EXPECT_EQ(first->removed(), vst3::kResultOk);
-    EXPECT_FALSE(has_thread("lumbra-editor"));
+    EXPECT_FALSE(test_support::has_thread_named("lumbra-editor"));
 
     EXPECT_EQ(second->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultOk);
     EXPECT_EQ(component->terminate(), vst3::kResultOk) << "closes the open surface";
-    EXPECT_FALSE(has_thread("lumbra-editor"));
+    EXPECT_FALSE(test_support::has_thread_named("lumbra-editor"));
     EXPECT_EQ(second->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultFalse);
     EXPECT_EQ(first->release(), 0u);
     EXPECT_EQ(second->release(), 0u);
     component->release();
-    EXPECT_LE(thread_names().size(), threads_before);
+    EXPECT_LE(test_support::process_thread_count(), threads_before);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/surface/surface_buffer.h"
 #include "toolkit/paint/tessellator.h"
-#include "toolkit/ui/panel.h"
+#include "toolkit/ui/ui.h"
 
 namespace veltrane::plugin {
 
@@ -59,7 +59,9 @@ toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput in
     input.viewport.inner_rect = screen;
     input.viewport.focused = driver.focused;
     toolkit::FrameOutput output = driver.ctx->run_frame(input, [&](toolkit::Context& ctx) {
-        toolkit::CentralPanel{}.show(ctx, [&](toolkit::Ui& ui) { app.frame(ui); });
+        // The studio page takes its bands and central area from the whole view as panels of its own.
+        toolkit::Ui root(ctx, toolkit::UiOptions::at(ctx.input().screen_rect()));
+        app.frame(root);
     });
     for (const toolkit::OpenUrl& link : output.platform.open_urls) app.open_link(link.url);
 

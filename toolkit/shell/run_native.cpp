@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 
 #include "platform/process/child_process.h"
 #include "toolkit/paint/tessellator.h"
@@ -106,8 +107,10 @@ void apply_window_commands(const std::vector<ViewportCommand>& commands, SDL_Win
                     SDL_SetWindowPosition(window, int(c.pos.x), int(c.pos.y));
                 } else if constexpr (std::is_same_v<T, vc::BeginMove>) {
                     mover.begin_move();
+                    state.pointer_handed_over = true;
                 } else if constexpr (std::is_same_v<T, vc::BeginResize>) {
                     mover.begin_resize(c.direction);
+                    state.pointer_handed_over = true;
                 }
             },
             command);
@@ -223,6 +226,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         translator.set_points_per_window_unit(native_ppp / ppp);
 
         RawInput input;
+        translator.take_pending(input.events);
         bool frame_due = repaint_wanted && Clock::now() >= repaint_at;
         while (have_event) {
             frame_due = true;
@@ -278,6 +282,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             text_input = false;
         }
         apply_window_commands(platform.commands, sdl.window, mover, state);
+        if (std::exchange(state.pointer_handed_over, false)) translator.pointer_taken_by_window_manager();
 
         // Draw.
         primitives = tessellate_layers(frame.shapes, frame.pixels_per_point, std::move(primitives));

@@ -23,6 +23,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
 struct LoopState {
     bool close_pending = false;  // a close request was handed to the app this frame
     bool quit = false;
+    bool pointer_handed_over = false;  // a move or resize gave the held pointer to the window manager
 };
 void apply_window_commands(const std::vector<ViewportCommand>& commands, SDL_Window* window, WindowMover& mover,
                            LoopState& state);

@@ -96,6 +96,18 @@ std::optional<PointerButton> button_from_sdl(uint8_t button) {
 
 }  // namespace
 
+void SdlInputTranslator::pointer_taken_by_window_manager() {
+    release_pending_ = true;
+    press_dropped_ = true;
+}
+
+void SdlInputTranslator::take_pending(std::vector<Event>& out) {
+    if (!std::exchange(release_pending_, false)) return;
+    // Where the pointer is now is unknown to the window: a release outside every widget clicks nothing.
+    constexpr float kNowhere = -1.0e6f;
+    out.push_back(PointerButtonEvent{{kNowhere, kNowhere}, PointerButton::Primary, false, Modifiers::none()});
+}
+
 void SdlInputTranslator::translate(const SDL_Event& e, std::vector<Event>& out) {
     switch (e.type) {
         case SDL_KEYDOWN:
@@ -133,8 +145,12 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<Event>& out) 
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (const auto button = button_from_sdl(e.button.button)) {
-                out.push_back(PointerButtonEvent{point(e.button.x, e.button.y), *button,
-                                                 e.type == SDL_MOUSEBUTTONDOWN, modifiers_from_sdl(SDL_GetModState())});
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const Vec2 at = point(e.button.x, e.button.y);
+                const Modifiers mods = modifiers_from_sdl(SDL_GetModState());
+                if (*button == PointerButton::Primary && std::exchange(press_dropped_, false) && !down)
+                    out.push_back(PointerButtonEvent{at, *button, true, mods});
+                out.push_back(PointerButtonEvent{at, *button, down, mods});
             }
             return;
         case SDL_MOUSEWHEEL: {

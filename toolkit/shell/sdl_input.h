@@ -25,12 +25,21 @@ public:
     // SDL_TEXTEDITING becomes an input-method pre-edit; dropped files arrive as one event per drop.
     void translate(const SDL_Event& event, std::vector<Event>& out);
 
+    // The window manager took the held primary button for a move or resize and keeps its release: the
+    // toolkit gets a release at the next frame (`take_pending`). SDL, which saw no release either, drops
+    // the next press as a repeat; the release of that click then arrives with the press put before it.
+    void pointer_taken_by_window_manager();
+    // Appends the events waiting for the next frame.
+    void take_pending(std::vector<Event>& out);
+
 private:
     Vec2 point(int x, int y) const { return {static_cast<float>(x) * scale_, static_cast<float>(y) * scale_}; }
 
     std::function<std::string()> clipboard_;
     float scale_ = 1.0f;
     bool composing_ = false;
+    bool release_pending_ = false;  // the toolkit still holds the button the window manager took
+    bool press_dropped_ = false;    // SDL still holds it, and drops the next press
     std::vector<std::string> dropped_;
 };
 

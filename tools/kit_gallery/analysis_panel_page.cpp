@@ -7,6 +7,7 @@
 #include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/analysis_panel.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::tools {
@@ -20,7 +21,7 @@ struct PanelVariant {
     Fixture fixture;
     uint8_t tab;
 };
-constexpr std::array<PanelVariant, 9> kVariants = {{{Fixture::Playing, 0},
+constexpr std::array<PanelVariant, 10> kVariants = {{{Fixture::Playing, 0},
                                                      {Fixture::Playing, 1},
                                                      {Fixture::Playing, 2},
                                                      {Fixture::Playing, 4},
@@ -28,7 +29,8 @@ constexpr std::array<PanelVariant, 9> kVariants = {{{Fixture::Playing, 0},
                                                      {Fixture::Playing, 6},
                                                      {Fixture::Offline, 0},
                                                      {Fixture::Bypass, 0},
-                                                     {Fixture::Reference, 0}}};
+                                                     {Fixture::Reference, 0},
+                                                     {Fixture::Playing, 3}}};
 
 // Each fixture renders or analyses the demo clip: made once, on first use.
 const app_testing::StudioViewFixture& fixture(Fixture which) {
@@ -60,7 +62,11 @@ void draw_variant(Context& ctx, const Painter& painter, const PanelVariant& vari
     StageTabState tabs;
     tabs.selected = variant.tab;
     UiActions actions;
-    analysis_panel(ui, fixture(variant.fixture).view, tabs, actions);
+    StudioView view = fixture(variant.fixture).view;
+    if (const ui_kit::LanguageCode language = ui_kit::active_language(ctx); language != ui_kit::language::None) {
+        view.language = language;
+    }
+    analysis_panel(ui, view, tabs, actions);
 }
 
 }  // namespace
@@ -79,5 +85,6 @@ template void draw_analysis_panel_page<5>(Context&, const Painter&, const Galler
 template void draw_analysis_panel_page<6>(Context&, const Painter&, const GalleryResources&);
 template void draw_analysis_panel_page<7>(Context&, const Painter&, const GalleryResources&);
 template void draw_analysis_panel_page<8>(Context&, const Painter&, const GalleryResources&);
+template void draw_analysis_panel_page<9>(Context&, const Painter&, const GalleryResources&);
 
 }  // namespace veltrane::tools

@@ -3,11 +3,13 @@
 #include <array>
 #include <string>
 
+#include "app/dialogs/info_sheets.h"
 #include "app/dialogs/project_sheets.h"
 #include "app/dialogs/title_brand.h"
 #include "app/testing/studio_fakes.h"
 #include "app/views/preferences/preference_selects.h"
 #include "app/views/preferences/product_links.h"
+#include "app/views/studio/panel_cells.h"
 #include "app/views/studio/title_bar.h"
 #include "toolkit/ui/frame.h"
 #include "tools/kit_gallery/page_columns.h"
@@ -109,12 +111,14 @@ void draw_app_sheets_page(Context& ctx, const Painter&, const GalleryResources&)
                [&](Ui& body, Vec2 spacing) { show_export_choice_body(body, spacing, context, keep_source); });
     sheet_card(left, "Save project while a mix is previewed", 454.0f,
                [&](Ui& body, Vec2 spacing) { show_save_choice_body(body, spacing, context); });
-    const std::array<std::string, 5> titles = title_bar_menu_titles(language);
+    const std::array<std::string, 5> titles = title_bar_menu_titles(language, true);
     brands(left, titles);
 
     Ui right = page_column(ctx, "gallery.app-sheets.right", 560, 540, 20, 1180);
     SettingsSheetRows rows = fakes.settings_rows();
     use_preference_selects(rows);
+    static bool settings_open = true;  // the cells close the sheet; the gallery keeps showing it
+    use_panel_cells(rows, settings_open);
     sheet_card(right, "Settings", 490.0f,
                [&](Ui& body, Vec2 spacing) { show_settings_sheet(body, spacing, view, actions, rows); });
     // Beside the left column's widest title bars, which reach under this column.
@@ -150,6 +154,15 @@ void draw_app_sheet_settings_page(Context& ctx, const Painter&, const GalleryRes
     fakes.calls.clear();
     present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
         present_settings_sheet(c, context.view, context.page, context.actions, fakes.settings_rows());
+    });
+}
+
+void draw_app_sheet_hosted_shortcuts_page(Context& ctx, const Painter&, const GalleryResources&) {
+    present_project_sheet_over_page(ctx, [](Context& c, ProjectSheetContext& context, uint8_t&) {
+        StudioView view = testing::fake_studio_view(context.view.language);
+        view.hosted = true;
+        context.page.show_keyboard_shortcuts = true;
+        show_info_sheets(c, view, context.page);
     });
 }
 

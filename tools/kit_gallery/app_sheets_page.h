@@ -16,4 +16,8 @@ void draw_app_sheet_save_choice_page(toolkit::Context& ctx, const toolkit::Paint
                                      const GalleryResources& resources);
 void draw_app_sheet_settings_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources& resources);
 
+// The keyboard shortcuts sheet as the plug-in editor shows it, over a page.
+void draw_app_sheet_hosted_shortcuts_page(toolkit::Context& ctx, const toolkit::Painter& painter,
+                                          const GalleryResources& resources);
+
 }  // namespace veltrane::tools

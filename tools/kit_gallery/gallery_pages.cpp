@@ -33,6 +33,7 @@
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
 #include "tools/kit_gallery/parameter_dials_page.h"
+#include "tools/kit_gallery/plate_page.h"
 #include "tools/kit_gallery/plates_page.h"
 #include "tools/kit_gallery/progress_sheets_page.h"
 #include "tools/kit_gallery/response_faces_page.h"
@@ -46,8 +47,11 @@
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
 #include "tools/kit_gallery/timeline_page.h"
+#include "tools/kit_gallery/transport_bars_page.h"
 #include "tools/kit_gallery/toolkit_page.h"
 #include "tools/kit_gallery/studio_page.h"
+#include "tools/kit_gallery/library_pane_page.h"
+#include "tools/kit_gallery/hosted_studio_page.h"
 #include "tools/kit_gallery/update_dialog_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
@@ -343,6 +347,16 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"analysis-panel-tone-offline", draw_analysis_panel_page<6>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-bypass", draw_analysis_panel_page<7>, true, {1180.0f, 420.0f}},
         {"analysis-panel-tone-reference", draw_analysis_panel_page<8>, true, {1180.0f, 420.0f}},
+        {"library-pane", draw_library_pane_page, true, {1140.0f, 1030.0f}, true},
+        {"analysis-panel-colour", draw_analysis_panel_page<9>, true, {1180.0f, 420.0f}},
+        {"plate", draw_plate_page, true, {1220.0f, 1510.0f}, true},
+        {"plate-meters", draw_plate_meters_page, true, {1220.0f, 1800.0f}, true},
+        {"plate-windows", draw_plate_windows_page, true, {1220.0f, 1210.0f}, true},
+        {"app-sheets-hosted-shortcuts", draw_app_sheet_hosted_shortcuts_page, true, {1000.0f, 860.0f}, false, true},
+        {"studio-page", draw_hosted_studio_page, true, {1180.0f, 760.0f}, true},
+        {"transport-bar", draw_transport_bar_page, true, {1240.0f, 520.0f}, true},
+        {"toolbar", draw_toolbar_page, true, {1240.0f, 520.0f}, true},
+        {"status-bar", draw_status_bar_page, true, {1000.0f, 320.0f}},
         {"update-dialog", draw_update_dialog_page, true, {1460.0f, 1060.0f}},
     };
     return pages;

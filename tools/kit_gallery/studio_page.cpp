@@ -5,7 +5,7 @@
 
 #include "app/components/copy/app_catalog.h"
 #include "app/testing/studio_fakes.h"
-#include "app/views/studio/library_header.h"
+#include "app/views/library/library_header.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "app/views/studio/title_bar.h"
 #include "app/views/studio/toolbar_buttons.h"
@@ -73,9 +73,9 @@ void library_column(Ui& column, const StudioView& view, testing::StudioFakes& fa
     header("Library header, group select (bordered)", &empty_query, &closed_search, &group, true);
     header("Library header, group select (quiet)", &empty_query, &closed_search, &quiet_group, false);
     page_caption(column, "Empty library, save form");
-    column.scope([&](Ui& region) { library_empty_state(region, true, view.language, actions, empty_query); });
+    column.scope([&](Ui& region) { library_empty_state(region, true, view.language, actions); });
     page_caption(column, "No search results");
-    column.scope([&](Ui& region) { library_empty_state(region, false, view.language, actions, empty_query); });
+    column.scope([&](Ui& region) { if (library_empty_state(region, false, view.language, actions)) empty_query.clear(); });
 }
 
 void settings_column(Ui& column, StudioView view, testing::StudioFakes& fakes, UiActions& actions) {

@@ -61,6 +61,22 @@ class TestNamesCheck(unittest.TestCase):
         })
         self.assertEqual((code, out), (0, ""))
 
+    def test_names_in_namespaces_of_their_own_pass(self):
+        def in_named(name, body):
+            return "namespace veltrane::" + name + " {\n" + body + "\n}\n"
+        body = "constexpr int kFrames = 64;\nstruct Rig {};"
+        code, out = run_check({
+            "core/tests/a_test.cpp": in_named("meter_tests", body),
+            "core/tests/b_test.cpp": in_named("patch_tests", body),
+        })
+        self.assertEqual((code, out), (0, ""))
+        code, out = run_check({
+            "core/tests/a_test.cpp": in_named("meter_tests", body),
+            "core/tests/b_test.cpp": in_named("meter_tests", "namespace {\n" + body + "\n}"),
+        })
+        self.assertEqual(code, 1)
+        self.assertIn("core tests: `kFrames`", out)
+
     def test_each_program_is_checked_apart(self):
         same = in_anonymous_namespace("constexpr int kFrames = 64;")
         code, out = run_check({

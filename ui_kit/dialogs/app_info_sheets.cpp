@@ -28,6 +28,7 @@ uint8_t present_decision_sheet(toolkit::Context& ctx, const AboutDecisionSheet& 
     about.id = sheet.id;
     about.product = sheet.product;
     about.version = sheet.version;
+    about.build = sheet.caption;
     about.variant = sheet.host_kind;
     about.description = sheet.description;
     about.extra_rows = sheet.rows;

@@ -33,6 +33,7 @@ struct AboutDecisionSheet {
     toolkit::WidgetId id = toolkit::WidgetId::from_text("lumbra-kit-dialogs-about");
     std::string_view product;
     std::string_view version;
+    std::optional<std::string_view> caption;  // beside the host kind; none: the release channel
     std::string_view host_kind;  // "Standalone" or "Plug-in"
     std::optional<std::string_view> description;
     std::span<const AboutRow> rows;

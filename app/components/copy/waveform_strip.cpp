@@ -62,7 +62,12 @@ WaveformStripResult show_waveform_strip(toolkit::Ui& region, const WaveformStrip
         studio_kit::waveform_lane_style(theme.accent),
         studio_kit::waveform_lane_style(toolkit::scale_colour(theme.text_muted, theme.dark ? 0.84f : 0.73f))});
     const studio_kit::WaveformLaneView view{styles.first, styles.second, 0.0, 1.0, playhead};
-    studio_kit::paint_waveform_lane(view, painter, lane, strip.overview.peaks.size(), strip.overview);
+    // The lane's mesh is kept with the strip: a playing track only moves its split.
+    toolkit::Memory& memory = region.ctx().memory();
+    const toolkit::WidgetId mesh_id = result.response.id.child("lane mesh");
+    if (memory.find<studio_kit::WaveformLaneMesh>(mesh_id) == nullptr) memory.write(mesh_id, studio_kit::WaveformLaneMesh{});
+    studio_kit::paint_waveform_lane(view, painter, lane, strip.overview.peaks.size(), strip.overview,
+                                    *memory.find_mut<studio_kit::WaveformLaneMesh>(mesh_id));
 
     const float x = lane.min.x + playhead * lane.width();
     painter.line_segment({x, allocated.min.y}, {x, allocated.max.y}, {4.0f, toolkit::scale_colour(theme.text, 0.12f)});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/dialogs/settings_pieces.h"
+#include "app/dialogs/settings_rows.h"
 #include "app/dialogs/welcome_screen.h"
 #include "app/testing/studio_fakes.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
@@ -165,6 +166,45 @@ TEST(SettingsSheet, TitleBodyAndClosing) {
         rig.show({tt::press(Key::Escape)});
         EXPECT_FALSE(rig.page.settings_open);
         EXPECT_TRUE(rig.actions.empty());
+    }
+}
+
+// The program's own rows in the Settings sheet: the buttons that start something close the sheet.
+TEST(SettingsSheet, TheProgramsRowsActAndClose) {
+    struct Case {
+        const char* button;
+        bool live;
+        UiActions expected;
+    };
+    const Case cases[] = {
+        {"Live input", false, {ui_action::ToggleLiveInput{}}},
+        {"Stop", true, {ui_action::ToggleLiveInput{}}},
+        {"Demo", false, {ui_action::TryDemo{}}},
+        {"Reset mix", false, {ui_action::Audition{audition::ResetProgram{}}}},
+    };
+    for (const Case& c : cases) {
+        SheetsRig rig;
+        rig.harness.base_input().screen_rect = {{0, 0}, {1000, 1000}};  // the whole body in view
+        rig.sheet = Sheet::Settings;
+        rig.view.live = c.live;
+        const SettingsSheetRows rows = program_settings_rows(rig.page);
+        const auto show = [&](std::vector<toolkit::Event> events) {
+            rig.actions.clear();
+            rig.frame = rig.harness.run(std::move(events), [&](toolkit::Context& ctx) {
+                ui_kit::install_theme(rig.theme, ctx, false);
+                if (rig.page.settings_open) present_settings_sheet(ctx, rig.view, rig.page, rig.actions, rows);
+            });
+        };
+        show({});
+        rig.harness.advance(0.5);
+        show({});
+        EXPECT_TRUE(rig.shows("Audio devices")) << c.button;
+        const toolkit::Vec2 at = rig.centre_of(c.button);
+        ASSERT_GE(at.x, 0.0f) << c.button;
+        show({tt::move_to(at)});
+        show(tt::click(at));
+        EXPECT_EQ(rig.actions, c.expected) << c.button;
+        EXPECT_FALSE(rig.page.settings_open) << c.button;
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <variant>
 
 #include "app/shell/decor_fonts.h"
@@ -95,14 +97,17 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndDrawTheStudioPage) {
             if (const auto* text = std::get_if<toolkit::TextShape>(&shape.shape)) texts.push_back(text->galley->job.text);
         }
     }
-    const std::vector<std::string> page = {"Demo", "Demo", "Ready", "48.0 kHz    \u00B7    8.0 ms",
-                                           "Open audio", "Play or pause", "Stop"};
+    // The title band (product, project, menus), the transport band (icon buttons, the time, the listen
+    // chips), the status band (readout, then message), then the central area.
+    const std::vector<std::string> page = {"Veltrane", "Demo", "File", "Edit", "Listen", "View", "Help",
+                                           "00:00.0", "Stereo", "Bypass", "Match level",
+                                           "48.0 kHz    \u00B7    8.0 ms", "Ready"};
     const std::vector<std::string> tabs = {"Overview", "Tone", "Contour", "Dynamics", "Colour", "Image", "Limit"};
     ASSERT_GE(texts.size(), page.size() + tabs.size());
-    EXPECT_EQ(std::vector(texts.begin(), texts.begin() + page.size()), page)
-        << "the title and source of the demo, the lines and the transport, no Cancel while idle";
-    EXPECT_EQ(std::vector(texts.begin() + page.size(), texts.begin() + page.size() + tabs.size()), tabs)
-        << "then the controls pane's tab strip";
+    EXPECT_EQ(std::vector(texts.begin(), texts.begin() + page.size()), page) << "no Cancel while idle";
+    const auto first_tab = std::find(texts.begin() + page.size(), texts.end(), tabs[0]);
+    ASSERT_GE(texts.end() - first_tab, std::ptrdiff_t(tabs.size()));
+    EXPECT_EQ(std::vector(first_tab, first_tab + tabs.size()), tabs) << "the controls pane's tab strip";
     EXPECT_EQ(app->clear_colour(*harness.context().style()), toolkit::Color32::from_unmultiplied(12, 12, 12, 180));
     EXPECT_EQ(app->auto_save_interval(), 30.0);
     EXPECT_TRUE(app->settled());
@@ -120,7 +125,7 @@ TEST(StudioApp, WindowOptions) {
     EXPECT_EQ(options.app_name, "Veltrane");
     EXPECT_EQ(options.app_id, "com.ostrelsoftware.veltrane");
     EXPECT_EQ(options.inner_size, (toolkit::Vec2{1180, 760}));
-    EXPECT_TRUE(options.decorated) << "the system's frame stays until the page draws its own title bar";
+    EXPECT_FALSE(options.decorated) << "the page draws its own title band and window buttons";
     EXPECT_FALSE(options.screenshot);
     EXPECT_FALSE(options.icon_png.empty());
 

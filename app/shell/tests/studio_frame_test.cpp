@@ -14,6 +14,7 @@
 #include "app/shell/tests/io_worker_double.h"
 #include "engine/service/offline_render.h"
 #include "toolkit/testing/harness.h"
+#include "toolkit/ui/focus.h"
 
 namespace veltrane {
 namespace {
@@ -223,10 +224,19 @@ TEST(StudioFrame, ThePagesButtonsPlayStopAndCancelFromTheKeyboard) {
     };
     using toolkit::testing::press;
     using toolkit::Key;
+    // Tab moves the focus along the page (the title band's menus come first) until it reaches the button.
+    const auto tab_to = [&](const std::string& label) {
+        for (int presses = 0; presses < 40; ++presses) {
+            const auto result = frame({press(Key::Tab)});
+            const std::optional<toolkit::WidgetId> focused = toolkit::focused_id(harness.context());
+            for (const toolkit::AccessNode& node : result.access.nodes)
+                if (node.label == label && focused == node.id) return true;
+        }
+        return false;
+    };
 
     frame({});
-    frame({press(Key::Tab)});  // "Open audio"
-    frame({press(Key::Tab)});  // "Play or pause"
+    ASSERT_TRUE(tab_to("Play"));
     const auto played = frame({press(Key::Space)});
     std::vector<IoCommand> sent = worker.sent();
     ASSERT_EQ(sent.size(), 1u);
@@ -236,7 +246,7 @@ TEST(StudioFrame, ThePagesButtonsPlayStopAndCancelFromTheKeyboard) {
     EXPECT_TRUE(state.pending_actions.empty());
 
     state.playback.position = 0.6f;
-    frame({press(Key::Tab)});  // "Stop"
+    ASSERT_TRUE(tab_to("Stop"));
     frame({press(Key::Space)});
     EXPECT_EQ(state.playback.position, 0.0f);
     EXPECT_EQ(state.files.status, "Ready");
@@ -244,7 +254,7 @@ TEST(StudioFrame, ThePagesButtonsPlayStopAndCancelFromTheKeyboard) {
     state.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
     submit_job(state, job::TryDemo{});
     frame({});
-    frame({press(Key::Tab)});  // "Cancel", shown while the job runs
+    ASSERT_TRUE(tab_to("Cancel")) << "shown while the job runs";
     frame({press(Key::Space)});
     EXPECT_TRUE(state.jobs.progress()->cancel_requested());
 }

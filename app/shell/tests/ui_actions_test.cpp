@@ -41,7 +41,7 @@ LibraryEntry library_entry(std::string name, uint8_t id, float bass) {
 }
 
 // The application with its device worker played by the test, driven through one frame per action.
-class UiActions : public ::testing::Test {
+class UiActionRuns : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The presets worker that a library lookup may start keeps its folder in the test's own data home.
@@ -64,7 +64,7 @@ protected:
     test::IoWorkerDouble worker_{app_.playback.worker};
 };
 
-TEST_F(UiActions, ASeekOutsideTheSelectionClearsIt) {
+TEST_F(UiActionRuns, ASeekOutsideTheSelectionClearsIt) {
     const Passage selection{0.25f, 0.5f, -14.0f};
     struct Case {
         float position;
@@ -78,7 +78,7 @@ TEST_F(UiActions, ASeekOutsideTheSelectionClearsIt) {
     }
 }
 
-TEST_F(UiActions, ASelectionMovesThereAndPlays) {
+TEST_F(UiActionRuns, ASelectionMovesThereAndPlays) {
     load_track();
     run(ui_action::SetSelection{Passage{0.3f, 0.6f, -10.0f}});
     EXPECT_EQ(app_.playback.position, 0.3f);
@@ -89,7 +89,7 @@ TEST_F(UiActions, ASelectionMovesThereAndPlays) {
     EXPECT_EQ(app_.playback.position, 0.3f) << "clearing the selection moves nothing";
 }
 
-TEST_F(UiActions, ARouteIsNormalisedAndStoredOnlyWhenItChanges) {
+TEST_F(UiActionRuns, ARouteIsNormalisedAndStoredOnlyWhenItChanges) {
     const auto stored = [&] {
         std::optional<Route> route;
         harness_.run([&](toolkit::Context& ctx) {
@@ -112,7 +112,7 @@ TEST_F(UiActions, ARouteIsNormalisedAndStoredOnlyWhenItChanges) {
     EXPECT_EQ(app_.playback.route, (Route{"Mic", "Desk", 512})) << "a hosted editor keeps the host's";
 }
 
-TEST_F(UiActions, DeviceListsAreAskedForOnceAndARefusalIsShown) {
+TEST_F(UiActionRuns, DeviceListsAreAskedForOnceAndARefusalIsShown) {
     run(ui_action::RequestDevices{});
     run(ui_action::RequestDevices{});
     ASSERT_EQ(worker_.sent().size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(UiActions, DeviceListsAreAskedForOnceAndARefusalIsShown) {
     EXPECT_FALSE(app_.playback.device_lists_pending);
 }
 
-TEST_F(UiActions, LiveInputStartsOnFreshTapsAndARefusalIsShown) {
+TEST_F(UiActionRuns, LiveInputStartsOnFreshTapsAndARefusalIsShown) {
     const std::shared_ptr<AnalysisTaps> old_taps = app_.playback.taps;
     app_.audition.arm_mix_assist();
     run(ui_action::ToggleLiveInput{});
@@ -168,7 +168,7 @@ TEST_F(UiActions, LiveInputStartsOnFreshTapsAndARefusalIsShown) {
     EXPECT_TRUE(app_.files.failure.empty());
 }
 
-TEST_F(UiActions, AuditionEditsTheProgramOrTheProposalOnShow) {
+TEST_F(UiActionRuns, AuditionEditsTheProgramOrTheProposalOnShow) {
     app_.audition.arm_mix_assist();
     run(ui_action::Audition{LoadFactoryPreset{72}});
     EXPECT_FALSE(app_.audition.mix_assist_armed());
@@ -198,7 +198,7 @@ TEST_F(UiActions, AuditionEditsTheProgramOrTheProposalOnShow) {
     EXPECT_EQ(app_.audition.main().current().selected, SceneSlot::B);
 }
 
-TEST_F(UiActions, ProposalsAreChosenComparedKeptAndClosed) {
+TEST_F(UiActionRuns, ProposalsAreChosenComparedKeptAndClosed) {
     run(ui_action::SelectProposal{1});  // no session: nothing
     app_.audition.session() = three_proposals();
     run(ui_action::SelectProposal{2});
@@ -227,7 +227,7 @@ TEST_F(UiActions, ProposalsAreChosenComparedKeptAndClosed) {
     EXPECT_FALSE(app_.audition.session().has_value());
 }
 
-TEST_F(UiActions, LibraryPresetsAreFoundByTheirWholeKey) {
+TEST_F(UiActionRuns, LibraryPresetsAreFoundByTheirWholeKey) {
     app_.library_entries = {library_entry("Warm", 1, 4.0f), library_entry("Bright", 7, -3.0f)};
     const LibraryKey warm = library_key(app_.library_entries[0]);
     LibraryKey stale = warm;
@@ -261,7 +261,7 @@ TEST_F(UiActions, LibraryPresetsAreFoundByTheirWholeKey) {
     EXPECT_EQ(app_.page.preset_sheet_name, "");
 }
 
-TEST_F(UiActions, MeterResetDropsTheMeasurementAndRestartsTheLoudness) {
+TEST_F(UiActionRuns, MeterResetDropsTheMeasurementAndRestartsTheLoudness) {
     app_.files.level_measurement = LevelAdjustment{};
     app_.playback.live_view.current_meters.integrated = -9.0f;
     app_.playback.live_view.current_meters.match_gain = 2.0f;
@@ -276,7 +276,7 @@ TEST_F(UiActions, MeterResetDropsTheMeasurementAndRestartsTheLoudness) {
     EXPECT_TRUE(app_.playback.taps->loudness_reset_request.load());
 }
 
-TEST_F(UiActions, MatchToneMovesTheToneStageTowardTheReference) {
+TEST_F(UiActionRuns, MatchToneMovesTheToneStageTowardTheReference) {
     TrackAnalysis source{};
     TrackAnalysis reference{};
     source.average.tone_levels = {-20.0f, -20.0f, -20.0f, -20.0f};
@@ -294,7 +294,7 @@ TEST_F(UiActions, MatchToneMovesTheToneStageTowardTheReference) {
     EXPECT_FALSE(app_.files.reference.has_value());
 }
 
-TEST_F(UiActions, SettingsSheetsAndPromptFlags) {
+TEST_F(UiActionRuns, SettingsSheetsAndPromptFlags) {
     run(ui_action::ToggleRepeat{});
     EXPECT_TRUE(app_.repeat);
     run(ui_action::SetMonitoring{1, 3});
@@ -321,7 +321,7 @@ TEST_F(UiActions, SettingsSheetsAndPromptFlags) {
     EXPECT_EQ(app_.page.pending_save_choice, kNoSaveChoice) << "a hosted editor saves no project";
 }
 
-TEST_F(UiActions, TheRecentListIsClearedAndStored) {
+TEST_F(UiActionRuns, TheRecentListIsClearedAndStored) {
     app_.recent_projects = {"/a.vtproject", "/b.vtproject"};
     run(ui_action::ClearRecent{});
     EXPECT_TRUE(app_.recent_projects.empty());
@@ -331,7 +331,7 @@ TEST_F(UiActions, TheRecentListIsClearedAndStored) {
     });
 }
 
-TEST_F(UiActions, JobsAreCancelledAndLevelAdjustmentsSubmitted) {
+TEST_F(UiActionRuns, JobsAreCancelledAndLevelAdjustmentsSubmitted) {
     run(ui_action::CancelJob{});  // no worker: nothing
     run(ui_action::AdjustLevel{-14.0f});
     EXPECT_EQ(app_.files.status, "Ready");
@@ -349,7 +349,7 @@ TEST_F(UiActions, JobsAreCancelledAndLevelAdjustmentsSubmitted) {
     EXPECT_TRUE(app_.jobs.progress()->cancel_requested());
 }
 
-TEST_F(UiActions, TheDemoOpensOrPlaysOrWaitsForTheJobWorker) {
+TEST_F(UiActionRuns, TheDemoOpensOrPlaysOrWaitsForTheJobWorker) {
     run(ui_action::TryDemo{});  // no track, no job worker: it waits
     EXPECT_TRUE(app_.play_after_load);
     EXPECT_FALSE(app_.jobs.busy());
@@ -374,7 +374,7 @@ TEST_F(UiActions, TheDemoOpensOrPlaysOrWaitsForTheJobWorker) {
     EXPECT_TRUE(app_.playback.playing);
 }
 
-TEST_F(UiActions, RecentProjectsOpenThroughTheGateAndTheQuitClosesTheWindow) {
+TEST_F(UiActionRuns, RecentProjectsOpenThroughTheGateAndTheQuitClosesTheWindow) {
     app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
     app_.recent_projects = {"/nowhere/a.vtproject", "/nowhere/b.vtproject"};
     run(ui_action::OpenRecent{2});
@@ -391,7 +391,7 @@ TEST_F(UiActions, RecentProjectsOpenThroughTheGateAndTheQuitClosesTheWindow) {
     EXPECT_TRUE(app_.quitting);
 }
 
-TEST_F(UiActions, ThePromptIsAnsweredByDiscardingOrCancelling) {
+TEST_F(UiActionRuns, ThePromptIsAnsweredByDiscardingOrCancelling) {
     app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
     app_.pending_open = open_request::Path{"/nowhere/take.wav"};
     app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
@@ -411,7 +411,7 @@ TEST_F(UiActions, ThePromptIsAnsweredByDiscardingOrCancelling) {
     EXPECT_TRUE(app_.jobs.busy()) << "the waiting file is opened";
 }
 
-TEST_F(UiActions, TheSaveChoiceSavesTheUsersVersionOrTheProposal) {
+TEST_F(UiActionRuns, TheSaveChoiceSavesTheUsersVersionOrTheProposal) {
     app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
     load_track();
     app_.project_path = ::testing::TempDir() + "choice.vtproject";

@@ -39,8 +39,6 @@ std::optional<Passage> analysis_passage(const StudioView& view, std::optional<Pa
 constexpr auto kSofterPassage = &TrackAnalysis::second_passage;
 constexpr auto kLouderPassage = &TrackAnalysis::loudest_passage;
 
-bool bypass_on(const StudioView& view) { return patch_value(view.program.effective, ParamId::Bypass) >= 0.5f; }
-
 void push_dialog(UiActions& actions, DialogKind kind) {
     actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(kind)});
 }
@@ -50,6 +48,8 @@ void push_selection(UiActions& actions, std::optional<Passage> passage) {
 }
 
 }  // namespace
+
+bool bypass_on(const StudioView& view) { return patch_value(view.program.effective, ParamId::Bypass) >= 0.5f; }
 
 const std::array<ShortcutBinding, kStudioCommandCount> kShortcutBindings{{
     {"Open audio", icon(57), C::OpenAudio, kCommandShift, Key::O, false},

@@ -188,10 +188,30 @@ bool paint_value_strip(const toolkit::Painter& painter, const StripPainting& s) 
     return changed;
 }
 
+namespace {
+
+// A Japanese name joins its words with a middle dot. Breaking after it, when both parts fit, keeps the words
+// whole; breaking wherever the width runs out can leave one character alone on the second row.
+std::shared_ptr<const toolkit::Galley> split_after_middle_dot(const toolkit::Painter& painter, std::string_view label,
+                                                             const toolkit::FontId& font, float width, Color32 colour) {
+    constexpr std::string_view kMiddleDot = "\u30FB";
+    const std::size_t dot = label.find(kMiddleDot);
+    if (dot == std::string_view::npos || dot + kMiddleDot.size() >= label.size()) return nullptr;
+    const std::string first(label.substr(0, dot + kMiddleDot.size()));
+    const std::string second(label.substr(dot + kMiddleDot.size()));
+    for (const std::string& part : {first, second}) {
+        if (painter.layout_no_wrap(part, font, colour)->size().x > width + 0.25f) return nullptr;
+    }
+    return painter.layout(toolkit::LayoutJob::simple(first + "\n" + second, font, colour, width));
+}
+
+}  // namespace
+
 FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, const toolkit::FontId& font,
                       float width, bool two_line, Color32 colour) {
     auto line = painter.layout_no_wrap(std::string(label), font, colour);
     if (line->size().x <= width + 0.25f) return {std::move(line), false};
+    if (auto rows = split_after_middle_dot(painter, label, font, width, colour)) return {std::move(rows), true};
     toolkit::FontId fitted = font;
     const std::string_view word = longest_word(label);
     const float word_width = painter.layout_no_wrap(std::string(word), font, colour)->size().x;

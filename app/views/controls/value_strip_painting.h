@@ -63,7 +63,8 @@ struct FittedLabel {
 
 // The label on one line when it fits the width (+ 0.25); else wrapped at the width, after shrinking to
 // fitted_label_size when its longest word (split at Unicode white space) is wider than the width. CJK
-// text breaks between characters only with the two-line flag.
+// text breaks between characters only with the two-line flag. A label with a middle dot ("・") breaks after
+// it first when both parts fit.
 FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, const toolkit::FontId& font,
                       float width, bool two_line, toolkit::Color32 colour);
 

@@ -1,11 +1,11 @@
 #include "app/views/menus/studio_menus.h"
 
-#include <array>
 #include <string>
 
 #include "app/components/copy/app_catalog.h"
 #include "app/components/copy/studio_numbers.h"
 #include "app/shell/picker/dialog_request.h"
+#include "app/views/listen/listen_chips.h"
 #include "app/views/meters/level_adjust.h"
 #include "core/mixbus/patch.h"
 #include "toolkit/ui/label.h"
@@ -183,14 +183,8 @@ void loudness_target_items(Ui& ui, const StudioView& view, UiActions& actions) {
 }
 
 void listen_mode_items(Ui& ui, const StudioView& view, UiActions& actions) {
-    struct ModeRow {
-        std::string_view label;
-        uint8_t mode;
-        int icon;
-    };
-    static constexpr std::array<ModeRow, 4> kModes{{{"Stereo", 0, 121}, {"Mono", 1, 122}, {"Sides", 2, 101}, {"Delta", 3, 102}}};
-    for (const ModeRow& mode : kModes) {
-        ui_kit::MenuRow row = plain_row(view, mode.label, mode.icon);
+    for (const ListenModeRow& mode : kListenModes) {
+        ui_kit::MenuRow row = plain_row(view, mode.name, static_cast<int>(mode.icon));
         row.checked = view.listen_mode == mode.mode;
         if (menu_item_clicked(ui, row)) actions.push_back(ui_action::SetMonitoring{view.compare, mode.mode});
     }

@@ -1,29 +1,63 @@
 #include "app/views/plate/draw_plate.h"
 
-#include "app/views/controls/stage_layout.h"
-#include "app/views/controls/stage_style.h"
-#include "toolkit/paint/painter.h"
+#include <cmath>
+
+#include "app/components/copy/app_catalog.h"
+#include "app/components/copy/studio_numbers.h"
+#include "app/views/plate/plate_layers.h"
+#include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/theme/colour_mix.h"
 
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kToneTab = 0;
-constexpr uint8_t kOverviewTab = 6;
+using studio_kit::GradientStop;
+using toolkit::Color32;
+using toolkit::Rect;
+using toolkit::Stroke;
+
+constexpr Color32 grey(uint8_t level, uint8_t alpha) { return Color32::from_premultiplied(level, level, level, alpha); }
+
+void paint_page_layer(const PlateCanvas& canvas) {
+    switch (canvas.layout.tab) {
+        case 0: return paint_tone_layer(canvas);
+        case 1: return paint_contour_layer(canvas);
+        case 2: return paint_dynamics_layer(canvas);
+        case 3: return paint_colour_layer(canvas);
+        case 4: return paint_image_layer(canvas);
+        case 5: return paint_limit_layer(canvas);
+        default: return paint_overview_layer(canvas);
+    }
+}
 
 }  // namespace
 
-void draw_plate(toolkit::Ui& ui, const StudioView&, const StageLayout& layout, const StageStyle& style) {
-    const toolkit::Painter painter = ui.painter();
-    painter.rect_filled(layout.page, {}, style.body);
-    // The Tone page draws Input and Low cut in the Overview look: they sit on a panel of that body.
-    if (layout.tab == kToneTab && layout.dials.size() >= 2) {
-        const toolkit::Rect input_and_low_cut{layout.page.min, layout.dials[1].rect.max};
-        painter.rect_filled(input_and_low_cut, {}, stage_style(kOverviewTab).body);
+bool plate_rect_drawable(const Rect& rect) { return studio_kit::drawable_rect(rect); }
+
+std::string plate_reduction_text(ui_kit::LanguageCode language, float gain_reduction_db) {
+    return format_level_db(language, -gain_reduction_db) + " " + std::string(translate_app_text(language, "dB"));
+}
+
+void draw_plate(toolkit::Ui& ui, const StudioView& view, const StageLayout& layout, const StageStyle& style,
+                const Rect& highlight) {
+    const Rect& plate = layout.page;
+    if (!plate_rect_drawable(plate)) return;
+    const PlateCanvas canvas{ui.ctx(), ui.painter().with_clip_rect(plate), view, layout, style};
+    const toolkit::Painter& painter = canvas.painter;
+
+    painter.rect_filled(plate, {}, style.body);
+    paint_page_layer(canvas);
+    const GradientStop sheen[] = {
+        {0.0f, grey(22, 22)}, {0.06f, Color32::transparent()}, {0.89f, Color32::transparent()}, {1.0f, grey(0, 44)}};
+    studio_kit::paint_gradient_rect(painter, plate, false, sheen);
+    painter.line_segment({plate.min.x, plate.min.y + 0.5f}, {plate.max.x, plate.min.y + 0.5f},
+                         Stroke{1.0f, grey(26, 26)});
+    if (plate_rect_drawable(highlight)) {
+        painter.rect_filled(highlight, {}, grey(0, 19));
+        painter.line_segment({highlight.min.x, plate.min.y}, {highlight.min.x, plate.max.y},
+                             Stroke{1.0f, toolkit::scale_colour(style.ink, 0.13f)});
     }
-    if (!(layout.feature.min.x < layout.feature.max.x)) return;
-    painter.rect_filled(layout.feature, {}, ui_kit::lerp_colour(style.body, style.ink, 0.06f));
 }
 
 }  // namespace veltrane

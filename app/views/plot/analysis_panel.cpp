@@ -1,5 +1,6 @@
 #include "app/views/plot/analysis_panel.h"
 
+#include "app/views/colour/colour_view.h"
 #include "app/views/field/stereo_field_view.h"
 #include "app/views/plot/dynamics_page.h"
 #include "app/views/plot/spectrum_page.h"
@@ -24,7 +25,8 @@ void analysis_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs
             stereo_field_view(ui, view, rect, actions, {});
             return;
         case kColourTab:
-            return;  // the colour view is not drawn yet
+            colour_view(ui, view, rect, actions);
+            return;
         default:
             spectrum_page(ui, view, rect, tabs, actions);
             return;

@@ -1,8 +1,9 @@
 #pragma once
 // The large analysis area of the studio's detail view. It shows the stage the user edits: the spectrum
 // page for Tone, Contour and Overview, the compressor's transfer plot and gain-reduction history for
-// Dynamics, the history with a draggable ceiling for Limit, and the stereo field for Image. It keeps
-// nothing between frames: tab changes go into the shared tab state and edits leave as actions.
+// Dynamics, the history with a draggable ceiling for Limit, the test tone's waveform and harmonics for
+// Colour, and the stereo field for Image. It keeps nothing between frames but the colour analysis' cache:
+// tab changes go into the shared tab state and edits leave as actions.
 
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"

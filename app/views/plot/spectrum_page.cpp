@@ -8,6 +8,7 @@
 #include "app/views/contour/contour_view.h"
 #include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/axis_labels.h"
+#include "app/views/plot/plot_tab_strip.h"
 #include "app/views/plot/spectrum_fill.h"
 #include "app/views/plot/tone_panel.h"
 #include "app/views/plot/waterfall_painters.h"
@@ -189,14 +190,17 @@ void spectrum_page(toolkit::Ui& ui, const StudioView& view, const Rect& rect, St
         painter.dashed_line(sample_curve_polyline(plot, view.reference->average.spectrum),
                             Stroke{1.25f, plot.contour ? colours.accent : colours.violet}, 4.0f, 4.0f);
     }
+    const bool processed_present = source.processed != nullptr;
     if (tabs.selected == kContourTab) {
+        plot_tab_strip(ui, view, rect, processed_present, tabs, actions, ToneReading{});
         contour_view(ui, view, plot, actions);
         return;
     }
     const Patch& patch = view.program.effective;
     const Color32 c = tone_curve_colour(patch, view.program.program.morph, colours.accent, colours.violet, colours.muted_text);
     paint_tone_curves(painter, view, plot, colours, c);
-    tone_panel(ui, view, tabs, plot, c, actions);
+    const ToneReading reading = tone_panel(ui, view, tabs, plot, c, actions);
+    plot_tab_strip(ui, view, rect, processed_present, tabs, actions, reading);
 }
 
 }  // namespace veltrane

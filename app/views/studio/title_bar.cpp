@@ -18,8 +18,9 @@ constexpr std::array<std::string_view, 4> kWindowButtons = {"Close", "Minimize",
 
 }  // namespace
 
-std::array<std::string, 5> title_bar_menu_titles(ui_kit::LanguageCode language) {
-    return {std::string(translate_app_text(language, "Presets")),
+std::array<std::string, 5> title_bar_menu_titles(ui_kit::LanguageCode language, bool hosted) {
+    return {hosted ? std::string(translate_app_text(language, "Presets"))
+                   : std::string(ui_kit::translate_kit_key(language, "menu.file")),
             std::string(ui_kit::translate_kit_key(language, "menu.edit")),
             std::string(translate_app_text(language, "Listen")), std::string(translate_app_text(language, "View")),
             std::string(ui_kit::translate_kit_key(language, "menu.help"))};
@@ -29,11 +30,11 @@ void show_title_bar_menus(toolkit::Ui& region, const StudioView& view, PageState
                           const TitleBarContent& content) {
     ui_kit::ChromeColours colours = ui_kit::chrome_colours(region.ctx());
     colours.fill = kBandFill;
-    const std::array<std::string, 5> titles = title_bar_menu_titles(view.language);
+    const std::array<std::string, 5> titles = title_bar_menu_titles(view.language, view.hosted);
     uint8_t changed = 0;
     bool result = false;
     TitleBarFrame frame;
-    frame.mode = kTitleBarNoWindowControls;
+    frame.mode = view.hosted ? kTitleBarNoWindowControls : kTitleBarOwnChrome;
     frame.menu_titles = titles;
     frame.window_buttons = kWindowButtons;
     frame.colours = colours;
@@ -42,8 +43,10 @@ void show_title_bar_menus(toolkit::Ui& region, const StudioView& view, PageState
     frame.changed = &changed;
     frame.page = &page;
     frame.actions = &actions;
-    show_title_bar_panel(region.ctx(), frame, content);
+    const bool close = show_title_bar_panel(region.ctx(), frame, content);
     page.title_bar_changed |= changed;
+    if (changed != 0) page.show_about = true;
+    if (close && !view.hosted) actions.push_back(ui_action::Quit{});
 }
 
 bool show_title_bar_panel(toolkit::Context& ctx, TitleBarFrame frame, const TitleBarContent& content) {

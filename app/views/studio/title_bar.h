@@ -20,7 +20,9 @@
 namespace veltrane {
 
 inline constexpr float kTitleBarHeight = 44.0f;
-// Window-control mode 2: no room for window buttons and no drag area; mode 0 offers the drag area.
+// Window-control modes: 0 the window's own frame (drag area and window buttons), 2 no room for window
+// buttons and no drag area (the plug-in editor, inside its host's window).
+inline constexpr uint8_t kTitleBarOwnChrome = 0;
 inline constexpr uint8_t kTitleBarNoWindowControls = 2;
 
 // What the title bar panel hands its content.
@@ -31,9 +33,9 @@ struct TitleBarFrame {
     std::span<const std::string> menu_titles;           // Presets, Edit, Listen, View, Help
     std::span<const std::string_view> window_buttons;  // Close, Minimize, Maximize, Restore
     ui_kit::ChromeColours colours;
-    bool* result = nullptr;  // the content's result flag
+    bool* result = nullptr;  // the content's result flag: the close button was pressed
     const StudioView* view = nullptr;
-    uint8_t* changed = nullptr;  // raised by the content when it changed the page's state
+    uint8_t* changed = nullptr;  // raised by the content when the title was clicked
     PageState* page = nullptr;
     UiActions* actions = nullptr;
 };
@@ -41,12 +43,14 @@ struct TitleBarFrame {
 // The band's content: the application's title bar frame.
 using TitleBarContent = std::function<void(toolkit::Ui&, const TitleBarFrame&)>;
 
-// The five menu titles in the language: "Presets", "Listen" and "View" from the application catalogue,
-// Edit and Help from the kit's.
-std::array<std::string, 5> title_bar_menu_titles(ui_kit::LanguageCode language);
+// The five menu titles in the language: File, Edit and Help from the kit's catalogue ("Presets" from the
+// application's in place of File in the plug-in editor), "Listen" and "View" from the application's.
+std::array<std::string, 5> title_bar_menu_titles(ui_kit::LanguageCode language, bool hosted);
 
-// The band over the whole window width, drawn with the chrome colours but the fill forced to #0B0E14, in
-// mode 2; the content's changed flag is OR-ed into the page's `title_bar_changed`.
+// The band over the whole window width, drawn with the chrome colours but the fill forced to #0B0E14: with
+// the window's own frame in the program (the undecorated window has no other way to be moved or closed),
+// in mode 2 in the plug-in editor. The content's changed flag is OR-ed into the page's `title_bar_changed`
+// and opens the About sheet; a pressed close button pushes `Quit` in the program.
 void show_title_bar_menus(toolkit::Ui& region, const StudioView& view, PageState& page, UiActions& actions,
                           const TitleBarContent& content);
 

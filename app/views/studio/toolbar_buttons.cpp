@@ -9,8 +9,6 @@ namespace veltrane {
 
 using ui_kit::IconId;
 
-namespace {
-
 ui_kit::ButtonSpec toolbar_spec(ui_kit::LanguageCode language, std::string_view key, IconId icon, bool selected) {
     ui_kit::ButtonSpec spec;
     spec.label = std::string(translate_app_text(language, key));
@@ -21,19 +19,21 @@ ui_kit::ButtonSpec toolbar_spec(ui_kit::LanguageCode language, std::string_view 
     return spec;
 }
 
-// The toolbar's glyph-only form: ghost, 28 × 28 in every theme, no mark.
-toolkit::Response toolbar_icon(toolkit::Ui& scope, ui_kit::LanguageCode language, std::string_view key, IconId icon,
-                               bool selected) {
+ui_kit::IconButtonOptions toolbar_icon_options(std::string label, IconId icon, bool selected) {
     ui_kit::IconButtonOptions options;
-    options.label = std::string(translate_app_text(language, key));
+    options.label = std::move(label);
     options.glyph = icon;
     options.selected = selected;
     options.style = ui_kit::ControlStyle::Ghost;
     options.size = ui_kit::IconButtonSize::Medium;
-    return ui_kit::icon_button(scope, options);
+    return options;
 }
 
-}  // namespace
+toolkit::Response toolbar_icon(toolkit::Ui& scope, ui_kit::LanguageCode language, std::string_view key, IconId icon,
+                               bool selected) {
+    return ui_kit::icon_button(scope,
+                               toolbar_icon_options(std::string(translate_app_text(language, key)), icon, selected));
+}
 
 ui_kit::ButtonSpec reference_button_spec(ui_kit::LanguageCode language, bool selected) {
     return toolbar_spec(language, "Reference", IconId::FileAudio, selected);

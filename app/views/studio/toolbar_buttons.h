@@ -9,10 +9,20 @@
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button_layout.h"
+#include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/i18n/language_code.h"
 #include "ui_kit/icons/icon_id.h"
 
 namespace veltrane {
+
+// A ghost, medium text button with the icon before the translated label.
+ui_kit::ButtonSpec toolbar_spec(ui_kit::LanguageCode language, std::string_view key, ui_kit::IconId icon,
+                                bool selected);
+// The toolbar's glyph-only form: ghost, 28 × 28 in every theme, no mark; `label` is its tooltip and
+// accessible name. `toolbar_icon` labels it with the translated catalogue key.
+ui_kit::IconButtonOptions toolbar_icon_options(std::string label, ui_kit::IconId icon, bool selected);
+toolkit::Response toolbar_icon(toolkit::Ui& scope, ui_kit::LanguageCode language, std::string_view key,
+                               ui_kit::IconId icon, bool selected);
 
 // The toolbar's text-mode specs: ghost, medium, with the icon before the translated label.
 ui_kit::ButtonSpec reference_button_spec(ui_kit::LanguageCode language, bool selected);

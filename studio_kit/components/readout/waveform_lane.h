@@ -4,10 +4,13 @@
 // tinted toward the accent by how peaky it is. Columns left of the split use the first colour set.
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
+#include <vector>
 
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
+#include "toolkit/paint/mesh.h"
 
 namespace veltrane::toolkit {
 class Painter;
@@ -20,6 +23,8 @@ struct WaveformLaneStyle {
     toolkit::Color32 shoulder;  // the rim between peak band and body on a tall lane
     toolkit::Color32 centre;    // the centre line and the body's bright end
     toolkit::Color32 accent;    // the peak colour of a peaky column
+
+    friend bool operator==(const WaveformLaneStyle&, const WaveformLaneStyle&) = default;
 };
 
 // peak = base at half, shoulder = base at 0.76 (byte scaling), centre and accent = base.
@@ -42,10 +47,55 @@ struct WaveformOverview {
 inline constexpr size_t kMaxLaneColumns = 8192;
 inline constexpr float kTallLaneHeight = 52.0f;  // from here up the lane draws shoulder rows
 
+// A lane's mesh kept from frame to frame. The columns are measured and laid out again only when the rect,
+// the scale, the view's range or the overview's values change; the colours when a colour set changes; and
+// when only the split moved, just the columns it crossed are recoloured. Buffers are reused throughout.
+class WaveformLaneMesh {
+public:
+    // The mesh `paint_waveform_lane` adds for these inputs: empty when nothing draws.
+    const toolkit::Mesh& update(const WaveformLaneView& view, float pixels_per_point, const toolkit::Rect& rect,
+                                size_t frame_count, const WaveformOverview& overview);
+
+private:
+    struct Layout {
+        toolkit::Rect rect;
+        float pixels_per_point = 0.0f;
+        size_t frame_count = 0;
+        double start = 0.0;
+        double end = 0.0;
+
+        friend bool operator==(const Layout&, const Layout&) = default;
+    };
+    struct DrawnColumn {
+        uint32_t column = 0;
+        float crest = 0.0f;
+    };
+
+    bool same_overview(const WaveformOverview& overview, size_t frame_count) const;
+    void lay_out(const Layout& layout, const WaveformOverview& overview);
+    void colour(size_t first_column, size_t end_column);
+
+    toolkit::Mesh mesh_;
+    bool laid_out_ = false;
+    Layout layout_;
+    std::vector<float> peaks_;  // the overview the columns were measured from
+    std::vector<float> rms_;
+    size_t columns_ = 0;
+    bool tall_ = false;
+    std::vector<DrawnColumn> drawn_;  // in mesh order, one block of rows each
+    bool coloured_ = false;
+    WaveformLaneStyle before_split_{};
+    WaveformLaneStyle after_split_{};
+    size_t columns_before_split_ = 0;
+};
+
 // Adds the lane as one mesh. `frame_count` is the number of overview frames the view's fractions refer to;
 // it must not exceed the peak slice (checked always). Draws nothing without frames, for an empty, non-finite
 // or clipped-away rect, a negative start or an empty view.
 void paint_waveform_lane(const WaveformLaneView& view, const toolkit::Painter& painter, const toolkit::Rect& rect,
                          size_t frame_count, const WaveformOverview& overview);
+// The same lane through a mesh kept by the caller across frames.
+void paint_waveform_lane(const WaveformLaneView& view, const toolkit::Painter& painter, const toolkit::Rect& rect,
+                         size_t frame_count, const WaveformOverview& overview, WaveformLaneMesh& kept);
 
 }  // namespace veltrane::studio_kit

@@ -136,6 +136,40 @@ TEST(SdlInput, PointerPositionsAreInPointsAndDropsArriveTogether) {
     EXPECT_EQ(std::get<FilesDroppedEvent>(events[2]).paths, (std::vector<std::string>{"/tmp/a.wav", "/tmp/b.wav"}));
 }
 
+TEST(SdlInput, AfterTheWindowManagerTookThePointerTheNextClickStillArrivesWhole) {
+    SdlInputTranslator translator({});
+    FakeMover mover;
+    LoopState state;
+    apply_window_commands({viewport_command::BeginMove{}}, nullptr, mover, state);
+    ASSERT_TRUE(state.pointer_handed_over);
+    translator.pointer_taken_by_window_manager();
+
+    std::vector<Event> events;
+    translator.take_pending(events);
+    ASSERT_EQ(events.size(), 1u) << "the toolkit lets go of the button the window manager took";
+    EXPECT_FALSE(std::get<PointerButtonEvent>(events[0]).pressed);
+    translator.take_pending(events);
+    EXPECT_EQ(events.size(), 1u) << "once";
+
+    // SDL still holds the button and drops the next press: only its release arrives.
+    events.clear();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 30;
+    e.button.y = 12;
+    translator.translate(e, events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_TRUE(std::get<PointerButtonEvent>(events[0]).pressed);
+    EXPECT_EQ(std::get<PointerButtonEvent>(events[0]).pos, (Vec2{30, 12}));
+    EXPECT_FALSE(std::get<PointerButtonEvent>(events[1]).pressed);
+
+    // From then on presses and releases pass as they come.
+    events.clear();
+    translator.translate(e, events);
+    EXPECT_EQ(events.size(), 1u);
+}
+
 TEST(SdlInput, CursorsMapToSystemCursors) {
     EXPECT_EQ(system_cursor(CursorIcon::Grab), SDL_SYSTEM_CURSOR_HAND);
     EXPECT_EQ(system_cursor(CursorIcon::PointingHand), SDL_SYSTEM_CURSOR_HAND);

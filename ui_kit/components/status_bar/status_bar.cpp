@@ -100,6 +100,10 @@ std::optional<std::string> status_tooltip_text(const StatusMessage& status, floa
 }
 
 toolkit::Response show_status_bar(toolkit::Context& ctx, const StatusMessage& status) {
+    return show_status_bar(ctx, status, toolkit::WidgetId::from_text("lumbra-status-bar").child_number(status.id_source));
+}
+
+toolkit::Response show_status_bar(toolkit::Context& ctx, const StatusMessage& status, toolkit::WidgetId panel_id) {
     const KitTheme theme = theme_for_ctx(ctx);
     if (status.in_progress) ctx.request_repaint();
     toolkit::Frame frame;
@@ -107,7 +111,7 @@ toolkit::Response show_status_bar(toolkit::Context& ctx, const StatusMessage& st
     frame.inner_margin = {14.0f, 12.0f, 0.0f, 0.0f};
     toolkit::TopBottomPanel panel;
     panel.side = toolkit::PanelSide::Bottom;
-    panel.id = toolkit::WidgetId::from_text("lumbra-status-bar").child_number(status.id_source);
+    panel.id = panel_id;
     panel.exact_height = kStatusBarHeight;
     panel.frame = frame;
     const auto [response, line] = panel.show(ctx, [&](toolkit::Ui& region) { return show_status_line(region, status, theme); });

@@ -54,6 +54,8 @@ std::optional<std::string> status_tooltip_text(const StatusMessage& status, floa
 // The strip as the window's bottom panel: a `surface` fill with a `border` line along its top, holding
 // the status line. Returns the panel's response.
 toolkit::Response show_status_bar(toolkit::Context& ctx, const StatusMessage& status);
+// The same strip under a panel id of the caller's.
+toolkit::Response show_status_bar(toolkit::Context& ctx, const StatusMessage& status, toolkit::WidgetId panel_id);
 
 // The line itself: the kind's chip and icon (or dot), the message cut with "…" where it does not fit,
 // and the readout at the right.

@@ -1,7 +1,13 @@
 #include "ui_kit/dialogs/shortcuts/shortcuts_sheet.h"
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "toolkit/context.h"
 #include "toolkit/ui/label.h"
@@ -44,6 +50,73 @@ std::string empty_message(const ShortcutsState& state, const DialogTexts& texts)
     return fill_placeholder(texts[DialogText::NoShortcutsMatch], "query", trimmed);
 }
 
+constexpr std::string_view kKeptFilterSalt = "dk-sc-kept-filter";
+
+// The rows that passed the last frame's filter, kept while the query, the selected category, the categories'
+// sizes and icons and every text the caller passes are the same: lower-casing each row's texts is the
+// costliest part of a settled frame. The texts are compared by place and content, so the kept rows'
+// borrowed texts are the caller's own.
+struct KeptFilter {
+    std::string query;
+    std::optional<size_t> category;
+    std::vector<std::pair<size_t, uint8_t>> categories;  // rows and icon of each
+    std::vector<std::string_view> texts;  // every title, keys and label, in order
+    std::string bytes;                    // their content, one after the other
+    FilteredShortcuts filtered;
+};
+
+template <typename Visit>
+void for_each_text(std::span<const ShortcutCategory> categories, Visit&& visit) {
+    for (const ShortcutCategory& category : categories) {
+        visit(category.title);
+        for (const ShortcutRow& row : category.rows) {
+            visit(row.keys);
+            visit(row.label);
+        }
+    }
+}
+
+std::vector<std::pair<size_t, uint8_t>> category_shapes(std::span<const ShortcutCategory> categories) {
+    std::vector<std::pair<size_t, uint8_t>> shapes;
+    for (const ShortcutCategory& category : categories) shapes.emplace_back(category.rows.size(), category.icon);
+    return shapes;
+}
+
+bool same_texts(const KeptFilter& kept, std::span<const ShortcutCategory> categories) {
+    if (kept.categories.size() != categories.size()) return false;
+    for (size_t c = 0; c < categories.size(); ++c) {
+        if (kept.categories[c] != std::pair{categories[c].rows.size(), categories[c].icon}) return false;
+    }
+    size_t index = 0;
+    size_t offset = 0;
+    bool same = true;
+    for_each_text(categories, [&](std::string_view text) {
+        if (!same) return;
+        same = index < kept.texts.size() && kept.texts[index].data() == text.data() &&
+               kept.texts[index].size() == text.size() && std::string_view(kept.bytes).substr(offset, text.size()) == text;
+        ++index;
+        offset += text.size();
+    });
+    return same && index == kept.texts.size();
+}
+
+FilteredShortcuts kept_filter(toolkit::Context& ctx, const ShortcutsSheet& sheet, const ShortcutsState& state) {
+    const toolkit::WidgetId key = sheet.id.child(kKeptFilterSalt);
+    if (const KeptFilter* kept = ctx.memory().find<KeptFilter>(key);
+        kept && kept->query == state.query && kept->category == state.category && same_texts(*kept, sheet.categories)) {
+        return kept->filtered;
+    }
+    KeptFilter made{state.query, state.category, category_shapes(sheet.categories), {}, {},
+                    filter_shortcuts(sheet.categories, state.query, state.category)};
+    for_each_text(sheet.categories, [&](std::string_view text) {
+        made.texts.push_back(text);
+        made.bytes.append(text);
+    });
+    FilteredShortcuts filtered = made.filtered;
+    ctx.memory().write(key, std::move(made));
+    return filtered;
+}
+
 void fill_width(Ui& region) {
     const float width = region.available_size().x;
     region.set_min_width(width);
@@ -69,7 +142,8 @@ void category_header(Ui& region, const KitTheme& theme, const FilteredCategory& 
     });
 }
 
-void shortcut_row(Ui& region, const KitTheme& theme, toolkit::WidgetId id, const FilteredRow& row, float key_column) {
+void shortcut_row(Ui& region, const KitTheme& theme, toolkit::WidgetId id, const FilteredRow& row, float key_column,
+                  float keys_width) {
     const float width = std::max(region.available_size().x, 220.0f);
     const float label_width = std::max(width - 16.0f - key_column - 20.0f, 100.0f);
     const TextLayout label = region.painter().layout(
@@ -80,7 +154,6 @@ void shortcut_row(Ui& region, const KitTheme& theme, toolkit::WidgetId id, const
     const float t = hover_amount(region.ctx(), id, response.hovered);
     const toolkit::Rect clip = region.clip_rect();
     if (!region.is_visible() || rect.min.y > clip.max.y || rect.max.y < clip.min.y) return;
-    const float keys_width = measure_shortcut_keys(region, row.keys);
     if (t > 0.005f) {
         region.painter().rect_filled(rect, toolkit::CornerRadius::same(7),
                                      with_unmultiplied_alpha(theme.hover_fill, t * (theme.dark ? 200.0f : 180.0f)));
@@ -100,9 +173,15 @@ void shortcut_row(Ui& region, const KitTheme& theme, toolkit::WidgetId id, const
 }
 
 void shortcut_list(Ui& region, const KitTheme& theme, const ShortcutsSheet& sheet, const FilteredShortcuts& filtered) {
+    // Each keys text is measured once a frame, however many rows share it.
+    std::unordered_map<std::string_view, float> keys_widths;
     float widest = 0.0f;
     for (const FilteredCategory& category : filtered.categories) {
-        for (const FilteredRow& row : category.rows) widest = std::max(widest, measure_shortcut_keys(region, row.keys));
+        for (const FilteredRow& row : category.rows) {
+            const auto [entry, fresh] = keys_widths.try_emplace(row.keys, 0.0f);
+            if (fresh) entry->second = measure_shortcut_keys(region, row.keys);
+            widest = std::max(widest, entry->second);
+        }
     }
     const float limit = std::clamp(std::max(region.available_size().x, 240.0f) * 0.46f, 156.0f, 276.0f);
     const float key_column = std::clamp(widest, 80.0f, limit);
@@ -124,7 +203,7 @@ void shortcut_list(Ui& region, const KitTheme& theme, const ShortcutsSheet& shee
             list.set_item_spacing({list.item_spacing().x, 2.0f});
             for (size_t r = 0; r < category.rows.size(); ++r) {
                 const toolkit::WidgetId id = sheet.id.child("dk-sc-row").child_number(category.index).child_number(r);
-                shortcut_row(list, theme, id, category.rows[r], key_column);
+                shortcut_row(list, theme, id, category.rows[r], key_column, keys_widths.at(category.rows[r].keys));
             }
         }
     });
@@ -137,7 +216,7 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
     toolkit::Context& ctx = region.ctx();
     const KitTheme theme = theme_for_ui(region);
     ShortcutsState state = read_shortcuts_state(ctx, sheet.id, sheet.categories.size());
-    FilteredShortcuts filtered = filter_shortcuts(sheet.categories, state.query, state.category);
+    FilteredShortcuts filtered = kept_filter(ctx, sheet, state);
 
     SearchFieldOptions search;
     search.width = std::max(region.available_size().x, 180.0f);
@@ -146,7 +225,7 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
     search.placeholder = std::string(texts[DialogText::FilterShortcuts]);
     search.clear_label = std::string(texts[DialogText::Clear]);
     const SearchFieldOutput field = search_field_input(region, search);
-    if (field.response.changed || field.cleared) filtered = filter_shortcuts(sheet.categories, state.query, state.category);
+    if (field.response.changed || field.cleared) filtered = kept_filter(ctx, sheet, state);
 
     if (sheet.categories.size() >= 2) {
         region.add_space(7.0f);
@@ -156,7 +235,7 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
         bool changed = false;
         region.with_layout(Layout::wrapping_rows(Align::Center), [&](Ui& row) { show_category_chips(row, chips, state.category, changed); });
         if (changed) {
-            filtered = filter_shortcuts(sheet.categories, state.query, state.category);
+            filtered = kept_filter(ctx, sheet, state);
             ctx.request_repaint();
         }
     }
@@ -181,7 +260,10 @@ bool present_shortcuts_sheet(toolkit::Context& ctx, const ShortcutsSheet& sheet)
     const auto body = [&](Ui& region, const SheetEntrance&) { show_shortcuts_body(region, sheet, texts); };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body);
     const bool closed = latch_decision(ctx, sheet.id.child("dk-sc-close"), 0, outcome.close_requested ? 1 : 0) != 0;
-    if (closed) clear_shortcuts_state(ctx, sheet.id);
+    if (closed) {
+        clear_shortcuts_state(ctx, sheet.id);
+        ctx.memory().remove<KeptFilter>(sheet.id.child(kKeptFilterSalt));
+    }
     return closed;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,32 @@ TEST(ShortcutsSheet, StateKeptWhileOpenAndRemovedOnClose) {
     EXPECT_FALSE(rig.result);  // delivered once
     rig.settle();
     EXPECT_TRUE(rig.shows("Play or pause"));  // reopened: empty query, all categories
+}
+
+// The filtered rows are kept from frame to frame; whatever the caller changes must show in the next frame:
+// a label rewritten in the same storage, and a row moved to the next category with every text in the same
+// order and the same storage.
+TEST(ShortcutsSheet, RowsFollowTheCallersTextsFromFrameToFrame) {
+    std::string label = "Play or pause";
+    const ShortcutRow rows[] = {{"Space", label}, {"Cmd+Z", "Undo"}};
+    const ShortcutCategory two[] = {{"Transport", std::span(rows).first(2), 100}, {"Editing", std::span(rows).last(0), 81}};
+    ShortcutsRig rig;
+    rig.sheet.categories = two;
+    rig.settle();
+    rig.type("stop");
+    EXPECT_TRUE(rig.shows("No shortcuts match “stop”."));
+    label.replace(0, 4, "Stop");
+    rig.show();
+    EXPECT_TRUE(rig.shows("Stop or pause"));
+
+    rig.harness.memory().write(rig.sheet.id.child("dk-sc-query"), std::string("transport"));  // the whole category
+    rig.show();
+    EXPECT_TRUE(rig.shows("Undo"));
+    const ShortcutCategory moved[] = {{"Transport", std::span(rows).first(1), 100}, {"Editing", std::span(rows).last(1), 81}};
+    rig.sheet.categories = moved;
+    rig.show();
+    EXPECT_TRUE(rig.shows("Stop or pause"));
+    EXPECT_FALSE(rig.shows("Undo"));
 }
 
 TEST(ShortcutsSheet, RowsSizesAndCapsStayInTheKeysColumn) {

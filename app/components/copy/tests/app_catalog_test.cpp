@@ -23,7 +23,7 @@ using ui_kit::CatalogTable;
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
 // of the timeline, the eighteen texts of the studio commands and the menu bar, the six of
 // the preference controls and the preset name sheet, and the four of the analysis panel.
-constexpr size_t kAppKeys = 195;
+constexpr size_t kAppKeys = 222;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -52,9 +52,12 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Mono"}] = "the studio word in the language";
     same[{German, "Stereo"}] = "German writes Stereo as English does";
+    for (const LanguageCode code : {German, French}) same[{code, "Pause"}] = "the transport word in the language";
+    same[{Portuguese, "Loop"}] = "Portuguese studios say loop";
     same[{German, "Presets"}] = "German studios say Presets";
     same[{French, "Presets"}] = "French studios say presets";
     same[{Portuguese, "Buffer"}] = "Portuguese writes buffer as English does";
+    for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Plug-in"}] = "the studio word in the language";
     for (const LanguageCode code : {Japanese, Korean, German}) {
         same[{code, "L"}] = "studio gear marks the left channel L in the language";
         same[{code, "R"}] = "studio gear marks the right channel R in the language";
@@ -68,7 +71,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Drag to move the ceiling");
+    EXPECT_EQ(app_base_rows().back().key, "Match playback volume when comparing. Export level stays the same.");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

@@ -350,6 +350,36 @@ TEST(ValueStripPainting, FitLabelWrapsThenShrinks) {
     }
 }
 
+// A Japanese label breaks after its middle dot when both parts fit, rather than leaving one character alone
+// on the second row; when a part is too wide, it wraps by width as before.
+TEST(ValueStripPainting, JapaneseLabelBreaksAfterTheMiddleDot) {
+    const std::string label = "\u30B3\u30F3\u30D7\u30EC\u30C3\u30B7\u30E7\u30F3\u30FB\u30DF\u30C3\u30AF\u30B9";
+    const toolkit::FontId font{11.0f, toolkit::proportional_family()};
+    struct Case {
+        const char* what;
+        float width_over_first_part;  // the width, as a multiple of the first part's width
+        bool two_line;
+        std::vector<std::size_t> glyphs_per_row;  // empty: any rows but these
+    };
+    const Case cases[] = {
+        {"after the dot", 1.1f, true, {9, 4}},
+        {"after the dot without the two-line flag", 1.1f, false, {9, 4}},
+        {"first part too wide: by width", 0.8f, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FittedLabel fitted;
+        ui_kit::testing::painted([&](const toolkit::Painter& painter) {
+            const float first = painter.layout_no_wrap(label.substr(0, 27), font, kAccent)->size().x;
+            fitted = fit_label(painter, label, font, c.width_over_first_part * first, c.two_line, kAccent);
+        });
+        std::vector<std::size_t> glyphs;
+        for (const toolkit::Row& row : fitted.galley->rows) glyphs.push_back(row.glyphs.size());
+        if (c.glyphs_per_row.empty()) EXPECT_NE(glyphs, (std::vector<std::size_t>{9, 4}));
+        else EXPECT_EQ(glyphs, c.glyphs_per_row);
+    }
+}
+
 TEST(ValueStripPainting, ScrubTrackLineTickSegmentAndHandle) {
     const ScrubTrack track{TrackOrientation::Horizontal, 0, 0, {{10, 53}, {90, 54}}};
     const ui_kit::KitTheme theme = ui_kit::dark_theme();

@@ -16,6 +16,8 @@
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/tests/painted_shapes.h"
+#include "ui_kit/animation/transition.h"
+#include "ui_kit/theme/colour_mix.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -250,6 +252,118 @@ TEST(SpectrumPage, SceneBandAndCurveColourFollowToneBypassAndBlend) {
     set_patch_value(on, ParamId::ToneEnabled, 1.0f);
     EXPECT_EQ(tone_curve_colour(on, 0.0f, accent, violet, muted), accent);
     EXPECT_EQ(tone_curve_colour(on, 1.0f, accent, violet, muted), violet);
+}
+
+// Runs the panel on the tab and returns how far the waterfall reveal has come at the frame's time.
+struct RevealRig {
+    th::Harness harness;
+    StageTabState tabs;
+    UiActions actions;
+    size_t meshes = 0;
+
+    float show(const StudioView& view) {
+        float reveal = 0.0f;
+        const auto frame = harness.run([&](toolkit::Context& ctx) {
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 420}}));
+            analysis_panel(ui, view, tabs, actions);
+            const toolkit::WidgetId id = ui_kit::transition_id(ui.id().child("waterfall"));
+            if (const auto* state = ctx.memory().find<ui_kit::TransitionState>(id)) {
+                reveal = ui_kit::transition_value(*state, ctx.input().time()).value;
+            }
+        });
+        meshes = ui_kit::testing::only<toolkit::MeshShape>(ui_kit::testing::frame_shapes(frame)).size();
+        return reveal;
+    }
+};
+
+TEST(SpectrumPage, WaterfallRevealsOverAQuarterSecondOnTheOverviewWithDepthShown) {
+    // The first frame finds the reveal at rest at its target; a change of tab or depth then runs it over
+    // 0.24 s (ease-out cubic: 0.875 of the way at half time).
+    struct Case {
+        const char* what;
+        StageTabState before;
+        StageTabState after;
+        float at_switch;
+        float at_half;
+        float at_end;
+    };
+    const Case cases[] = {
+        {"tone to overview", {.selected = kToneTab}, {.selected = kOverviewTab}, 0.0f, 0.875f, 1.0f},
+        {"depth hidden", {.selected = kOverviewTab}, {.selected = kOverviewTab, .depth_hidden = 1}, 1.0f, 0.125f, 0.0f},
+        {"overview to tone", {.selected = kOverviewTab}, {.selected = kToneTab}, 1.0f, 0.125f, 0.0f},
+        {"tone to contour", {.selected = kToneTab}, {.selected = kContourTab}, 0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        RevealRig rig;
+        rig.tabs = c.before;
+        rig.show(playing_fixture().view);
+        rig.tabs = c.after;
+        const double start = rig.harness.time();
+        EXPECT_FLOAT_EQ(rig.show(playing_fixture().view), c.at_switch) << c.what;
+        rig.harness.advance(start + 0.12 - rig.harness.time());
+        EXPECT_NEAR(rig.show(playing_fixture().view), c.at_half, 1e-3f) << c.what;
+        rig.harness.advance(0.2);
+        EXPECT_FLOAT_EQ(rig.show(playing_fixture().view), c.at_end) << c.what;
+    }
+    // With the reveal done, the waterfall adds meshes with signal and none without.
+    const auto silent = app_testing::default_silent();
+    for (const StudioView* view : {&playing_fixture().view, &silent.view}) {
+        RevealRig shown;
+        RevealRig hidden;
+        hidden.tabs.depth_hidden = 1;
+        for (RevealRig* rig : {&shown, &hidden}) {
+            rig->show(*view);
+            rig->harness.advance(0.5);
+            rig->show(*view);
+        }
+        EXPECT_EQ(shown.meshes > hidden.meshes, view == &playing_fixture().view);
+    }
+}
+
+TEST(SpectrumPage, ToneTabAcrossFixturesOriginalLineAndCurveColour) {
+    const auto bypassed = app_testing::bypass_on();
+    const auto reference = app_testing::reference_loaded();
+    struct Case {
+        const char* what;
+        const StudioView& view;
+        size_t original_lines;
+        bool muted_curve;
+    };
+    for (const Case& c : {Case{"live", playing_fixture().view, 1, false}, Case{"offline", offline_fixture().view, 0, false},
+                          Case{"bypass", bypassed.view, 1, true}, Case{"reference", reference.view, 0, false}}) {
+        th::Harness harness;
+        StageTabState tabs{.selected = kToneTab};
+        UiActions actions;
+        AnalysisPalette colours{};
+        const auto frame = harness.run([&](toolkit::Context& ctx) {
+            toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 420}}));
+            colours = analysis_palette(ui_kit::theme_for_ui(ui));
+            analysis_panel(ui, c.view, tabs, actions);
+        });
+        const toolkit::Color32 line = toolkit::scale_colour(colours.secondary_text, 0.48f);
+        const toolkit::Color32 curve =
+            c.muted_curve ? colours.muted_text : ui_kit::mix_colours(colours.accent, colours.violet, c.view.program.program.morph);
+        size_t lines = 0, curves = 0;
+        for (const auto& path : ui_kit::testing::only<toolkit::PathShape>(ui_kit::testing::frame_shapes(frame))) {
+            if (path.points.size() < 100) continue;
+            if (path.stroke.width == 1.0f && path.stroke.color == line) ++lines;
+            if (path.stroke.width == 2.0f && path.stroke.color == curve) ++curves;
+        }
+        EXPECT_EQ(lines, c.original_lines) << c.what;
+        EXPECT_EQ(curves, 1u) << c.what;
+    }
+}
+
+TEST(DynamicsPage, DrawnTitleInADecimalCommaLanguage) {
+    PanelRig rig;
+    rig.tabs.selected = kDynamicsTab;
+    rig.view.language = kGermanPanel;
+    rig.live.current_meters.compressor_reduction = 0.04f;
+    rig.show();
+    EXPECT_EQ(rig.count_text("Pegelreduktion    0,0 dB"), 1u);
+    rig.live.current_meters.compressor_reduction = 3.3f;
+    rig.show();
+    EXPECT_EQ(rig.count_text("Pegelreduktion    \u22123,3 dB"), 1u);
 }
 
 TEST(SpectrumPage, PlotInsetsAndContourAxis) {

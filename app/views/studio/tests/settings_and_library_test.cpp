@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "app/testing/studio_fakes.h"
-#include "app/views/studio/library_header.h"
+#include "app/views/library/library_header.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "app/views/studio/tests/studio_test_support.h"
 #include "toolkit/ui/focus.h"
@@ -244,31 +244,31 @@ TEST(LibraryHeader, TheClearButtonEmptiesTheQueryAndKeepsTheSearchOpen) {
     EXPECT_TRUE(library.search_open);
 }
 
-TEST(LibraryEmptyState, SaveFormQueuesSaveElseAClickClearsTheQuery) {
+TEST(LibraryEmptyState, SaveFormQueuesSaveElseAClickAsksToClearTheFilter) {
     struct Case {
         bool save_form;
         std::string button;
         std::string caption;
         UiActions actions;
-        std::string query_after;
+        bool clear;
     };
     const Case cases[] = {
-        {true, "Preset speichern", "Preset speichern", {ui_action::OpenPresetSheet{0}}, "warm"},
-        {false, "Suche löschen", "Keine Treffer", {}, ""},
+        {true, "Preset speichern", "Preset speichern", {ui_action::OpenPresetSheet{0}}, false},
+        {false, "Suche löschen", "Keine Treffer", {}, true},
     };
     for (const Case& c : cases) {
         Harness harness;
         UiActions actions;
-        std::string query = "warm";
+        bool clear = false;
         const auto draw = [&](toolkit::Ui& region) {
             actions.clear();
-            library_empty_state(region, c.save_form, German, actions, query);
+            clear = library_empty_state(region, c.save_form, German, actions);
         };
         const tt::FrameResult frame = run_region(harness, draw);
         EXPECT_EQ(studio_test::texts(frame), std::vector<std::string>{c.caption});
         run_region(harness, draw, tt::click(centre_of(frame, c.button)));
         EXPECT_TRUE(actions == c.actions) << c.save_form;
-        EXPECT_EQ(query, c.query_after) << c.save_form;
+        EXPECT_EQ(clear, c.clear) << c.save_form;
     }
 }
 

@@ -69,26 +69,32 @@ TEST(StudioTitleBar, TheBandIs44PointsHighWithItsFillHighlightAndFootLineInEithe
     }
 }
 
-TEST(StudioTitleBar, TheContentGetsTheMenuTitlesModeTwoAndThePlainWindowButtonLabels) {
+TEST(StudioTitleBar, TheProgramGetsItsOwnWindowFrameAndThePlugInEditorModeTwo) {
     struct Case {
         ui_kit::LanguageCode language;
+        bool hosted;
         std::vector<std::string> titles;
     };
     const Case cases[] = {
-        {English, {"Presets", "Edit", "Listen", "View", "Help"}},
-        {German, {"Presets", "Bearbeiten", "Abhören", "Ansicht", "Hilfe"}},
+        {English, false, {"File", "Edit", "Listen", "View", "Help"}},
+        {English, true, {"Presets", "Edit", "Listen", "View", "Help"}},
+        {German, false, {"Datei", "Bearbeiten", "Abhören", "Ansicht", "Hilfe"}},
+        {German, true, {"Presets", "Bearbeiten", "Abhören", "Ansicht", "Hilfe"}},
     };
     for (const Case& c : cases) {
         Harness harness;
         testing::StudioFakes fakes;
         PageState page;
-        run_title_bar(harness, fakes, testing::fake_studio_view(c.language), page);
+        StudioView view = testing::fake_studio_view(c.language);
+        view.hosted = c.hosted;
+        run_title_bar(harness, fakes, view, page);
         ASSERT_EQ(fakes.title_bars.size(), 1u);
         const testing::RecordedTitleBar& bar = fakes.title_bars[0];
         EXPECT_EQ(bar.menu_titles, c.titles);
         EXPECT_EQ(bar.window_buttons, (std::vector<std::string>{"Close", "Minimize", "Maximize", "Restore"}));
-        EXPECT_EQ(bar.mode, 2);
-        EXPECT_FALSE(bar.drag_allowed);
+        // The undecorated program window has no other way to be moved or closed.
+        EXPECT_EQ(bar.mode, c.hosted ? 2 : 0);
+        EXPECT_EQ(bar.drag_allowed, !c.hosted);
         EXPECT_FALSE(bar.maximized) << "no viewport report yet counts as not maximized";
     }
 }
@@ -104,6 +110,7 @@ TEST(StudioTitleBar, TheMaximizedStateAndTheChangedFlagPassThrough) {
     ASSERT_EQ(fakes.title_bars.size(), 1u);
     EXPECT_TRUE(fakes.title_bars[0].maximized);
     EXPECT_EQ(page.title_bar_changed, 0x05) << "OR-ed into the page state's byte";
+    EXPECT_TRUE(page.show_about) << "a click on the title opens the About sheet";
 }
 
 TEST(StudioTitleBar, ThePanelOffersTheDragAreaOnlyInModeZero) {

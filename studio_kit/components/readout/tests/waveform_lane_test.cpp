@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "base/check.h"
@@ -101,6 +102,59 @@ TEST(WaveformLane, DrawsNothingForEmptyOrInvalidViews) {
     const auto split_nan = lane(r, 1.0f, peaks, {}, {kBefore, kAfter, 0.0, 1.0, kNaN});
     ASSERT_EQ(split_nan.size(), 1u);
     EXPECT_EQ(split_nan[0].mesh.vertices[4].color, kAfter.centre);
+}
+
+// A mesh kept across frames must always equal the one built afresh from the same inputs, whatever changed
+// since the frame before: the split alone (either way, or past either end), a colour set, the rect or the
+// scale, the view's range, the overview's values in place, or a frame that drew nothing.
+TEST(WaveformLane, KeptMeshEqualsAFreshOneAfterEveryChange) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> peaks(700);
+    std::vector<float> rms(650);
+    for (size_t i = 0; i < peaks.size(); ++i) peaks[i] = i % 97 < 9 ? 0.0f : 0.5f + 0.45f * std::sin(0.05f * i);
+    for (size_t i = 0; i < rms.size(); ++i) rms[i] = 0.3f * std::fabs(peaks[i]) + (i % 13 == 0 ? 0.2f : 0.0f);
+    const WaveformLaneStyle kThird = waveform_lane_style(Color32::from_premultiplied(32, 137, 122, 145));
+    struct Step {
+        const char* what;
+        WaveformLaneView view;
+        Rect rect;
+        float ppp;
+        void (*change)(std::vector<float>& peaks, std::vector<float>& rms);
+    };
+    const auto none = [](std::vector<float>&, std::vector<float>&) {};
+    const Step steps[] = {
+        {"first frame", {kBefore, kAfter, 0.0, 1.0, 0.25f}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"unchanged", {kBefore, kAfter, 0.0, 1.0, 0.25f}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"split forward", {kBefore, kAfter, 0.0, 1.0, 0.6f}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"split back", {kBefore, kAfter, 0.0, 1.0, 0.1f}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"split past the end", {kBefore, kAfter, 0.0, 1.0, 1.5f}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"NaN split", {kBefore, kAfter, 0.0, 1.0, kNaN}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"colour set", {kThird, kAfter, 0.0, 1.0, 0.4f}, {{3, 10}, {303, 70}}, 1.0f, none},
+        {"second scale", {kThird, kAfter, 0.0, 1.0, 0.4f}, {{3, 10}, {303, 70}}, 2.0f, none},
+        {"short lane", {kThird, kAfter, 0.0, 1.0, 0.45f}, {{3, 10}, {303, 40}}, 2.0f, none},
+        {"peaks changed in place",
+         {kThird, kAfter, 0.0, 1.0, 0.45f},
+         {{3, 10}, {303, 40}},
+         2.0f,
+         [](std::vector<float>& p, std::vector<float>&) { p[123] = 0.99f; }},
+        {"rms changed in place",
+         {kThird, kAfter, 0.0, 1.0, 0.45f},
+         {{3, 10}, {303, 40}},
+         2.0f,
+         [](std::vector<float>&, std::vector<float>& r) { r[400] = kNaN; }},
+        {"zoomed view", {kThird, kAfter, 0.2, 0.45, 0.45f}, {{3, 10}, {303, 40}}, 2.0f, none},
+        {"empty view", {kThird, kAfter, 0.3, 0.3, 0.45f}, {{3, 10}, {303, 40}}, 2.0f, none},
+        {"back from nothing", {kBefore, kAfter, 0.0, 1.0, 0.7f}, {{0, 0}, {120, 60}}, 1.0f, none},
+    };
+    WaveformLaneMesh kept;
+    for (const Step& step : steps) {
+        step.change(peaks, rms);
+        const WaveformOverview overview{peaks, rms};
+        WaveformLaneMesh fresh;
+        const toolkit::Mesh& expected = fresh.update(step.view, step.ppp, step.rect, peaks.size(), overview);
+        EXPECT_EQ(kept.update(step.view, step.ppp, step.rect, peaks.size(), overview), expected) << step.what;
+        EXPECT_EQ(expected.empty(), std::string_view(step.what) == "empty view") << step.what;
+    }
 }
 
 TEST(WaveformLane, MoreFramesThanPeaksIsAProgrammingError) {

@@ -39,8 +39,8 @@ ui_kit::SelectOptions group_select_options(float available, bool bordered);
 LibraryHeaderResult library_header_row(toolkit::Ui& region, const LibraryHeader& header);
 
 // With `save_form`: a "Save preset" button that queues `OpenPresetSheet` in mode 0 (save new); else a
-// "Clear search" button that empties the query. Then the caption ("Save preset" or "No results").
-void library_empty_state(toolkit::Ui& region, bool save_form, ui_kit::LanguageCode language, UiActions& actions,
-                         std::string& query);
+// "Clear search" button, whose click is answered (the caller resets its filter). Then the caption ("Save
+// preset" or "No results").
+bool library_empty_state(toolkit::Ui& region, bool save_form, ui_kit::LanguageCode language, UiActions& actions);
 
 }  // namespace veltrane

@@ -1,4 +1,4 @@
-#include "app/views/studio/library_header.h"
+#include "app/views/library/library_header.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,22 +71,18 @@ LibraryHeaderResult library_header_row(toolkit::Ui& region, const LibraryHeader&
     return result;
 }
 
-void library_empty_state(toolkit::Ui& region, bool save_form, ui_kit::LanguageCode language, UiActions& actions,
-                         std::string& query) {
+bool library_empty_state(toolkit::Ui& region, bool save_form, ui_kit::LanguageCode language, UiActions& actions) {
     const std::string_view key = save_form ? "Save preset" : "Clear search";
     ui_kit::IconButtonOptions options;
     options.label = std::string(translate_app_text(language, key));
     options.glyph = save_form ? IconId::FolderPlus : IconId::Search;
     options.style = ui_kit::ControlStyle::Ghost;
     options.size = ui_kit::IconButtonSize::Medium;
-    if (ui_kit::icon_button(region, options).clicked) {
-        if (save_form)
-            actions.push_back(ui_action::OpenPresetSheet{});
-        else
-            query.clear();
-    }
+    const bool clicked = ui_kit::icon_button(region, options).clicked;
+    if (clicked && save_form) actions.push_back(ui_action::OpenPresetSheet{});
     region.add_space(5.0f);
     toolkit::label(region, std::string(translate_app_text(language, save_form ? "Save preset" : "No results")));
+    return clicked && !save_form;
 }
 
 }  // namespace veltrane

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# The program's own window frame under a real window manager (openbox), driven as a user drives it with
+# the pointer (xdotool): dragging the title band moves the window, a double click on it maximises and a
+# second one restores, and the close button ends the program cleanly. Run inside a display server.
+set -uo pipefail
+program=$1
+work=$(mktemp -d)
+openbox_pid=""
+program_pid=""
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$openbox_pid" ] && kill "$openbox_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "$1"; failures=1; }
+
+openbox >/dev/null 2>&1 & openbox_pid=$!
+for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+
+XDG_DATA_HOME="$work/data" "$program" >"$work/stdout" 2>"$work/stderr" & program_pid=$!
+window=""
+for _ in $(seq 300); do window=$(xdotool search --name '^Veltrane$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break; sleep 0.1; done
+[ -n "$window" ] || { echo "no window"; exit 1; }
+sleep 1.5  # the first frames size the window and start the workers
+# A first start greets with the welcome popup over the page; Escape closes it.
+xdotool key --window "$window" Escape; sleep 0.5
+
+geometry() { eval "$(xdotool getwindowgeometry --shell "$window")"; }
+screen_width=$(xdpyinfo | awk '/dimensions:/ { split($2, d, "x"); print d[1] }')
+
+# Drag the band by (120, 90).
+geometry; x0=$X; y0=$Y
+xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
+xdotool mousedown 1; sleep 0.3
+for step in 1 2 3 4 5 6; do xdotool mousemove $((x0 + 600 + step * 20)) $((y0 + 22 + step * 15)); sleep 0.1; done
+xdotool mouseup 1; sleep 0.5
+geometry
+[ $((X - x0)) -ge 100 ] && [ $((Y - y0)) -ge 70 ] || fail "dragging the band moved the window from ($x0, $y0) to ($X, $Y)"
+
+# Double clicks maximise and restore. The toolkit times clicks by frame: a software-rendered frame on a busy
+# machine can outlast the double-click interval or take both clicks at once, so a pair that did not count is
+# tried again, as a user would.
+double_click_until_width() {
+    local want=$1
+    for _ in 1 2 3 4 5; do
+        geometry
+        xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
+        xdotool click --repeat 2 --delay 150 1; sleep 1
+        geometry
+        [ "$WIDTH" = "$want" ] && return 0
+    done
+    return 1
+}
+double_click_until_width "$screen_width" || fail "double clicks left the window $WIDTH wide on a $screen_width-wide screen"
+double_click_until_width 1180 || fail "double clicks on the maximised window left it $WIDTH wide"
+
+# The close button (the last of the three at the band's right end) ends the program.
+xdotool mousemove $((X + WIDTH - 12 - 55 + 42 + 6)) $((Y + 22)); sleep 0.4
+xdotool click 1
+status=""
+for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; program_pid=""; break; }
+    sleep 0.1
+done
+[ "$status" = 0 ] || fail "the close button left the program running or ending with '$status': $(cat "$work/stderr")"
+exit $failures

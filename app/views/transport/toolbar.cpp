@@ -1,0 +1,106 @@
+#include "app/views/transport/toolbar.h"
+
+#include <string_view>
+
+#include "app/views/commands/studio_commands.h"
+#include "app/views/controls/button_measure.h"
+#include "app/views/listen/listen_chips.h"
+#include "app/views/listen/listen_controls.h"
+#include "app/views/studio/toolbar_buttons.h"
+#include "app/views/transport/transport_bar.h"
+#include "ui_kit/button/button.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane {
+
+namespace {
+
+constexpr float kToolbarSpacing = 5.0f;
+constexpr float kIconChipWidth = 28.0f;
+constexpr float kFittingMargin = 12.0f;
+
+constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
+
+struct HistoryRow {
+    std::string_view label;
+    StudioCommand command;
+    ui_kit::IconId icon;
+    bool enabled;
+};
+
+bool match_tone_enabled(const StudioView& view) { return !(view.proposals.has_value() && view.my_version); }
+
+// Runs `show` in a scope of its own, so a disabled element greys only itself and reports no clicks.
+template <typename Show>
+bool clicked_in_scope(toolkit::Ui& row, Show&& show) {
+    return row.scope([&](toolkit::Ui& scope) { return show(scope).clicked; }).second;
+}
+
+void draw_leading_elements(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions) {
+    if (view.hosted) paint_bar_separator(row);
+    if (view.live && ui_kit::show_button(row, toolbar_spec(view.language, "Stop", icon(106), false)).clicked)
+        actions.push_back(ui_action::Stop{});
+
+    if (toolbar_icon(row, view.language, "Presets", icon(31), !page.library_hidden).clicked)
+        page.library_hidden = !page.library_hidden;
+
+    const HistoryRow history[] = {
+        {"Undo", StudioCommand::Undo, icon(77), view.program.can_undo},
+        {"Redo", StudioCommand::Redo, icon(78), view.program.can_redo},
+    };
+    for (const HistoryRow& step : history) {
+        if (clicked_in_scope(row, [&](toolkit::Ui& scope) {
+                return toolbar_history_button(scope, step.enabled, step.icon, view.language, step.label);
+            }))
+            queue_command(step.command, view, page, actions);
+    }
+
+    if (page.library_hidden && toolbar_icon(row, view.language, "Save preset", icon(65), false).clicked)
+        queue_command(StudioCommand::SavePreset, view, page, actions);
+    paint_bar_separator(row);
+}
+
+}  // namespace
+
+std::array<OptionalWidth, 6> toolbar_optional_widths(const toolkit::Ui& row, const StudioView& view) {
+    const bool dark = ui_kit::theme_for_ui(row).dark;
+    const bool reference = view.reference != nullptr;
+    return {{
+        {kIconChipWidth, app::text_width(match_level_toggle(view, dark), row)},
+        {kIconChipWidth, app::text_width(bypass_toggle(view, dark), row)},
+        {kIconChipWidth, app::text_width(listen_mode_selector(row, view), row)},
+        {kIconChipWidth, app::text_width(reference_button_spec(view.language, reference), row)},
+        reference ? OptionalWidth{kIconChipWidth, app::text_width(match_tone_button_spec(view.language), row)}
+                  : OptionalWidth{},
+        {0.0f, gain_badge_room(view, row.item_spacing().x)},
+    }};
+}
+
+void draw_toolbar(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions) {
+    row.set_item_spacing({kToolbarSpacing, row.item_spacing().y});
+    draw_leading_elements(row, view, page, actions);
+
+    const bool reference = view.reference != nullptr;
+    const float spacing = row.item_spacing().x;
+    const float available = row.available_size().x - (reference ? 4.0f : 3.0f) * spacing - kFittingMargin;
+    const std::array<bool, 6> wide = fit_optional_widths(available, toolbar_optional_widths(row, view));
+
+    if (clicked_in_scope(row, [&](toolkit::Ui& scope) {
+            return toolbar_reference_button(scope, reference_button_spec(view.language, reference), wide[3],
+                                            view.language, reference, !view.job_active);
+        }))
+        queue_command(StudioCommand::OpenReference, view, page, actions);
+    if (reference && clicked_in_scope(row, [&](toolkit::Ui& scope) {
+            return toolbar_match_tone_button(scope, match_tone_button_spec(view.language), wide[4], view.language,
+                                             match_tone_enabled(view));
+        }))
+        actions.push_back(ui_action::MatchTone{});
+
+    toolbar_listen_group(row, view, page, actions,
+                         ListenLayout{.compact_match_level = wide[0],
+                                      .compact_bypass = wide[1],
+                                      .compact_listen_mode = wide[2],
+                                      .gain_badge = wide[5]});
+}
+
+}  // namespace veltrane

@@ -1,0 +1,46 @@
+#include "app/views/transport/transport_panel.h"
+
+#include "app/views/studio/panel_cells.h"
+#include "app/views/transport/toolbar.h"
+#include "app/views/transport/transport_bar.h"
+#include "toolkit/ui/panel.h"
+#include "ui_kit/theme/theme_lookup.h"
+
+namespace veltrane {
+
+namespace {
+
+constexpr float kPanelSideMargin = 14.0f;
+constexpr float kBarSpacing = 5.0f;
+
+}  // namespace
+
+void transport_content(toolkit::Ui& area, const StudioView& view, PageState& page, UiActions& actions) {
+    area.allocate_ui_with_layout(area.available_size(), toolkit::Layout::left_to_right(toolkit::Align::Center),
+                                 [&](toolkit::Ui& row) {
+                                     row.set_item_spacing({kBarSpacing, row.item_spacing().y});
+                                     if (view.live)
+                                         draw_toolbar(row, view, page, actions);
+                                     else
+                                         draw_transport_bar(row, view, page, actions);
+                                 });
+}
+
+void show_transport_panel(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
+    const bool dark = ui_kit::theme_for_ui(ui).dark;
+    toolkit::Frame frame;
+    frame.fill = dark ? toolkit::Color32::from_rgb(0x12, 0x15, 0x20) : toolkit::Color32::from_rgb(0xF1, 0xF0, 0xED);
+    frame.inner_margin = {kPanelSideMargin, kPanelSideMargin, 0.0f, 0.0f};
+    toolkit::TopBottomPanel panel;
+    panel.side = toolkit::PanelSide::Top;
+    panel.id = toolkit::WidgetId::from_text("vlt.transport");
+    panel.exact_height = kTransportPanelHeight;
+    panel.frame = frame;
+    panel.show(ui.ctx(), [&](toolkit::Ui& body) { transport_frame(body, {view, page, actions}); });
+}
+
+toolkit::Response show_status_bar_panel(toolkit::Ui& ui, const StatusBarSpec& spec) {
+    return ui_kit::show_status_bar(ui.ctx(), spec.status, toolkit::WidgetId::from_text(spec.id));
+}
+
+}  // namespace veltrane

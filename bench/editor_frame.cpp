@@ -1,0 +1,165 @@
+// The plug-in editor's headless frames: the hosted studio page drawn through the frame driver of the
+// frame-surface path (app update, UI pass, tessellation, the opaque background, raster_render_frame), at
+// 1080 × 680 and 1620 × 1020 (scale 1.5), on VELTRANE_RASTER_THREADS threads (default 2). Scenarios:
+//   idle     a tick with nothing to draw: only the decision that no frame is due
+//   pointer  the pointer moves across the page every tick
+//   meters   a playing processor feeds the meters 16 ms of audio before every tick
+// Each reports its cost per tick as share_of_tick (of the editor's 16 ms frame budget) and, beside it in the
+// same run, raster_share_of_tick: the same frame's raster_render_frame alone, drawn by a peer renderer that has
+// been given every frame before it, as bench_raster_frame measures its frames. Repetitions give min and
+// median. Targets at 1080 × 680: pointer and meters at most 0.5 of the tick; idle at most 0.01.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin/editor/editor_app.h"
+#include "plugin/host/host_link.h"
+#include "plugin/tests/processing_fixture.h"
+#include "plugin/view/frame_driver.h"
+#include "raster/input/toolkit_handover.h"
+#include "raster/renderer/frame_pipeline.h"
+#include "raster/surface/surface_buffer.h"
+#include "raster/threads/raster_thread_pool.h"
+#include "toolkit/paint/tessellator.h"
+
+namespace {
+
+using namespace veltrane;
+using namespace veltrane::plugin;
+using Clock = std::chrono::steady_clock;
+
+enum Scenario { idle, pointer, meters };
+constexpr double kTickSeconds = 0.016;
+constexpr int kRate = 48000;
+constexpr int kTickFrames = kRate * 16 / 1000;
+
+std::size_t threads_asked() {
+    const char* value = std::getenv("VELTRANE_RASTER_THREADS");
+    return value != nullptr && std::atoi(value) > 0 ? static_cast<std::size_t>(std::atoi(value)) : 2;
+}
+
+// One editor of one plug-in instance whose processor plays the test signal, and a peer renderer that draws
+// every frame the editor draws a second time.
+class EditorBench {
+public:
+    explicit EditorBench(float scale) {
+        start_processing();
+        auto sink = std::make_shared<HostEditSink>(component_->session(), create_host_link());
+        driver_ = new_frame_driver(build_editor_app(sink), {static_cast<std::uint32_t>(1080 * scale),
+                                                            static_cast<std::uint32_t>(680 * scale)},
+                                   scale, false, now_);
+        peer_pixels_.resize(driver_->pixels.size());
+        // The studio builds on its first frame and settles over the next ones; the peer draws them too.
+        for (int i = 0; i < 120; ++i) {
+            if (tick(Scenario::idle, i)) peer_raster_seconds();
+        }
+    }
+
+    ~EditorBench() { processor().setProcessing(0); }
+
+    // One tick of the scenario: the decision and, when a frame is due, the frame. Returns whether it drew.
+    bool tick(Scenario scenario, int step) {
+        now_ += std::chrono::milliseconds(16);
+        toolkit::RawInput input;
+        if (scenario == pointer) {
+            const float x = 40.0f + static_cast<float>((step * 37) % 1000);
+            const float y = 60.0f + static_cast<float>((step * 23) % 560);
+            input.events.push_back(toolkit::PointerMovedEvent{{x, y}});
+        }
+        if (!frame_wanted(*driver_, now_, !input.events.empty(), false)) return false;
+        last_output_ = draw_editor_frame(*driver_, std::move(input), now_);
+        return true;
+    }
+
+    // The last frame's raster_render_frame alone, on the peer renderer.
+    double peer_raster_seconds() {
+        const float ppp = last_output_.pixels_per_point;
+        const std::vector<toolkit::ClippedPrimitive> meshes = toolkit::tessellate_layers(last_output_.shapes, ppp);
+        const auto primitives = raster::raster_primitives(meshes);
+        const auto delta = raster::raster_delta(last_output_.textures_delta);
+        raster::SurfaceBuffer target = raster::new_surface_buffer(peer_pixels_, driver_->width, driver_->height);
+        const auto start = Clock::now();
+        raster::raster_render_frame(peer_, target, primitives, delta, ppp);
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    // The processor's 16 ms of audio, which feed the meters: the host's work, not the editor's.
+    void play_tick() {
+        buffers_.fill_input(kTickFrames, position_);
+        buffers_.data.numSamples = kTickFrames;
+        processor().process(buffers_.data);
+        position_ += kTickFrames;
+    }
+
+private:
+    vst3::IAudioProcessor& processor() { return *component_; }
+
+    void start_processing() {
+        vst3::SpeakerArrangement in = vst3::kStereo;
+        vst3::SpeakerArrangement out = vst3::kStereo;
+        processor().setBusArrangements(&in, 1, &out, 1);
+        vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kTickFrames, kRate};
+        processor().setupProcessing(setup);
+        component_->setActive(1);
+        processor().setProcessing(1);
+    }
+
+    plugin::testing::OwnedComponent component_{build_plugin_component()};
+    plugin::testing::BlockBuffers buffers_{kTickFrames};
+    std::int64_t position_ = 0;
+    FrameInstant now_ = Clock::now();
+    std::unique_ptr<FrameDriver> driver_;
+    toolkit::FrameOutput last_output_;
+    raster::RasterRenderer peer_ = raster::new_raster_renderer(false);
+    std::vector<raster::Pixel> peer_pixels_;
+};
+
+void BM_EditorTick(benchmark::State& state) {
+    raster::set_raster_thread_count(threads_asked());
+    const auto scenario = static_cast<Scenario>(state.range(0));
+    const float scale = state.range(1) == 0 ? 1.0f : 1.5f;
+    EditorBench bench(scale);
+    double editor_seconds = 0.0, raster_seconds = 0.0;
+    std::int64_t ticks = 0, frames = 0;
+    for (auto _ : state) {
+        if (scenario == meters) {
+            state.PauseTiming();
+            bench.play_tick();
+            state.ResumeTiming();
+        }
+        const auto start = Clock::now();
+        const bool drew = bench.tick(scenario, static_cast<int>(ticks));
+        editor_seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        ++ticks;
+        if (drew) {
+            ++frames;
+            state.PauseTiming();
+            raster_seconds += bench.peer_raster_seconds();
+            state.ResumeTiming();
+        }
+    }
+    const double per_tick = static_cast<double>(std::max<std::int64_t>(ticks, 1));
+    state.counters["share_of_tick"] = editor_seconds / per_tick / kTickSeconds;
+    state.counters["raster_share_of_tick"] = raster_seconds / per_tick / kTickSeconds;
+    state.counters["frames_per_tick"] = static_cast<double>(frames) / per_tick;
+    state.SetLabel(std::string(scenario == idle ? "idle" : scenario == pointer ? "pointer moving" : "meters moving") +
+                   (scale == 1.0f ? " at 1080x680" : " at 1620x1020"));
+}
+
+double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+BENCHMARK(BM_EditorTick)
+    ->ArgsProduct({{idle, pointer, meters}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", smallest)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace

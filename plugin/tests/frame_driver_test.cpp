@@ -1,0 +1,111 @@
+// The frame driver on the test's own thread, with the time in the test's hands: what a tooltip, a translucent
+// popup over the page, leaves behind once it closes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "plugin/component/plugin_session.h"
+#include "plugin/editor/editor_app.h"
+#include "plugin/host/host_edit_sink.h"
+#include "plugin/host/host_link.h"
+#include "plugin/tests/scoped_data_home.h"
+#include "plugin/tests/studio_points.h"
+#include "plugin/view/frame_driver.h"
+#include "raster/input/toolkit_handover.h"
+#include "raster/renderer/frame_pipeline.h"
+#include "raster/surface/surface_buffer.h"
+#include "toolkit/paint/tessellator.h"
+
+namespace veltrane::plugin {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool every_pixel_opaque(const std::vector<raster::Pixel>& pixels) {
+    return std::all_of(pixels.begin(), pixels.end(), [](raster::Pixel p) { return raster::pixel_byte(p, 3) == 255; });
+}
+
+bool shows_tooltip(const toolkit::FrameOutput& output) {
+    return std::any_of(output.shapes.begin(), output.shapes.end(), [](const toolkit::LayerShapes& layer) {
+        return layer.layer.order == toolkit::LayerOrder::Tooltip && !layer.shapes.empty();
+    });
+}
+
+class FrameDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EditorAppOptions options;
+        options.studio_settings.preferred_languages = [] { return std::vector<std::string>{"en"}; };
+        driver_ = new_frame_driver(build_editor_app(sink_, options), {1080, 680}, 1.0f, false, now_);
+        settle();
+    }
+
+    // One tick at the test's time: a frame when one is due, its texture changes kept; whether it drew.
+    bool tick(std::vector<toolkit::Event> events = {}) {
+        const bool has_events = !events.empty();
+        if (!frame_wanted(*driver_, now_, has_events, false)) return false;
+        toolkit::RawInput input;
+        input.events = std::move(events);
+        last_ = draw_editor_frame(*driver_, std::move(input), now_);
+        textures_.append(toolkit::TexturesDelta(last_.textures_delta));
+        EXPECT_TRUE(every_pixel_opaque(driver_->pixels)) << "frame " << ++frames_;
+        return true;
+    }
+
+    // Ticks every 16 ms until twenty in a row drew nothing and nothing is due; the studio's workers answer in
+    // real time, so each tick also gives them a moment.
+    void settle() {
+        int quiet = 0;
+        for (int i = 0; i < 2000 && quiet < 20; ++i) {
+            now_ += 16ms;
+            const bool drew = tick();
+            quiet = !drew && !driver_->repaint_deadline ? quiet + 1 : 0;
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_EQ(quiet, 20) << "the editor never idled";
+    }
+
+    // The last frame drawn again by a new renderer onto a cleared target, with every texture sent so far.
+    std::vector<raster::Pixel> fresh_renderer_frame() {
+        std::vector<raster::Pixel> pixels(driver_->pixels.size(), 0);
+        raster::RasterRenderer renderer = raster::new_raster_renderer(false);
+        raster::SurfaceBuffer target = raster::new_surface_buffer(pixels, driver_->width, driver_->height);
+        const float ppp = last_.pixels_per_point;
+        raster::raster_render_frame(renderer, target,
+                                    raster::raster_primitives(toolkit::tessellate_layers(last_.shapes, ppp)),
+                                    raster::raster_delta(textures_), ppp);
+        return pixels;
+    }
+
+    testing::ScopedDataHome data_home_{"veltrane-frame-driver"};
+    std::shared_ptr<PluginSession> session_ = std::make_shared<PluginSession>();
+    std::shared_ptr<HostEditSink> sink_ = std::make_shared<HostEditSink>(session_, create_host_link());
+    FrameInstant now_{};
+    std::unique_ptr<FrameDriver> driver_;
+    toolkit::FrameOutput last_;
+    toolkit::TexturesDelta textures_;
+    int frames_ = 0;
+};
+
+TEST_F(FrameDriverTest, AClosedTooltipLeavesTheFrameAFreshRendererDraws) {
+    const std::vector<raster::Pixel> before = driver_->pixels;
+    ASSERT_TRUE(tick({toolkit::PointerMovedEvent{kStudioHoverTextPoint}}));
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        now_ += 16ms;
+        if (tick()) shown = shows_tooltip(last_);
+    }
+    ASSERT_TRUE(shown) << "the control's hover text shows";
+    EXPECT_NE(driver_->pixels, before);
+
+    ASSERT_TRUE(tick({toolkit::PointerMovedEvent{kStudioQuietPoint}}));
+    settle();
+    EXPECT_FALSE(shows_tooltip(last_));
+    EXPECT_TRUE(driver_->pixels == fresh_renderer_frame()) << "nothing of the tooltip is left";
+    EXPECT_TRUE(driver_->pixels == before) << "the page as it was";
+}
+
+}  // namespace
+}  // namespace veltrane::plugin

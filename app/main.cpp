@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -6,6 +7,7 @@
 #include "app/shell/program_window.h"
 #include "base/version.h"
 #include "engine/api/acceptance_run.h"
+#include "update/ui/update_dialog.h"
 
 namespace {
 
@@ -45,7 +47,12 @@ int main(int argc, char** argv) {
             return veltrane::run_window_outcome(
                 options,
                 [&start_file](toolkit::shell::CreationContext& creation, std::string& error) {
-                    return veltrane::create_app(creation, start_file, error);
+                    // The update checker sits above the application, which reaches it through this slot; the
+                    // application owns the keeper and drops it before the context.
+                    auto keeper = std::make_shared<veltrane::update::UpdateDialogKeeper>();
+                    return veltrane::create_app(creation, start_file, error,
+                                                [keeper](toolkit::Context& ctx, std::string_view product,
+                                                         std::string_view version) { keeper->run(ctx, product, version); });
                 },
                 stderr);
         }

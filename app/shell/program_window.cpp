@@ -37,8 +37,9 @@ void apply_screenshot_request(toolkit::shell::NativeOptions& options) {
 }
 
 std::unique_ptr<toolkit::shell::App> create_app(toolkit::shell::CreationContext& creation,
-                                                std::optional<std::string>& start_file, std::string& error) {
-    auto app = build_app(creation, std::move(start_file));
+                                                std::optional<std::string>& start_file, std::string& error,
+                                                UpdateDialogSlot update_dialog) {
+    auto app = build_app(creation, std::move(start_file), std::move(update_dialog));
     if (!app) {
         error = app.error();
         return nullptr;

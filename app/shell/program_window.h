@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/views/preferences/product_links.h"
 #include "toolkit/shell/native_options.h"
 
 namespace veltrane {
@@ -20,9 +21,11 @@ toolkit::shell::NativeOptions native_window_options();
 // asks for no repaint, or after 20 seconds at the latest, and the loop then ends as after a close.
 void apply_screenshot_request(toolkit::shell::NativeOptions& options);
 
-// The creator: moves the start file into the application object it builds.
+// The creator: moves the start file into the application object it builds, which runs `update_dialog` after
+// each studio frame (empty: no update checker).
 std::unique_ptr<toolkit::shell::App> create_app(toolkit::shell::CreationContext& creation,
-                                                std::optional<std::string>& start_file, std::string& error);
+                                                std::optional<std::string>& start_file, std::string& error,
+                                                UpdateDialogSlot update_dialog = {});
 
 // Runs the event loop with `creator` until the window closes: 0 after a normal end; 1 after an error of the
 // loop or the creator, reported as one "Veltrane: " line on `errors`.

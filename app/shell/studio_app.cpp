@@ -90,8 +90,11 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
 }
 
 Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
-                                                          std::optional<std::string> start_file) {
-    auto app = new_app(creation.context, false, std::move(start_file), program_app_settings());
+                                                          std::optional<std::string> start_file,
+                                                          UpdateDialogSlot update_dialog) {
+    AppSettings settings = program_app_settings();
+    settings.update_dialog = std::move(update_dialog);
+    auto app = new_app(creation.context, false, std::move(start_file), settings);
     if (app) init_file_dialog_host((*app)->state().dialogs, creation.x11_window);
     return app;
 }

@@ -77,8 +77,9 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
                                                         const AppSettings& settings);
 
 // The standalone program's application object for the window the loop made, with the start file given on
-// the command line; an error when it cannot be built.
+// the command line and the update dialog's slot; an error when it cannot be built.
 Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
-                                                          std::optional<std::string> start_file);
+                                                          std::optional<std::string> start_file,
+                                                          UpdateDialogSlot update_dialog);
 
 }  // namespace veltrane

@@ -53,6 +53,7 @@
 #include "tools/kit_gallery/library_pane_page.h"
 #include "tools/kit_gallery/hosted_studio_page.h"
 #include "tools/kit_gallery/report_centre_page.h"
+#include "tools/kit_gallery/update_dialog_page.h"
 #include "tools/kit_gallery/update_page.h"
 #include "tools/kit_gallery/value_strip_page.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -358,6 +359,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"toolbar", draw_toolbar_page, true, {1240.0f, 520.0f}, true},
         {"status-bar", draw_status_bar_page, true, {1000.0f, 320.0f}},
         {"report-centre", draw_report_centre_page, true, {1160.0f, 1420.0f}, true},
+        {"update-dialog", draw_update_dialog_page, true, {1460.0f, 1060.0f}},
     };
     return pages;
 }

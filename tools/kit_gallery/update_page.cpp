@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "app/testing/update_status_fake.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/page_columns.h"
@@ -12,27 +11,28 @@
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "update/ui/update_content.h"
+#include "update/ui/update_status_box.h"
+#include "update/ui/update_texts.h"
 
 namespace veltrane::tools {
 namespace {
 
 using namespace toolkit;
 
-// The dialog's states as the dialog's status drawing (the test stand-in) shows them, then the switch.
+// The dialog's states as the dialog's status drawing shows them, then the switch.
 void state_contents(Ui& body, bool& automatic, update::UpdateDialogEvents& events) {
-    const ui_kit::KitTheme theme = ui_kit::theme_for_ui(body);
-    const testing::FakeUpdateColours colours{theme.text, theme.text_muted, theme.success};
-    using State = testing::FakeUpdateState;
-    const std::pair<const char*, State> states[] = {
-        {"Checking", State::Checking},       {"Up to date", State::UpToDate},      {"Available", State::Available},
-        {"Downloading at 35 %", State::Downloading}, {"Installing", State::Installing},
+    const update::UpdateTexts& texts = update::update_dialog_texts(body.ctx());
+    const update::Download release{"0.2.0", "veltrane-0.2.0-linux-x64.AppImage", 18'400'000, {}, {}, {}, {}, {}};
+    const std::pair<const char*, update::UpdateStatus> states[] = {
+        {"Checking", update::Checking{}},
+        {"Up to date", update::UpToDate{}},
+        {"Available", update::Available{release}},
+        {"Downloading at 35 %", update::Downloading{release.size * 35 / 100, release.size}},
+        {"Installing", update::Installing{}},
     };
-    for (const auto& [name, state] : states) {
+    for (const auto& [name, status] : states) {
         page_caption(body, name);
-        testing::FakeUpdateStatus status;
-        status.state = state;
-        status.received = status.total * 35 / 100;
-        testing::draw_update_status(body, status, colours, events);
+        update::draw_update_status(body, status, "0.1.1", texts, events);
         body.add_space(14);
     }
     page_caption(body, "Check automatically");

@@ -49,7 +49,7 @@ Result<std::string, std::string> update_prefs_path(std::string_view product) {
 
 SavedPrefs apply_prefs_change(Prefs prefs, const PrefsChange& change, std::uint64_t now) {
     SavedPrefs saved;
-    if (const auto* set = std::get_if<SetAutomatic>(&change)) {
+    if (const auto* set = std::get_if<SetAutomaticChecks>(&change)) {
         prefs.automatic = set->value;
     } else if (const auto* check = std::get_if<RecordCheck>(&change)) {
         // A manual check always goes ahead; an automatic one only when allowed, and then once a day, or at once

@@ -26,7 +26,7 @@ using SecondsClock = std::function<std::uint64_t()>;
 // Automatic checks are allowed again this long after the last one.
 inline constexpr std::uint64_t kAutomaticCheckInterval = 86'400;
 
-struct SetAutomatic {
+struct SetAutomaticChecks {
     bool value;
 };
 // A check about to start; automatic when the program started it on its own.
@@ -40,7 +40,7 @@ struct ClearPending {
 struct SetPending {
     std::string version;
 };
-using PrefsChange = std::variant<SetAutomatic, RecordCheck, ClearPending, SetPending>;
+using PrefsChange = std::variant<SetAutomaticChecks, RecordCheck, ClearPending, SetPending>;
 
 struct SavedPrefs {
     Prefs prefs;            // as now stored

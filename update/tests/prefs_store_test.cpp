@@ -84,7 +84,7 @@ TEST_F(PrefsStoreTest, PathFollowsTheConfigurationFolder) {
     ::unsetenv("HOME");
     ASSERT_FALSE(update_prefs_path(kProduct).ok());
     EXPECT_EQ(update_prefs_path(kProduct).error(), "No user configuration directory");
-    EXPECT_EQ(save(SetAutomatic{false}).error(), "No user configuration directory");
+    EXPECT_EQ(save(SetAutomaticChecks{false}).error(), "No user configuration directory");
     EXPECT_EQ(load_update_prefs(kProduct, "0.1.1").error(), "No user configuration directory");
 }
 
@@ -95,7 +95,7 @@ TEST_F(PrefsStoreTest, NoFileReadsAsDefaultsAndTheFirstSaveCreatesEverything) {
     EXPECT_FALSE(loaded->installed);
     EXPECT_FALSE(fs::exists(root_ / "ostrel-software")) << "reading creates nothing";
 
-    const Result<SavedPrefs, std::string> saved = save(SetAutomatic{false});
+    const Result<SavedPrefs, std::string> saved = save(SetAutomaticChecks{false});
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_EQ(saved->prefs, (Prefs{false, 0, std::nullopt}));
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"updates.json", "updates.lock"}));
@@ -117,7 +117,7 @@ TEST_F(PrefsStoreTest, EachChangeAppliesToTheFileAsItIsNow) {
 
     // A change made behind our back (another copy) is the starting point of the next save.
     write_text(file_, R"({"automatic":true,"last_check":5,"pending":"0.3.0"})");
-    EXPECT_EQ(save(SetAutomatic{false})->prefs, (Prefs{false, 5, "0.3.0"}));
+    EXPECT_EQ(save(SetAutomaticChecks{false})->prefs, (Prefs{false, 5, "0.3.0"}));
 }
 
 TEST_F(PrefsStoreTest, EverySaveRewritesTheFileEvenWithoutAChange) {
@@ -204,7 +204,7 @@ TEST_F(PrefsStoreTest, DamagedFileFailsLoadAndEverySaveAndStaysAsItIs) {
     const std::string message = "trailing comma at line 2 column 17";
     EXPECT_EQ(load_update_prefs(kProduct, "0.1.1").error(), message);
     for (const PrefsChange& change :
-         {PrefsChange{SetAutomatic{false}}, PrefsChange{RecordCheck{false}}, PrefsChange{ClearPending{"1.0.0"}},
+         {PrefsChange{SetAutomaticChecks{false}}, PrefsChange{RecordCheck{false}}, PrefsChange{ClearPending{"1.0.0"}},
           PrefsChange{SetPending{"1.0.0"}}}) {
         EXPECT_EQ(save(change).error(), message);
     }
@@ -212,7 +212,7 @@ TEST_F(PrefsStoreTest, DamagedFileFailsLoadAndEverySaveAndStaysAsItIs) {
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"updates.json", "updates.lock"}));
 
     fs::remove(file_);
-    EXPECT_TRUE(save(SetAutomatic{false}).ok());
+    EXPECT_TRUE(save(SetAutomaticChecks{false}).ok());
 }
 
 TEST_F(PrefsStoreTest, ReadErrorsOtherThanAMissingFileAreReported) {
@@ -231,14 +231,14 @@ TEST_F(PrefsStoreTest, FailedWriteFlushOrRenameLeavesTheFileAndNoTemporary) {
     const std::vector<FileOps> failing = test_support::failing_file_ops();  // write, flush, then a rename
     {
         ScopedFileOps scoped(failing[0]);
-        const std::string error = save(SetAutomatic{false}).error();
+        const std::string error = save(SetAutomaticChecks{false}).error();
         const std::string start = "Input/output error at path \"" + folder_.string() + "/.tmp";
         EXPECT_EQ(error.substr(0, start.size()), start) << error;
         EXPECT_EQ(error.size(), start.size() + 7) << "six random characters and the closing quote: " << error;
     }
     {
         ScopedFileOps scoped(failing[1]);
-        const std::string error = save(SetAutomatic{false}).error();
+        const std::string error = save(SetAutomaticChecks{false}).error();
         EXPECT_NE(error.find("Input/output error"), std::string::npos) << error;
     }
     {
@@ -248,19 +248,19 @@ TEST_F(PrefsStoreTest, FailedWriteFlushOrRenameLeavesTheFileAndNoTemporary) {
             return -1;
         };
         ScopedFileOps scoped(cross_device);
-        EXPECT_EQ(save(SetAutomatic{false}).error(), "failed to persist temporary file: Invalid cross-device link");
+        EXPECT_EQ(save(SetAutomaticChecks{false}).error(), "failed to persist temporary file: Invalid cross-device link");
     }
     EXPECT_EQ(read_text(file_), R"({"automatic":true,"last_check":1,"pending":null})");
     EXPECT_EQ(folder_entries(), (std::vector<std::string>{"updates.json", "updates.lock"}));
 }
 
 TEST_F(PrefsStoreTest, PathWithoutAFolderIsRefused) {
-    EXPECT_EQ(save_update_prefs_file("updates.json", SetAutomatic{false}).error(), "Invalid update settings directory");
+    EXPECT_EQ(save_update_prefs_file("updates.json", SetAutomaticChecks{false}).error(), "Invalid update settings directory");
 }
 
 TEST_F(PrefsStoreTest, FolderThatCannotBeMadeGivesTheSystemsText) {
     write_text(root_ / "ostrel-software", "a file in the way");
-    const std::string error = save(SetAutomatic{false}).error();
+    const std::string error = save(SetAutomaticChecks{false}).error();
     EXPECT_NE(error.find("Not a directory"), std::string::npos) << error;
 }
 
@@ -276,7 +276,7 @@ TEST_F(PrefsStoreTest, ConcurrentSavesFromThreadsKeepBothChanges) {
         };
         std::thread first([&] {
             start_together();
-            EXPECT_TRUE(save(SetAutomatic{false}).ok());
+            EXPECT_TRUE(save(SetAutomaticChecks{false}).ok());
         });
         std::thread second([&] {
             start_together();

@@ -1,9 +1,12 @@
 #pragma once
-// What the update dialog's content reports back: one event per change, appended to the dialog's event list
-// during a frame and read by the dialog controller after it. UI thread.
+// What the update window reports back: one action per click, in the order the window drew the controls that
+// were clicked within one frame, read by the dialog controller after drawing. UI thread.
 #include <cstdint>
+#include <string>
 #include <variant>
 #include <vector>
+
+#include "update/release/release_record.h"
 
 namespace veltrane::update {
 
@@ -12,8 +15,28 @@ struct SetAutomatic {
     uint8_t enabled = 0;
     bool operator==(const SetAutomatic&) const = default;
 };
+// "Check for updates".
+struct CheckNow {
+    bool operator==(const CheckNow&) const = default;
+};
+// "Download update" for the offered release.
+struct DownloadUpdate {
+    Download record;
+    bool operator==(const DownloadUpdate&) const = default;
+};
+// "Install update" for the verified installer.
+struct InstallUpdate {
+    Download record;
+    std::string installer_path;
+    bool operator==(const InstallUpdate&) const = default;
+};
+// "Show downloaded installer".
+struct RevealInstaller {
+    std::string installer_path;
+    bool operator==(const RevealInstaller&) const = default;
+};
 
-using DialogAction = std::variant<SetAutomatic>;
+using DialogAction = std::variant<SetAutomatic, CheckNow, DownloadUpdate, InstallUpdate, RevealInstaller>;
 using UpdateDialogEvent = DialogAction;
 using UpdateDialogEvents = std::vector<UpdateDialogEvent>;
 

@@ -41,9 +41,9 @@ void note_at_right(Ui& line, const std::string& note, toolkit::Color32 colour) {
                      [&](Ui& right) { Label(note).sized(kNoteSize).coloured(colour).show(right); });
 }
 
-void check_and_title(Ui& line, const std::string& title, toolkit::Color32 colour) {
-    draw_square_icon(line, IconId::CheckCircle, 17.0f, colour);
-    Label(title).sized(kTitleSize).coloured(colour).show(line);
+void check_and_title(Ui& line, const std::string& title, const RowColours& colours) {
+    draw_square_icon(line, IconId::CheckCircle, 17.0f, colours.icon);
+    Label(title).sized(kTitleSize).coloured(colours.title).show(line);
 }
 
 void show_bar(Ui& region, const ui_kit::ProgressBar& bar) {
@@ -61,7 +61,7 @@ void with_full_width(Ui& region, float spacing, std::initializer_list<ContentRow
 
 void update_item_row(Ui& region, const ItemRow& item) {
     row(region, 10.0f, [&](Ui& line) {
-        check_and_title(line, item.title, item.colour);
+        check_and_title(line, item.title, item.colours);
         line.with_layout(Layout::right_to_left(Align::Center), [&](Ui& right) {
             ui_kit::show_badge(right, {item.badge, BadgeKind::Success});
         });
@@ -70,23 +70,23 @@ void update_item_row(Ui& region, const ItemRow& item) {
 
 void update_available_row(Ui& region, const AvailableRow& item) {
     row(region, 10.0f, [&](Ui& line) {
-        check_and_title(line, item.title, item.colour);
+        check_and_title(line, item.title, item.colours);
         ui_kit::show_badge(line, {item.badge, BadgeKind::Success});
-        note_at_right(line, item.note, item.colour);
+        note_at_right(line, item.note, item.colours.detail);
     });
 }
 
 void update_detail_row(Ui& region, const DetailRow& detail) {
     row(region, 8.0f, [&](Ui& line) {
-        Label(detail.text).sized(kTitleSize).coloured(detail.colour).show(line);
-        note_at_right(line, detail.note, detail.colour);
+        Label(detail.text).sized(kTitleSize).coloured(detail.colours.title).show(line);
+        note_at_right(line, detail.note, detail.colours.detail);
     });
 }
 
 void update_version_row(Ui& region, const VersionRow& versions) {
     row(region, 8.0f, [&](Ui& line) {
         ui_kit::show_badge(line, {versions.from, BadgeKind::Neutral});
-        draw_square_icon(line, IconId::ArrowRight, 13.0f, versions.colour);
+        draw_square_icon(line, IconId::ArrowRight, 13.0f, versions.colours.detail);
         ui_kit::show_badge(line, {versions.to, BadgeKind::Accent});
     });
 }

@@ -16,6 +16,18 @@ namespace veltrane::update {
 
 using ContentRow = std::function<void(toolkit::Ui&)>;
 
+// A row's colours: its icon, its title and its detail (a note, or the arrow between versions). One colour
+// converts to all three.
+struct RowColours {
+    toolkit::Color32 icon;
+    toolkit::Color32 title;
+    toolkit::Color32 detail;
+
+    RowColours(toolkit::Color32 all) : icon(all), title(all), detail(all) {}  // NOLINT(google-explicit-constructor)
+    RowColours(toolkit::Color32 icon_colour, toolkit::Color32 title_colour, toolkit::Color32 detail_colour)
+        : icon(icon_colour), title(title_colour), detail(detail_colour) {}
+};
+
 // Fixes the region's width to what it has available, so rows and bars span the whole body, then runs the
 // rows one below the other, each in a child region, `spacing` apart.
 void with_full_width(toolkit::Ui& region, float spacing, std::initializer_list<ContentRow> rows);
@@ -24,7 +36,7 @@ void with_full_width(toolkit::Ui& region, float spacing, std::initializer_list<C
 struct ItemRow {
     std::string title;
     std::string badge;
-    toolkit::Color32 colour;
+    RowColours colours;
 };
 void update_item_row(toolkit::Ui& region, const ItemRow& row);
 
@@ -33,7 +45,7 @@ struct AvailableRow {
     std::string title;
     std::string badge;
     std::string note;
-    toolkit::Color32 colour;
+    RowColours colours;
 };
 void update_available_row(toolkit::Ui& region, const AvailableRow& row);
 
@@ -41,7 +53,7 @@ void update_available_row(toolkit::Ui& region, const AvailableRow& row);
 struct DetailRow {
     std::string text;
     std::string note;
-    toolkit::Color32 colour;
+    RowColours colours;
 };
 void update_detail_row(toolkit::Ui& region, const DetailRow& row);
 
@@ -49,7 +61,7 @@ void update_detail_row(toolkit::Ui& region, const DetailRow& row);
 struct VersionRow {
     std::string from;
     std::string to;
-    toolkit::Color32 colour;
+    RowColours colours;
 };
 void update_version_row(toolkit::Ui& region, const VersionRow& row);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/testing/studio_fakes.h"
-#include "app/testing/update_status_fake.h"
 #include "app/views/library/library_header.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "app/views/studio/tests/studio_test_support.h"
@@ -270,28 +269,6 @@ TEST(LibraryEmptyState, SaveFormQueuesSaveElseAClickAsksToClearTheFilter) {
         run_region(harness, draw, tt::click(centre_of(frame, c.button)));
         EXPECT_TRUE(actions == c.actions) << c.save_form;
         EXPECT_EQ(clear, c.clear) << c.save_form;
-    }
-}
-
-TEST(UpdateStatusFake, ChoosesOneContentPerState) {
-    using S = testing::FakeUpdateState;
-    const std::pair<S, const char*> cases[] = {
-        {S::Checking, "activity bar"}, {S::UpToDate, "item row"},   {S::Available, "available rows"},
-        {S::Downloading, "download bar"}, {S::Ready, "ready row"}, {S::Installing, "activity bar"},
-        {S::Done, "callout"},          {S::Failed, "callout"},     {S::Incomplete, "callout"},
-    };
-    for (const auto& [state, content] : cases) {
-        Harness harness;
-        update::UpdateDialogEvents events;
-        std::string chosen;
-        testing::FakeUpdateStatus status;
-        status.state = state;
-        status.total = 0;  // an empty download draws an empty bar
-        run_region(harness, [&](toolkit::Ui& body) {
-            chosen = testing::draw_update_status(body, status, {{230, 230, 230, 255}, {150, 150, 150, 255}, {80, 200, 120, 255}}, events);
-        });
-        EXPECT_EQ(chosen, content) << int(state);
-        EXPECT_TRUE(events.empty());
     }
 }
 

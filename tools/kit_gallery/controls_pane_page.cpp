@@ -15,6 +15,8 @@ namespace {
 constexpr float kPaneWidth = 1180.0f;
 constexpr float kPaneHeight = 260.0f;
 constexpr float kRow = kPaneHeight + 20.0f;
+// The height the studio page gives the pane in a window of 1180 × 760.
+constexpr float kStudioPaneHeight = 182.0f;
 
 StudioView gallery_view(toolkit::Context& ctx) {
     StudioView view = testing::fake_studio_view(ui_kit::active_language(ctx));
@@ -34,6 +36,7 @@ void pane(toolkit::Context& ctx, const StudioView& view, uint8_t tab, float left
     controls_pane(column, view, tabs);
 }
 
+// The tabs' panes at the gallery's height, then the last tab's again as low as the studio page has it.
 void panes(toolkit::Context& ctx, std::initializer_list<uint8_t> tabs) {
     const StudioView view = gallery_view(ctx);
     float top = 20.0f;
@@ -41,16 +44,17 @@ void panes(toolkit::Context& ctx, std::initializer_list<uint8_t> tabs) {
         pane(ctx, view, tab, 20.0f, top, {kPaneWidth, kPaneHeight});
         top += kRow;
     }
+    pane(ctx, view, *(tabs.end() - 1), 20.0f, top, {kPaneWidth, kStudioPaneHeight});
 }
 
 }  // namespace
 
 void draw_controls_pane_page(toolkit::Context& ctx, const toolkit::Painter&, const GalleryResources&) {
-    panes(ctx, {6, 0, 1});
+    panes(ctx, {6, 1, 0});
 }
 
 void draw_controls_stages_page(toolkit::Context& ctx, const toolkit::Painter&, const GalleryResources&) {
-    panes(ctx, {2, 3, 4});
+    panes(ctx, {3, 4, 2});
 }
 
 void draw_controls_strips_page(toolkit::Context& ctx, const toolkit::Painter&, const GalleryResources&) {

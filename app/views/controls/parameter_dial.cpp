@@ -77,6 +77,8 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     const toolkit::Rect area{{item.rect.min.x, top}, {item.rect.max.x, top + geometry.area_height}};
     toolkit::Ui dial = ui.child(area, toolkit::Layout::top_down(), "vlt.dial." + std::to_string(id));
     dial.set_clip_rect(toolkit::intersect_rects(item.rect, ui.clip_rect()));
+    // The area's height is the strip and its value fields stacked edge to edge: no spacing between them.
+    dial.set_item_spacing({dial.item_spacing().x, 0.0f});
     if (editing_locked(view)) dial.disable();
 
     const bool dial_dark = ui_kit::theme_for_ui(dial).dark;

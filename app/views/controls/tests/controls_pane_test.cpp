@@ -13,12 +13,14 @@
 
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/controls/dial_colours.h"
+#include "app/views/controls/dial_geometry.h"
 #include "app/views/controls/stage_layout.h"
 #include "app/views/controls/stage_style.h"
 #include "app/views/controls/tab_strip.h"
 #include "toolkit/access/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/theme/colour_mix.h"
+#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
@@ -486,5 +488,73 @@ TEST(ControlsPane, ContourRingsShowTheLiveCutOfTheirBand) {
     EXPECT_EQ(strokes(), quiet + 6);
 }
 
+
+bool within(const Rect& inner, const Rect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+
+// Whether every vertex of the primitives whose clip `selects` lies in `bounds` (a pixel of anti-aliasing
+// fringe allowed); the first one outside is reported.
+template <typename Selects>
+void expect_drawn_inside(const FrameResult& frame, Selects&& selects, const Rect& bounds, std::string_view what) {
+    constexpr Vec2 kFringe{1.0f, 1.0f};
+    const Rect inside{bounds.min - kFringe, bounds.max + kFringe};
+    for (const toolkit::ClippedPrimitive& primitive : frame.primitives) {
+        if (!selects(primitive.clip_rect)) continue;
+        const auto outside = std::ranges::find_if(primitive.mesh.vertices,
+                                                  [&](const toolkit::Vertex& v) { return !inside.contains(v.pos); });
+        if (outside != primitive.mesh.vertices.end()) {
+            ADD_FAILURE() << what << " drawn at " << outside->pos.x << ", " << outside->pos.y;
+            return;
+        }
+    }
+}
+
+// The detail split gives the pane 146 to 228 points (more when dragged). On every page, in both densities,
+// nothing is drawn outside the pane before any clip, except the plate's art inside the clip of its feature
+// area; and each dial's label, face and value fields stack inside its area of v + D + 6 + u points,
+// centred in the item, so no field is cut off or runs into the plate's edge below.
+void expect_pane_holds_its_drawing(bool comfortable, float width, float height, uint8_t tab) {
+    SCOPED_TRACE(testing::Message() << width << " × " << height << ", page " << int(tab)
+                                    << (comfortable ? ", comfortable" : ", compact"));
+    PaneFixture f;
+    ui_kit::KitTheme theme = ui_kit::dark_theme();
+    theme.comfortable = comfortable;
+    ui_kit::install_theme(theme, f.harness.context(), false);
+    f.area = {{0.0f, 100.0f}, {width, 100.0f + height}};
+    f.tabs.selected = tab;
+    const FrameResult frame = f.frame();
+    ASSERT_FALSE(frame.primitives.empty());
+
+    const float strip = tab_strip_metrics(width, height).height;
+    const StageLayout layout = stage_layout({{0.0f, 100.0f + strip}, f.area.max}, tab);
+    // The plate's art may run past the clip of its feature area.
+    expect_drawn_inside(frame, [&](const Rect& clip) { return !within(clip, layout.feature); }, f.area, "pane");
+    for (const DialItem& item : layout.dials) {
+        const DialGeometry g = dial_geometry(tab, item.id, item.rect.width(), item.rect.height());
+        const float top = (item.rect.min.y + item.rect.max.y - g.area_height) / 2.0f;
+        const Rect area{{item.rect.min.x, top}, {item.rect.max.x, top + g.area_height}};
+        expect_drawn_inside(frame, [&](const Rect& clip) { return within(clip, item.rect); }, area,
+                            "dial " + std::to_string(item.id));
+        // The strip and the value fields take their whole rects inside the area, not only their ink.
+        for (const auto& [id, response] : frame.responses) {
+            const Rect& r = response.rect;
+            if (!item.rect.contains({(r.min.x + r.max.x) / 2.0f, (r.min.y + r.max.y) / 2.0f})) continue;
+            EXPECT_GE(r.min.y, area.min.y - 1e-3f) << "dial " << item.id;
+            EXPECT_LE(r.max.y, area.max.y + 1e-3f) << "dial " << item.id;
+        }
+    }
+}
+
+TEST(ControlsPane, EveryPageFitsThePaneHeightsTheStudioGivesIt) {
+    for (const bool comfortable : {true, false}) {
+        for (const float height : {146.0f, 158.0f, 182.0f, 193.0f, 228.0f, 300.0f}) {
+            for (const float width : {660.0f, 1180.0f}) {
+                for (uint8_t tab = 0; tab <= kOverviewTab; ++tab) expect_pane_holds_its_drawing(comfortable, width, height, tab);
+            }
+        }
+    }
+}
 }  // namespace
 }  // namespace veltrane

@@ -68,8 +68,12 @@ toolkit::Response dial_value_editor(const DialValueEditorSpec& spec, toolkit::Ui
     toolkit::Context& ctx = ui.ctx();
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     const DialEditorMetrics metrics = dial_editor_metrics(spec.size_class, theme.comfortable);
-    const float width = std::max(1.0f, std::min(spec.width, ui.available_size().x));
-    const Rect rect = ui.allocate_space({width, metrics.height});
+    const float room = ui.available_size().x;
+    const float width = std::max(1.0f, std::min(spec.width, room));
+    // The row takes the dial's whole width; the field, capped narrower on a wide dial, sits centred under the face.
+    const Rect row = ui.allocate_space({std::max(width, std::isfinite(room) ? room : width), metrics.height});
+    const float left = row.min.x + (row.width() - width) / 2.0f;
+    const Rect rect{{left, row.min.y}, {left + width, row.max.y}};
     toolkit::Ui controls = ui.child(rect, toolkit::Layout::left_to_right(), "controls");
     // The field's text is drawn in each widget state's foreground colour: all of them take the editor's text colour.
     toolkit::Visuals& visuals = controls.style_mut().visuals;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/components/copy/studio_numbers.h"
@@ -154,21 +155,24 @@ TEST(DialValueField, AccentUnderlineWhileHoveredAcrossTheFieldWidth) {
         SCOPED_TRACE(c.column_width);
         FieldFixture f;
         f.column.max.x = f.column.min.x + c.column_width;
-        const Vec2 over{f.column.min.x + c.field_width / 2.0f, f.column.min.y + 12.0f};
+        // The field sits centred in its column.
+        const Vec2 over{f.column.min.x + c.column_width / 2.0f, f.column.min.y + 12.0f};
+        // Each underline as its start within the column and its length.
         const auto underlines = [&](const FrameResult& frame) {
-            std::vector<float> lengths;
+            std::vector<std::pair<float, float>> found;
             for (const toolkit::ClippedShape& shape : all_shapes(frame)) {
                 const auto* line = std::get_if<toolkit::SegmentShape>(&shape.shape);
                 if (line && line->a.y == f.column.min.y + 23.0f && line->b.y == line->a.y) {
-                    lengths.push_back(line->b.x - line->a.x);
+                    found.emplace_back(line->a.x - f.column.min.x, line->b.x - line->a.x);
                 }
             }
-            return lengths;
+            return found;
         };
         f.frame({move_to({500.0f, 500.0f})});
         EXPECT_TRUE(underlines(f.frame({move_to({500.0f, 500.0f})})).empty());
         f.frame({move_to(over)});
-        EXPECT_EQ(underlines(f.frame({move_to(over)})), std::vector<float>{c.field_width});
+        const std::pair<float, float> centred{(c.column_width - c.field_width) / 2.0f, c.field_width};
+        EXPECT_EQ(underlines(f.frame({move_to(over)})), std::vector{centred});
     }
 }
 

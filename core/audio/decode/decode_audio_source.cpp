@@ -16,6 +16,7 @@ extern "C" {
 
 #include "core/audio/decode/aiff_inspection.h"
 #include "core/audio/decode/decode_checks.h"
+#include "core/audio/decode/riff_inspection.h"
 #include "core/audio/decode/sample_accumulator.h"
 #include "core/audio/decode/snapshot_source.h"
 #include "core/audio/decode/stream_declarations.h"
@@ -276,6 +277,7 @@ Result<AudioBuffer, DecodeError> decode_audio_source(const std::string& path, co
     if (!source) return fail(source.error());
     if (source->length() >= 12) {
         if (auto ok = inspect_aiff(*source); !ok) return fail(ok.error());
+        bound_riff_lists(*source);
     }
     return Decoding(*source, limits).run(path, limits);
 }

@@ -33,6 +33,16 @@ def wav(path, rate, channels, frames, bits=16, format_tag=1):
     sparse(path, len(head) + data_bytes, head)
 
 
+def wav_with_huge_list(path, list_first):
+    """Four stereo frames and a LIST chunk claiming 0xFFFFFFE9 bytes, whose INFO tag claims 0x7FFFFFF0."""
+    fmt = struct.pack("<HHIIHH", 1, 2, 44100, 44100 * 4, 4, 16)
+    data = b"data" + struct.pack("<I", 16) + bytes(range(16))
+    huge = b"LIST" + struct.pack("<I", 0xFFFFFFE9) + b"INFO" + b"INAM" + struct.pack("<I", 0x7FFFFFF0) + b"name"
+    chunks = b"fmt " + struct.pack("<I", len(fmt)) + fmt + (huge + data if list_first else data + huge)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks)
+
+
 def chunk(tag, body):
     return tag + struct.pack(">I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
 
@@ -131,6 +141,8 @@ KINDS = {
     "wav_ima_adpcm_16_bit": lambda p: wav(p, 44100, 2, 64, bits=16, format_tag=0x11),
     "wav_no_data": lambda p: wav(p, 48000, 1, 0),
     "wav_11_bytes": lambda p: open(p, "wb").write(b"RIFF\x03\0\0\0WAV"),
+    "wav_huge_list_after_data": lambda p: wav_with_huge_list(p, False),
+    "wav_huge_list_before_data": lambda p: wav_with_huge_list(p, True),
     "aiff_ssnd_before_comm": lambda p: aiff(p, [ssnd(4, 2), comm(2, 4)]),
     "aiff_form_beyond_file": lambda p: aiff(p, [comm(2, 4), ssnd(4, 2)], form_size_extra=2),
     "aiff_short_comm": lambda p: aiff(p, [chunk(b"COMM", bytes(16)), ssnd(4, 2)]),

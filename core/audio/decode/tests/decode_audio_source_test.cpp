@@ -221,6 +221,22 @@ TEST_F(DecodeCraftedFiles, ValidAiffWithChunksAroundItsAudio) {
     EXPECT_EQ(decoded->frame_count(), 4u);
 }
 
+// A LIST chunk claiming 4 GB in a file of a hundred bytes: its INFO tag is skipped instead of read into a
+// buffer as large as the tag claims, and the audio around it decodes.
+TEST_F(DecodeCraftedFiles, AListChunkClaimingMoreThanTheFileHoldsEndsAtTheFilesEnd) {
+    for (const char* kind : {"wav_huge_list_after_data", "wav_huge_list_before_data"}) {
+        const auto decoded = decode_audio_source(craft(kind, std::string(kind) + ".wav"), track_limits());
+        if (std::string_view(kind).ends_with("after_data")) {
+            ASSERT_TRUE(decoded) << describe(decoded.error());
+            EXPECT_EQ(decoded->frame_count(), 4u);
+        } else {
+            // The data chunk lies inside the LIST chunk's claim, so it is never reached.
+            ASSERT_FALSE(decoded);
+            EXPECT_EQ(decoded.error().kind, DecodeErrorKind::Malformed);
+        }
+    }
+}
+
 TEST_F(DecodeCraftedFiles, NoSampleDataGivesEmptyStereoAt44100) {
     // The header says 48 kHz mono, but with no packet decoded nothing binds the result to it.
     const auto decoded = decode_audio_source(craft("wav_no_data", "empty.wav"), track_limits());

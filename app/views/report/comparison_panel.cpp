@@ -101,10 +101,11 @@ void show_description(toolkit::Ui& ui, const StudioView& view, const Rect& rect,
         layout_text_line(painter, rect, toolkit::Align2::left_center(), first, 12.0f, colours.strong);
         return;
     }
+    // The two lines stand either side of the centre with a small gap between them.
     const float cy = 0.5f * (rect.min.y + rect.max.y);
-    layout_text_line(painter, {rect.min, {rect.max.x, cy + 3.0f}}, {toolkit::Align::Min, toolkit::Align::Max},
+    layout_text_line(painter, {rect.min, {rect.max.x, cy - 1.0f}}, {toolkit::Align::Min, toolkit::Align::Max},
                      first + "   ·   " + view.source_label, 13.0f, colours.strong);
-    layout_text_line(painter, {{rect.min.x, cy - 3.0f}, rect.max}, {toolkit::Align::Min, toolkit::Align::Min}, second,
+    layout_text_line(painter, {{rect.min.x, cy + 1.0f}, rect.max}, {toolkit::Align::Min, toolkit::Align::Min}, second,
                      11.5f, colours.secondary);
 }
 

@@ -9,24 +9,27 @@ namespace veltrane {
 
 namespace {
 
-using unicode_tables::CodePointRange;
-
 constexpr char32_t kCapitalSigma = 0x03A3;
 constexpr char32_t kFinalSigma = 0x03C2;
 constexpr char32_t kCapitalIWithDot = 0x0130;
 
+// The range of a sorted table that holds c, or null when none does.
 template <typename Ranges>
-bool in_ranges(const Ranges& ranges, char32_t c) {
+const auto* find_range(const Ranges& ranges, char32_t c) {
     // The first range whose last code point is not below c is the only one that can hold it.
     const auto range = std::lower_bound(std::begin(ranges), std::end(ranges), c,
                                         [](const auto& r, char32_t value) { return r.last < value; });
-    return range != std::end(ranges) && range->first <= c;
+    return range != std::end(ranges) && range->first <= c ? &*range : nullptr;
+}
+
+template <typename Ranges>
+bool in_ranges(const Ranges& ranges, char32_t c) {
+    return find_range(ranges, c) != nullptr;
 }
 
 char32_t simple_lower_case(char32_t c) {
-    const auto run = std::lower_bound(std::begin(unicode_tables::kLowerCase), std::end(unicode_tables::kLowerCase), c,
-                                      [](const auto& r, char32_t value) { return r.last < value; });
-    if (run == std::end(unicode_tables::kLowerCase) || run->first > c) return c;
+    const auto* run = find_range(unicode_tables::kLowerCase, c);
+    if (run == nullptr) return c;
     if ((c - run->first) % static_cast<char32_t>(run->stride) != 0) return c;
     return static_cast<char32_t>(static_cast<std::int64_t>(c) + run->delta);
 }
@@ -160,6 +163,14 @@ std::string to_lower_case(std::string_view text) {
         } else {
             append_code_point(out, simple_lower_case(c));
         }
+    }
+    return out;
+}
+
+std::string to_ascii_lower_case(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return out;
 }

@@ -41,4 +41,8 @@ std::string_view trim_white_space(std::string_view text);
 // well-formed UTF-8 are kept as they are.
 std::string to_lower_case(std::string_view text);
 
+// The text with its ASCII letters lower-cased; every other byte, parts of multi-byte characters among them,
+// stays as it is. For matching names and tags that are ASCII by definition.
+std::string to_ascii_lower_case(std::string_view text);
+
 }  // namespace veltrane

@@ -39,6 +39,13 @@ TEST(UnicodeText, TrimsWhiteSpaceOfTheUnicodeSetOnly) {
     for (const Case& c : cases) EXPECT_EQ(trim_white_space(c.text), c.trimmed) << ::testing::PrintToString(c.text);
 }
 
+TEST(UnicodeText, AsciiLowerCasingLeavesEveryOtherByteAlone) {
+    // "ÄRGER.WAV" and "İ": only the ASCII capitals change, the multi-byte letters keep their bytes.
+    EXPECT_EQ(to_ascii_lower_case("\xC3\x84RGER.WAV"), "\xC3\x84rger.wav");
+    EXPECT_EQ(to_ascii_lower_case("MIT \xC4\xB0"), "mit \xC4\xB0");
+    EXPECT_EQ(to_ascii_lower_case("\xFF@[Z`{"), "\xFF@[z`{");  // the bytes around A-Z stay
+}
+
 TEST(UnicodeText, WhiteSpacePropertyIsTheUnicodeSet) {
     // All 25 characters with the property, and neighbours without it.
     const char32_t white[] = {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x20, 0x85, 0xA0, 0x1680, 0x2000, 0x2005, 0x200A,

@@ -1,8 +1,8 @@
 #include "ui_kit/dialogs/recent_file_icon.h"
 
-#include <algorithm>
 #include <string>
 
+#include "base/unicode_text.h"
 #include "ui_kit/icons/icon_id.h"
 
 namespace veltrane::ui_kit {
@@ -27,10 +27,7 @@ constexpr IconId kOtherFile = IconId::Clock;
 }  // namespace
 
 uint8_t recent_file_icon(std::string_view path) {
-    std::string lower(path);
-    // ASCII letters only: other bytes, parts of multi-byte characters among them, stay as they are.
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string lower = to_ascii_lower_case(path);
     for (const KindEnding& kind : kEndings) {
         if (lower.ends_with(kind.ending)) return static_cast<uint8_t>(kind.icon);
     }

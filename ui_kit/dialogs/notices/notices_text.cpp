@@ -13,9 +13,7 @@ constexpr std::string_view kEmDashSeparator = " \u2014 ";
 constexpr std::string_view kHyphenSeparator = " - ";
 
 bool names_a_licence(std::string_view tag) {
-    std::string lowered(tag);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string lowered = to_ascii_lower_case(tag);
     return std::any_of(LICENCE_WORDS.begin(), LICENCE_WORDS.end(),
                        [&](std::string_view word) { return lowered.find(word) != std::string::npos; });
 }

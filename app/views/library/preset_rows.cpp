@@ -6,44 +6,33 @@
 #include "app/components/copy/app_catalog.h"
 #include "app/views/library/library_card.h"
 #include "app/views/library/preset_menu.h"
+#include "app/views/plot/analysis_palette.h"
 #include "app/views/popups/anchored_popup.h"
 #include "base/check.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/tone_stage.h"
-#include "studio_kit/components/analysis/kit_colour.h"
 #include "ui_kit/menu/context_menu.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
 
-using studio_kit::rgb;
 using toolkit::Color32;
 using ColourPair = std::pair<Color32, Color32>;
 
 constexpr uint8_t kStarIcon = 218;
 constexpr uint8_t kOptionsIcon = 18;
 
-// The studio palette's row colours, by the theme's dark flag.
-struct RowPalette {
-    Color32 accent;
-    Color32 secondary;
-    Color32 blue;
-    Color32 purple;
-    Color32 amber;
-};
+// The studio palette's colours, by the theme's dark flag: rows keep the studio's own hues even where the
+// installed kit theme differs.
+AnalysisPalette row_palette(bool dark) { return analysis_palette(build_studio_palette(dark)); }
 
-RowPalette row_palette(bool dark) {
-    if (dark) return {rgb(0xFF7445), rgb(0x39F0D6), rgb(0x4BADFF), rgb(0xB78FFF), rgb(0xFFC953)};
-    return {rgb(0xBA3F18), rgb(0x00776B), rgb(0x1772B6), rgb(0x673FB7), rgb(0x945E0F)};
-}
-
-ColourPair genre_thumbnail_colours(const RowPalette& p, uint64_t genre) {
+ColourPair genre_thumbnail_colours(const AnalysisPalette& p, uint64_t genre) {
     switch (genre) {
-        case 0: case 4: case 6: return {p.purple, p.accent};
-        case 1: case 7: case 10: return {p.accent, p.amber};
-        case 5: case 8: case 11: return {p.secondary, p.blue};
-        default: return {p.blue, p.purple};
+        case 0: case 4: case 6: return {p.violet, p.accent};
+        case 1: case 7: case 10: return {p.accent, p.gold};
+        case 5: case 8: case 11: return {p.teal, p.blue};
+        default: return {p.blue, p.violet};
     }
 }
 
@@ -98,19 +87,19 @@ const LibraryEntry* current_library_entry(const StudioView& view, const Scene& s
 void show_factory_preset_row(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions, uint64_t index,
                              bool suggested) {
     VELTRANE_CHECK(index < kFactoryPresetCount);
-    const RowPalette palette = row_palette(ui_kit::theme_for_ui(ui).dark);
+    const AnalysisPalette palette = row_palette(ui_kit::theme_for_ui(ui).dark);
     const bool starred = std::ranges::find(page.starred_presets, index) != page.starred_presets.end();
     const ResponseThumbnail& curve = preset_response_curve(ui, view.device_rate, toolkit::WidgetId::from_text("preset").child_number(index),
                                                            factory_preset_patches()[index]);
     LibraryCard card;
-    card.accent = suggested ? palette.secondary : palette.accent;
+    card.accent = suggested ? palette.teal : palette.accent;
     card.action_label = std::string(translate_app_text(view.language, "Favorites"));
     card.action_icon = kStarIcon;
     card.action_state = starred ? kCardActionOn : kCardActionOff;
     card.id = toolkit::WidgetId::from_text("row").child_number(index).child_number(suggested ? 1 : 0);
     card.name = std::string(factory_preset_name(static_cast<int>(index)));
     card.curve = curve;
-    card.curve_colours = suggested ? ColourPair{palette.blue, palette.secondary}
+    card.curve_colours = suggested ? ColourPair{palette.blue, palette.teal}
                                    : genre_thumbnail_colours(palette, index / (kFactoryPresetCount / kFactoryStyleCount));
     card.current = view.factory_match && *view.factory_match == index;
     const LibraryCardResponse response = paint_library_card(card, ui);
@@ -127,7 +116,7 @@ void show_library_preset_row(toolkit::Ui& ui, const StudioView& view, PageState&
                                                            entry.patch);
     const LibraryEntry* current = current_library_entry(view, view.program.program.selected_scene());
     LibraryCard card;
-    card.accent = row_palette(ui_kit::theme_for_ui(ui).dark).purple;
+    card.accent = row_palette(ui_kit::theme_for_ui(ui).dark).violet;
     card.action_label = std::string(translate_app_text(view.language, "Preset options"));
     card.action_icon = kOptionsIcon;
     card.action_state = kCardActionOff;

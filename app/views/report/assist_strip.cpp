@@ -10,6 +10,7 @@
 #include "app/views/controls/button_measure.h"
 #include "app/views/controls/fit_widths.h"
 #include "app/views/report/report_colours.h"
+#include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The report centre's text and accent colours, by theme.
 
-#include "studio_kit/components/analysis/kit_colour.h"
+#include "app/views/plot/analysis_palette.h"
+#include "toolkit/color.h"
 
 namespace veltrane {
 
@@ -16,14 +17,10 @@ struct ReportColours {
     toolkit::Color32 grid;       // grid and baselines
 };
 
+// The studio palette's roles under the report's names.
 inline ReportColours report_colours(bool dark) {
-    using studio_kit::rgb;
-    if (dark) {
-        return {rgb(0xF3F2EE), rgb(0xB2B3C1), rgb(0x85889B), rgb(0x39F0D6),
-                rgb(0xFF7445), rgb(0xB78FFF), rgb(0x4BADFF), rgb(0x33384B)};
-    }
-    return {rgb(0x1B1C22), rgb(0x4A4B56), rgb(0x646573), rgb(0x00776B),
-            rgb(0xBA3F18), rgb(0x673FB7), rgb(0x1772B6), rgb(0xC8C7C7)};
+    const AnalysisPalette p = analysis_palette(build_studio_palette(dark));
+    return {p.text, p.secondary_text, p.muted_text, p.teal, p.accent, p.violet, p.blue, p.grid};
 }
 
 // The header strip's inset panel is dark in both themes, so the strip always draws its texts in the dark

@@ -9,6 +9,7 @@
 #include "app/components/copy/text_line.h"
 #include "app/views/report/report_colours.h"
 #include "app/views/report/report_pieces.h"
+#include "studio_kit/components/analysis/kit_colour.h"
 #include "base/numbers.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"

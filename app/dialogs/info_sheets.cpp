@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
 #include "app/notices/program_notices.h"
+#include "app/shell/studio_lines.h"
 #include "app/views/preferences/product_links.h"
 #include "base/version.h"
 #include "ui_kit/dialogs/shortcuts/shortcuts_sheet.h"
@@ -87,11 +87,6 @@ ShortcutGroups shortcut_groups(const std::array<std::string, kStudioCommandCount
         (binding.single_key ? groups.listen : groups.edit).push_back(row);
     }
     return groups;
-}
-
-std::string output_rate_text(ui_kit::LanguageCode language, uint32_t rate) {
-    return format_decimal(language, static_cast<float>(rate / 1000.0), 1) + " " +
-           std::string(translate_app_text(language, "kHz"));
 }
 
 void show_info_sheets(toolkit::Context& ctx, const StudioView& view, PageState& page,

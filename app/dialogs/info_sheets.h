@@ -44,8 +44,6 @@ struct ShortcutGroups {
 ShortcutGroups shortcut_groups(const std::array<std::string, kStudioCommandCount>& keys, ui_kit::LanguageCode language,
                                bool hosted);
 
-// "48.0 kHz": the output rate in kilohertz with one decimal.
-std::string output_rate_text(ui_kit::LanguageCode language, uint32_t rate);
 
 void show_info_sheets(toolkit::Context& ctx, const StudioView& view, PageState& page,
                       const InfoSheetPresenters& presenters = kit_info_sheet_presenters());

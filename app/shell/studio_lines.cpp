@@ -44,10 +44,13 @@ std::string status_line(LanguageCode language, std::string_view status, std::opt
     return translated(language, status);
 }
 
+std::string output_rate_text(LanguageCode language, uint32_t rate) {
+    return format_decimal(language, static_cast<float>(rate / 1000.0), 1) + " " + translated(language, "kHz");
+}
+
 std::string device_line(LanguageCode language, uint32_t device_rate) {
     const double latency_ms = kChainLatencyFrames * 1000.0 / std::max(device_rate, 1u);
-    return format_decimal(language, static_cast<float>(device_rate / 1000.0), 1) + " " +
-           translated(language, "kHz") + std::string(kSeparator) +
+    return output_rate_text(language, device_rate) + std::string(kSeparator) +
            format_decimal(language, static_cast<float>(latency_ms), 1) + " " + translated(language, "ms");
 }
 

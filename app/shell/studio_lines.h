@@ -21,6 +21,9 @@ inline constexpr std::string_view kStatusMeasured = "Measured";
 std::string status_line(LanguageCode language, std::string_view status, std::optional<float> job_progress,
                         const LevelAdjustment* measurement);
 
+// "48.0 kHz": the output rate in kilohertz with one decimal.
+std::string output_rate_text(LanguageCode language, uint32_t rate);
+
 // The device rate in kHz and the chain's latency in ms, one decimal each.
 std::string device_line(LanguageCode language, uint32_t device_rate);
 

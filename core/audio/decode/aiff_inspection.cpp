@@ -14,14 +14,9 @@ uint32_t big_endian_u32(const uint8_t* bytes) {
 
 // Reads exactly `size` bytes at `offset`; a short read or a failed seek is a truncated chunk.
 Result<void, DecodeError> read_at(SnapshotSource& source, uint64_t offset, uint8_t* data, size_t size) {
-    if (!source.seek(static_cast<int64_t>(offset), SeekOrigin::Start)) return fail(invalid_chunk());
-    size_t done = 0;
-    while (done < size) {
-        auto got = source.read(data + done, size - done);
-        if (!got) return fail(DecodeError::from_io(got.error()));
-        if (*got == 0) return fail(invalid_chunk());
-        done += *got;
-    }
+    auto whole = read_exact_at(source, offset, data, size);
+    if (!whole) return fail(DecodeError::from_io(whole.error()));
+    if (!*whole) return fail(invalid_chunk());
     return {};
 }
 

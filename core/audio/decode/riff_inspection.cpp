@@ -13,16 +13,10 @@ uint32_t little_endian_u32(const uint8_t* bytes) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-// Reads exactly `size` bytes at `offset`; false when the source ends first or fails.
+// True when all `size` bytes at `offset` were read; a failed read counts as a file too short to look at.
 bool read_at(SnapshotSource& source, uint64_t offset, uint8_t* data, size_t size) {
-    if (!source.seek(static_cast<int64_t>(offset), SeekOrigin::Start)) return false;
-    size_t done = 0;
-    while (done < size) {
-        auto got = source.read(data + done, size - done);
-        if (!got || *got == 0) return false;
-        done += *got;
-    }
-    return true;
+    auto whole = read_exact_at(source, offset, data, size);
+    return whole && *whole;
 }
 
 void walk_chunks(SnapshotSource& source) {

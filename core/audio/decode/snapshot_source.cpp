@@ -94,4 +94,16 @@ void SnapshotSource::set_size_patch(uint64_t offset, std::array<uint8_t, 4> byte
     patch_ = SizePatch{offset, bytes};
 }
 
+Result<bool, IoError> read_exact_at(SnapshotSource& source, uint64_t offset, uint8_t* data, size_t size) {
+    if (!source.seek(static_cast<int64_t>(offset), SeekOrigin::Start)) return false;
+    size_t done = 0;
+    while (done < size) {
+        auto got = source.read(data + done, size - done);
+        if (!got) return fail(got.error());
+        if (*got == 0) return false;
+        done += *got;
+    }
+    return true;
+}
+
 }  // namespace veltrane

@@ -56,4 +56,8 @@ private:
     std::optional<SizePatch> patch_;
 };
 
+// Reads exactly `size` bytes at `offset`: false when the offset lies beyond the snapshot or the snapshot
+// ends first, an error when reading fails.
+Result<bool, IoError> read_exact_at(SnapshotSource& source, uint64_t offset, uint8_t* data, size_t size);
+
 }  // namespace veltrane

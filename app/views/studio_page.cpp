@@ -8,6 +8,7 @@
 #include "app/dialogs/app_modals.h"
 #include "app/dialogs/info_sheets.h"
 #include "app/dialogs/settings_rows.h"
+#include "app/state/studio_palette.h"
 #include "app/views/page/page_keys.h"
 #include "app/views/page/studio_centre.h"
 #include "app/views/studio/title_bar.h"
@@ -18,12 +19,6 @@
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
-namespace {
-
-constexpr toolkit::Color32 kCentreDark{0x09, 0x0B, 0x12, 255};
-constexpr toolkit::Color32 kCentreLight{0xFA, 0xF9, 0xF7, 255};
-
-}  // namespace
 
 UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState& page, std::string& failure) {
     UiActions actions;
@@ -42,7 +37,7 @@ UiActions draw_studio_page(toolkit::Ui& ui, const StudioView& view, PageState& p
     show_status_bar_panel(ui, status);
 
     toolkit::Frame centre;
-    centre.fill = dark ? kCentreDark : kCentreLight;
+    centre.fill = build_studio_palette(dark).background;
     toolkit::CentralPanel panel;
     panel.id = toolkit::WidgetId::from_text("vlt.central");
     panel.frame = centre;

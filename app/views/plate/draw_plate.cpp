@@ -33,8 +33,6 @@ void paint_page_layer(const PlateCanvas& canvas) {
 
 }  // namespace
 
-bool plate_rect_drawable(const Rect& rect) { return studio_kit::drawable_rect(rect); }
-
 std::string plate_reduction_text(ui_kit::LanguageCode language, float gain_reduction_db) {
     return format_level_db(language, -gain_reduction_db) + " " + std::string(translate_app_text(language, "dB"));
 }
@@ -42,7 +40,7 @@ std::string plate_reduction_text(ui_kit::LanguageCode language, float gain_reduc
 void draw_plate(toolkit::Ui& ui, const StudioView& view, const StageLayout& layout, const StageStyle& style,
                 const Rect& highlight) {
     const Rect& plate = layout.page;
-    if (!plate_rect_drawable(plate)) return;
+    if (!studio_kit::drawable_rect(plate)) return;
     const PlateCanvas canvas{ui.ctx(), ui.painter().with_clip_rect(plate), view, layout, style};
     const toolkit::Painter& painter = canvas.painter;
 
@@ -53,7 +51,7 @@ void draw_plate(toolkit::Ui& ui, const StudioView& view, const StageLayout& layo
     studio_kit::paint_gradient_rect(painter, plate, false, sheen);
     painter.line_segment({plate.min.x, plate.min.y + 0.5f}, {plate.max.x, plate.min.y + 0.5f},
                          Stroke{1.0f, grey(26, 26)});
-    if (plate_rect_drawable(highlight)) {
+    if (studio_kit::drawable_rect(highlight)) {
         painter.rect_filled(highlight, {}, grey(0, 19));
         painter.line_segment({highlight.min.x, plate.min.y}, {highlight.min.x, plate.max.y},
                              Stroke{1.0f, toolkit::scale_colour(style.ink, 0.13f)});

@@ -20,9 +20,6 @@ struct PlateCanvas {
     const StageStyle& style;
 };
 
-// Whether a layer bound to the rect has room: finite, positive width and height.
-bool plate_rect_drawable(const toolkit::Rect& rect);
-
 // The readout of a gain reduction: the negated level with one decimal, a space and the translated "dB".
 std::string plate_reduction_text(ui_kit::LanguageCode language, float gain_reduction_db);
 

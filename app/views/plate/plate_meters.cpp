@@ -10,6 +10,7 @@
 #include "app/views/plate/plate_painters.h"
 #include "engine/service/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
 #include "studio_kit/components/instrument/rack_material.h"
 
@@ -59,7 +60,7 @@ void paint_dynamics_layer(const PlateCanvas& canvas) {
     const Rect& window = canvas.layout.feature;
     const toolkit::Painter& painter = canvas.painter;
     studio_kit::rack_material_texture(canvas.ctx, painter, 1, plate);
-    if (plate_rect_drawable(window)) {
+    if (studio_kit::drawable_rect(window)) {
         const Rect inner{{window.min.x + 7.0f, window.min.y + 5.0f}, {window.max.x - 7.0f, window.max.y - 5.0f}};
         if (inner.width() > 34.0f && inner.height() > 0.0f) {
             const float title_bottom = inner.min.y + 0.24f * inner.height();
@@ -90,7 +91,7 @@ void paint_dynamics_layer(const PlateCanvas& canvas) {
 void paint_limit_layer(const PlateCanvas& canvas) {
     const Rect& window = canvas.layout.feature;
     studio_kit::rack_material_texture(canvas.ctx, canvas.painter, 1, canvas.layout.page);
-    if (!plate_rect_drawable(window)) return;
+    if (!studio_kit::drawable_rect(window)) return;
     const toolkit::Painter painter = canvas.painter.with_clip_rect(window);
     const ui_kit::LanguageCode language = canvas.view.language;
     painter.rect_filled(window, {}, canvas.style.glow);

@@ -68,7 +68,7 @@ void paint_overview_layer(const PlateCanvas& canvas) {
     const auto& columns = canvas.layout.dials;
     const GradientStop stops[] = {{0.0f, rgb(0x275D78)}, {0.6f, rgb(0x194663)}, {1.0f, rgb(0x102F48)}};
     studio_kit::paint_gradient_rect(canvas.painter, plate, false, stops);
-    if (plate_rect_drawable(canvas.layout.feature)) paint_window(canvas, canvas.layout.feature);
+    if (studio_kit::drawable_rect(canvas.layout.feature)) paint_window(canvas, canvas.layout.feature);
     if (columns.empty()) return;
 
     const float first = columns.front().rect.min.x;

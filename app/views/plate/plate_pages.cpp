@@ -69,7 +69,7 @@ void paint_contour_layer(const PlateCanvas& canvas) {
     const Rect& plate = canvas.layout.page;
     const Rect& window = canvas.layout.feature;
     vertical_gradient(canvas, rgb(0x391154), canvas.style.body, 0.6f, rgb(0x140A26));
-    if (!plate_rect_drawable(window)) return;
+    if (!studio_kit::drawable_rect(window)) return;
     paint_plate_artwork(canvas.ctx, canvas.painter, window, kContourArtwork, false);
     const Color32 line = toolkit::scale_colour(canvas.style.glow, 0.075f);
     if (line.is_transparent()) return;
@@ -84,7 +84,7 @@ void paint_colour_layer(const PlateCanvas& canvas) {
     const Rect& plate = canvas.layout.page;
     const Rect& window = canvas.layout.feature;
     studio_kit::rack_material_texture(canvas.ctx, canvas.painter, 0, plate);
-    if (!plate_rect_drawable(window)) return;
+    if (!studio_kit::drawable_rect(window)) return;
     paint_plate_artwork(canvas.ctx, canvas.painter, window, kColourArtwork, false);
     static constexpr Color32 kStripes[] = {rgb(0x321711), rgb(0xE54A14), rgb(0xFEF4BC)};  // bottom up
     for (size_t i = 0; i < std::size(kStripes); ++i) {
@@ -97,7 +97,7 @@ void paint_image_layer(const PlateCanvas& canvas) {
     const Rect& plate = canvas.layout.page;
     const Rect& window = canvas.layout.feature;
     vertical_gradient(canvas, rgb(0x003834), canvas.style.body, 0.5f, rgb(0x031C22));
-    if (!plate_rect_drawable(window)) return;
+    if (!studio_kit::drawable_rect(window)) return;
     const Vec2 centre{(window.min.x + window.max.x) / 2.0f, (window.min.y + window.max.y) / 2.0f};
     const Stroke stroke{1.0f, toolkit::scale_colour(canvas.style.glow, 0.29f)};
     std::array<Vec2, kEllipsePoints> points;

@@ -9,7 +9,7 @@ namespace veltrane::update {
 
 Result<std::string, std::string> update_cache_dir(std::string_view product) {
     Result<std::string, IoError> cache = cache_home();
-    if (!cache) return fail(std::string("No user cache directory"));
+    if (!cache) return fail(std::string(kNoCacheDirText));
     return (product_folder(*cache, product) / "updates").string();
 }
 

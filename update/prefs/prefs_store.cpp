@@ -34,7 +34,7 @@ Result<void, std::string> replace_prefs_file(const std::string& folder, const st
         return fail(with_path(written.error(), file.path()));
     if (auto synced = file.sync(); !synced) return fail(synced.error().message);
     if (auto persisted = file.persist(path, true); !persisted)
-        return fail("failed to persist temporary file: " + os_error_text(persisted.error().os_error));
+        return fail(std::string(kPersistFailedLead) + os_error_text(persisted.error().os_error));
     sync_directory(folder);
     return {};
 }
@@ -43,7 +43,7 @@ Result<void, std::string> replace_prefs_file(const std::string& folder, const st
 
 Result<std::string, std::string> update_prefs_path(std::string_view product) {
     Result<std::string, IoError> config = config_home();
-    if (!config) return fail(std::string("No user configuration directory"));
+    if (!config) return fail(std::string(kNoConfigDirText));
     return (product_folder(*config, product) / kPrefsFile).string();
 }
 
@@ -77,7 +77,7 @@ Result<SavedPrefs, std::string> save_update_prefs(std::string_view product, cons
 Result<SavedPrefs, std::string> save_update_prefs_file(const std::string& path, const PrefsChange& change,
                                                        const SecondsClock& clock) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) return fail(std::string("Invalid update settings directory"));
+    if (folder.empty()) return fail(std::string(kInvalidSettingsDirText));
     if (auto made = ensure_directory(folder); !made) return fail(made.error().message);
     // Held until the end of this call, failures and unwinding included: closing the file releases it.
     Result<ExclusiveLockFile, LockFileError> lock = lock_file((std::filesystem::path(folder) / kLockFile).string());

@@ -26,6 +26,9 @@ using SecondsClock = std::function<std::uint64_t()>;
 // Automatic checks are allowed again this long after the last one.
 inline constexpr std::uint64_t kAutomaticCheckInterval = 86'400;
 
+inline constexpr std::string_view kNoConfigDirText = "No user configuration directory";
+inline constexpr std::string_view kInvalidSettingsDirText = "Invalid update settings directory";
+
 struct SetAutomaticChecks {
     bool value;
 };

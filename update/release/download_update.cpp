@@ -99,7 +99,7 @@ Result<std::string, std::string> download_update(const Download& record, std::st
     const Result<void, IoError> synced = file->sync();
     if (!synced) return fail(os_error_text(synced.error().os_error));
     const Result<void, IoError> persisted = file->persist(target, /*replace=*/true);
-    if (!persisted) return fail("failed to persist temporary file: " + os_error_text(persisted.error().os_error));
+    if (!persisted) return fail(std::string(kPersistFailedLead) + os_error_text(persisted.error().os_error));
     return target;
 }
 

@@ -40,16 +40,14 @@ void open_on_desktop(PathAction action, const std::string& path, std::promise<Op
 
 }  // namespace
 
-std::string_view path_action_word(PathAction action) { return action == PathAction::open ? "open" : "reveal"; }
-
 std::string DeliveryError::message() const {
     const std::string shown = display_path(path);
     switch (kind) {
-        case Kind::not_found: return "desktop delivery path does not exist: " + shown;
-        case Kind::not_a_file: return "desktop delivery path is not a file: " + shown;
-        case Kind::unresolved: return "could not resolve desktop delivery path " + shown + ": " + system_error;
+        case Kind::not_found: return std::string(kNotFoundLead) + shown;
+        case Kind::not_a_file: return std::string(kNotAFileLead) + shown;
+        case Kind::unresolved: return std::string(kUnresolvedLead) + shown + ": " + system_error;
         case Kind::action_failed:
-            return "could not " + std::string(path_action_word(action)) + " desktop delivery " + shown + ": " +
+            return std::string(action == PathAction::open ? kOpenFailedLead : kRevealFailedLead) + shown + ": " +
                    system_error;
     }
     return {};
@@ -83,7 +81,7 @@ OpenerResult path_opener(PathAction action, const std::string& resolved_path) {
     try {
         return answer.get();
     } catch (const std::future_error&) {
-        return fail(std::string("path opener worker exited"));
+        return fail(std::string(kOpenerExitedText));
     }
 }
 

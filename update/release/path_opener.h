@@ -16,8 +16,15 @@ enum class PathAction : std::uint8_t {
     reveal = 1,  // the file's folder shown with the file selected
 };
 
-// "open" or "reveal", as messages name the action.
-std::string_view path_action_word(PathAction action);
+// How each kind of DeliveryError begins; the path (and for the last three ": " and the system's text) follows.
+inline constexpr std::string_view kNotFoundLead = "desktop delivery path does not exist: ";
+inline constexpr std::string_view kNotAFileLead = "desktop delivery path is not a file: ";
+inline constexpr std::string_view kUnresolvedLead = "could not resolve desktop delivery path ";
+inline constexpr std::string_view kOpenFailedLead = "could not open desktop delivery ";
+inline constexpr std::string_view kRevealFailedLead = "could not reveal desktop delivery ";
+
+// What path_opener answers when its worker ended without a word.
+inline constexpr std::string_view kOpenerExitedText = "path opener worker exited";
 
 struct DeliveryError {
     enum class Kind { not_found, not_a_file, unresolved, action_failed };
@@ -37,7 +44,7 @@ Result<void, DeliveryError> reveal_downloaded_installer(PathAction action, const
 
 // Reveal: ShowItems of the session bus's file manager when one owns its name, else xdg-open with the file's
 // folder. Open: xdg-open with the file. xdg-open is looked up in the absolute entries of PATH only. The error
-// is the system's (or the bus's) text, or "path opener worker exited" when the worker ended without a word.
+// is the system's (or the bus's) text, or kOpenerExitedText when the worker ended without a word.
 Result<void, std::string> path_opener(PathAction action, const std::string& resolved_path);
 
 }  // namespace veltrane::update

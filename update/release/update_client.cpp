@@ -10,7 +10,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 std::string http_status_text(long status) {
-    return "The server answered with HTTP status " + std::to_string(status) + ".";
+    return std::string(kHttpStatusLead) + std::to_string(status) + ".";
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_of
         return 0;
     }
     if (now - state.last_data < state.settings.read_limit) return 0;
-    state.stop_text = "The server sent no data for too long.";
+    state.stop_text = std::string(kNoDataText);
     return 1;
 }
 
@@ -108,9 +108,9 @@ Result<UpdateClient, std::string> create_update_client(const UpdateClientSetting
     auto state = std::make_unique<UpdateClient::State>();
     state->settings = settings;
     state->curl = curl_easy_init();
-    if (!state->curl) return fail(std::string("The HTTPS client could not be set up."));
+    if (!state->curl) return fail(std::string(kClientSetupText));
     state->headers = curl_slist_append(nullptr, "accept: */*");
-    if (!state->headers) return fail(std::string("The HTTPS client could not be set up."));
+    if (!state->headers) return fail(std::string(kClientSetupText));
 
     CURL* curl = state->curl;
     bool ok = true;
@@ -133,7 +133,7 @@ Result<UpdateClient, std::string> create_update_client(const UpdateClientSetting
     set(CURLOPT_NOPROGRESS, 0L);
     set(CURLOPT_XFERINFOFUNCTION, on_progress);
     set(CURLOPT_XFERINFODATA, state.get());
-    if (!ok) return fail(std::string("The HTTPS client could not be set up."));
+    if (!ok) return fail(std::string(kClientSetupText));
     return UpdateClient(std::move(state));
 }
 

@@ -24,6 +24,11 @@ struct UpdateClientSettings {
     std::string test_ca_file;
 };
 
+// The client's own failure texts; a status from 400 to 599 reads kHttpStatusLead + the number + ".".
+inline constexpr std::string_view kHttpStatusLead = "The server answered with HTTP status ";
+inline constexpr std::string_view kNoDataText = "The server sent no data for too long.";
+inline constexpr std::string_view kClientSetupText = "The HTTPS client could not be set up.";
+
 // Receives the body piece by piece; a text stops the transfer and becomes its error.
 using BodySink = std::function<std::optional<std::string>(std::string_view chunk)>;
 

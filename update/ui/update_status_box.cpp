@@ -8,6 +8,7 @@
 #include "ui_kit/components/callout/callout.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "update/ui/update_content.h"
+#include "update/ui/update_failure_text.h"
 
 namespace veltrane::update {
 
@@ -110,7 +111,8 @@ void draw_update_status(Ui& region, const UpdateStatus& status, std::string_view
                       }});
             } else if constexpr (std::is_same_v<S, Ready>) {
                 if (state.error)
-                    callout(region, "uk-ready-err", ui_kit::CalloutKind::Danger, texts[UpdateText::DidNotComplete], state.error);
+                    callout(region, "uk-ready-err", ui_kit::CalloutKind::Danger, texts[UpdateText::DidNotComplete],
+                            localised_failure_text(*state.error, texts.language));
                 boxed(region, 10,
                       {[&](Ui& r) {
                            update_available_row(r, {std::string(texts[UpdateText::NewVersion]), version_tag(state.record.version),
@@ -120,7 +122,8 @@ void draw_update_status(Ui& region, const UpdateStatus& status, std::string_view
             } else if constexpr (std::is_same_v<S, Done>) {
                 callout(region, "uk-done-callout", ui_kit::CalloutKind::Success, texts[UpdateText::DoneCallout]);
             } else if constexpr (std::is_same_v<S, Failed>) {
-                callout(region, "uk-error-callout", ui_kit::CalloutKind::Danger, texts[UpdateText::DidNotComplete], state.text);
+                callout(region, "uk-error-callout", ui_kit::CalloutKind::Danger, texts[UpdateText::DidNotComplete],
+                        localised_failure_text(state.text, texts.language));
             } else if constexpr (std::is_same_v<S, Incomplete>) {
                 callout(region, "uk-incomplete-callout", ui_kit::CalloutKind::Warning, texts[UpdateText::DidNotComplete]);
             }

@@ -12,7 +12,10 @@ const UpdateTexts& update_texts_for(ui_kit::LanguageCode code) {
     static const auto all = [] {
         const auto texts = ui_kit::fixed_text_records<kUpdateTextCount>(update_base_rows(), update_language_tables());
         std::array<UpdateTexts, SUPPORTED_LANGUAGES.size()> records;
-        for (size_t i = 0; i < records.size(); ++i) records[i].entries = texts[i];
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].entries = texts[i];
+            records[i].language = static_cast<ui_kit::LanguageCode>(i);
+        }
         return records;
     }();
     return all[code < SUPPORTED_LANGUAGES.size() ? code : ui_kit::language::English];

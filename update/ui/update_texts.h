@@ -24,6 +24,7 @@ inline constexpr size_t kUpdateTextCount = 13;
 
 struct UpdateTexts {
     std::array<std::string_view, kUpdateTextCount> entries;
+    ui_kit::LanguageCode language = ui_kit::language::English;  // whose texts these are
 
     std::string_view operator[](UpdateText text) const { return entries[static_cast<size_t>(text)]; }
 };

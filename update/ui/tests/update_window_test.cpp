@@ -91,8 +91,9 @@ TEST(UpdateWindow, TheStatusPartDrawsNothingForIdleAndReportsNothingUnclicked) {
 TEST(UpdateWindow, TextsFollowTheLanguageAndNoneReadsEnglish) {
     const auto german = window_texts(Failed{"Update information exceeds the size limit."}, ui_kit::language::German);
     for (const char* text : {"Softwareupdate", "Update fehlgeschlagen", "Nach Updates suchen", "Schließen",
-                             "Automatisch nach Updates suchen", "Update information exceeds the size limit."})
+                             "Automatisch nach Updates suchen", "Die Update-Informationen überschreiten die Größengrenze."})
         EXPECT_TRUE(has(german, text)) << text;
+    EXPECT_FALSE(has(german, "Update information exceeds the size limit."));
     const auto none = window_texts(Idle{}, ui_kit::language::None);
     for (const char* text : {"Software Update", "Check for updates", "Close"}) EXPECT_TRUE(has(none, text)) << text;
 }

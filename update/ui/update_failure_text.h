@@ -1,0 +1,16 @@
+#pragma once
+// The update library reports failures as its own English texts (fixed sentences, or fixed beginnings followed
+// by a path or the system's text). The dialog shows them in the active language: a fixed sentence becomes its
+// catalogue text, a fixed beginning its catalogue text followed by ": " and the rest unchanged; anything else
+// (the system's, the HTTP client's or the runtime's text) is shown as it came. Constant data; any thread.
+#include <string>
+#include <string_view>
+
+#include "ui_kit/i18n/language_code.h"
+
+namespace veltrane::update {
+
+// English (and none) keep the library's text byte for byte.
+std::string localised_failure_text(std::string_view text, ui_kit::LanguageCode code);
+
+}  // namespace veltrane::update

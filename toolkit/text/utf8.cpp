@@ -5,29 +5,9 @@
 namespace veltrane::toolkit {
 
 DecodedChar decode_utf8(std::string_view text, size_t at) {
-    constexpr DecodedChar kBad{U'\uFFFD', 1};
-    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1};
-    size_t length = 0;
-    char32_t c = 0;
-    char32_t min = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F, min = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F, min = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07, min = 0x10000;
-    } else {
-        return kBad;
-    }
-    if (at + length > text.size()) return kBad;
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return kBad;
-        c = (c << 6) | (byte(at + i) & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kBad;
-    return {c, length};
+    size_t next = at;
+    const char32_t c = next_code_point(text, next);
+    return {c == kIllFormed ? U'\uFFFD' : c, next - at};
 }
 
 std::u32string to_utf32(std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
-// Walking UTF-8 text one character at a time. Malformed bytes read as U+FFFD, one byte each.
+// Walking UTF-8 text one character at a time, on base's next_code_point: malformed bytes read as U+FFFD,
+// one byte each.
 
 #include <cstddef>
 #include <string>

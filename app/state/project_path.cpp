@@ -1,19 +1,8 @@
 #include "app/state/project_path.h"
 
+#include "base/unicode_text.h"
+
 namespace veltrane {
-namespace {
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lower[i]) return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<std::string_view> path_extension(std::string_view path) {
     const size_t slash = path.find_last_of('/');
@@ -25,7 +14,7 @@ std::optional<std::string_view> path_extension(std::string_view path) {
 
 bool path_has_extension(std::string_view path, std::string_view lower_extension) {
     const std::optional<std::string_view> extension = path_extension(path);
-    return extension && equals_ignoring_ascii_case(*extension, lower_extension);
+    return extension && to_ascii_lower_case(*extension) == lower_extension;
 }
 
 bool is_project_path(std::string_view path) { return path_has_extension(path, "vtproject"); }

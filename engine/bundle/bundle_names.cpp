@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/unicode_text.h"
+
 namespace veltrane {
 namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // Code points below 32 and from 127 to 159; the latter are the two-byte UTF-8 sequences C2 80 to C2 9F.
 bool has_control_character(std::string_view text) {
@@ -57,12 +57,12 @@ bool is_valid_media_type(std::string_view media_type) {
 }
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+    return a.size() == b.size() && to_ascii_lower_case(a) == to_ascii_lower_case(b);
 }
 
 bool is_reserved_entry_name(std::string_view path) {
-    return equal_ignoring_ascii_case(path, kManifestEntry) || equal_ignoring_ascii_case(path, kDocumentEntry);
+    const std::string key = entry_key(path);
+    return key == kManifestEntry || key == kDocumentEntry;
 }
 
 bool is_sha256_hex(std::string_view text) {
@@ -71,10 +71,6 @@ bool is_sha256_hex(std::string_view text) {
            });
 }
 
-std::string entry_key(std::string_view path) {
-    std::string key(path);
-    std::transform(key.begin(), key.end(), key.begin(), ascii_lower);
-    return key;
-}
+std::string entry_key(std::string_view path) { return to_ascii_lower_case(path); }
 
 }  // namespace veltrane

@@ -1,8 +1,6 @@
 #include "plugin/editor/link_opener.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "base/unicode_text.h"
 #include "base/vendor_site.h"
@@ -26,9 +24,7 @@ LinkError start_error(std::string message) { return {LinkError::Kind::start_fail
 std::string_view site_prefix() { return kVendorSiteUrl; }
 
 bool has_unsafe_path(std::string_view rest) {
-    std::string path(rest.substr(0, rest.find_first_of("?#")));
-    std::transform(path.begin(), path.end(), path.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    const std::string path = to_ascii_lower_case(rest.substr(0, rest.find_first_of("?#")));
     for (std::string_view encoded : kEncodedUnsafeBytes) {
         if (path.find(encoded) != std::string::npos) return true;
     }

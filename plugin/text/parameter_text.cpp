@@ -44,13 +44,6 @@ bool equals(std::u32string_view text, std::string_view ascii) {
     return text.size() == ascii.size() && ends_with(text, ascii);
 }
 
-std::string lower_ascii(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
-
 // A decimal number over the whole text, with an optional sign. A number too small for an f32 reads as 0 of
 // its sign; one too large for it fails.
 std::optional<float> parse_number(std::u32string_view text) {
@@ -124,7 +117,7 @@ std::optional<float> parse_parameter_text(vst3::ParamID id, std::u32string_view 
     }
 
     float multiplier = 1.0f;
-    const std::string label = lower_ascii(parameter_unit_label(id));
+    const std::string label = to_ascii_lower_case(parameter_unit_label(id));
     if (spec.unit == ParamUnit::Hertz && ends_with(rest, "khz")) {
         rest.remove_suffix(3);
         multiplier = 1000.0f;

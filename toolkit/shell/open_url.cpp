@@ -1,24 +1,15 @@
 #include "toolkit/shell/open_url.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "base/unicode_text.h"
 #include "platform/process/child_process.h"
 
 namespace veltrane::toolkit::shell {
-namespace {
-
-bool starts_with_ascii_case(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-}  // namespace
 
 bool is_openable_url(std::string_view url) {
-    const bool scheme = starts_with_ascii_case(url, "https://") || starts_with_ascii_case(url, "http://");
+    const std::string head = to_ascii_lower_case(url.substr(0, std::string_view("https://").size()));
+    const bool scheme = head.starts_with("https://") || head.starts_with("http://");
     // No control characters or spaces: a link is one token.
     const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
         return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;

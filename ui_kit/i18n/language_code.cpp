@@ -1,5 +1,6 @@
 #include "ui_kit/i18n/language_code.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,16 +15,6 @@ constexpr std::array<std::string_view, 10> kTags = {"en", "zh-CN", "zh-Hant", "j
 
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equals_ignoring_ascii_case(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size()) return false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (ascii_lower(text[i]) != lower[i]) return false;
-    }
-    return true;
-}
 
 bool all_letters(std::string_view subtag) {
     for (const char c : subtag) {
@@ -73,10 +64,10 @@ std::string_view language_tag(LanguageCode code) {
 LanguageCode parse_language_tag(std::string_view text) {
     text = trim_white_space(text);
     text = trim_white_space(text.substr(0, text.find_first_of(".@")));
-    if (equals_ignoring_ascii_case(text, "c") || equals_ignoring_ascii_case(text, "posix")) return language::English;
+    std::string tag = to_ascii_lower_case(text);
+    if (tag == "c" || tag == "posix") return language::English;
 
-    std::string tag(text);
-    for (char& c : tag) c = c == '_' ? '-' : ascii_lower(c);
+    std::replace(tag.begin(), tag.end(), '_', '-');
     std::vector<std::string_view> subtags;
     if (!split_subtags(tag, subtags) || subtags.front().size() != 2) return language::None;
 

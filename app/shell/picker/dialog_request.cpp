@@ -70,10 +70,7 @@ std::string_view filter_error_name(FilterError::Kind kind) {
 Result<std::string, FilterError> normalize_extension(std::string_view text) {
     std::string_view rest = trim_white_space(text);
     while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
-    std::string extension(rest);
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string extension = to_ascii_lower_case(rest);
     const bool valid = !extension.empty() && std::all_of(extension.begin(), extension.end(), is_extension_character);
     if (!valid) return fail(FilterError{FilterError::InvalidExtension, std::string(text)});
     return extension;

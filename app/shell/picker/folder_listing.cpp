@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/unicode_text.h"
+
 namespace veltrane {
 namespace {
 
@@ -13,10 +15,7 @@ namespace fs = std::filesystem;
 bool matches_filter(std::string_view name, const std::vector<std::string>& extensions) {
     const size_t dot = name.rfind('.');
     if (dot == std::string_view::npos || dot == 0) return false;
-    std::string extension(name.substr(dot + 1));
-    for (char& c : extension) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string extension = to_ascii_lower_case(name.substr(dot + 1));
     return std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
 }
 

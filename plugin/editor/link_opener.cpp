@@ -4,7 +4,7 @@
 
 #include "base/unicode_text.h"
 #include "base/vendor_site.h"
-#include "platform/process/child_process.h"
+#include "platform/desktop/xdg_open.h"
 #include "toolkit/text/utf8.h"
 
 namespace veltrane::plugin {
@@ -51,12 +51,7 @@ bool is_allowed_link(std::string_view link) {
 }
 
 Result<void, LinkError> launch_in_browser(const std::string& link) {
-    Result<std::string, ProcessStartError> program = find_program("xdg-open");
-    if (!program) return fail(start_error(program.error().message));
-    ProcessSpec spec;
-    spec.program = std::move(*program);
-    spec.arguments = {link};
-    Result<ChildProcess, ProcessStartError> child = start_process(spec);
+    Result<ChildProcess, ProcessStartError> child = start_xdg_open(link);
     if (!child) return fail(start_error(child.error().message));
     child->detach();  // collected by a later start, never waited for here
     return {};

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/unicode_text.h"
-#include "platform/process/child_process.h"
+#include "platform/desktop/xdg_open.h"
 
 namespace veltrane::toolkit::shell {
 
@@ -19,12 +19,7 @@ bool is_openable_url(std::string_view url) {
 
 bool open_url(const std::string& url) {
     if (!is_openable_url(url)) return false;
-    Result<std::string, ProcessStartError> program = find_program("xdg-open");
-    if (!program) return false;
-    ProcessSpec spec;
-    spec.program = *program;
-    spec.arguments = {url};
-    Result<ChildProcess, ProcessStartError> child = start_process(spec);
+    Result<ChildProcess, ProcessStartError> child = start_xdg_open(url);
     if (!child) return false;
     child->detach();
     return true;

@@ -9,7 +9,7 @@
 #include "platform/desktop/file_manager.h"
 #include "platform/files/io_error.h"
 #include "platform/files/temporary_file.h"
-#include "platform/process/child_process.h"
+#include "platform/desktop/xdg_open.h"
 #include "platform/threads/named_thread.h"
 
 namespace veltrane::update {
@@ -19,12 +19,7 @@ using OpenerResult = Result<void, std::string>;
 
 // Starts xdg-open with `target`, reports the start, then waits for it so it is reaped.
 void run_xdg_open(const std::string& target, std::promise<OpenerResult>& reply) {
-    const Result<std::string, ProcessStartError> program = find_program("xdg-open");
-    if (!program) return reply.set_value(fail(program.error().message));
-    ProcessSpec spec;
-    spec.program = *program;
-    spec.arguments = {target};
-    Result<ChildProcess, ProcessStartError> child = start_process(spec);
+    Result<ChildProcess, ProcessStartError> child = start_xdg_open(target);
     if (!child) return reply.set_value(fail(child.error().message));
     reply.set_value({});
     child->wait();

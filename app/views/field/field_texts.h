@@ -2,6 +2,7 @@
 // The texts of the stereo field and fold-down page: titles, readouts and the hover texts of the field,
 // the lanes and the fold-down spectrum, each in the UI language with its number formats.
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ std::string width_readout(ui_kit::LanguageCode language, float width);
 
 // A frequency axis label: whole Hz below 1,000, else whole kHz, with the unit after a space.
 std::string frequency_axis_label(ui_kit::LanguageCode language, float hz);
+
+// The frequencies the field's and the fold-down's axes label, a third of the 20 Hz to 20 kHz axis apart.
+inline constexpr std::array<float, 4> kLabelledHz = {20.0f, 200.0f, 2000.0f, 20000.0f};
 
 // The field's hover text for band k with energies (left, right, cross): frequency and level, the side
 // energy share, the band's level change in mono; three lines.

@@ -127,8 +127,7 @@ void field(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& layou
     }
 
     const FontId axis_font{10.0f, toolkit::monospace_family()};
-    constexpr float kLabelledHz[4] = {20.0f, 200.0f, 2000.0f, 20000.0f};
-    for (int i = 0; i < 4; ++i) {
+    for (size_t i = 0; i < kLabelledHz.size(); ++i) {
         const Vec2 p = field_position(layout.field, static_cast<float>(i) / 3.0f, -1.0f);
         painter.text({p.x - 8.0f, p.y}, Align2::right_center(), frequency_axis_label(view.language, kLabelledHz[i]),
                      axis_font, colours.muted_text);

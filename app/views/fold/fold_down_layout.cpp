@@ -86,8 +86,7 @@ void spectrum(toolkit::Ui& ui, const StudioView& view, const FieldPageLayout& la
     paint_fold_spectrum(palette, painter, s, summary.bands, band);
 
     const FontId axis_font{10.0f, toolkit::monospace_family()};
-    constexpr float kLabelledHz[4] = {20.0f, 200.0f, 2000.0f, 20000.0f};
-    for (int j = 0; j < 4; ++j) {
+    for (size_t j = 0; j < kLabelledHz.size(); ++j) {
         painter.text({s.min.x + s.width() * static_cast<float>(j) / 3.0f, s.max.y + 15.0f}, Align2::center_center(),
                      frequency_axis_label(view.language, kLabelledHz[j]), axis_font, colours.muted_text);
     }

@@ -10,7 +10,6 @@
 #include "app/views/controls/button_measure.h"
 #include "app/views/controls/fit_widths.h"
 #include "app/views/report/report_colours.h"
-#include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
@@ -23,7 +22,6 @@
 namespace veltrane {
 namespace {
 
-using studio_kit::rgb;
 using toolkit::Color32;
 using toolkit::Rect;
 
@@ -31,18 +29,21 @@ constexpr uint8_t kOwnVersion = 3;
 
 struct Segment {
     const char* label;
-    uint8_t id;
+    uint8_t id;  // a proposal, or kOwnVersion
     int icon;
-    Color32 dark;
-    Color32 light;
 };
 
 constexpr std::array<Segment, 4> kSegments{{
-    {"My version", kOwnVersion, 121, rgb(0xB2B3C1), rgb(0x4A4B56)},
-    {"Balanced", 0, 100, rgb(0x39F0D6), rgb(0x00776B)},
-    {"Warm", 1, 228, rgb(0xFF7445), rgb(0xBA3F18)},
-    {"Punchy", 2, 177, rgb(0xB78FFF), rgb(0x673FB7)},
+    {"My version", kOwnVersion, 121},
+    {"Balanced", 0, 100},
+    {"Warm", 1, 228},
+    {"Punchy", 2, 177},
 }};
+
+// The user's own version in the secondary text colour, each proposal in its own colour.
+Color32 segment_colour(const ReportColours& colours, const Segment& segment) {
+    return segment.id == kOwnVersion ? colours.secondary : proposal_colour(colours, segment.id);
+}
 
 const toolkit::FontId kLabelFont{13.0f, {}};
 
@@ -91,7 +92,8 @@ void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const Rect& stri
                        PageState& page, UiActions& actions) {
     const float buttons_left = show_strip_buttons(ui, view, strip, my_version, page, actions);
     const float area = std::max(buttons_left - 2.0f - strip.min.x, 0.0f);
-    const bool dark = kHeaderIsDark;
+    const StudioPalette palette = build_studio_palette(kHeaderIsDark);
+    const ReportColours colours = report_colours(kHeaderIsDark);
     const uint8_t chosen = my_version ? kOwnVersion : selected;
     const toolkit::Painter painter = ui.painter();
 
@@ -107,8 +109,8 @@ void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const Rect& stri
     bool icons = true;
     for (size_t i = 0; i < kSegments.size(); ++i) icons = icons && widths[i] >= label_widths[i] + 34.0f;
 
-    const Color32 hover_fill = dark ? rgb(0x1F2332) : rgb(0xE2E1DF);
-    const Color32 label_colour = dark ? rgb(0xF3F2EE) : rgb(0x1B1C22);
+    const Color32 hover_fill = palette.raised;
+    const Color32 label_colour = colours.strong;
     const float top = strip.min.y;
     const float bottom = strip.max.y;
     const float cy = 0.5f * (top + bottom);
@@ -117,7 +119,7 @@ void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const Rect& stri
         const Segment& segment = kSegments[i];
         const float w = widths[i];
         const bool is_selected = segment.id == chosen;
-        const Color32 colour = dark ? segment.dark : segment.light;
+        const Color32 colour = segment_colour(colours, segment);
         const toolkit::Response response =
             ui.interact({{x, top}, {x + w, bottom}}, ui.id().child(labels[i]), toolkit::Sense::clicks());
         ui_kit::describe_interaction(ui, response, toolkit::AccessRole::Button, labels[i], is_selected);

@@ -126,6 +126,12 @@ Image draw_mark() {
 }
 
 // The orbit band: a night sky with tilted orbits and stars in its top rows, a plain dark ground below.
+// The card shows the band from its left edge, 965 to 1246 texels of it, and writes its title over its right
+// half: the sun sits in the left part (within 0.45 of the narrowest crop, its glow included), so no title in
+// any language covers it.
+constexpr double kSunX = 330.0;
+constexpr double kSunY = 170.0;
+
 Image draw_orbit() {
     Image image(kAtlasSide, kAtlasSide, 3);
     Random random(0x6F72626974ull);
@@ -146,14 +152,14 @@ Image draw_orbit() {
             }
             const double px = x + 0.5, py = y + 0.5;
             Rgb colour = mix(deep, dusk, std::pow(px / kAtlasSide, 1.5) * (1.0 - 0.5 * py / kOrbitRows));
-            // Three ellipses around a point right of the band's middle, each ring a different hue.
+            // Three ellipses around the sun, each ring a different hue.
             for (int ring = 0; ring < 3; ++ring) {
                 const double a = 260.0 + 170.0 * ring, b = 70.0 + 42.0 * ring;
-                const double dx = (px - 860.0) / a, dy = (py - 170.0) / b;
+                const double dx = (px - kSunX) / a, dy = (py - kSunY) / b;
                 const double distance = (std::sqrt(dx * dx + dy * dy) - 1.0) * std::min(a, b);
                 colour = mix(colour, hue(0.55 + 0.12 * ring, 0.95), 0.85 * coverage(distance, 1.4));
             }
-            const double planet = coverage(std::hypot(px - 860.0, py - 170.0) - 26.0, 26.0);
+            const double planet = coverage(std::hypot(px - kSunX, py - kSunY) - 26.0, 26.0);
             colour = mix(colour, mix({1.0, 0.78, 0.42}, {0.92, 0.42, 0.22}, py / kOrbitRows), planet);
             colour = mix(colour, {1.0, 1.0, 1.0}, clamp01(glow[size_t(y) * kAtlasSide + x]));
             image.set(x, y, colour);

@@ -118,8 +118,12 @@ void ScrollArea::finish_common(Ui& ui, Prepared& p, const Rect& used, Vec2& cont
         const float handle_length = std::max(shown * shown / content_height, s.handle_min_length);
         const float handle_top = viewport.min.y + (shown - handle_length) * (max_offset > 0.0f ? p.state.offset / max_offset : 0.0f);
         const WidgetVisuals& visuals = widget_visuals(ui.style(), response);
-        const uint8_t radius = static_cast<uint8_t>(s.bar_width / 2.0f);
-        ui.painter().rect_filled({{track.min.x, handle_top}, {track.max.x, handle_top + handle_length}},
+        // A floating bar lies over the content's edge: it stays thin, inside the width kept free for it, until
+        // the pointer is on it.
+        const bool thin = s.floating && !response.hovered && !response.dragged;
+        const float handle_width = thin ? std::min(s.floating_width, s.bar_width) : s.bar_width;
+        const uint8_t radius = static_cast<uint8_t>(handle_width / 2.0f);
+        ui.painter().rect_filled({{x1 - handle_width, handle_top}, {x1, handle_top + handle_length}},
                                  CornerRadius::same(radius), visuals.bg_fill);
     }
     p.state.content_height = content_height;

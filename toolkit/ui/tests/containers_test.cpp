@@ -135,6 +135,40 @@ TEST(ScrollAreas, DraggingTheBarScrollsByTheContentRatio) {
     EXPECT_FLOAT_EQ(scroll_rows(harness, 20, 100.0f).state.offset, 10.0f * 457.0f / 100.0f);
 }
 
+// The floating bar keeps inside the width kept free for it (so it never covers the rows' right edge) until the
+// pointer is on it; then it widens over the content to the full bar width.
+TEST(ScrollAreas, FloatingBarIsThinUntilThePointerIsOnIt) {
+    const Style style;
+    const ScrollStyle& bars = style.spacing.scroll;
+    ASSERT_TRUE(bars.floating);
+    struct Case {
+        const char* name;
+        Vec2 pointer;
+        float width;
+    };
+    for (const Case c : {Case{"pointer on the rows", {50, 50}, bars.floating_width},
+                         Case{"pointer on the bar", {kScreen.max.x - 1.0f, 10}, bars.bar_width}}) {
+        Harness harness;
+        scroll_rows(harness, 20, 100.0f);
+        scroll_rows(harness, 20, 100.0f, {move_to(c.pointer)});
+        const FrameResult frame = run_in_root(harness, {}, [&](Ui& ui) {
+            ScrollArea area;
+            area.id_salt = WidgetId::from_text("body");
+            area.max_height = 100.0f;
+            area.show(ui, [&](Ui& body) {
+                for (int i = 0; i < 20; ++i) body.allocate_exact_size({100, 20}, Sense::hover());
+            });
+        });
+        std::vector<Rect> handles;
+        for (const RectShape& r : shapes_of<RectShape>(frame)) {
+            const bool at_right_edge = r.rect.max.x == kScreen.max.x - bars.bar_outer_margin;
+            if (at_right_edge && r.rect.min.x > kScreen.max.x - 20.0f) handles.push_back(r.rect);
+        }
+        ASSERT_EQ(handles.size(), 1u) << c.name;
+        EXPECT_FLOAT_EQ(handles[0].width(), c.width) << c.name;
+    }
+}
+
 TEST(ScrollAreas, ShowRowsRunsOnlyTheRowsInView) {
     Harness harness;
     std::pair<size_t, size_t> shown;

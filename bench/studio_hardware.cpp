@@ -2,7 +2,7 @@
 // 4 meter bars 300 points high and 6 inset panels of 300 × 200, painted and tessellated in a harness frame at 1
 // and 2 pixels per point. The peer is the toolkit's seeded 5,000-shape interface frame through the same harness
 // in the same run. Reported: ms per frame, its share of a 16.7 ms frame and the ratio to the peer. Target: at
-// most 10 % of a frame at 2 pixels per point. A second benchmark reports the one-off cost of shading all 16 cap
+// most 10 % of a frame at 2 pixels per point. Another benchmark, run first, reports the one-off cost of shading all 16 cap
 // images and 7 rack surfaces, in frames (target: under 2).
 
 #include <benchmark/benchmark.h>
@@ -50,6 +50,24 @@ void paint_hardware_frame(toolkit::Context& ctx) {
     }
 }
 
+// Runs before the frame benchmark so that its first pass also pays for what the caps share once per process (the
+// texel geometry): that pass is reported apart as `first_frames`.
+void BM_StudioHardwareTextures(benchmark::State& state) {
+    double seconds = 0.0;
+    double first = -1.0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (uint8_t style = 0; style < studio_kit::kCapStyleCount; ++style) benchmark::DoNotOptimize(studio_kit::knob_cap_image(style).pixels.data());
+        for (uint8_t c = 0; c < studio_kit::kRackMaterialCount; ++c) benchmark::DoNotOptimize(studio_kit::rack_material_image(c).pixels.data());
+        const double pass = std::chrono::duration<double>(Clock::now() - start).count();
+        if (first < 0.0) first = pass;
+        seconds += pass;
+    }
+    state.counters["frames"] = seconds / static_cast<double>(state.iterations()) / kFrameSeconds;
+    state.counters["first_frames"] = first / kFrameSeconds;
+}
+BENCHMARK(BM_StudioHardwareTextures)->Unit(benchmark::kMillisecond);
+
 void BM_StudioHardwareFrame(benchmark::State& state) {
     const float ppp = static_cast<float>(state.range(0));
     toolkit::testing::Harness harness;
@@ -57,17 +75,5 @@ void BM_StudioHardwareFrame(benchmark::State& state) {
     bench_frames::report_against_seeded(state, harness, paint_hardware_frame, "hardware");
 }
 BENCHMARK(BM_StudioHardwareFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-
-void BM_StudioHardwareTextures(benchmark::State& state) {
-    double seconds = 0.0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        for (uint8_t style = 0; style < studio_kit::kCapStyleCount; ++style) benchmark::DoNotOptimize(studio_kit::knob_cap_image(style).pixels.data());
-        for (uint8_t c = 0; c < studio_kit::kRackMaterialCount; ++c) benchmark::DoNotOptimize(studio_kit::rack_material_image(c).pixels.data());
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    state.counters["frames"] = seconds / static_cast<double>(state.iterations()) / kFrameSeconds;
-}
-BENCHMARK(BM_StudioHardwareTextures)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "base/check.h"
 #include "studio_kit/components/analysis/kit_colour.h"
@@ -48,29 +49,62 @@ struct Shade {
     float q;  // toward white when ≥ 0, toward black below, by |q| up to 1
 };
 
+// Where a texel lies on the cap and the shading terms that depend only on that place, worked out once for all
+// sixteen styles: the trigonometry is most of a cap's cost.
+struct CapPixel {
+    float x, y;  // -1..1 across the texture
+    float r, theta;
+    float u;       // the broad highlight, cos^12(theta + 0.7)
+    float sweep;   // the ring face's sheen, cos^6(theta - 0.9)
+    float ripple;  // the machined rings, cos(95 r)
+};
+
+// Every style's rim lies inside the unit circle, so texels at r >= 1 stay clear whatever the style.
+constexpr float kPastEveryEdge = 1.0f;
+
+const std::vector<CapPixel>& cap_geometry() {
+    static const std::vector<CapPixel> pixels = [] {
+        std::vector<CapPixel> out(kCapTextureSide * kCapTextureSide);
+        const float half = static_cast<float>(kCapTextureSide) / 2.0f;
+        for (uint64_t j = 0; j < kCapTextureSide; ++j) {
+            for (uint64_t i = 0; i < kCapTextureSide; ++i) {
+                CapPixel& g = out[j * kCapTextureSide + i];
+                g.x = (static_cast<float>(i) + 0.5f) / half - 1.0f;
+                g.y = (static_cast<float>(j) + 0.5f) / half - 1.0f;
+                g.r = std::hypot(g.x, g.y);
+                if (g.r >= kPastEveryEdge) continue;
+                g.theta = std::atan2(g.y, g.x);
+                g.u = whole_power(std::cos(g.theta + 0.7f), 12);
+                g.sweep = whole_power(std::cos(g.theta - 0.9f), 6);
+                g.ripple = std::cos(95.0f * g.r);
+            }
+        }
+        return out;
+    }();
+    return pixels;
+}
+
 // The face's machined rings: fine concentric ripples over a broad sheen.
-float ring_face_shade(uint8_t style, const CapStyle& s, float r, float theta, float light, float u) {
+float ring_face_shade(uint8_t style, const CapStyle& s, const CapPixel& g, float light) {
     float sheen;
     if (style == 9) {
-        sheen = 0.46f * u - 0.26f * std::sin(4.0f * theta + 0.35f) + 0.11f;
+        sheen = 0.46f * g.u - 0.26f * std::sin(4.0f * g.theta + 0.35f) + 0.11f;
     } else {
         const float a = s.metal ? 0.09f : 0.19f;
         const float b = s.metal ? 0.18f : 0.49f;
-        sheen = a * whole_power(std::cos(theta - 0.9f), 6) + b * u - 0.19f;
+        sheen = a * g.sweep + b * g.u - 0.19f;
     }
-    return 0.037f * std::cos(95.0f * r) + sheen + 0.13f * light;
+    return 0.037f * g.ripple + sheen + 0.13f * light;
 }
 
-Shade pixel_shade(uint8_t style, const CapStyle& s, Color32 skirt, float x, float y, float r, float theta, float ridge,
-                  float edge) {
-    const float light = -0.42f * x - 0.9f * y;
-    const float u = whole_power(std::cos(theta + 0.7f), 12);
-    if (r > edge - 0.035f) return {skirt, 0.48f * light - 0.2f};
-    if (style == 9 && r >= 0.89f && r < 0.93f) return {skirt, -0.7f};  // the groove
-    if (r > s.face_radius) return {skirt, 0.44f * light + 0.19f * ridge + 0.11f * u - 0.2f};
-    if (r > s.face_radius - 0.045f) return {s.face, 0.65f * light + 0.07f};
-    if (s.rings) return {s.face, ring_face_shade(style, s, r, theta, light, u)};
-    return {s.face, 0.11f * (1.0f - r) + 0.15f * light + s.offset};
+Shade pixel_shade(uint8_t style, const CapStyle& s, Color32 skirt, const CapPixel& g, float ridge, float edge) {
+    const float light = -0.42f * g.x - 0.9f * g.y;
+    if (g.r > edge - 0.035f) return {skirt, 0.48f * light - 0.2f};
+    if (style == 9 && g.r >= 0.89f && g.r < 0.93f) return {skirt, -0.7f};  // the groove
+    if (g.r > s.face_radius) return {skirt, 0.44f * light + 0.19f * ridge + 0.11f * g.u - 0.2f};
+    if (g.r > s.face_radius - 0.045f) return {s.face, 0.65f * light + 0.07f};
+    if (s.rings) return {s.face, ring_face_shade(style, s, g, light)};
+    return {s.face, 0.11f * (1.0f - g.r) + 0.15f * light + s.offset};
 }
 
 }  // namespace
@@ -94,21 +128,16 @@ Color32 cap_skirt_colour(uint8_t style) {
 toolkit::ColorImage knob_cap_image(uint8_t style) {
     const CapStyle& s = cap_style(style);
     const Color32 skirt = cap_skirt_colour(style);
+    const std::vector<CapPixel>& pixels = cap_geometry();
     toolkit::ColorImage image = toolkit::ColorImage::filled(kCapTextureSide, kCapTextureSide, Color32::transparent());
-    const float half = static_cast<float>(kCapTextureSide) / 2.0f;
-    for (uint64_t j = 0; j < kCapTextureSide; ++j) {
-        for (uint64_t i = 0; i < kCapTextureSide; ++i) {
-            const float x = (static_cast<float>(i) + 0.5f) / half - 1.0f;
-            const float y = (static_cast<float>(j) + 0.5f) / half - 1.0f;
-            const float r = std::hypot(x, y);
-            const float theta = std::atan2(y, x);
-            const float ridge = std::cos(static_cast<float>(s.ridges) * theta);
-            const float edge = s.ridges == 11 ? 0.96f + 0.038f * ridge : 0.985f + 0.012f * ridge;
-            if (r >= edge) continue;
-            const Shade shade = pixel_shade(style, s, skirt, x, y, r, theta, ridge, edge);
-            image.pixels[j * kCapTextureSide + i] =
-                mix_toward(shade.colour, shade.q >= 0.0f ? kOpaqueWhite : kOpaqueBlack, std::fmin(std::fabs(shade.q), 1.0f));
-        }
+    for (size_t p = 0; p < pixels.size(); ++p) {
+        const CapPixel& g = pixels[p];
+        if (g.r >= kPastEveryEdge) continue;
+        const float ridge = s.ridges == 0 ? 1.0f : std::cos(static_cast<float>(s.ridges) * g.theta);
+        const float edge = s.ridges == 11 ? 0.96f + 0.038f * ridge : 0.985f + 0.012f * ridge;
+        if (g.r >= edge) continue;
+        const Shade shade = pixel_shade(style, s, skirt, g, ridge, edge);
+        image.pixels[p] = mix_toward(shade.colour, shade.q >= 0.0f ? kOpaqueWhite : kOpaqueBlack, std::fmin(std::fabs(shade.q), 1.0f));
     }
     return image;
 }

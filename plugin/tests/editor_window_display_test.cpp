@@ -25,6 +25,9 @@ using test_host::HostDisplay;
 using Window = test_host::XWindow;
 
 constexpr unsigned long kKeysymA = 0x61;
+constexpr unsigned long kKeysymControlL = 0xffe3;
+constexpr unsigned long kKeysymTab = 0xff09;
+constexpr unsigned long kKeysymKpMultiply = 0xffaa;
 
 template <typename T>
 std::vector<T> events_of_type(const std::vector<toolkit::Event>& events) {
@@ -235,6 +238,82 @@ TEST_F(DisplayEditorWindow, PointerKeysAndWheelReachTheUi) {
     EXPECT_EQ(wheels[0].delta.y, 1.0f);
     EXPECT_EQ(wheels[0].unit, toolkit::WheelEvent::Unit::Line);
     run_loop_.after_tick = nullptr;
+}
+
+// The window's own translation, before any widget sees (and may consume) the events.
+TEST_F(DisplayEditorWindow, XInputBecomesToolkitEventsByTheRules) {
+    const Window host = display_->make_top_level(500, 400, "Veltrane editor");
+    auto made = check_parent_window(static_cast<std::uint32_t>(host), 500, 400);
+    ASSERT_TRUE(made);
+    EditorWindow& window = *made.value();
+    const auto [root_x, root_y] = display_->origin(host);
+    // Everything the server sent so far, as one frame's input at scale 2.
+    const auto input = [&] {
+        display_->sync();
+        std::this_thread::sleep_for(30ms);
+        EXPECT_TRUE(drain_window_events(window));
+        return collect_window_input(window, 2.0f).value();
+    };
+    display_->fake_motion(root_x + 100, root_y + 60);
+    (void)input();
+
+    display_->fake_button(1, true);  // also gives the window the focus
+    const toolkit::RawInput click = input();
+    const auto pressed = events_of_type<toolkit::PointerButtonEvent>(click.events);
+    ASSERT_EQ(pressed.size(), 1u);
+    EXPECT_EQ(pressed[0].pos.x, 50.0f) << "positions in points";
+    EXPECT_EQ(pressed[0].pos.y, 30.0f);
+
+    display_->fake_key(kKeysymControlL, true);
+    display_->fake_key(kKeysymA, true);
+    display_->sync();
+    std::this_thread::sleep_for(900ms);  // held past the server's repeat delay: presses without releases
+    display_->fake_key(kKeysymA, false);
+    display_->fake_key(kKeysymControlL, false);
+    display_->fake_key(kKeysymTab, true);
+    display_->fake_key(kKeysymKpMultiply, true);
+    display_->fake_key(kKeysymKpMultiply, false);
+    display_->fake_key(kKeysymTab, false);
+    display_->fake_button(7, true);
+    display_->fake_button(7, false);
+    display_->fake_button(1, false);
+    const toolkit::RawInput typed = input();
+    const auto keys = events_of_type<toolkit::KeyEvent>(typed.events);
+    ASSERT_GE(keys.size(), 5u) << "A pressed, repeated and released, Tab twice, no key for KP_Multiply";
+    const std::size_t a_events = keys.size() - 2;
+    for (std::size_t i = 0; i < a_events; ++i) {
+        EXPECT_EQ(keys[i].key, toolkit::Key::A);
+        EXPECT_EQ(keys[i].pressed, i + 1 < a_events);
+        EXPECT_EQ(keys[i].repeat, i > 0 && i + 1 < a_events) << i;
+        EXPECT_TRUE(keys[i].modifiers.ctrl && keys[i].modifiers.command && !keys[i].modifiers.mac_cmd);
+    }
+    EXPECT_EQ(keys[a_events].key, toolkit::Key::Tab);
+    const auto texts = events_of_type<toolkit::TextEvent>(typed.events);
+    ASSERT_EQ(texts.size(), 1u) << "Ctrl+A and Tab give no text; the keypad's * does";
+    EXPECT_EQ(texts[0].text, "*");
+    const auto wheels = events_of_type<toolkit::WheelEvent>(typed.events);
+    ASSERT_EQ(wheels.size(), 1u);
+    EXPECT_EQ(wheels[0].delta.x, -1.0f) << "a notch to the right";
+    EXPECT_EQ(wheels[0].delta.y, 0.0f);
+
+    // Holding the left button, then losing the focus: a release of the primary button and pointer gone.
+    display_->fake_button(1, true);
+    (void)input();
+    const Window other = display_->make_top_level(50, 50, "Another window");
+    display_->focus(other);
+    const toolkit::RawInput lost = input();
+    const auto released = events_of_type<toolkit::PointerButtonEvent>(lost.events);
+    ASSERT_FALSE(released.empty());
+    EXPECT_EQ(released[0].button, toolkit::PointerButton::Primary);
+    EXPECT_FALSE(released[0].pressed);
+    EXPECT_FALSE(events_of_type<toolkit::PointerGoneEvent>(lost.events).empty());
+    const auto focus = events_of_type<toolkit::WindowFocusEvent>(lost.events);
+    ASSERT_FALSE(focus.empty());
+    EXPECT_FALSE(focus.back().focused);
+    display_->fake_button(1, false);
+    display_->destroy(other);
+    made = check_parent_window(static_cast<std::uint32_t>(host), 1, 1);  // drops the window
+    display_->destroy(host);
 }
 
 TEST_F(DisplayEditorWindow, AZeroSideKeepsTheClientSizeUntilARealSizeComes) {

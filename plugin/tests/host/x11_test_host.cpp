@@ -174,6 +174,11 @@ void HostDisplay::raise(XWindow window) {
     XFlush(display_);
 }
 
+void HostDisplay::focus(XWindow window) {
+    XSetInputFocus(display_, window, RevertToPointerRoot, CurrentTime);
+    XFlush(display_);
+}
+
 void HostDisplay::destroy(XWindow window) {
     XDestroyWindow(display_, window);
     XSync(display_, False);

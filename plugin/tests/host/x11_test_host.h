@@ -115,6 +115,7 @@ public:
     XWindow make_top_level(std::uint32_t width, std::uint32_t height, const std::string& title);
     void resize(XWindow window, std::uint32_t width, std::uint32_t height);
     void raise(XWindow window);
+    void focus(XWindow window);
     void destroy(XWindow window);
     // Reads the host's own events; the size of a top-level the window manager or the user changed is
     // reported to `on_configure`.

@@ -424,9 +424,18 @@ TEST_F(DisplayEditorWindow, AViewInAHostWindowThatIsDestroyedBeforeRemovedEndsQu
     EXPECT_EQ(width, 1080u);
     EXPECT_FALSE(std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == 0; })) << "a frame shows";
 
+    // A new frame while attached leaves the timer and the handler with the run loop they were given to.
+    test_host::HostRunLoop other_run_loop;
+    test_host::HostPlugFrame other_frame(&other_run_loop);
+    ASSERT_EQ(view->setFrame(&other_frame), vst3::kResultOk);
+    EXPECT_EQ(run_loop_.timer_count(), 1u);
+    EXPECT_EQ(run_loop_.handler_count(), 1u);
+    EXPECT_EQ(other_run_loop.timer_count(), 0u);
+
     display_->destroy(host);
     run_loop_.run_for(100ms);
     EXPECT_EQ(view->removed(), vst3::kResultOk);
+    EXPECT_EQ(other_frame.held(), 0);
     EXPECT_EQ(run_loop_.timer_count(), 0u);
     EXPECT_EQ(run_loop_.handler_count(), 0u);
     EXPECT_EQ(view->release(), 0u);

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/playing_instance.h"
 #include "plugin/editor/editor_app.h"
 #include "plugin/host/host_link.h"
 #include "plugin/tests/host/x11_test_host.h"
-#include "plugin/tests/processing_fixture.h"
 #include "plugin/view/child_window_editor.h"
 #include "plugin/view/frame_driver.h"
 #include "raster/threads/raster_thread_pool.h"
@@ -31,14 +31,7 @@ using namespace veltrane;
 using namespace veltrane::plugin;
 using Clock = std::chrono::steady_clock;
 
-constexpr double kTickSeconds = 0.016;
-constexpr int kRate = 48000;
-constexpr int kTickFrames = kRate * 16 / 1000;
-
-std::size_t threads_asked() {
-    const char* value = std::getenv("VELTRANE_RASTER_THREADS");
-    return value != nullptr && std::atoi(value) > 0 ? static_cast<std::size_t>(std::atoi(value)) : 2;
-}
+using bench::kTickSeconds;
 
 // One host connection for the whole run: a server whose last client leaves resets and refuses the next one
 // for a moment.
@@ -92,9 +85,8 @@ void BM_Present(benchmark::State& state) {
 class WindowBench {
 public:
     explicit WindowBench(test_host::HostDisplay& display) : display_(display) {
-        start_processing();
         host_ = display_.make_top_level(1080, 680, "tick");
-        auto sink = std::make_shared<HostEditSink>(component_->session(), create_host_link());
+        auto sink = std::make_shared<HostEditSink>(instance_.component().session(), create_host_link());
         surface_ = open_editor_window(build_editor_app(sink), ComRef<vst3::IRunLoop>::share(&run_loop_),
                                       static_cast<std::uint32_t>(host_), {1080, 680}, 1.0f);
         for (int i = 0; surface_ && i < 120; ++i) tick();  // the studio builds and settles
@@ -102,7 +94,6 @@ public:
     ~WindowBench() {
         surface_.reset();
         display_.destroy(host_);
-        processor().setProcessing(0);
     }
     bool open() const { return surface_ != nullptr; }
 
@@ -117,36 +108,18 @@ public:
         return seconds_since(start);
     }
 
-    void play_tick() {
-        buffers_.fill_input(kTickFrames, position_);
-        buffers_.data.numSamples = kTickFrames;
-        processor().process(buffers_.data);
-        position_ += kTickFrames;
-    }
+    void play_tick() { instance_.play_tick(); }
 
 private:
-    vst3::IAudioProcessor& processor() { return *component_; }
-    void start_processing() {
-        vst3::SpeakerArrangement in = vst3::kStereo;
-        vst3::SpeakerArrangement out = vst3::kStereo;
-        processor().setBusArrangements(&in, 1, &out, 1);
-        vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kTickFrames, kRate};
-        processor().setupProcessing(setup);
-        component_->setActive(1);
-        processor().setProcessing(1);
-    }
-
     test_host::HostDisplay& display_;
     test_host::XWindow host_ = 0;
     test_host::HostRunLoop run_loop_;
-    plugin::testing::OwnedComponent component_{build_plugin_component()};
-    plugin::testing::BlockBuffers buffers_{kTickFrames};
-    std::int64_t position_ = 0;
+    bench::PlayingInstance instance_;
     std::unique_ptr<ChildWindowSurface> surface_;
 };
 
 void BM_WholeTick(benchmark::State& state) {
-    raster::set_raster_thread_count(threads_asked());
+    raster::set_raster_thread_count(bench::raster_threads_asked());
     test_host::HostDisplay* display = host_display();
     if (!display) {
         state.SkipWithError("no display");

@@ -8,6 +8,7 @@
 #include "plugin/component/plugin_component.h"
 #include "plugin/component/plugin_session.h"
 #include "plugin/editor/editor_app.h"
+#include "plugin/editor/link_opener.h"
 #include "plugin/host/host_edit_sink.h"
 #include "plugin/host/host_link.h"
 #include "plugin/tests/host/x11_test_host.h"
@@ -314,6 +315,29 @@ TEST_F(DisplayEditorWindow, XInputBecomesToolkitEventsByTheRules) {
     display_->destroy(other);
     made = check_parent_window(static_cast<std::uint32_t>(host), 1, 1);  // drops the window
     display_->destroy(host);
+}
+
+// Help, About, then the sheet's "Website" link, clicked as a person does.
+TEST_F(DisplayEditorWindow, ClickingAWebLinkOpensItOnce) {
+    std::vector<std::string> launched;
+    options_.launch_link = [&](const std::string& link) -> Result<void, LinkError> {
+        launched.push_back(link);
+        return {};
+    };
+    const Window host = display_->make_top_level(1080, 680, "Veltrane editor");
+    std::unique_ptr<ChildWindowSurface> surface = open(host, {1080, 680});
+    ASSERT_TRUE(surface);
+    settle({surface.get()});
+    const auto [root_x, root_y] = display_->origin(host);
+    for (const toolkit::Vec2 point : {kStudioHelpMenu, kHelpAboutItem, kAboutWebsiteLink}) {
+        display_->fake_motion(root_x + static_cast<int>(point.x), root_y + static_cast<int>(point.y));
+        run_loop_.run_for(100ms);
+        display_->fake_button(1, true);
+        display_->fake_button(1, false);
+        run_loop_.run_for(400ms);
+    }
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_NE(launched[0].find("https://"), std::string::npos) << launched[0];
 }
 
 TEST_F(DisplayEditorWindow, AZeroSideKeepsTheClientSizeUntilARealSizeComes) {

@@ -20,7 +20,7 @@
 
 #include "plugin/editor/editor_app.h"
 #include "plugin/host/host_link.h"
-#include "plugin/tests/processing_fixture.h"
+#include "bench/playing_instance.h"
 #include "plugin/view/frame_driver.h"
 #include "raster/input/toolkit_handover.h"
 #include "raster/renderer/frame_pipeline.h"
@@ -35,22 +35,14 @@ using namespace veltrane::plugin;
 using Clock = std::chrono::steady_clock;
 
 enum Scenario { idle, pointer, meters };
-constexpr double kTickSeconds = 0.016;
-constexpr int kRate = 48000;
-constexpr int kTickFrames = kRate * 16 / 1000;
-
-std::size_t threads_asked() {
-    const char* value = std::getenv("VELTRANE_RASTER_THREADS");
-    return value != nullptr && std::atoi(value) > 0 ? static_cast<std::size_t>(std::atoi(value)) : 2;
-}
+using bench::kTickSeconds;
 
 // One editor of one plug-in instance whose processor plays the test signal, and a peer renderer that draws
 // every frame the editor draws a second time.
 class EditorBench {
 public:
     explicit EditorBench(float scale) {
-        start_processing();
-        auto sink = std::make_shared<HostEditSink>(component_->session(), create_host_link());
+        auto sink = std::make_shared<HostEditSink>(instance_.component().session(), create_host_link());
         driver_ = new_frame_driver(build_editor_app(sink), {static_cast<std::uint32_t>(1080 * scale),
                                                             static_cast<std::uint32_t>(680 * scale)},
                                    scale, false, now_);
@@ -60,8 +52,6 @@ public:
             if (tick(Scenario::idle, i)) peer_raster_seconds();
         }
     }
-
-    ~EditorBench() { processor().setProcessing(0); }
 
     // One tick of the scenario: the decision and, when a frame is due, the frame. Returns whether it drew.
     bool tick(Scenario scenario, int step) {
@@ -89,30 +79,10 @@ public:
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
 
-    // The processor's 16 ms of audio, which feed the meters: the host's work, not the editor's.
-    void play_tick() {
-        buffers_.fill_input(kTickFrames, position_);
-        buffers_.data.numSamples = kTickFrames;
-        processor().process(buffers_.data);
-        position_ += kTickFrames;
-    }
+    void play_tick() { instance_.play_tick(); }
 
 private:
-    vst3::IAudioProcessor& processor() { return *component_; }
-
-    void start_processing() {
-        vst3::SpeakerArrangement in = vst3::kStereo;
-        vst3::SpeakerArrangement out = vst3::kStereo;
-        processor().setBusArrangements(&in, 1, &out, 1);
-        vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kTickFrames, kRate};
-        processor().setupProcessing(setup);
-        component_->setActive(1);
-        processor().setProcessing(1);
-    }
-
-    plugin::testing::OwnedComponent component_{build_plugin_component()};
-    plugin::testing::BlockBuffers buffers_{kTickFrames};
-    std::int64_t position_ = 0;
+    bench::PlayingInstance instance_;
     FrameInstant now_ = Clock::now();
     std::unique_ptr<FrameDriver> driver_;
     toolkit::FrameOutput last_output_;
@@ -121,7 +91,7 @@ private:
 };
 
 void BM_EditorTick(benchmark::State& state) {
-    raster::set_raster_thread_count(threads_asked());
+    raster::set_raster_thread_count(bench::raster_threads_asked());
     const auto scenario = static_cast<Scenario>(state.range(0));
     const float scale = state.range(1) == 0 ? 1.0f : 1.5f;
     EditorBench bench(scale);

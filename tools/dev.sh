@@ -39,6 +39,8 @@ packages=(
   brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
   fonts-bebas-neue fonts-ebgaramond fonts-dancingscript fonts-dseg fonts-kaushanscript fonts-league-spartan  # the studio's decorative fonts
+  libxcb1-dev libxcb-shm0-dev libxkbcommon-x11-dev  # the plug-in editor's child window in a Linux host (xcb, MIT-SHM, keymaps)
+  libxtst-dev     # XTest input in the plug-in editor's display tests
   x11-utils       # xwininfo and xprop, the outside readers of the program window in its display tests
   openbox xdotool  # a window manager and pointer scripting under Xvfb, for trying the window by hand only
   fontconfig      # fc-query, the outside reference for the fallback tests

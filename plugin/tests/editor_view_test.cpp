@@ -105,9 +105,9 @@ TEST_F(EditorViewTest, PlatformTypesAreComparedExactly) {
         const char* type;
         tresult result;
     } cases[] = {
-        {"OstrelFrameSurface", kResultOk}, {"HWND", kResultOk},      {"ostrelframesurface", kResultFalse},
-        {"hwnd", kResultFalse},            {"HWND ", kResultFalse},  {"OstrelFrameSurface ", kResultFalse},
-        {"X11EmbedWindowID", kResultFalse}, {"", kResultFalse},      {nullptr, kInvalidArgument},
+        {"OstrelFrameSurface", kResultOk},   {"X11EmbedWindowID", kResultOk}, {"ostrelframesurface", kResultFalse},
+        {"x11embedwindowid", kResultFalse},  {"HWND", kResultFalse},          {"OstrelFrameSurface ", kResultFalse},
+        {"X11EmbedWindowID ", kResultFalse}, {"", kResultFalse},              {nullptr, kInvalidArgument},
     };
     for (const auto& c : cases) EXPECT_EQ(view_->isPlatformTypeSupported(c.type), c.result) << (c.type ? c.type : "null");
 }
@@ -214,7 +214,15 @@ TEST_F(EditorViewTest, AttachRefusesBadArguments) {
     FrameSurfaceDescriptor descriptor{};
     EXPECT_EQ(view_->attached(nullptr, "OstrelFrameSurface"), kInvalidArgument);
     EXPECT_EQ(view_->attached(&descriptor, nullptr), kInvalidArgument);
-    EXPECT_EQ(view_->attached(&descriptor, "X11EmbedWindowID"), kInvalidArgument);
+    EXPECT_EQ(view_->attached(&descriptor, "HWND"), kInvalidArgument);
+
+    // A Linux host window needs the host's run loop from the view's frame: without a frame, or with a frame
+    // that has none, nothing opens and the claim stays free.
+    void* window = reinterpret_cast<void*>(std::uintptr_t{0x200001});
+    EXPECT_EQ(view_->attached(window, "X11EmbedWindowID"), kResultFalse);
+    ASSERT_EQ(view_->setFrame(&frame_), kResultOk);
+    EXPECT_EQ(view_->attached(window, "X11EmbedWindowID"), kResultFalse);
+    EXPECT_EQ(component_->session()->editor_byte.load(), 0);
 
     // A descriptor of another version is no frame-surface host; the editor's claim is given back.
     descriptor.version = 2;

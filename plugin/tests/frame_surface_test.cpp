@@ -310,7 +310,7 @@ TEST_F(FrameSurfaceTest, ViewAttachesOneSurfaceAtATime) {
     EXPECT_EQ(first->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultOk);
     EXPECT_EQ(first->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultFalse);
     EXPECT_EQ(second->attached(&descriptor, "OstrelFrameSurface"), vst3::kResultFalse) << "one editor per instance";
-    EXPECT_EQ(first->attached(&descriptor, "HWND"), vst3::kResultFalse);
+    EXPECT_EQ(first->attached(&descriptor, "X11EmbedWindowID"), vst3::kResultFalse);
     ASSERT_TRUE(host_.until([&] { return !host_.presents.empty(); }));
     EXPECT_EQ(first->removed(), vst3::kResultOk);
     EXPECT_FALSE(test_support::has_thread_named("lumbra-editor"));

@@ -13,6 +13,7 @@
 #include "plugin/host/host_edit_sink.h"
 #include "plugin/host/host_link.h"
 #include "plugin/host/view_host_state.h"
+#include "plugin/view/child_window_editor.h"
 #include "plugin/view/frame_surface_editor.h"
 
 namespace veltrane::plugin {
@@ -22,7 +23,7 @@ using namespace vst3;
 namespace {
 
 constexpr std::string_view kFrameSurfaceType = "OstrelFrameSurface";
-constexpr std::string_view kWindowType = "HWND";
+constexpr std::string_view kX11WindowType = "X11EmbedWindowID";
 
 // A scale change smaller than this asks the host for no new size.
 constexpr float kScaleChangeEpsilon = 1.1920929e-7f;
@@ -89,24 +90,40 @@ uint32 EditorView::release() noexcept {
 
 tresult EditorView::isPlatformTypeSupported(FIDString type) noexcept {
     if (type == nullptr) return kInvalidArgument;
-    return same_text(type, kFrameSurfaceType) || same_text(type, kWindowType) ? kResultOk : kResultFalse;
+    return same_text(type, kFrameSurfaceType) || same_text(type, kX11WindowType) ? kResultOk : kResultFalse;
 }
 
 tresult EditorView::attached(void* parent, FIDString type) noexcept {
     if (parent == nullptr || isPlatformTypeSupported(type) != kResultOk) return kInvalidArgument;
     return guard_call(kResultFalse, [&] {
         if (sink_->link()->closed.load() != 0 || view_surface_open(*host_state_)) return kResultFalse;
+        const bool frame_surface = same_text(type, kFrameSurfaceType);
+        // The child window ticks from the host's run loop, which Linux hosts offer through the view's frame.
+        ComRef<IRunLoop> run_loop;
+        if (!frame_surface) {
+            if (ComRef<IPlugFrame> frame = current_plug_frame(*host_state_)) {
+                run_loop = query_interface<IRunLoop>(frame.get(), kIRunLoopIid);
+            }
+            if (!run_loop) return kResultFalse;
+        }
         std::unique_ptr<EditorApp> app = build_editor_app(sink_);
         if (!app) return kResultFalse;
-        // Only the frame surface is built on Linux; a host window ("HWND") has no surface here.
-        if (!same_text(type, kFrameSurfaceType)) return kResultFalse;
-        const std::optional<FrameSurfaceDescriptor> descriptor = read_surface_descriptor(parent);
-        if (!descriptor) return kInvalidArgument;
-        frame_surface_mode_.store(true);
-        sink_->set_direct(false);
         const float scale = effective_view_scale(content_scale_.load());
-        std::unique_ptr<EditorSurface> surface =
-            open_frame_surface_editor(std::move(app), *descriptor, physical_size(), scale);
+        std::unique_ptr<EditorSurface> surface;
+        if (frame_surface) {
+            const std::optional<FrameSurfaceDescriptor> descriptor = read_surface_descriptor(parent);
+            if (!descriptor) return kInvalidArgument;
+            frame_surface_mode_.store(true);
+            sink_->set_direct(false);
+            surface = open_frame_surface_editor(std::move(app), *descriptor, physical_size(), scale);
+        } else {
+            const auto window_id = reinterpret_cast<std::uintptr_t>(parent);
+            if (window_id > std::numeric_limits<std::uint32_t>::max()) return kResultFalse;
+            frame_surface_mode_.store(false);
+            sink_->set_direct(true);
+            surface = open_editor_window(std::move(app), std::move(run_loop), static_cast<std::uint32_t>(window_id),
+                                         physical_size(), scale);
+        }
         if (!surface) {
             frame_surface_mode_.store(false);
             return kResultFalse;
@@ -120,7 +137,7 @@ tresult EditorView::attached(void* parent, FIDString type) noexcept {
             }
             *slot = std::move(surface);
         }
-        hook_host_run_loop(false);
+        hook_host_run_loop(!frame_surface);
         return kResultOk;
     });
 }

@@ -6,7 +6,6 @@
 namespace veltrane::vst3 {
 
 class IPlugView;
-class IEventHandler;  // file-descriptor callbacks; never registered by this plug-in
 
 class IPlugFrame : public FUnknown {
 public:
@@ -22,6 +21,15 @@ public:
 
 protected:
     ~ITimerHandler() = default;
+};
+
+// Called by the host's run loop when a registered file descriptor can be read.
+class IEventHandler : public FUnknown {
+public:
+    virtual void onFDIsSet(FileDescriptor fd) = 0;
+
+protected:
+    ~IEventHandler() = default;
 };
 
 class IRunLoop : public FUnknown {

@@ -64,7 +64,7 @@ std::vector<std::string> needed_libraries(const fs::path& path) {
 // Libraries of the system itself, which the notices leave out.
 bool system_library(const std::string& soname) {
     static const std::regex system(
-        R"(^(libc|libm|libdl|librt|libpthread|libstdc\+\+|libgcc_s|ld-linux-x86-64|ld-linux-aarch64|libOpenGL|libGL|libGLX|libEGL|libX11|libxcb)\.so.*)");
+        R"(^(libc|libm|libdl|librt|libpthread|libstdc\+\+|libgcc_s|ld-linux-x86-64|ld-linux-aarch64|libOpenGL|libGL|libGLX|libEGL|libX11|libxcb|libxcb-[a-z]+)\.so.*)");
     return std::regex_match(soname, system);
 }
 

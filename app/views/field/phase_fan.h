@@ -6,13 +6,14 @@
 #include <array>
 #include <span>
 
+#include "studio_kit/components/analysis/phase_histogram.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 #include "toolkit/paint/painter.h"
 
 namespace veltrane {
 
-inline constexpr size_t kPhaseBins = 97;
+using studio_kit::kPhaseBins;
 
 // `record` holds the histogram over 97 direction bins, then its peak hold (at least 194 floats; a shorter
 // record draws nothing). The ramp runs from the centre direction (low) to the out-of-phase ends (high).

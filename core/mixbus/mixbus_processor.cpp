@@ -19,6 +19,7 @@ double switch_weight(const Patch& patch, ParamId id) { return patch_value(patch,
 // Moves a fade weight toward its target by at most one step. A remainder within rounding of one step
 // finishes the fade, so a fade of n steps never takes an extra frame.
 void move_toward(double& weight, double target, double step) {
+    if (weight == target) return;  // the usual case, settled
     const double distance = target - weight;
     if (std::fabs(distance) <= step * (1.0 + 1e-9)) {
         weight = target;
@@ -57,9 +58,15 @@ void apply_parameters(MixbusProcessor& p) {
     set_true_peak_limiter(p.limiter, chain_limiter_settings(v));
 }
 
+void set_requested(MixbusProcessor& p, const Patch& patch) {
+    p.requested = patch;
+    p.bypass_target = switch_weight(patch, ParamId::Bypass);
+    p.limiter_target = switch_weight(patch, ParamId::LimiterEnabled);
+}
+
 void jump_switch_weights(MixbusProcessor& p) {
-    p.bypass_weight = switch_weight(p.requested, ParamId::Bypass);
-    p.limiter_weight = switch_weight(p.requested, ParamId::LimiterEnabled);
+    p.bypass_weight = p.bypass_target;
+    p.limiter_weight = p.limiter_target;
 }
 
 MonitorWeights monitor_targets(const MixbusProcessor& p) {
@@ -126,7 +133,7 @@ float reduction_db(float gain) { return 0.0f - level_to_db(gain); }
 MixbusProcessor create_mixbus_processor(uint32_t rate, const Patch& patch) {
     MixbusProcessor p;
     p.rate = static_cast<uint32_t>(curve_rate(rate));  // clamped into [8000, 384000]
-    p.requested = validate_patch(patch) ? patch : default_patch();
+    set_requested(p, validate_patch(patch) ? patch : default_patch());
     p.glide = new_parameter_glide(p.rate, p.requested);
     p.limiter = new_true_peak_limiter(static_cast<float>(p.rate), chain_limiter_settings(p.glide.current));
     p.crossfade_step = 500.0 / (3.0 * p.rate);  // 1/(0.006·rate)
@@ -157,7 +164,7 @@ void reset_meters(MixbusProcessor& p) {
 
 void set_target_patch(MixbusProcessor& p, const Patch& patch) {
     if (patch == p.requested || !validate_patch(patch)) return;
-    p.requested = patch;
+    set_requested(p, patch);
     if (!(patch == p.glide.target)) start_glide(p.glide, patch);
 }
 
@@ -202,8 +209,8 @@ StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool met
     const StereoFrame limited = process_true_peak_limiter(p.limiter, y);
 
     p.write_position = (w + 1) % MIXBUS_LATENCY;
-    move_toward(p.limiter_weight, switch_weight(p.requested, ParamId::LimiterEnabled), p.crossfade_step);
-    move_toward(p.bypass_weight, switch_weight(p.requested, ParamId::Bypass), p.crossfade_step);
+    move_toward(p.limiter_weight, p.limiter_target, p.crossfade_step);
+    move_toward(p.bypass_weight, p.bypass_target, p.crossfade_step);
 
     const StereoFrame out = mix_output(p, limited, pre);
     p.last_output = out;

@@ -66,7 +66,10 @@ struct MixbusProcessor {
     std::array<MeterRingEntry, MIXBUS_LATENCY> meter_ring{};
     int write_position = 0;
 
-    Patch requested;  // its Bypass and Limiter enabled are the targets of the crossfades
+    Patch requested;
+    // Its Bypass and Limiter enabled (0 or 1), the targets of the crossfades.
+    double bypass_target = 0.0;
+    double limiter_target = 1.0;
     ParameterGlide glide;
     float input_gain = 1.0f;
 

@@ -256,7 +256,7 @@ MeterSnapshot meter_snapshot(const MixbusProcessor& p) {
     s.input_peak_right = level_to_db(m.dry_peak[1]);
     s.output_peak_left = level_to_db(m.output_peak[0]);
     s.output_peak_right = level_to_db(m.output_peak[1]);
-    s.true_peak = level_to_db(m.held_true_peak);
+    s.true_peak = level_to_db(held_true_peak(m.true_peak));
     s.momentary = loudness_value(m.loudness.momentary);
     s.short_term = loudness_value(m.loudness.short_term);
     s.integrated = loudness_value(m.loudness.integrated);

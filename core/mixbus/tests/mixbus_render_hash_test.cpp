@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <span>
 
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/tests/mixbus_test_support.h"
@@ -49,16 +51,35 @@ Frames mastered() {
     return out;
 }
 
-uint64_t render_hash(int preset, const Frames& input) {
+// Frame by frame, or through the block calls in blocks of assorted lengths (cut at the events and the
+// snapshots, so both hash the same sequence).
+enum class Calls { Frames, Blocks };
+
+uint64_t render_hash(int preset, const Frames& input, Calls calls) {
+    constexpr std::array<int, 6> kBlockLengths = {1, 7, 64, 300, 13, 8};
     const auto& presets = factory_preset_patches();
     MixbusProcessor p = create_mixbus_processor(kRate, presets[preset]);
     set_monitoring(p, preset % 2 == 1, ListenMode::Stereo);
     Fnv1a hash;
-    for (int n = 0; n < kFrames; ++n) {
+    Frames out(input.size());
+    int n = 0;
+    for (size_t block = 0; n < kFrames; ++block) {
         if (n == kFrames / 3) reset_meters(p);
         if (n == kFrames / 2) set_target_patch(p, presets[(preset + 1) % kFactoryPresetCount]);
-        hash.add(process_monitored_frame(p, input[n]));
-        if (n % 997 == 0) hash.add(meter_snapshot(p));
+        int end = calls == Calls::Frames ? n + 1 : n + kBlockLengths[block % kBlockLengths.size()];
+        end = std::min(end, (n + 996) / 997 * 997 + 1);  // up to the next snapshot
+        for (const int event : {kFrames / 3, kFrames / 2}) {
+            if (n < event) end = std::min(end, event);
+        }
+        end = std::min(end, kFrames);
+        const std::span<const StereoFrame> frames(input.data() + n, static_cast<size_t>(end - n));
+        if (calls == Calls::Frames) {
+            out[n] = process_monitored_frame(p, input[n]);
+        } else {
+            process_monitored_block(p, frames, std::span(out).subspan(static_cast<size_t>(n)));
+        }
+        for (; n < end; ++n) hash.add(out[n]);
+        if ((end - 1) % 997 == 0) hash.add(meter_snapshot(p));
     }
     hash.add(finish_and_measure(p));
     return hash.value;
@@ -93,12 +114,15 @@ constexpr std::array<std::array<uint64_t, 2>, kHashedPresets> kExpected = {{
     {{0x636ef1da22c0939dull, 0x2a94d6e67cd0ea93ull}},
 }};
 
-TEST(MixbusRenderHash, EveryHashedPresetRendersTheRecordedBits) {
+TEST(MixbusRenderHash, EveryHashedPresetRendersTheRecordedBitsFrameByFrameAndInBlocks) {
     const Frames materials[2] = {loud(), mastered()};
-    for (int i = 0; i < kHashedPresets; ++i) {
-        for (int m = 0; m < 2; ++m) {
-            const uint64_t hash = render_hash(i * kPresetStride, materials[m]);
-            EXPECT_EQ(hash, kExpected[i][m]) << "preset " << i * kPresetStride << (m == 0 ? " loud" : " mastered");
+    for (const Calls calls : {Calls::Frames, Calls::Blocks}) {
+        for (int i = 0; i < kHashedPresets; ++i) {
+            for (int m = 0; m < 2; ++m) {
+                const uint64_t hash = render_hash(i * kPresetStride, materials[m], calls);
+                EXPECT_EQ(hash, kExpected[i][m]) << "preset " << i * kPresetStride << (m == 0 ? " loud" : " mastered")
+                                                 << (calls == Calls::Frames ? " by frames" : " in blocks");
+            }
         }
     }
 }

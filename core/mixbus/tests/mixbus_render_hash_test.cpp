@@ -22,8 +22,8 @@ namespace {
 
 using test::Frames;
 
-constexpr uint32_t kRate = 48000;
-constexpr int kFrames = 36000;
+constexpr uint32_t kHashedRate = 48000;
+constexpr int kHashedFrames = 36000;
 constexpr int kPresetStride = 3;
 constexpr int kHashedPresets = kFactoryPresetCount / kPresetStride;
 
@@ -38,13 +38,15 @@ struct Fnv1a {
 };
 
 // Noise near −10 dBFS RMS over low tones: the limiter works in most blocks.
-Frames loud() { return test::mixed(test::noise_at(kFrames, 11, -12.0), test::sine(kFrames, kRate, 55.0, 0.3f, 0.8f)); }
+Frames loud() {
+    return test::mixed(test::noise_at(kHashedFrames, 11, -12.0), test::sine(kHashedFrames, kHashedRate, 55.0, 0.3f, 0.8f));
+}
 
 // A quieter bed with a decaying kick every half second: the limiter works on the loudest moments only.
 Frames mastered() {
-    Frames out = test::noise_at(kFrames, 12, -24.0);
-    for (int n = 0; n < kFrames; ++n) {
-        const double beat = (n % (kRate / 2)) / static_cast<double>(kRate);
+    Frames out = test::noise_at(kHashedFrames, 12, -24.0);
+    for (int n = 0; n < kHashedFrames; ++n) {
+        const double beat = (n % (kHashedRate / 2)) / static_cast<double>(kHashedRate);
         const float kick = static_cast<float>(0.6 * std::exp(-beat * 18.0) * std::sin(2 * std::numbers::pi * 60.0 * beat));
         out[n] = {out[n].left + kick, out[n].right + kick};
     }
@@ -58,20 +60,20 @@ enum class Calls { Frames, Blocks };
 uint64_t render_hash(int preset, const Frames& input, Calls calls) {
     constexpr std::array<int, 6> kBlockLengths = {1, 7, 64, 300, 13, 8};
     const auto& presets = factory_preset_patches();
-    MixbusProcessor p = create_mixbus_processor(kRate, presets[preset]);
+    MixbusProcessor p = create_mixbus_processor(kHashedRate, presets[preset]);
     set_monitoring(p, preset % 2 == 1, ListenMode::Stereo);
     Fnv1a hash;
     Frames out(input.size());
     int n = 0;
-    for (size_t block = 0; n < kFrames; ++block) {
-        if (n == kFrames / 3) reset_meters(p);
-        if (n == kFrames / 2) set_target_patch(p, presets[(preset + 1) % kFactoryPresetCount]);
+    for (size_t block = 0; n < kHashedFrames; ++block) {
+        if (n == kHashedFrames / 3) reset_meters(p);
+        if (n == kHashedFrames / 2) set_target_patch(p, presets[(preset + 1) % kFactoryPresetCount]);
         int end = calls == Calls::Frames ? n + 1 : n + kBlockLengths[block % kBlockLengths.size()];
         end = std::min(end, (n + 996) / 997 * 997 + 1);  // up to the next snapshot
-        for (const int event : {kFrames / 3, kFrames / 2}) {
+        for (const int event : {kHashedFrames / 3, kHashedFrames / 2}) {
             if (n < event) end = std::min(end, event);
         }
-        end = std::min(end, kFrames);
+        end = std::min(end, kHashedFrames);
         const std::span<const StereoFrame> frames(input.data() + n, static_cast<size_t>(end - n));
         if (calls == Calls::Frames) {
             out[n] = process_monitored_frame(p, input[n]);

@@ -82,8 +82,8 @@ float largest_reading(const TruePeakHold& hold, int first, int last) {
     float peak = 0.0f;
     int i = first;
     for (; i + 1 < last; i += 2) {
-        for (const float p : interpolated_peaks<4>(hold.kernel.data(), {left + i, right + i, left + i + 1, right + i + 1}))
-            peak = std::max(peak, p);
+        const std::array<const float*, 4> windows = {left + i, right + i, left + i + 1, right + i + 1};
+        for (const float p : interpolated_peaks<4>(hold.kernel.data(), windows)) peak = std::max(peak, p);
     }
     if (i < last) {
         for (const float p : interpolated_peaks<2>(hold.kernel.data(), {left + i, right + i})) peak = std::max(peak, p);

@@ -39,7 +39,8 @@ struct Fnv1a {
 
 // Noise near −10 dBFS RMS over low tones: the limiter works in most blocks.
 Frames loud() {
-    return test::mixed(test::noise_at(kHashedFrames, 11, -12.0), test::sine(kHashedFrames, kHashedRate, 55.0, 0.3f, 0.8f));
+    return test::mixed(test::noise_at(kHashedFrames, 11, -12.0),
+                       test::sine(kHashedFrames, kHashedRate, 55.0, 0.3f, 0.8f));
 }
 
 // A quieter bed with a decaying kick every half second: the limiter works on the loudest moments only.
@@ -47,8 +48,8 @@ Frames mastered() {
     Frames out = test::noise_at(kHashedFrames, 12, -24.0);
     for (int n = 0; n < kHashedFrames; ++n) {
         const double beat = (n % (kHashedRate / 2)) / static_cast<double>(kHashedRate);
-        const float kick = static_cast<float>(0.6 * std::exp(-beat * 18.0) * std::sin(2 * std::numbers::pi * 60.0 * beat));
-        out[n] = {out[n].left + kick, out[n].right + kick};
+        const double kick = 0.6 * std::exp(-beat * 18.0) * std::sin(2 * std::numbers::pi * 60.0 * beat);
+        out[n] = {out[n].left + static_cast<float>(kick), out[n].right + static_cast<float>(kick)};
     }
     return out;
 }

@@ -1,14 +1,17 @@
 // Real-time factor of the mix-bus chain on one core at 48 kHz: seconds of audio processed per CPU second
-// of the benchmark's thread (bench/thread_cpu_clock.h), through process_mixbus_frame with metering on, with
-// factory preset 0 ("Silk Radio"). Two materials (bench/loud_material.h): loud, where the limiter reduces
-// nearly every block (target ≥ 60× real time), and mastered, like typical finished music (target ≥ 100×);
-// default_patch on the loud material alongside, and the true-peak limiter alone on both. Each run also
-// times libebur128 measuring integrated, short-term and true peak (I|S|TRUE_PEAK) on the same buffer the
-// same way: libebur128_ratio is the chain's time ÷ libebur128's (how many of libebur128's measurements one
-// pass through the chain costs).
+// of the benchmark's thread (bench/thread_cpu_clock.h), through process_mixbus_block in 512-frame device
+// blocks with metering on, with factory preset 0 ("Silk Radio"). Two materials (bench/loud_material.h):
+// loud, where the limiter reduces nearly every block (target ≥ 60× real time), and mastered, like typical
+// finished music (target ≥ 100×); default_patch on the loud material alongside, the same chain called
+// frame by frame (process_mixbus_frame), and the true-peak limiter alone on both. Each run also times
+// libebur128 measuring integrated, short-term and true peak (I|S|TRUE_PEAK) on the same buffer the same
+// way: libebur128_ratio is the chain's time ÷ libebur128's (how many of libebur128's measurements one pass
+// through the chain costs).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include "bench/libebur128_peer.h"
@@ -21,6 +24,7 @@ namespace {
 using namespace veltrane;
 
 constexpr size_t kPeerChunkFrames = 4096;
+constexpr size_t kDeviceBlockFrames = 512;
 
 // Times `pass` (one pass over the material) in thread CPU time, with libebur128 measuring the same buffer
 // after each pass.
@@ -44,18 +48,26 @@ void run_against_peer(benchmark::State& state, const std::vector<StereoFrame>& m
     state.counters["libebur128_ratio"] = ours_seconds / peer_seconds;
 }
 
-void run_chain(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material) {
+enum class Calls { Blocks, Frames };
+
+void run_chain(benchmark::State& state, const Patch& patch, const std::vector<StereoFrame>& material,
+               Calls calls = Calls::Blocks) {
     MixbusProcessor processor = create_mixbus_processor(kRate, patch);
+    std::vector<StereoFrame> output(kDeviceBlockFrames);
     double limited_blocks = 0.0, blocks = 0.0;
     run_against_peer(state, material, [&] {
         prepare_mixbus_processor(processor);
-        for (size_t n = 0; n < material.size(); ++n) {
-            const StereoFrame out = process_mixbus_frame(processor, material[n], true);
-            benchmark::DoNotOptimize(out);
-            if (n % 128 == 0) {
-                blocks += 1.0;
-                if (current_gain_reduction(processor).limiter < 1.0f) limited_blocks += 1.0;
+        for (size_t n = 0; n < material.size(); n += kDeviceBlockFrames) {
+            const size_t count = std::min(kDeviceBlockFrames, material.size() - n);
+            const std::span<const StereoFrame> block = std::span(material).subspan(n, count);
+            if (calls == Calls::Blocks) {
+                process_mixbus_block(processor, block, output, true);
+            } else {
+                for (size_t i = 0; i < count; ++i) output[i] = process_mixbus_frame(processor, block[i], true);
             }
+            benchmark::DoNotOptimize(output.data());
+            blocks += 1.0;
+            if (current_gain_reduction(processor).limiter < 1.0f) limited_blocks += 1.0;
         }
         benchmark::DoNotOptimize(meter_snapshot(processor));
     });
@@ -86,6 +98,12 @@ void mixbus_silk_radio_loud(benchmark::State& state) { run_chain(state, factory_
 void mixbus_silk_radio_mastered(benchmark::State& state) {
     run_chain(state, factory_preset_patches()[0], mastered());
 }
+void mixbus_silk_radio_loud_frames(benchmark::State& state) {
+    run_chain(state, factory_preset_patches()[0], loud(), Calls::Frames);
+}
+void mixbus_silk_radio_mastered_frames(benchmark::State& state) {
+    run_chain(state, factory_preset_patches()[0], mastered(), Calls::Frames);
+}
 void mixbus_default_patch_loud(benchmark::State& state) { run_chain(state, default_patch(), loud()); }
 void limiter_silk_radio_loud(benchmark::State& state) { run_limiter(state, factory_preset_patches()[0], loud()); }
 void limiter_silk_radio_mastered(benchmark::State& state) {
@@ -94,6 +112,8 @@ void limiter_silk_radio_mastered(benchmark::State& state) {
 
 BENCHMARK(mixbus_silk_radio_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(mixbus_silk_radio_mastered)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(mixbus_silk_radio_loud_frames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(mixbus_silk_radio_mastered_frames)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(mixbus_default_patch_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(limiter_silk_radio_loud)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(limiter_silk_radio_mastered)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -74,6 +74,23 @@ std::array<float, Windows> interpolated_peaks(const float* kernel, const std::ar
     return peaks;
 }
 
+// The largest reading of the windows ending at samples first .. last − 1 of the batch, both channels,
+// four windows at a time.
+float largest_reading(const TruePeakHold& hold, int first, int last) {
+    const float* left = hold.samples[0].data();
+    const float* right = hold.samples[1].data();
+    float peak = 0.0f;
+    int i = first;
+    for (; i + 1 < last; i += 2) {
+        const std::array<const float*, 4> windows = {left + i, right + i, left + i + 1, right + i + 1};
+        for (const float p : interpolated_peaks<4>(hold.kernel.data(), windows)) peak = std::max(peak, p);
+    }
+    if (i < last) {
+        for (const float p : interpolated_peaks<2>(hold.kernel.data(), {left + i, right + i})) peak = std::max(peak, p);
+    }
+    return peak;
+}
+
 }  // namespace
 
 float push_true_peak_sample(TruePeakMeter& meter, float x) {
@@ -81,15 +98,35 @@ float push_true_peak_sample(TruePeakMeter& meter, float x) {
     return interpolated_peaks<1>(meter.kernel.data(), {window})[0];
 }
 
-std::array<float, 2> push_true_peak_pair(std::array<TruePeakMeter, 2>& meters, float left, float right) {
-    const std::array<const float*, 2> windows = {push_into_window(meters[0], left),
-                                                 push_into_window(meters[1], right)};
-    return interpolated_peaks<2>(meters[0].kernel.data(), windows);
-}
-
 void clear_true_peak_meter(TruePeakMeter& meter) {
     meter.ring = {};
     meter.position = 0;
+}
+
+TruePeakHold create_true_peak_hold() {
+    TruePeakHold hold;
+    hold.kernel = create_true_peak_meter().kernel;
+    return hold;
+}
+
+void push_true_peak_hold(TruePeakHold& hold, float left, float right) {
+    constexpr int history = kTruePeakMeterTaps - 1;
+    hold.samples[0][history + hold.pending] = left;
+    hold.samples[1][history + hold.pending] = right;
+    if (++hold.pending < kTruePeakHoldBatch) return;
+    hold.measured = std::max(hold.measured, largest_reading(hold, 0, kTruePeakHoldBatch));
+    for (auto& channel : hold.samples) std::copy(channel.end() - history, channel.end(), channel.begin());
+    hold.pending = 0;
+}
+
+float held_true_peak(const TruePeakHold& hold) {
+    return std::max(hold.measured, largest_reading(hold, 0, hold.pending));
+}
+
+void clear_true_peak_hold(TruePeakHold& hold) {
+    hold.samples = {};
+    hold.pending = 0;
+    hold.measured = 0.0f;
 }
 
 float level_to_db(float linear) {

@@ -24,12 +24,32 @@ TruePeakMeter create_true_peak_meter();
 // Linear magnitude of the largest of the four interpolated points.
 float push_true_peak_sample(TruePeakMeter& meter, float x);
 
-// The two meters of a stereo output, left and right, in one pass: both built by create_true_peak_meter,
-// they hold the same kernel, which is read once for both. Each answer is push_true_peak_sample's, bit for bit.
-std::array<float, 2> push_true_peak_pair(std::array<TruePeakMeter, 2>& meters, float left, float right);
-
 // Empties the window, keeping the kernel.
 void clear_true_peak_meter(TruePeakMeter& meter);
+
+inline constexpr int kTruePeakHoldBatch = 16;
+
+// The true peak of a stereo output held since the last clear: the largest reading of either channel's
+// meter. Frames are measured in batches of 16: the windows of a batch are independent sums, which the
+// processor overlaps instead of waiting on one window's chain of adds. Every window reads what
+// push_true_peak_sample reads for it, bit for bit.
+struct TruePeakHold {
+    std::array<float, kTruePeakMeterTaps * kTruePeakMeterPhases> kernel{};
+    // Per channel: the 24 samples before the batch, then the batch's own.
+    std::array<std::array<float, kTruePeakMeterTaps - 1 + kTruePeakHoldBatch>, 2> samples{};
+    int pending = 0;        // samples in the unfinished batch
+    float measured = 0.0f;  // largest reading of the finished batches
+};
+
+TruePeakHold create_true_peak_hold();
+
+void push_true_peak_hold(TruePeakHold& hold, float left, float right);
+
+// Linear: the largest reading since the clear, the unfinished batch included.
+float held_true_peak(const TruePeakHold& hold);
+
+// Forgets the held peak and the window, keeping the kernel.
+void clear_true_peak_hold(TruePeakHold& hold);
 
 // 20·log10 of the level floored at 10^−6 (−120 dB).
 float level_to_db(float linear);

@@ -1,7 +1,9 @@
 #include "core/mixbus/mixbus_processor.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "base/check.h"
 #include "base/numbers.h"
 #include "core/mixbus/stage_support.h"
 
@@ -19,6 +21,7 @@ double switch_weight(const Patch& patch, ParamId id) { return patch_value(patch,
 // Moves a fade weight toward its target by at most one step. A remainder within rounding of one step
 // finishes the fade, so a fade of n steps never takes an extra frame.
 void move_toward(double& weight, double target, double step) {
+    if (weight == target) return;  // the usual case, settled
     const double distance = target - weight;
     if (std::fabs(distance) <= step * (1.0 + 1e-9)) {
         weight = target;
@@ -57,9 +60,15 @@ void apply_parameters(MixbusProcessor& p) {
     set_true_peak_limiter(p.limiter, chain_limiter_settings(v));
 }
 
+void set_requested(MixbusProcessor& p, const Patch& patch) {
+    p.requested = patch;
+    p.bypass_target = switch_weight(patch, ParamId::Bypass);
+    p.limiter_target = switch_weight(patch, ParamId::LimiterEnabled);
+}
+
 void jump_switch_weights(MixbusProcessor& p) {
-    p.bypass_weight = switch_weight(p.requested, ParamId::Bypass);
-    p.limiter_weight = switch_weight(p.requested, ParamId::LimiterEnabled);
+    p.bypass_weight = p.bypass_target;
+    p.limiter_weight = p.limiter_target;
 }
 
 MonitorWeights monitor_targets(const MixbusProcessor& p) {
@@ -126,7 +135,7 @@ float reduction_db(float gain) { return 0.0f - level_to_db(gain); }
 MixbusProcessor create_mixbus_processor(uint32_t rate, const Patch& patch) {
     MixbusProcessor p;
     p.rate = static_cast<uint32_t>(curve_rate(rate));  // clamped into [8000, 384000]
-    p.requested = validate_patch(patch) ? patch : default_patch();
+    set_requested(p, validate_patch(patch) ? patch : default_patch());
     p.glide = new_parameter_glide(p.rate, p.requested);
     p.limiter = new_true_peak_limiter(static_cast<float>(p.rate), chain_limiter_settings(p.glide.current));
     p.crossfade_step = 500.0 / (3.0 * p.rate);  // 1/(0.006·rate)
@@ -157,7 +166,7 @@ void reset_meters(MixbusProcessor& p) {
 
 void set_target_patch(MixbusProcessor& p, const Patch& patch) {
     if (patch == p.requested || !validate_patch(patch)) return;
-    p.requested = patch;
+    set_requested(p, patch);
     if (!(patch == p.glide.target)) start_glide(p.glide, patch);
 }
 
@@ -167,43 +176,62 @@ void set_monitoring(MixbusProcessor& p, bool loudness_match, ListenMode listen) 
     if (!p.started) p.monitor = monitor_targets(p);
 }
 
-StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool meter) {
-    if (!p.started) {
-        if (is_silent(frame.left) && is_silent(frame.right)) {
-            if (meter) update_meters(p, {});
-            return {};
-        }
-        start(p);
-    }
+namespace {
 
+constexpr int kRunFrames = static_cast<int>(kGlideStepFrames);
+static_assert(MIXBUS_LATENCY % kRunFrames == 0);
+
+// Until the first frame that is not silent: answers true with the frame's output when it stays silent.
+bool stays_silent(MixbusProcessor& p, StereoFrame frame, bool meter) {
+    if (p.started) return false;
+    if (is_silent(frame.left) && is_silent(frame.right)) {
+        if (meter) update_meters(p, {});
+        return true;
+    }
+    start(p);
+    return false;
+}
+
+void step_glide_on_time(MixbusProcessor& p) {
     if (p.glide.steps_left > 0 && p.write_position % kGlideStepFrames == 0) {
         step_glide(p.glide);
         apply_parameters(p);
     }
+}
 
-    const StereoFrame x{sanitize_sample(frame.left), sanitize_sample(frame.right)};
+// The sanitised frame into the dry ring at `slot`; answers the frame that leaves it.
+StereoFrame swap_dry(MixbusProcessor& p, StereoFrame frame, int slot) {
+    const StereoFrame left_ring = p.dry_ring[slot];
+    p.dry_ring[slot] = {sanitize_sample(frame.left), sanitize_sample(frame.right)};
+    return left_ring;
+}
+
+StereoFrame gained_input(const MixbusProcessor& p, int slot) {
+    const StereoFrame x = p.dry_ring[slot];
+    return {x.left * p.input_gain, x.right * p.input_gain};
+}
+
+// What the meters read of the frame now past the dynamics stage, into the meter ring at `slot`; answers
+// the entry that leaves it.
+MeterRingEntry swap_meter_entry(MixbusProcessor& p, const std::array<float, kContourBandCount>& cuts,
+                                StereoFrame dynamics_output, int slot) {
+    const MeterRingEntry left_ring = p.meter_ring[slot];
+    p.meter_ring[slot] = {p.dynamics.mixed_gain, p.dynamics.detector, cuts,
+                          max_magnitude(dynamics_output.left, dynamics_output.right)};
+    return left_ring;
+}
+
+// The frame past the stereo stage through the limiter, the crossfades and the meters, at the write
+// position, which moves on.
+StereoFrame finish_frame(MixbusProcessor& p, StereoFrame y, bool meter) {
     const int w = p.write_position;
-    p.delayed_dry = p.dry_ring[w];
-    p.dry_ring[w] = x;
-
-    StereoFrame y = process_tone_frame(p.tone, {x.left * p.input_gain, x.right * p.input_gain});
-    y = process_contour_frame(p.contour, y);
-    y = process_dynamics_frame(p.dynamics, y);
-
-    p.delayed_meter = p.meter_ring[w];
-    p.meter_ring[w] = {p.dynamics.mixed_gain, p.dynamics.detector, contour_cuts(p.contour),
-                       max_magnitude(y.left, y.right)};
-
-    y = process_colour_frame(p.colour, y);
-    y = process_stereo_frame(p.stereo, y);
-
     const StereoFrame pre = p.pre_limiter_ring[w];
     p.pre_limiter_ring[w] = y;
     const StereoFrame limited = process_true_peak_limiter(p.limiter, y);
 
     p.write_position = (w + 1) % MIXBUS_LATENCY;
-    move_toward(p.limiter_weight, switch_weight(p.requested, ParamId::LimiterEnabled), p.crossfade_step);
-    move_toward(p.bypass_weight, switch_weight(p.requested, ParamId::Bypass), p.crossfade_step);
+    move_toward(p.limiter_weight, p.limiter_target, p.crossfade_step);
+    move_toward(p.bypass_weight, p.bypass_target, p.crossfade_step);
 
     const StereoFrame out = mix_output(p, limited, pre);
     p.last_output = out;
@@ -211,9 +239,8 @@ StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool met
     return out;
 }
 
-StereoFrame process_monitored_frame(MixbusProcessor& p, StereoFrame frame) {
-    const StereoFrame y = process_mixbus_frame(p, frame, true);
-
+// The listening aids on a frame the chain has just finished.
+StereoFrame monitor_frame(MixbusProcessor& p, StereoFrame y) {
     const MonitorWeights target = monitor_targets(p);
     MonitorWeights& m = p.monitor;
     move_toward(m.compare, target.compare, p.crossfade_step);
@@ -223,7 +250,6 @@ StereoFrame process_monitored_frame(MixbusProcessor& p, StereoFrame frame) {
 
     const bool idle = m.compare == 0.0 && m.mono == 0.0 && m.side == 0.0 && m.delta == 0.0;
     if (idle || p.bypass_weight == 1.0) return y;
-
     const float active = static_cast<float>(1.0 - p.bypass_weight);
     const float match = p.match.gain;
     const float g = 1.0f + (match - 1.0f) * static_cast<float>(m.compare) * active;
@@ -238,6 +264,81 @@ StereoFrame process_monitored_frame(MixbusProcessor& p, StereoFrame frame) {
     return {channel(y.left, p.delayed_dry.left), channel(y.right, p.delayed_dry.right)};
 }
 
+// Frames of one run (at most 8, never across a glide step) through each stage in turn: a stage's work on
+// one frame overlaps its work on the next, where frame by frame every stage waits on the one before.
+// Each stage still sees its frames in order, so every value is the frame-by-frame one.
+void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, int count, bool meter, bool monitored) {
+    step_glide_on_time(p);
+    const int w = p.write_position;
+    std::array<StereoFrame, kRunFrames> y, delayed_dry;
+    std::array<MeterRingEntry, kRunFrames> delayed_meter;
+    std::array<std::array<float, kContourBandCount>, kRunFrames> cuts;
+    for (int f = 0; f < count; ++f) delayed_dry[f] = swap_dry(p, in[f], w + f);
+    for (int f = 0; f < count; ++f) y[f] = process_tone_frame(p.tone, gained_input(p, w + f));
+    for (int f = 0; f < count; ++f) {
+        y[f] = process_contour_frame(p.contour, y[f]);
+        cuts[f] = contour_cuts(p.contour);
+    }
+    for (int f = 0; f < count; ++f) {
+        y[f] = process_dynamics_frame(p.dynamics, y[f]);
+        delayed_meter[f] = swap_meter_entry(p, cuts[f], y[f], w + f);
+    }
+    for (int f = 0; f < count; ++f) y[f] = process_colour_frame(p.colour, y[f]);
+    for (int f = 0; f < count; ++f) y[f] = process_stereo_frame(p.stereo, y[f]);
+    for (int f = 0; f < count; ++f) {
+        p.delayed_dry = delayed_dry[f];
+        p.delayed_meter = delayed_meter[f];
+        out[f] = finish_frame(p, y[f], meter);
+        if (monitored) out[f] = monitor_frame(p, out[f]);
+    }
+}
+
+void process_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out, bool meter,
+                   bool monitored) {
+    VELTRANE_CHECK(out.size() >= in.size());
+    size_t n = 0;
+    while (n < in.size()) {
+        if (!p.started) {
+            out[n] = monitored ? process_monitored_frame(p, in[n]) : process_mixbus_frame(p, in[n], meter);
+            ++n;
+            continue;
+        }
+        const size_t to_step = static_cast<size_t>(kRunFrames - p.write_position % kRunFrames);
+        const size_t count = std::min(in.size() - n, to_step);
+        process_run(p, in.data() + n, out.data() + n, static_cast<int>(count), meter, monitored);
+        n += count;
+    }
+}
+
+}  // namespace
+
+StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool meter) {
+    if (stays_silent(p, frame, meter)) return {};
+    step_glide_on_time(p);
+    const int w = p.write_position;
+    p.delayed_dry = swap_dry(p, frame, w);
+    StereoFrame y = process_tone_frame(p.tone, gained_input(p, w));
+    y = process_contour_frame(p.contour, y);
+    y = process_dynamics_frame(p.dynamics, y);
+    p.delayed_meter = swap_meter_entry(p, contour_cuts(p.contour), y, w);
+    y = process_colour_frame(p.colour, y);
+    y = process_stereo_frame(p.stereo, y);
+    return finish_frame(p, y, meter);
+}
+
+StereoFrame process_monitored_frame(MixbusProcessor& p, StereoFrame frame) {
+    return monitor_frame(p, process_mixbus_frame(p, frame, true));
+}
+
+void process_mixbus_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out,
+                          bool meter) {
+    process_block(p, in, out, meter, false);
+}
+
+void process_monitored_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out) {
+    process_block(p, in, out, true, true);
+}
+
 MeterSnapshot meter_snapshot(const MixbusProcessor& p) {
     const OutputMeters& m = p.meters;
     const GainReduction reduction = current_gain_reduction(p);
@@ -249,7 +350,7 @@ MeterSnapshot meter_snapshot(const MixbusProcessor& p) {
     s.input_peak_right = level_to_db(m.dry_peak[1]);
     s.output_peak_left = level_to_db(m.output_peak[0]);
     s.output_peak_right = level_to_db(m.output_peak[1]);
-    s.true_peak = level_to_db(m.held_true_peak);
+    s.true_peak = level_to_db(held_true_peak(m.true_peak));
     s.momentary = loudness_value(m.loudness.momentary);
     s.short_term = loudness_value(m.loudness.short_term);
     s.integrated = loudness_value(m.loudness.integrated);

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/mixbus/colour_stage.h"
 #include "core/mixbus/contour_stage.h"
@@ -66,7 +67,10 @@ struct MixbusProcessor {
     std::array<MeterRingEntry, MIXBUS_LATENCY> meter_ring{};
     int write_position = 0;
 
-    Patch requested;  // its Bypass and Limiter enabled are the targets of the crossfades
+    Patch requested;
+    // Its Bypass and Limiter enabled (0 or 1), the targets of the crossfades.
+    double bypass_target = 0.0;
+    double limiter_target = 1.0;
     ParameterGlide glide;
     float input_gain = 1.0f;
 
@@ -118,6 +122,13 @@ StereoFrame process_mixbus_frame(MixbusProcessor& processor, StereoFrame frame, 
 
 // process_mixbus_frame with metering, then the listening aids.
 StereoFrame process_monitored_frame(MixbusProcessor& processor, StereoFrame frame);
+
+// The same for a block of frames: `out` (at least as long as `in`) receives exactly what the frame-by-frame
+// calls would give, and the processor ends in the same state, but the stages run over several frames at a
+// time, which is faster.
+void process_mixbus_block(MixbusProcessor& processor, std::span<const StereoFrame> in, std::span<StereoFrame> out,
+                          bool meter);
+void process_monitored_block(MixbusProcessor& processor, std::span<const StereoFrame> in, std::span<StereoFrame> out);
 
 MeterSnapshot meter_snapshot(const MixbusProcessor& processor);
 

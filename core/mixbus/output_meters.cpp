@@ -18,19 +18,13 @@ void update_peak_hold(float& hold, float decay, float x) {
     if (magnitude > hold) hold = magnitude;
 }
 
-void hold_true_peak(OutputMeters& meters, float left, float right) {
-    const std::array<float, 2> peaks = push_true_peak_pair(meters.true_peak, left, right);
-    if (peaks[0] > meters.held_true_peak) meters.held_true_peak = peaks[0];
-    if (peaks[1] > meters.held_true_peak) meters.held_true_peak = peaks[1];
-}
-
 }  // namespace
 
 OutputMeters create_output_meters(uint32_t rate) {
     const double r = rate;
     OutputMeters meters;
     meters.loudness = create_programme_loudness(rate);
-    meters.true_peak = {create_true_peak_meter(), create_true_peak_meter()};
+    meters.true_peak = create_true_peak_hold();
     meters.peak_decay = static_cast<float>(std::exp(-1.0 / (0.35 * r)));
     meters.correlation_coef = static_cast<float>(1.0 - std::exp(-1.0 / (0.26 * r)));
     return meters;
@@ -38,8 +32,7 @@ OutputMeters create_output_meters(uint32_t rate) {
 
 void clear_output_meters(OutputMeters& meters) {
     reset_programme_loudness(meters.loudness);
-    for (TruePeakMeter& meter : meters.true_peak) clear_true_peak_meter(meter);
-    meters.held_true_peak = 0.0f;
+    clear_true_peak_hold(meters.true_peak);
     meters.dry_peak = {};
     meters.output_peak = {};
     meters.ll = 0.0f;
@@ -56,7 +49,7 @@ void update_output_meters(OutputMeters& meters, StereoFrame dry, StereoFrame out
     } else {
         add_loudness_frame(meters.loudness, left, right);
     }
-    hold_true_peak(meters, left, right);
+    push_true_peak_hold(meters.true_peak, left, right);
 
     update_peak_hold(meters.dry_peak[0], meters.peak_decay, dry.left);
     update_peak_hold(meters.dry_peak[1], meters.peak_decay, dry.right);
@@ -70,7 +63,7 @@ void update_output_meters(OutputMeters& meters, StereoFrame dry, StereoFrame out
 }
 
 void flush_true_peak(OutputMeters& meters) {
-    for (int i = 0; i < kTruePeakFlushSamples; ++i) hold_true_peak(meters, 0.0f, 0.0f);
+    for (int i = 0; i < kTruePeakFlushSamples; ++i) push_true_peak_hold(meters.true_peak, 0.0f, 0.0f);
 }
 
 float output_correlation(const OutputMeters& meters) {

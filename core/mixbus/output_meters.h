@@ -14,8 +14,7 @@ namespace veltrane {
 
 struct OutputMeters {
     ProgrammeLoudness loudness;
-    std::array<TruePeakMeter, 2> true_peak;  // left, right output
-    float held_true_peak = 0.0f;             // linear, largest since the last clear
+    TruePeakHold true_peak;                  // of the output, since the last clear
     std::array<float, 2> dry_peak{};         // linear peak holds, left and right
     std::array<float, 2> output_peak{};
     float peak_decay = 1.0f;         // per frame: exp(−1/(0.35·rate))

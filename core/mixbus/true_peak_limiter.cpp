@@ -31,6 +31,10 @@ float block_fraction(int frame_in_block, float shape) {
     return u + shape * (u * u * u * (10.0f - 15.0f * u + 6.0f * u * u) - u);
 }
 
+void tabulate_block_fractions(TruePeakLimiter& limiter) {
+    for (int n = 0; n < kLimiterBlockFrames; ++n) limiter.block_fractions[n] = block_fraction(n, limiter.settings.shape);
+}
+
 float driven_sample(float x, float pregain) {
     if (!std::isfinite(x)) return 0.0f;
     return clampf(x * pregain, -kSampleLimit, kSampleLimit);
@@ -102,6 +106,7 @@ TruePeakLimiter new_true_peak_limiter(float rate, const LimiterSettings& setting
     limiter.average_coef = static_cast<float>(1.0 - std::exp(-(128000.0 / r) / 120.0));
     limiter.pregain_coef = 1.0 - std::exp(-1.0 / (0.006 * r));
     limiter.settings = sanitize_limiter_settings(settings);
+    tabulate_block_fractions(limiter);
     limiter.pregain = limiter.pregain_target = linear_from_db(limiter.settings.gain_db);
     limiter.ceiling = ceiling_from_db(limiter.settings.ceiling_db);
     limiter.reconstructor = new_true_peak_reconstructor();
@@ -112,7 +117,9 @@ void set_true_peak_limiter(TruePeakLimiter& limiter, const LimiterSettings& sett
     const LimiterSettings s = sanitize_limiter_settings(settings);
     if (s.gain_db != limiter.settings.gain_db) limiter.pregain_target = linear_from_db(s.gain_db);
     if (s.ceiling_db != limiter.settings.ceiling_db) limiter.ceiling = ceiling_from_db(s.ceiling_db);
+    const bool new_shape = s.shape != limiter.settings.shape;
     limiter.settings = s;
+    if (new_shape) tabulate_block_fractions(limiter);
 }
 
 void reset_true_peak_limiter(TruePeakLimiter& limiter) {
@@ -138,7 +145,7 @@ StereoFrame process_true_peak_limiter(TruePeakLimiter& limiter, StereoFrame fram
     limiter.pregain = std::fabs(glide) < 1e-7 ? limiter.pregain_target : limiter.pregain + glide * limiter.pregain_coef;
     const float pregain = static_cast<float>(limiter.pregain);
 
-    const float v = block_fraction(in_block, limiter.settings.shape);
+    const float v = limiter.block_fractions[in_block];
     const float w_left = driven_sample(frame.left, pregain);
     const float w_right = driven_sample(frame.right, pregain);
     const GainSplitFrame entry{w_left, w_right, w_left * v, w_right * v};

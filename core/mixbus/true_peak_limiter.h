@@ -37,6 +37,8 @@ struct TruePeakLimiter {
     float ceiling = 1.0f;         // linear, with the margin for the 8-phase check
 
     uint64_t counter = 0;  // frames processed
+    // Position of the gain glide at each frame of a block, for the current shape.
+    std::array<float, kLimiterBlockFrames> block_fractions{};
 
     // Block b lives in entry b mod 8.
     std::array<LimiterBlockGains, kLimiterBlockRing> blocks{};

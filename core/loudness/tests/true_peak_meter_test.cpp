@@ -87,25 +87,29 @@ TEST(TruePeakMeter, ClearingEmptiesTheWindow) {
     EXPECT_EQ(push_true_peak_sample(meter, 0.0f), 0.0f);
 }
 
-// The pair reads the kernel once for both channels; each channel must still read exactly what its own
-// meter reads alone, including across a clear of one side.
-TEST(TruePeakMeter, PairReadsWhatEachMeterReadsAloneBitForBit) {
-    std::array<TruePeakMeter, 2> pair = {create_true_peak_meter(), create_true_peak_meter()};
+// The hold measures in batches; read at any frame, after any number of frames into a batch and across
+// clears, it must equal the running maximum of the two channels' own meters, bit for bit.
+TEST(TruePeakHold, HoldsTheLargestReadingOfEitherMeterAtEveryFrame) {
+    TruePeakHold hold = create_true_peak_hold();
     TruePeakMeter left = create_true_peak_meter();
     TruePeakMeter right = create_true_peak_meter();
+    float expected = 0.0f;
     uint32_t state = 31;
     for (int n = 0; n < 3000; ++n) {
-        if (n == 1500) {
-            clear_true_peak_meter(pair[1]);
+        if (n == 1500 || n == 2007) {  // in step with a batch, then not
+            clear_true_peak_hold(hold);
+            clear_true_peak_meter(left);
             clear_true_peak_meter(right);
+            expected = 0.0f;
         }
         state = state * 1664525u + 1013904223u;
-        const float x_left = static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
+        // Quiet noise on the left with a loud stretch; right silent but for short bursts.
+        const float level = n % 700 < 600 ? 0.3f : 1.0f;
+        const float x_left = level * static_cast<float>(static_cast<int32_t>(state)) / 2147483648.0f;
         const float x_right = n % 40 < 3 ? 0.97f : 0.0f;
-        const std::array<float, 2> both = push_true_peak_pair(pair, x_left, x_right);
-        ASSERT_EQ(std::bit_cast<uint32_t>(both[0]), std::bit_cast<uint32_t>(push_true_peak_sample(left, x_left))) << n;
-        ASSERT_EQ(std::bit_cast<uint32_t>(both[1]), std::bit_cast<uint32_t>(push_true_peak_sample(right, x_right)))
-            << n;
+        push_true_peak_hold(hold, x_left, x_right);
+        expected = std::max({expected, push_true_peak_sample(left, x_left), push_true_peak_sample(right, x_right)});
+        ASSERT_EQ(std::bit_cast<uint32_t>(held_true_peak(hold)), std::bit_cast<uint32_t>(expected)) << n;
     }
 }
 

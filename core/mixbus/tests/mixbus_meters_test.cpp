@@ -244,8 +244,8 @@ TEST(MixbusMeters, NonFiniteOutputCountsAsSilenceForTheMeters) {
     }
     flush_true_peak(meters);
     EXPECT_TRUE(std::isfinite(meters.loudness.momentary));
-    EXPECT_TRUE(std::isfinite(meters.held_true_peak));
-    EXPECT_LT(meters.held_true_peak, 1.0f);
+    EXPECT_TRUE(std::isfinite(held_true_peak(meters.true_peak)));
+    EXPECT_LT(held_true_peak(meters.true_peak), 1.0f);
     EXPECT_TRUE(std::isfinite(meters.output_peak[0]));  // a NaN never enters a hold
     EXPECT_NEAR(output_correlation(meters), 0.0f, 0.1f);
     EXPECT_TRUE(std::isfinite(match.dry_power) && std::isfinite(match.output_power));

@@ -8,6 +8,7 @@
 #include "app/views/meters/meter_colours.h"
 #include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_widgets.h"
+#include "studio_kit/components/analysis/loudness_history.h"
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/icons/paint_icon.h"
 
@@ -71,6 +72,9 @@ void loudness_trace(toolkit::Ui& ui, const MeterColumnLayout& layout, const Stud
                                                 adjustable ? toolkit::Sense::clicks() : toolkit::Sense::hover());
     const std::optional<size_t> frame = hovered_frame(trace, rect, reset, history.count);
 
+    const studio_kit::LoudnessHistoryStyle style{rect, meter_colour::kLine, {meter_colour::kTeal, meter_colour::kViolet}};
+    studio_kit::paint_loudness_history(style, ui.painter(), history.frames(), history.count, readings.integrated,
+                                       frame.has_value(), frame.value_or(0));
     reset_button(ui, reset, view, actions);
 
     std::string hover = trace_hover_text(view, readings, history, frame);

@@ -9,11 +9,12 @@
 #include <string_view>
 
 #include "app/state/studio_view.h"
+#include "studio_kit/components/analysis/loudness_history.h"
 
 namespace veltrane {
 
 // One history frame of the loudness trace: momentary, then short-term loudness in LUFS.
-using LoudnessHistoryPair = std::array<float, 2>;
+using LoudnessHistoryPair = studio_kit::LoudnessPair;
 
 // The live trace always hands exactly this many pairs to the history painter.
 inline constexpr size_t kLiveTracePairs = 600;

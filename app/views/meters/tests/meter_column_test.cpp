@@ -14,6 +14,7 @@
 
 #include "app/components/copy/studio_numbers.h"
 #include "app/testing/studio_view_fixtures.h"
+#include "app/views/meters/field_section.h"
 #include "app/views/meters/meter_bridge.h"
 #include "app/views/meters/meter_layout.h"
 #include "app/views/meters/meter_readings.h"
@@ -398,6 +399,73 @@ TEST(MeterColumn, ScaleMarksNeverStandCloserThan13Points) {
         std::sort(ys.begin(), ys.end());
         for (size_t i = 1; i < ys.size(); ++i) EXPECT_GE(ys[i] - ys[i - 1], 13.0f - 0.01f) << height;
         EXPECT_EQ(ys.size() == std::size(kMeterScaleMarks), height >= 760.0f) << height << ": close marks skipped";
+    }
+}
+
+}  // namespace veltrane::meter_column_tests
+
+namespace veltrane::meter_column_tests {
+
+// The field section alone in a 154 × 120 screen at (20, 30).
+struct Field {
+    Column column;
+    Rect screen = Rect::from_min_size({20, 30}, {154, 120});
+
+    explicit Field(StudioViewFixture (*make)()) : column(make) {}
+    tt::FrameResult run(Harness& harness, std::vector<toolkit::Event> events = {}) {
+        harness.base_input().screen_rect = {{0, 0}, {300, 300}};
+        return run_region(harness, [&](toolkit::Ui& ui) { field_section(ui, screen, column.view(), column.page); },
+                          std::move(events), {300, 300});
+    }
+};
+
+TEST(FieldSection, TheScreenTogglesBetweenStereoFieldAndSpectrumAndHidesTheMixAssistResults) {
+    Harness harness;
+    Field field(app_testing::offline_only);
+    field.column.page.analysis_view = kStereoFieldView;
+    field.column.page.comparison_shown = true;
+    const std::string correlation =
+        format_decimal(0, field.column.view().analysis->average.correlation, 2);
+    struct Step {
+        uint8_t view_after;
+        const char* mode_text;  // what a click would show next
+    };
+    for (const Step step : {Step{kSpectrumView, "Spectrum"}, Step{kStereoFieldView, "Show stereo field"}}) {
+        const tt::FrameResult frame = field.run(harness);
+        const std::string label = "Original   \u00B7   Correlation   " + correlation + "\n" + step.mode_text;
+        const toolkit::AccessNode* toggle = node_labelled(frame, label);
+        ASSERT_TRUE(toggle) << label;
+        EXPECT_EQ(toggle->role, toolkit::AccessRole::Button);
+        field.run(harness, tt::click(centre_of(frame, label)));
+        EXPECT_EQ(field.column.page.analysis_view, step.view_after);
+        EXPECT_FALSE(field.column.page.comparison_shown);
+    }
+}
+
+TEST(FieldSection, TheCorrelationMarkerTakesItsSideAndStaysOnTheStrip) {
+    struct Case {
+        float correlation;
+        std::optional<Color32> marker;  // none: no valid reading
+        float fraction;                 // of the strip from its left end
+        std::string text;
+    };
+    const Case cases[] = {
+        {-0.0f, kTeal, 0.5f, "0.00"},  {0.8f, kTeal, 0.9f, "0.80"},    {-0.5f, kHot, 0.25f, "-0.50"},
+        {-1.5f, kHot, 0.0f, "-1.50"},  {0.3f, std::nullopt, 0.0f, "\u2014"},
+    };
+    for (const Case& c : cases) {
+        Harness harness;
+        Field field(app_testing::live_playing);
+        field.column.live().current_meters.correlation = c.correlation;
+        if (!c.marker) field.column.live().current_meters.output_peak_left = field.column.live().current_meters.output_peak_right = -95.0f;
+        const tt::FrameResult frame = field.run(harness);
+        EXPECT_EQ(text_colour(frame, c.text), c.marker.value_or(kMuted)) << c.correlation;
+        const float left = field.screen.min.x + 4, right = field.screen.max.x - 4;
+        const auto markers = lines_in(frame, c.marker.value_or(kTeal), 2.1f);
+        ASSERT_EQ(markers.size(), c.marker ? 1u : 0u) << c.correlation;
+        if (c.marker) {
+            EXPECT_NEAR(markers[0].a.x, left + c.fraction * (right - left), 1e-3f) << c.correlation;
+        }
     }
 }
 

@@ -257,6 +257,43 @@ TEST(MeterColumn, TitleNamesTheSourceWithRulesOnlyWhenThereIsRoom) {
     EXPECT_TRUE(studio_test::shows(column.run(harness), "Original"));
 }
 
+TEST(MeterColumn, EachFixtureViewShowsItsSourceValuesAndWhetherTheLevelCanBeAdjusted) {
+    struct Case {
+        const char* label;
+        StudioViewFixture (*fixture)();
+        void (*setup)(Column&);
+        const char* title;
+        bool adjustable;
+        Color32 readout;
+    };
+    const auto none = [](Column&) {};
+    const Case cases[] = {
+        {"playing", app_testing::live_playing, none, "Integrated", false, kTeal},  // no analysis loaded
+        {"analysed and stopped", app_testing::offline_only, none, "Original", true, kTeal},
+        {"measured", app_testing::offline_only, [](Column& c) { c.measure(); }, "Measured", true, kTeal},
+        {"live input, silent", app_testing::live_input_on_no_signal, none, "Integrated", false, kMuted},
+        {"hosted", app_testing::offline_only, [](Column& c) { c.view().hosted = true; }, "Integrated", false, kMuted},
+        {"low and narrow", app_testing::offline_only, [](Column& c) { c.size = {120, 420}; }, "Original", true, kTeal},
+    };
+    for (const Case& c : cases) {
+        Harness harness;
+        Column column(c.fixture);
+        c.setup(column);
+        const tt::FrameResult frame = column.run(harness);
+        EXPECT_TRUE(studio_test::shows(frame, c.title)) << c.label;
+        const LoudnessReadings readings = loudness_readings(column.view());
+        const std::string value = readings.integrated > -100.0f ? format_level_db(0, readings.integrated) : "\u2014";
+        EXPECT_EQ(text_colour(frame, value), c.readout) << c.label;
+        const toolkit::AccessNode* readout = node_starting(frame, std::string(c.title) + "    ");
+        ASSERT_TRUE(readout) << c.label;
+        EXPECT_EQ(readout->role == toolkit::AccessRole::Button, c.adjustable) << c.label;
+        const toolkit::AccessNode* trace = node_starting(frame, "Momentary    ");
+        ASSERT_TRUE(trace) << c.label;
+        EXPECT_EQ(trace->label.ends_with("Adjust level"), c.adjustable) << c.label;
+        EXPECT_TRUE(node_labelled(frame, "Reset meters")) << c.label;
+    }
+}
+
 TEST(MeterColumn, TheReadoutOpensTheLoudnessTargetsFromTenPercentAmount) {
     struct Case {
         float amount;

@@ -2,6 +2,7 @@
 
 #include "app/views/colour/colour_view.h"
 #include "app/views/field/stereo_field_view.h"
+#include "app/views/meters/phase_display.h"
 #include "app/views/plot/dynamics_page.h"
 #include "app/views/plot/spectrum_page.h"
 #include "toolkit/ui/ui.h"
@@ -21,9 +22,11 @@ void analysis_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs
         case kLimitTab:
             dynamics_page(ui, view, rect, tabs.selected, actions);
             return;
-        case kImageTab:
-            stereo_field_view(ui, view, rect, actions, {});
+        case kImageTab: {
+            const PhaseDisplayState phase = phase_meter_state(ui, view);
+            stereo_field_view(ui, view, rect, actions, phase);
             return;
+        }
         case kColourTab:
             colour_view(ui, view, rect, actions);
             return;

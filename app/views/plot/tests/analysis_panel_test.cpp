@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "app/testing/studio_view_fixtures.h"
+#include "app/views/field/stereo_field_view.h"
 #include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/analysis_panel.h"
 #include "app/views/plot/dynamics_page.h"
 #include "app/views/plot/edit_actions.h"
 #include "app/views/plot/spectrum_page.h"
 #include "engine/service/live_view_state.h"
+#include "engine/service/track_analysis.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/tests/painted_shapes.h"
@@ -79,6 +81,26 @@ TEST(AnalysisPanel, DrawsNothingBelowEightyByHundredForEveryTab) {
     rig.rect = {{0, 0}, {80, 100}};
     rig.show();
     EXPECT_FALSE(ui_kit::testing::frame_shapes(rig.frame).empty());
+}
+
+TEST(AnalysisPanel, ImageTabDrawsThePhaseFanOfTheAnalysedTrack) {
+    PanelRig rig;
+    rig.tabs.selected = 4;  // Image
+    rig.rect = {{0, 0}, {900, 420}};
+    TrackAnalysis analysis;
+    for (int k = 1; k <= 64; ++k) {
+        analysis.stereo_points.push_back({0.01f * static_cast<float>(k), 0.01f * static_cast<float>(k)});
+    }
+    rig.view.analysis = &analysis;
+    rig.show();
+    const size_t panel = ui_kit::testing::only<toolkit::MeshShape>(ui_kit::testing::frame_shapes(rig.frame)).size();
+    // The same page without a phase record: the vectorscope's cloud but no fan.
+    const th::FrameResult bare = rig.harness.run([&](toolkit::Context& ctx) {
+        toolkit::Ui ui(ctx, toolkit::UiOptions::at(rig.rect));
+        stereo_field_view(ui, rig.view, rig.rect, rig.actions, {});
+    });
+    EXPECT_GT(panel, ui_kit::testing::only<toolkit::MeshShape>(ui_kit::testing::frame_shapes(bare)).size())
+        << "the analysed track's mono sample lights the fan";
 }
 
 TEST(DynamicsPage, GainReductionTitleByLanguage) {

@@ -9,6 +9,7 @@
 #include "app/views/meters/meter_colours.h"
 #include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_readings.h"
+#include "app/views/meters/phase_display.h"
 #include "app/views/meters/meter_widgets.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
@@ -23,6 +24,7 @@ using toolkit::Rect;
 using toolkit::Stroke;
 
 constexpr Color32 kRing = Color32::from_rgb(0x95, 0xBC, 0xB3);
+constexpr Color32 kPhaseGuide = Color32::from_rgb(0x42, 0x50, 0x53);
 constexpr float kTallScreen = 110.0f;
 constexpr int kStripTicks = 40;
 
@@ -94,6 +96,8 @@ void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, 
     }
 
     const ScreenLayout layout = screen_layout(screen);
+    paint_phase_display(ui.painter(), layout.phase, phase_meter_state(ui, view), kPhaseGuide, meter_colour::kLight,
+                        {meter_colour::kTeal, meter_colour::kViolet, meter_colour::kHot});
     paint_channel_letters(ui, layout.phase, view);
 
     const float left = screen.min.x + 4.0f;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "app/components/copy/app_catalog.h"
 #include "app/views/labels/styled_label_font.h"
+#include "app/views/meters/field_housing.h"
+#include "app/views/meters/field_section.h"
 #include "app/views/meters/level_adjust.h"
 #include "app/views/meters/loudness_readouts.h"
 #include "app/views/meters/loudness_trace.h"
@@ -30,6 +33,7 @@ using toolkit::Stroke;
 constexpr Color32 kPanel = Color32::from_rgb(0x27, 0x24, 0x31);
 constexpr Color32 kTitleInk = Color32::from_rgb(0xFF, 0xE7, 0xBE);
 constexpr Color32 kTitleShadow = Color32::from_rgb(0x11, 0x10, 0x19);
+constexpr FieldHousingColours kHousing{Color32::from_rgb(0x04, 0x60, 0x4A), Color32::from_rgb(0x62, 0xED, 0xA4)};
 constexpr float kLeastRuleRoom = 18.0f;  // spare width the rules need beside the title
 
 // The title between three engraved rules a side, which give way when the column is too narrow for them.
@@ -58,7 +62,6 @@ void paint_title(toolkit::Ui& ui, const MeterColumnLayout& layout, const std::st
 }  // namespace
 
 UiActions meter_column(toolkit::Ui& ui, const StudioView& view, PageState& page) {
-    (void)page;
     UiActions actions;
     const MeterColumnLayout layout = meter_column_layout(ui.max_rect());
     studio_kit::paint_inset_panel(ui.ctx(), ui.painter(), layout.column, kPanel, 1);
@@ -72,6 +75,10 @@ UiActions meter_column(toolkit::Ui& ui, const StudioView& view, PageState& page)
     true_peak_readout(ui, layout.true_peak_row(), view, readings.true_peak);
     loudness_trace(ui, layout, view, readings, adjustable, actions);
     meter_bridge(ui, layout, view);
+
+    // Too small a housing has no screen: the column then ends without a field section.
+    const std::optional<Rect> screen = paint_field_housing(ui.ctx(), kHousing, ui.painter(), layout.field());
+    if (screen) field_section(ui, *screen, view, page);
     return actions;
 }
 

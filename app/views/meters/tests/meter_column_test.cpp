@@ -17,6 +17,7 @@
 #include "app/views/meters/field_section.h"
 #include "app/views/meters/meter_bridge.h"
 #include "app/views/meters/meter_layout.h"
+#include "app/views/meters/phase_display.h"
 #include "app/views/meters/meter_readings.h"
 #include "app/views/studio/tests/studio_test_support.h"
 #include "base/test_support/non_finite.h"
@@ -476,6 +477,22 @@ TEST(FieldSection, TheScreenTogglesBetweenStereoFieldAndSpectrumAndHidesTheMixAs
         field.run(harness, tt::click(centre_of(frame, label)));
         EXPECT_EQ(field.column.page.analysis_view, step.view_after);
         EXPECT_FALSE(field.column.page.comparison_shown);
+    }
+}
+
+TEST(FieldSection, AColumnTooNarrowForTheHousingShowsNoFieldAndLeavesThePhaseStateAlone) {
+    struct Case {
+        float width;
+        bool field;
+    };
+    for (const Case c : {Case{44.0f, true}, Case{43.9f, false}}) {
+        Harness harness;
+        Column column(app_testing::live_playing);
+        column.size.x = c.width;
+        const tt::FrameResult frame = column.run(harness);
+        EXPECT_EQ(node_starting(frame, "Output   \u00B7   Correlation") != nullptr, c.field) << c.width;
+        const bool slot = harness.context().memory().find_mut<LivePhaseSlot>(live_phase_id()) != nullptr;
+        EXPECT_EQ(slot, c.field) << c.width << ": the phase state advances only under a screen";
     }
 }
 

@@ -30,6 +30,7 @@
 #include "tools/kit_gallery/modal_page.h"
 #include "tools/kit_gallery/menus_page.h"
 #include "tools/kit_gallery/meter_parts_page.h"
+#include "tools/kit_gallery/meters_page.h"
 #include "tools/kit_gallery/controls_pane_page.h"
 #include "tools/kit_gallery/numbers_page.h"
 #include "tools/kit_gallery/ornaments_page.h"
@@ -362,6 +363,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"report-centre", draw_report_centre_page, true, {1160.0f, 1420.0f}, true},
         {"update-dialog", draw_update_dialog_page, true, {1460.0f, 1060.0f}},
         {"meter_parts", draw_meter_parts_page, true, {900.0f, 660.0f}},
+        {"meters", draw_meters_page, true, {1060.0f, 810.0f}, true},
     };
     return pages;
 }

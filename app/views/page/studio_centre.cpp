@@ -6,7 +6,7 @@
 #include "app/views/controls/controls_pane.h"
 #include "app/views/library/library_pane.h"
 #include "app/views/page/pane_splits.h"
-#include "app/views/page/pane_stand_ins.h"
+#include "app/views/meters/meter_column.h"
 #include "app/views/report/report_centre.h"
 
 namespace veltrane {

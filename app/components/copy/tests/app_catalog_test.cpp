@@ -23,7 +23,7 @@ using ui_kit::CatalogTable;
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
 // of the timeline, the eighteen texts of the studio commands and the menu bar, the six of
 // the preference controls and the preset name sheet, and the four of the analysis panel.
-constexpr size_t kAppKeys = 246;
+constexpr size_t kAppKeys = 250;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -72,7 +72,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
 TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
-    EXPECT_EQ(app_base_rows().back().key, "Measuring both versions");
+    EXPECT_EQ(app_base_rows().back().key, "Correlation");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
     ASSERT_EQ(app_language_tables().size(), 9u);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {

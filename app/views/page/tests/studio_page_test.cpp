@@ -45,16 +45,6 @@ PageRun run_page(Harness& harness, const StudioView& view, PageState& page, Vec2
     return run;
 }
 
-// The horizontal and vertical centre of the painted text, or none when it was not painted.
-std::optional<Vec2> text_centre(const tt::FrameResult& frame, const std::string& text) {
-    for (const toolkit::TextShape& shape : studio_test::text_shapes(frame)) {
-        if (shape.galley->job.text != text) continue;
-        const toolkit::Rect r = shape.galley->rect;
-        return Vec2{shape.pos.x + (r.min.x + r.max.x) / 2, shape.pos.y + (r.min.y + r.max.y) / 2};
-    }
-    return std::nullopt;
-}
-
 // The clip rect of the first painted text, or none: a pane's texts are clipped to the pane.
 std::optional<toolkit::Rect> clip_of_text(const tt::FrameResult& frame, const std::string& text) {
     for (const auto& layer : frame.shapes)
@@ -97,7 +87,9 @@ TEST(StudioPage, PanesFollowTheWindowWidthAtTheirThresholds) {
         // The section select's text, clipped to the library pane.
         const auto library_clip = clip_of_text(run.frame, "All sounds");
         const auto library = library_clip ? std::optional(toolkit::rect_center(*library_clip)) : std::nullopt;
-        const auto meters = text_centre(run.frame, "meter column");
+        // The meter column's title, clipped to a strip centred in the column.
+        const auto meters_clip = clip_of_text(run.frame, "Integrated");
+        const auto meters = meters_clip ? std::optional(toolkit::rect_center(*meters_clip)) : std::nullopt;
         ASSERT_EQ(library.has_value(), c.library_centre.has_value()) << c.size.x;
         ASSERT_EQ(meters.has_value(), c.meters_centre.has_value()) << c.size.x;
         if (library) {

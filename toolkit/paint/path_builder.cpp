@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace veltrane::toolkit {
@@ -28,6 +29,17 @@ int segments_for_radius(float radius_px) {
     const float segments = std::ceil(2.0f * kPi / step);
     return static_cast<int>(std::clamp(segments, static_cast<float>(kMinCircleSegments),
                                        static_cast<float>(kMaxCircleSegments)));
+}
+
+// Writes the points centre + radius · direction as vertices. The pointers are marked unaliased and each
+// vertex is stored whole: byte stores of the colour could alias anything, which kept the compiler from
+// keeping the loop in registers.
+void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_t count, Vec2 centre, float radius,
+                Color32 color) {
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex v{{centre.x + radius * directions[i].x, centre.y + radius * directions[i].y}, kWhiteUv, color};
+        std::memcpy(out + i, &v, sizeof v);
+    }
 }
 
 }  // namespace
@@ -76,8 +88,7 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
 }
 
 void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
-    const float r = std::max(0.0f, radius + offset);
-    for (Vec2 d : directions) *out++ = Vertex{{center.x + r * d.x, center.y + r * d.y}, kWhiteUv, color};
+    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color);
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -105,9 +116,8 @@ void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
         }
         const float radius = std::max(0.0f, radii[i] + offset);
         const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
-        for (Vec2 d : directions[i]) {
-            *out++ = Vertex{{centre.x + radius * d.x, centre.y + radius * d.y}, kWhiteUv, color};
-        }
+        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, color);
+        out += directions[i].size();
     };
     corner(0, r.min, {1, 1});
     corner(1, {r.max.x, r.min.y}, {-1, 1});

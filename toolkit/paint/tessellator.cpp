@@ -244,7 +244,8 @@ void Tessellator::fill_outline(const Outline& outline, Color32 color, float feat
     if (n < 3) return;
     const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
     const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
-    for (uint32_t i = 2; i < n; ++i) mesh_.add_triangle(in, in + i - 1, in + i);
+    uint32_t* __restrict fan = mesh_.reserve_indices(3 * size_t{n - 2});
+    for (uint32_t i = 2; i < n; ++i, fan += 3) fan[0] = in, fan[1] = in + i - 1, fan[2] = in + i;
     join_rows(in, out, n);
 }
 

@@ -1,6 +1,7 @@
 #include "toolkit/paint/path_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -49,7 +50,7 @@ int circle_segments(float radius_px) {
     // needs fewer segments, so the bound holds.
     constexpr int kTabled = 1024;
     if (!(radius_px > 0.0f) || radius_px > static_cast<float>(kTabled)) return segments_for_radius(radius_px);
-    thread_local std::vector<int> table(kTabled + 1, 0);
+    thread_local std::array<int, kTabled + 1> table{};  // 0: not worked out yet
     int& segments = table[static_cast<size_t>(std::ceil(radius_px))];
     if (segments == 0) segments = segments_for_radius(std::ceil(radius_px));
     return segments;
@@ -96,7 +97,11 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
     const uint8_t given[4] = {radius.nw, radius.ne, radius.sw, radius.se};
     for (int i = 0; i < 4; ++i) {
         radii[i] = std::min(static_cast<float>(given[i]), half);
-        segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
+        if (i > 0 && radii[i] == radii[i - 1]) {
+            segments[i] = segments[i - 1];  // most rectangles round every corner alike
+        } else {
+            segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
+        }
     }
     // The arcs start at π (north-west), 3π/2 (north-east), π/2 (south-west) and 0 (south-east).
     const int quarter[4] = {2, 3, 1, 0};

@@ -1,7 +1,9 @@
 #include "toolkit/paint/path_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace veltrane::toolkit {
@@ -30,6 +32,17 @@ int segments_for_radius(float radius_px) {
                                        static_cast<float>(kMaxCircleSegments)));
 }
 
+// Writes the points centre + radius · direction as vertices. The pointers are marked unaliased and each
+// vertex is stored whole: byte stores of the colour could alias anything, which kept the compiler from
+// keeping the loop in registers.
+void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_t count, Vec2 centre, float radius,
+                Color32 color) {
+    for (size_t i = 0; i < count; ++i) {
+        const Vertex v{{centre.x + radius * directions[i].x, centre.y + radius * directions[i].y}, kWhiteUv, color};
+        std::memcpy(out + i, &v, sizeof v);
+    }
+}
+
 }  // namespace
 
 int circle_segments(float radius_px) {
@@ -37,7 +50,7 @@ int circle_segments(float radius_px) {
     // needs fewer segments, so the bound holds.
     constexpr int kTabled = 1024;
     if (!(radius_px > 0.0f) || radius_px > static_cast<float>(kTabled)) return segments_for_radius(radius_px);
-    thread_local std::vector<int> table(kTabled + 1, 0);
+    thread_local std::array<int, kTabled + 1> table{};  // 0: not worked out yet
     int& segments = table[static_cast<size_t>(std::ceil(radius_px))];
     if (segments == 0) segments = segments_for_radius(std::ceil(radius_px));
     return segments;
@@ -76,8 +89,7 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
 }
 
 void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
-    const float r = std::max(0.0f, radius + offset);
-    for (Vec2 d : directions) *out++ = Vertex{{center.x + r * d.x, center.y + r * d.y}, kWhiteUv, color};
+    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color);
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -85,7 +97,11 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
     const uint8_t given[4] = {radius.nw, radius.ne, radius.sw, radius.se};
     for (int i = 0; i < 4; ++i) {
         radii[i] = std::min(static_cast<float>(given[i]), half);
-        segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
+        if (i > 0 && radii[i] == radii[i - 1]) {
+            segments[i] = segments[i - 1];  // most rectangles round every corner alike
+        } else {
+            segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
+        }
     }
     // The arcs start at π (north-west), 3π/2 (north-east), π/2 (south-west) and 0 (south-east).
     const int quarter[4] = {2, 3, 1, 0};
@@ -105,9 +121,8 @@ void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
         }
         const float radius = std::max(0.0f, radii[i] + offset);
         const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
-        for (Vec2 d : directions[i]) {
-            *out++ = Vertex{{centre.x + radius * d.x, centre.y + radius * d.y}, kWhiteUv, color};
-        }
+        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, color);
+        out += directions[i].size();
     };
     corner(0, r.min, {1, 1});
     corner(1, {r.max.x, r.min.y}, {-1, 1});

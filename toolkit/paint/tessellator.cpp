@@ -81,7 +81,7 @@ private:
     void use_mesh(const Rect& clip, TextureId texture);
     void rect(const RectShape& s);
     void circle(const CircleShape& s);
-    void path(const PathShape& s);
+    void path(std::span<const Vec2> points, bool closed, Color32 fill, const PathStroke& stroke);
     void user_mesh(const Mesh& m);
     void shadow(const ShadowShape& s);
 
@@ -138,8 +138,11 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
             using T = std::decay_t<decltype(s)>;
             if constexpr (std::is_same_v<T, RectShape>) rect(s);
             if constexpr (std::is_same_v<T, CircleShape>) circle(s);
-            if constexpr (std::is_same_v<T, SegmentShape>) path(PathShape{{s.a, s.b}, false, {}, {s.stroke.width, s.stroke.color, {}}});
-            if constexpr (std::is_same_v<T, PathShape>) path(s);
+            if constexpr (std::is_same_v<T, SegmentShape>) {
+                const Vec2 ends[2] = {s.a, s.b};
+                path(ends, false, {}, PathStroke{s.stroke.width, s.stroke.color, {}});
+            }
+            if constexpr (std::is_same_v<T, PathShape>) path(s.points, s.closed, s.fill, s.stroke);
             if constexpr (std::is_same_v<T, MeshShape>) user_mesh(s.mesh);
             if constexpr (std::is_same_v<T, ShadowShape>) shadow(s);
             // Glyph quads the fonts made at the end of the frame, on the font texture.
@@ -185,13 +188,12 @@ void Tessellator::circle(const CircleShape& s) {
     if (!s.stroke.is_empty() && std::isfinite(s.stroke.width)) stroke_outline(outline, 0.0f, s.stroke.width, s.stroke.color);
 }
 
-void Tessellator::path(const PathShape& s) {
-    if (!std::all_of(s.points.begin(), s.points.end(), [](Vec2 p) { return finite(p); })) return;
-    points_ = s.points;
-    prepare_path(s.closed);
+void Tessellator::path(std::span<const Vec2> points, bool closed, Color32 fill, const PathStroke& st) {
+    if (!std::all_of(points.begin(), points.end(), [](Vec2 p) { return finite(p); })) return;
+    points_.assign(points.begin(), points.end());
+    prepare_path(closed);
     if (points_.size() < 2) return;
-    if (s.closed && points_.size() >= 3 && !s.fill.is_transparent()) fill_convex(s.fill);
-    const PathStroke& st = s.stroke;
+    if (closed && points_.size() >= 3 && !fill.is_transparent()) fill_convex(fill);
     if (!(st.width > 0.0f) || !std::isfinite(st.width)) return;
     if (st.callback) {
         Rect bounds{points_.front(), points_.front()};
@@ -202,9 +204,9 @@ void Tessellator::path(const PathShape& s) {
         std::vector<Color32> colors;
         colors.reserve(points_.size());
         for (Vec2 p : points_) colors.push_back(premultiplied((*st.callback)(bounds, p)));
-        stroke(s.closed, st.width, {}, &colors);
+        stroke(closed, st.width, {}, &colors);
     } else if (!st.color.is_transparent()) {
-        stroke(s.closed, st.width, st.color, nullptr);
+        stroke(closed, st.width, st.color, nullptr);
     }
 }
 
@@ -242,7 +244,8 @@ void Tessellator::fill_outline(const Outline& outline, Color32 color, float feat
     if (n < 3) return;
     const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
     const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
-    for (uint32_t i = 2; i < n; ++i) mesh_.add_triangle(in, in + i - 1, in + i);
+    uint32_t* __restrict fan = mesh_.reserve_indices(3 * size_t{n - 2});
+    for (uint32_t i = 2; i < n; ++i, fan += 3) fan[0] = in, fan[1] = in + i - 1, fan[2] = in + i;
     join_rows(in, out, n);
 }
 
@@ -274,12 +277,15 @@ void Tessellator::stroke_outline(const Outline& outline, float centre_offset, fl
 // Two closed rows of `count` vertices each, joined point to point.
 void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
     if (count == 0) return;
-    uint32_t* out = mesh_.reserve_indices(6 * size_t{count});
-    for (uint32_t i = 0; i < count; ++i, out += 6) {
-        const uint32_t j = i + 1 == count ? 0 : i + 1;
-        out[0] = a + i, out[1] = a + j, out[2] = b + j;
-        out[3] = a + i, out[4] = b + j, out[5] = b + i;
-    }
+    uint32_t* __restrict out = mesh_.reserve_indices(6 * size_t{count});
+    const auto quad = [&out](uint32_t a_i, uint32_t a_j, uint32_t b_i, uint32_t b_j) {
+        out[0] = a_i, out[1] = a_j, out[2] = b_j;
+        out[3] = a_i, out[4] = b_j, out[5] = b_i;
+        out += 6;
+    };
+    // The last quad wraps round to the first points; kept out of the loop so the loop has no branch.
+    for (uint32_t i = 0; i + 1 < count; ++i) quad(a + i, a + i + 1, b + i, b + i + 1);
+    quad(a + count - 1, a, b + count - 1, b);
 }
 
 // Drops repeated points and works out, per point, the miter vector that moves an edge by one unit
@@ -306,11 +312,11 @@ void Tessellator::prepare_path(bool closed) {
         }
         orientation = twice_area < 0.0 ? -1.0f : 1.0f;
     }
+    // Each edge's normal is worked out once: the one after a point is the one before the next.
+    Vec2 n0 = closed ? edge_normal(n - 1, 0) : edge_normal(0, 1);
     for (size_t i = 0; i < n; ++i) {
-        const bool has_prev = closed || i > 0;
         const bool has_next = closed || i + 1 < n;
-        const Vec2 n0 = has_prev ? edge_normal((i + n - 1) % n, i) : edge_normal(i, i + 1);
-        const Vec2 n1 = has_next ? edge_normal(i, (i + 1) % n) : n0;
+        const Vec2 n1 = has_next ? edge_normal(i, i + 1 == n ? 0 : i + 1) : n0;
         Vec2 m = (n0 + n1) * 0.5f;
         const float len_sq = m.x * m.x + m.y * m.y;
         if (len_sq * kMaxMiter * kMaxMiter < 1.0f) {
@@ -319,6 +325,7 @@ void Tessellator::prepare_path(bool closed) {
             m = m * (1.0f / len_sq);
         }
         normals_[i] = m * orientation;
+        n0 = n1;
     }
 }
 
@@ -361,9 +368,10 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
         index += 3;
     };
 
+    if (thin && !colors) color = scale_colour(color, width_px);
     for (size_t i = 0; i < n; ++i) {
-        Color32 c = colors ? (*colors)[i] : color;
-        if (thin) c = scale_colour(c, width_px);
+        Color32 c = color;
+        if (colors) c = thin ? scale_colour((*colors)[i], width_px) : (*colors)[i];
         Vec2 p = points_[i];
         const Vec2 m = normals_[i];
         // Open ends: the fringe reaches half a pixel past the end, the solid part stops half a pixel short.

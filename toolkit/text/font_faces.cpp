@@ -101,8 +101,7 @@ size_t FontFaces::ChoiceKeyHash::operator()(const ChoiceKey& key) const {
     return static_cast<size_t>(h ^ (h >> 29));
 }
 
-const FontFaces::GlyphChoice* FontFaces::choose_glyph(const FontFamily& family, char32_t c, float em_pixels) {
-    const ResolvedFamily* entry = resolved(family);
+const FontFaces::GlyphChoice* FontFaces::choose_glyph(const ResolvedFamily* entry, char32_t c, float em_pixels) {
     if (!entry || entry->fonts.empty()) return nullptr;
     const ChoiceKey key{entry, c, std::bit_cast<uint32_t>(em_pixels)};
     const bool ascii = c < ascii_.choices.size();

@@ -65,7 +65,10 @@ public:
         uint32_t script = 0;
         Metrics metrics;
     };
-    const GlyphChoice* choose_glyph(const FontFamily& family, char32_t c, float em_pixels);
+    // `family` comes from `resolved`, asked once for many characters.
+    struct ResolvedFamily;
+    const ResolvedFamily* resolved(const FontFamily& family) const;
+    const GlyphChoice* choose_glyph(const ResolvedFamily* family, char32_t c, float em_pixels);
 
     // A run of characters of one script in `font` at `pixels` per em, shaped (see RunShaper); the span
     // lives until the next call.
@@ -83,11 +86,6 @@ private:
         FT_FaceRec_* face = nullptr;
         float pixels = 0.0f;
     };
-    struct ResolvedFamily {
-        FontFamily family;
-        std::vector<size_t> fonts;
-    };
-    const ResolvedFamily* resolved(const FontFamily& family) const;
 
     struct ChoiceKey {
         const ResolvedFamily* family;
@@ -114,6 +112,11 @@ private:
     };
     AsciiChoices ascii_;
     std::unique_ptr<RunShaper> shaper_;
+};
+
+struct FontFaces::ResolvedFamily {
+    FontFamily family;
+    std::vector<size_t> fonts;
 };
 
 }  // namespace veltrane::toolkit

@@ -64,19 +64,21 @@ std::span<const ShapedChar> RunShaper::shape(size_t font, float pixels, uint32_t
     hash = (hash ^ font_key) * 0x9E3779B97F4A7C15ull;
     hash = (hash ^ pixel_bits) * 0x9E3779B97F4A7C15ull;
     hash ^= hash >> 29;
-    if (const Entry& found = slot_for(hash, font_key, pixel_bits, run); found.length != 0) {
-        return std::span<const ShapedChar>(shaped_).subspan(found.offset, found.length);
-    }
-
-    if (texts_.size() + run.size() > kMaxCachedChars) clear();
+    // Room for one more run is made before the lookup, so a miss fills the slot the lookup found.
     if ((used_slots_ + 1) * 2 > slots_.size()) grow_slots();
+    Entry* slot = &slot_for(hash, font_key, pixel_bits, run);
+    if (slot->length != 0) return std::span<const ShapedChar>(shaped_).subspan(slot->offset, slot->length);
+
+    if (texts_.size() + run.size() > kMaxCachedChars) {
+        clear();
+        slot = &slot_for(hash, font_key, pixel_bits, run);
+    }
     const auto offset = static_cast<uint32_t>(texts_.size());
     texts_.append(run);
     shaped_.resize(texts_.size());
     const std::span<ShapedChar> out = std::span<ShapedChar>(shaped_).subspan(offset, run.size());
     run_harfbuzz(font, pixels, script, run, out);
-    slot_for(hash, font_key, pixel_bits, run) = {hash, font_key, pixel_bits, offset,
-                                                 static_cast<uint32_t>(run.size())};
+    *slot = {hash, font_key, pixel_bits, offset, static_cast<uint32_t>(run.size())};
     ++used_slots_;
     return out;
 }

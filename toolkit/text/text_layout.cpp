@@ -34,11 +34,12 @@ public:
     // a marker that draws nothing but gives its row the font's metrics.
     void append(std::string_view text, const TextFormat& format, uint32_t section) {
         const float em_pixels = format.font_id.size * pixels_per_point_;
+        const FontFaces::ResolvedFamily* family = faces_.resolved(format.font_id.family);
         for (size_t at = 0; at < text.size();) {
             const DecodedChar decoded = decode_utf8(text, at);
             at += decoded.length;
             const bool newline = decoded.c == U'\n';
-            const auto* choice = faces_.choose_glyph(format.font_id.family, newline ? U' ' : decoded.c, em_pixels);
+            const auto* choice = faces_.choose_glyph(family, newline ? U' ' : decoded.c, em_pixels);
             if (!choice) return;
             Item item;
             item.glyph.c = decoded.c;

@@ -233,5 +233,34 @@ TEST(Shaping, WrappingAndElisionKeepClustersWholeAndFit) {
     }
 }
 
+// The shaped-run cache starts again empty when full; a run shaped as it does so, and every run after,
+// comes out as a fresh cache shapes it.
+TEST(Shaping, TheShapedRunCacheStartsAgainWhenFullAndShapesAlike) {
+    FontFaces faces(default_font_definitions());
+    FontFaces fresh(default_font_definitions());
+    const size_t font = *faces.font_for(proportional_family(), U'A');
+    const uint32_t script = character_script(U'A');
+    const auto expect_alike = [&](std::u32string_view run) {
+        const auto got = faces.shape_run(font, kPixels, script, run);
+        const auto want = fresh.shape_run(font, kPixels, script, run);
+        ASSERT_EQ(got.size(), run.size());
+        ASSERT_EQ(want.size(), run.size());
+        for (size_t i = 0; i < run.size(); ++i) {
+            EXPECT_EQ(got[i].glyph, want[i].glyph) << i;
+            EXPECT_EQ(got[i].advance, want[i].advance) << i;
+        }
+        fresh.clear_shaped_runs();
+    };
+    // Distinct runs of 5,000 characters, well past the cache's 2^18 characters in all.
+    std::u32string filler(5000, U'a');
+    for (int i = 0; i < 60; ++i) {
+        filler[0] = static_cast<char32_t>(U'A' + i % 26);
+        filler[1] = static_cast<char32_t>(U'A' + i / 26);
+        EXPECT_EQ(faces.shape_run(font, kPixels, script, filler).size(), filler.size());
+        if (i % 10 == 9) expect_alike(U"AVATAR To Wa");
+    }
+    expect_alike(filler);
+}
+
 }  // namespace
 }  // namespace veltrane::toolkit

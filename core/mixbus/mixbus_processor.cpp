@@ -27,7 +27,7 @@ void move_toward(double& weight, double target, double step) {
     }
 }
 
-bool is_silent(float x) { return x == 0.0f || !std::isfinite(x); }
+bool is_silent_sample(float x) { return x == 0.0f || !std::isfinite(x); }
 
 float sanitize_sample(float x) { return std::isfinite(x) ? clampf(x, -kSampleLimit, kSampleLimit) : 0.0f; }
 
@@ -169,7 +169,7 @@ void set_monitoring(MixbusProcessor& p, bool loudness_match, ListenMode listen) 
 
 StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool meter) {
     if (!p.started) {
-        if (is_silent(frame.left) && is_silent(frame.right)) {
+        if (is_silent_sample(frame.left) && is_silent_sample(frame.right)) {
             if (meter) update_meters(p, {});
             return {};
         }

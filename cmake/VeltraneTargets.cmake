@@ -58,16 +58,26 @@ function(veltrane_test_batches target)
   endif()
 endfunction()
 
-# veltrane_library(<name> [DEPS <targets...>] [PUBLIC_LIBS <libs...>] [TEST_LIBS <libs...>]
+# A library's sources compile in batches as the test files do, and for the same reason. The names a source defines
+# at file scope (helpers in anonymous namespaces, constants, types, macros) must be unique across its library:
+# tools/check_test_names.py lists any that are not. -DVELTRANE_LIBRARY_BATCHES=OFF compiles one file at a time.
+function(veltrane_library_batches target)
+  if(VELTRANE_LIBRARY_BATCHES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
+# veltrane_library(<name> [UNBATCHED] [DEPS <targets...>] [PUBLIC_LIBS <libs...>] [TEST_LIBS <libs...>]
 #                  [EXCLUDE_DIRS <subfolders...>] [TEST_FILTER <gtest filter>])
 #
 # Builds the static library veltrane_<name> from every .cpp below the current folder, leaving out the
 # tests/ and fuzz/ folders and a main.cpp at the top. Tests (every .cpp in a tests/ folder below) become one program,
 # veltrane_<name>_tests, registered with CTest. Fuzz targets (every .cpp in a fuzz/ folder) become one
 # program each when VELTRANE_FUZZ is on. TEST_FILTER limits which tests CTest lists (tests that need something
-# the plain run lacks are registered apart by the caller).
+# the plain run lacks are registered apart by the caller). UNBATCHED compiles the library's sources one at a time
+# (the name check then leaves them out).
 function(veltrane_library name)
-  cmake_parse_arguments(ARG "" "TEST_FILTER" "DEPS;PUBLIC_LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "UNBATCHED" "TEST_FILTER" "DEPS;PUBLIC_LIBS;TEST_LIBS;EXCLUDE_DIRS" ${ARGN})
   set(target veltrane_${name})
   file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(sources "")
@@ -100,6 +110,9 @@ function(veltrane_library name)
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS} ${ARG_PUBLIC_LIBS})
     veltrane_warnings(${target})
+    if(NOT ARG_UNBATCHED)
+      veltrane_library_batches(${target})
+    endif()
   else()
     # A folder with headers only (or nothing yet) still gives its dependants one name to link.
     add_library(${target} INTERFACE)

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""Checks that no two test files of one test program define the same file-scope name.
+"""Checks that no two files compiled in one batch can define the same file-scope name.
 
-The test files of a folder's test program compile together in batches (a unity build): each batch is one
-translation unit that includes several test files in turn, so two files that both define, say, `kSampleRate` or
-`struct Fixture` in an anonymous namespace no longer compile, and two helpers overloaded by accident may call each
-other's code. Which files share a batch changes whenever a file is added, so this check looks at every pair of
-files of a program instead: it lists the names each file defines at namespace scope (types, variables, functions,
-aliases, gtest matchers, macros) and fails, naming both files and lines, when one name appears in two of them
-in the same namespace (a file's own named namespace keeps its names apart; anonymous ones do not).
+The test files of a folder's test program, and the sources of each library, compile together in batches (a unity
+build): each batch is one translation unit that includes several files in turn, so two files that both define,
+say, `kSampleRate` or `struct Fixture` in an anonymous namespace no longer compile, and two helpers overloaded by
+accident may call each other's code. Which files share a batch changes whenever a file is added, so this check
+looks at every pair of files of a test program or of a library instead: it lists the names each file defines at
+namespace scope (types, variables, functions, aliases, gtest matchers, macros) and fails, naming both files and
+lines, when one name appears in two of them in the same namespace (a file's own named namespace keeps its names
+apart; anonymous ones do not). A library's functions outside anonymous namespaces and not static are left out:
+headers declare them, and overloads of one name in several files are fine.
 Rename the newer one after its file's subject (`kSampleRate` -> `kMeterRate`). Exit status 0 when every name is
 unique, 1 when one is not, 2 on a usage error.
 
@@ -24,6 +26,8 @@ OWN_PROGRAMS = {
     "ui_kit/testing", "app/testing", "tools",
 }
 SKIPPED_DIRS = {".git"}
+# Libraries made by other means than veltrane_library() in their folder's CMakeLists.txt, batched all the same.
+OTHER_LIBRARIES = {"tools/kit_gallery"}
 
 TOKEN = re.compile(r"""
     (?P<space>\s+)
@@ -119,8 +123,8 @@ def statement_name(statement):
 
 
 def file_scope_names(text):
-    """Yields (name, line, alias target, namespace) for every name the file defines at namespace scope, and every
-    macro it defines (namespace None). The namespace is the path of named namespaces around the name: anonymous
+    """Yields (name, line, alias target, namespace, external function) for every name the file defines at
+    namespace scope, and every macro it defines (namespace None). The namespace is the path of named namespaces around the name: anonymous
     ones add nothing, as a batch merges them with their neighbours'."""
     scopes = []  # one entry per open brace: a namespace's name ("" when anonymous), None for anything else
     statement = []
@@ -135,13 +139,13 @@ def file_scope_names(text):
         if kind == "directive":
             match = DEFINE.match(value)
             if match:
-                yield match.group(1), line, None, None
+                yield match.group(1), line, None, None, False
             continue
         if value == "{":
             if at_namespace_scope and pending_namespace is None and statement:
                 found = statement_name(statement)
                 if found:
-                    yield found[1], found[2], None, path()
+                    yield found[1], found[2], None, path(), is_external_function(statement, found, scopes)
                 statement = []
             scopes.append("".join(pending_namespace) if pending_namespace is not None else None)
             pending_namespace = None
@@ -170,10 +174,19 @@ def file_scope_names(text):
         if value == ";":
             found = statement_name(statement)
             if found and not is_declaration(statement):
-                yield found[1], found[2], alias_target(statement), path()
+                yield found[1], found[2], alias_target(statement), path(), False
             statement = []
             continue
         statement.append((kind, value, line))
+
+
+def is_external_function(statement, name, scopes):
+    """True for the body of a function other files may call: outside any anonymous namespace and not static. Such
+    functions are declared in headers and may overload one another across files; only a library's own file-scope
+    helpers (and its types, constants and macros) must be unique."""
+    at = statement.index(name)
+    is_function = at + 1 < len(statement) and statement[at + 1][1] == "("
+    return is_function and "" not in scopes and all(value != "static" for _, value, _ in statement[:at])
 
 
 def alias_target(statement):
@@ -213,21 +226,65 @@ def test_programs(root):
     return programs
 
 
+def walk(root):
+    """Yields (folder relative to root with / separators, file names) for every folder of the tree."""
+    for folder, dirs, files in os.walk(root):
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith("build"))
+        yield os.path.relpath(folder, root).replace(os.sep, "/"), sorted(files)
+
+
+def libraries(root):
+    """Maps each batched library's folder to its sources: every .cpp below the folder but those of tests/ and fuzz/
+    folders, of a library folder nested inside it, the folder's own main.cpp (its program's), and sources marked
+    SKIP_UNITY_BUILD_INCLUSION. A library marked UNBATCHED compiles one file at a time and is left out."""
+    batched = {folder: True for folder in OTHER_LIBRARIES}
+    unbatched_files = set()  # sources kept out of the batches by SKIP_UNITY_BUILD_INCLUSION
+    for rel, files in walk(root):
+        if "CMakeLists.txt" in files:
+            with open(os.path.join(root, rel, "CMakeLists.txt"), encoding="utf-8") as script:
+                text = script.read()
+            for call in re.finditer(r"^\s*veltrane_library\(([^)]*)\)", text, re.MULTILINE):
+                batched[rel] = "UNBATCHED" not in call.group(1).split()
+            for call in re.finditer(r"set_source_files_properties\(([^)]*)\)", text):
+                words = call.group(1).split()
+                if "SKIP_UNITY_BUILD_INCLUSION" in words and "PROPERTIES" in words:
+                    for name in words[:words.index("PROPERTIES")]:
+                        unbatched_files.add(os.path.normpath(os.path.join(root, rel, name)))
+    sources = {}
+    for rel, files in walk(root):
+        parts = rel.split("/")
+        owners = [f for f in batched if rel == f or rel.startswith(f + "/")]
+        if not owners or "tests" in parts or "fuzz" in parts:
+            continue
+        owner = max(owners, key=len)
+        if not batched[owner]:
+            continue
+        for name in files:
+            path = os.path.normpath(os.path.join(root, rel, name))
+            if name.endswith(".cpp") and not (rel == owner and name == "main.cpp") and path not in unbatched_files:
+                sources.setdefault(owner, []).append(path)
+    return sources
+
+
 def collisions(root):
-    """Yields (program, name, [(path, line), ...]) for every name defined by more than one file of a program."""
-    for program, paths in sorted(test_programs(root).items()):
+    """Yields (what, name, [(path, line), ...]) for every name defined by more than one file of a test program or
+    of a library; `what` names the program or the library."""
+    batches = [(f"{program} tests", paths, False) for program, paths in sorted(test_programs(root).items())]
+    batches += [(f"{library} library", paths, True) for library, paths in sorted(libraries(root).items())]
+    for what, paths, library in batches:
         seen = {}
         for path in paths:
             with open(path, encoding="utf-8") as source:
                 names = {}
-                for name, line, target, namespace in file_scope_names(source.read()):
-                    names.setdefault((name, namespace), (line, target))
+                for name, line, target, namespace, external in file_scope_names(source.read()):
+                    if not (library and external):
+                        names.setdefault((name, namespace), (line, target))
             for key, (line, target) in names.items():
                 seen.setdefault(key, []).append((os.path.relpath(path, root), line, target))
         for (name, _), places in sorted(seen.items(), key=lambda item: (item[0][0], item[0][1] or "")):
             targets = {target for _, _, target in places}
             if len(places) > 1 and (None in targets or len(targets) > 1):
-                yield program, name, [(path, line) for path, line, _ in places]
+                yield what, name, [(path, line) for path, line, _ in places]
 
 
 def main(argv):
@@ -236,12 +293,13 @@ def main(argv):
         return 2
     root = argv[1] if len(argv) == 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     found = 0
-    for program, name, places in collisions(root):
+    for what, name, places in collisions(root):
         found += 1
         where = ", ".join(f"{path}:{line}" for path, line in places)
-        print(f"{program} tests: `{name}` is defined in more than one file: {where}")
+        print(f"{what}: `{name}` is defined in more than one file: {where}")
     if found:
-        print(f"{found} file-scope name(s) defined twice in one test program; rename them after their file's subject")
+        print(f"{found} file-scope name(s) defined twice in one test program or library; rename them after their "
+              "file's subject")
         return 1
     return 0
 

@@ -15,6 +15,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  lld  # the linker of the build (the GNU linker serves without it, more slowly)
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev uuid-dev
   libavformat-dev libavcodec-dev libavutil-dev  # audio file decoding

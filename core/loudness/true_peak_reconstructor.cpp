@@ -17,7 +17,7 @@ constexpr int kPhases = kReconstructionPhases;
 constexpr int kCentre = kReconstructionCentre;
 constexpr float kBoundMargin = 0.00025f;
 
-double sinc(double x) {
+double reconstruction_sinc(double x) {
     if (x == 0.0) return 1.0;
     return std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
 }
@@ -29,7 +29,7 @@ ReconstructionTables build_tables() {
         double sum = 0.0;
         for (int k = 0; k < kTaps; ++k) {
             const double offset = k - kCentre;
-            h[i][k] = sinc(offset + static_cast<double>(i) / kPhases) * sinc(offset / kCentre);
+            h[i][k] = reconstruction_sinc(offset + static_cast<double>(i) / kPhases) * reconstruction_sinc(offset / kCentre);
             sum += h[i][k];
         }
         for (double& tap : h[i]) tap /= sum;

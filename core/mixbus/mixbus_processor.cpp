@@ -30,7 +30,7 @@ void move_toward(double& weight, double target, double step) {
     }
 }
 
-bool is_silent(float x) { return x == 0.0f || !std::isfinite(x); }
+bool is_silent_sample(float x) { return x == 0.0f || !std::isfinite(x); }
 
 float sanitize_sample(float x) { return std::isfinite(x) ? clampf(x, -kSampleLimit, kSampleLimit) : 0.0f; }
 
@@ -184,7 +184,7 @@ static_assert(MIXBUS_LATENCY % kRunFrames == 0);
 // Until the first frame that is not silent: answers true with the frame's output when it stays silent.
 bool stays_silent(MixbusProcessor& p, StereoFrame frame, bool meter) {
     if (p.started) return false;
-    if (is_silent(frame.left) && is_silent(frame.right)) {
+    if (is_silent_sample(frame.left) && is_silent_sample(frame.right)) {
         if (meter) update_meters(p, {});
         return true;
     }

@@ -8,12 +8,12 @@ namespace veltrane {
 namespace {
 
 constexpr uint64_t kBlock = kLimiterBlockFrames;
-constexpr float kSampleLimit = 1e6f;
-constexpr float kCeilingMargin = 0.98078525f;  // cos(π/16): room for peaks between the 8 checked phases
+constexpr float kLimiterSampleLimit = 1e6f;
+constexpr float kPhaseGapMargin = 0.98078525f;  // cos(π/16): room for peaks between the 8 checked phases
 
 double linear_from_db(float db) { return std::pow(10.0, db / 20.0); }
 
-float ceiling_from_db(float db) { return static_cast<float>(std::pow(10.0, db / 20.0) * kCeilingMargin); }
+float ceiling_from_db(float db) { return static_cast<float>(std::pow(10.0, db / 20.0) * kPhaseGapMargin); }
 
 LimiterBlockGains& block_gains(TruePeakLimiter& limiter, uint64_t block) {
     return limiter.blocks[block % kLimiterBlockRing];
@@ -37,7 +37,7 @@ void tabulate_block_fractions(TruePeakLimiter& limiter) {
 
 float driven_sample(float x, float pregain) {
     if (!std::isfinite(x)) return 0.0f;
-    return clampf(x * pregain, -kSampleLimit, kSampleLimit);
+    return clampf(x * pregain, -kLimiterSampleLimit, kLimiterSampleLimit);
 }
 
 // Lowers the block's required gains to g; a NaN required value is replaced.

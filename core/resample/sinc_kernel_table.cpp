@@ -17,7 +17,7 @@ double squared_blackman_harris(double t) {
     return w * w;
 }
 
-double sinc(double x) {
+double kernel_sinc(double x) {
     if (x == 0.0) return 1.0;
     const double angle = std::numbers::pi * x;
     return std::sin(angle) / angle;
@@ -46,7 +46,7 @@ SincKernelTable::SincKernelTable(double cutoff, SincKernelShape shape)
     double sum = 0.0;
     for (std::size_t u = 0; u <= span; ++u) {
         const double from_centre = static_cast<double>(static_cast<std::int64_t>(u) - static_cast<std::int64_t>(span / 2));
-        points[u] = 2.0 * cutoff * sinc(2.0 * cutoff * from_centre / static_cast<double>(phases)) *
+        points[u] = 2.0 * cutoff * kernel_sinc(2.0 * cutoff * from_centre / static_cast<double>(phases)) *
                     squared_blackman_harris(from_centre / static_cast<double>(span));
         if (u < span) sum += points[u];
     }

@@ -18,20 +18,20 @@ constexpr std::size_t kLanes = 4;
 // it is needed, with the same result.
 constexpr std::size_t kMostPrecomputedTaps = std::size_t{1} << 22;
 
-Lanes load(const float* p) {
+Lanes load_lanes(const float* p) {
     Lanes v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-void store(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+void store_lanes(float* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // The taps for a phase `mix` of the way from row `low` to row `high`.
 void interpolate_kernel(std::span<const float> low, std::span<const float> high, float mix, float* kernel) {
     const Lanes m = Lanes{} + mix;
     for (std::size_t i = 0; i < low.size(); i += kLanes) {
-        const Lanes a = load(low.data() + i);
-        store(kernel + i, a + m * (load(high.data() + i) - a));
+        const Lanes a = load_lanes(low.data() + i);
+        store_lanes(kernel + i, a + m * (load_lanes(high.data() + i) - a));
     }
 }
 

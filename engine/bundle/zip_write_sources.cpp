@@ -92,7 +92,7 @@ struct AssetEntrySource {
     std::optional<Sha256> digest;
 };
 
-constexpr std::size_t kChunkBytes = 65536;
+constexpr std::size_t kZipChunkBytes = 65536;
 
 // Keeps the first failure and tells libzip the read failed.
 zip_int64_t asset_failure(AssetEntrySource& source, BundleError error) {
@@ -105,7 +105,7 @@ zip_int64_t asset_failure(AssetEntrySource& source, BundleError error) {
 zip_int64_t read_asset_chunk(AssetEntrySource& source, void* data, zip_uint64_t length) {
     MeasuredAsset& asset = *source.state->asset;
     const AssetManifest& manifest = asset.manifest;
-    const std::size_t want = static_cast<std::size_t>(std::min<zip_uint64_t>(length, kChunkBytes));
+    const std::size_t want = static_cast<std::size_t>(std::min<zip_uint64_t>(length, kZipChunkBytes));
     std::size_t n = 0;
     if (auto* bytes = std::get_if<AssetBytes>(&asset.source)) {
         n = std::min<std::size_t>(want, bytes->size() - std::min<uint64_t>(source.bytes_offset, bytes->size()));

@@ -9,7 +9,7 @@ namespace veltrane {
 namespace {
 
 // The signal test of the live analysis's coverage: about -59 dBFS mean square.
-constexpr double kSignalEnergyPerFrame = 1.2e-6;
+constexpr double kProfileSignalEnergyPerFrame = 1.2e-6;
 constexpr double kInterSamplePeakDb = 0.8;
 
 // Upper band-centre limits of the four tone groups; the last group takes everything above.
@@ -61,7 +61,7 @@ std::optional<ReferenceProfile> summarize_live_analysis(const LiveAnalysisTotals
     int taken = 0;
     PeakHistogram histogram;
     for (const LiveWindowTotals& window : live.windows) {
-        if (!(window.k_weighted_energy > kSignalEnergyPerFrame * window.frames)) continue;
+        if (!(window.k_weighted_energy > kProfileSignalEnergyPerFrame * window.frames)) continue;
         for (int k = 0; k < kSpectrumBands; ++k) {
             const BandEnergy& band = window.bands[static_cast<size_t>(k)];
             band_sums[static_cast<size_t>(3 * k)] += band.left;

@@ -11,7 +11,7 @@ namespace veltrane {
 namespace {
 
 constexpr std::size_t kProgressStride = 4096;
-constexpr std::size_t kLatency = MIXBUS_LATENCY;
+constexpr std::size_t kRenderLatency = MIXBUS_LATENCY;
 
 // Feeds the track and then the chain's latency of silence through the processor, metering from the first
 // output that lines up with the input. `visit(i, output)` sees every frame index after its frame is
@@ -20,9 +20,9 @@ template <typename Visit>
 bool run_chain(MixbusProcessor& processor, const Track& track, Visit&& visit) {
     const std::span<const float> samples = track.samples();
     const std::size_t frames = track.frames();
-    for (std::size_t i = 0; i < frames + kLatency; ++i) {
+    for (std::size_t i = 0; i < frames + kRenderLatency; ++i) {
         const StereoFrame input = i < frames ? StereoFrame{samples[2 * i], samples[2 * i + 1]} : StereoFrame{};
-        if (!visit(i, process_mixbus_frame(processor, input, i >= kLatency))) return false;
+        if (!visit(i, process_mixbus_frame(processor, input, i >= kRenderLatency))) return false;
     }
     return true;
 }
@@ -42,10 +42,10 @@ Result<RenderedTrack, EngineError> render(const Track& track, const Patch& patch
     } catch (const std::bad_alloc&) {
         return fail(EngineError::TooLarge);
     }
-    const double total = static_cast<double>(track.frames() + kLatency);
+    const double total = static_cast<double>(track.frames() + kRenderLatency);
     const bool finished = run_chain(processor, track, [&](std::size_t i, StereoFrame out) {
         if (progress != nullptr && i % kProgressStride == 0 && !report(*progress, i / total * 0.88)) return false;
-        if (i >= kLatency) {
+        if (i >= kRenderLatency) {
             output.push_back(out.left);
             output.push_back(out.right);
         }
@@ -84,8 +84,8 @@ Result<LevelAdjustment, EngineError> adjust_level_to_target(const Track& track, 
     const std::size_t block = (track.rate() + 5) / 10;
     const std::size_t blocks = frames / block;
     const std::size_t stride = block * std::max<std::size_t>((blocks + 767) / 768, 1);
-    const std::size_t first_point = block + kLatency - 1;
-    const double total = static_cast<double>(frames + kLatency);
+    const std::size_t first_point = block + kRenderLatency - 1;
+    const double total = static_cast<double>(frames + kRenderLatency);
 
     std::optional<LevelAdjustment> best;
     float best_distance = std::numeric_limits<float>::infinity();

@@ -9,11 +9,11 @@
 namespace veltrane {
 namespace {
 
-constexpr float kSilenceDb = -75.0f;
+constexpr float kMatchSilenceDb = -75.0f;
 constexpr std::array<ParamId, kToneBands> kToneGains{ParamId::Bass, ParamId::Body, ParamId::Presence, ParamId::Air};
 
 bool all_silent(const SpectrumFrame& frame) {
-    return std::all_of(frame.tone_levels.begin(), frame.tone_levels.end(), [](float db) { return db <= kSilenceDb; });
+    return std::all_of(frame.tone_levels.begin(), frame.tone_levels.end(), [](float db) { return db <= kMatchSilenceDb; });
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ std::optional<Patch> compare_band_levels(const SpectrumFrame& first, const Spect
     for (int t = 0; t < kToneBands; ++t) {
         const float a = first.tone_levels[t];
         const float e = second.tone_levels[t];
-        differences[t] = std::min(a, e) < kSilenceDb ? 0.0f : std::clamp(e - a, -30.0f, 30.0f);  // a NaN stays NaN
+        differences[t] = std::min(a, e) < kMatchSilenceDb ? 0.0f : std::clamp(e - a, -30.0f, 30.0f);  // a NaN stays NaN
     }
     const float mean = (differences[0] + differences[1] + differences[2] + differences[3]) * 0.25f;
     Patch matched = patch;

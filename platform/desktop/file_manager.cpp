@@ -6,7 +6,7 @@ namespace veltrane {
 namespace {
 
 constexpr const char* kFileManagerName = "org.freedesktop.FileManager1";
-constexpr uint64_t kCallLimitMicroseconds = 5'000'000;
+constexpr uint64_t kFileManagerCallLimitMicroseconds = 5'000'000;
 
 }  // namespace
 
@@ -14,7 +14,7 @@ Result<FileManagerAnswer, std::string> show_in_file_manager(const std::string& f
     sd_bus* opened = nullptr;
     if (sd_bus_open_user(&opened) < 0) return FileManagerAnswer::no_file_manager;
     const bus::Bus bus(opened);
-    sd_bus_set_method_call_timeout(bus.get(), kCallLimitMicroseconds);
+    sd_bus_set_method_call_timeout(bus.get(), kFileManagerCallLimitMicroseconds);
 
     bus::BusError owner_error;
     sd_bus_message* owner_reply = nullptr;

@@ -30,7 +30,7 @@ struct Texts {
 
 void disclosures(Context& ctx, const Texts& tr) {
     Ui ui = page_column(ctx, "gallery.disclosures", 16, 290, 12, 888);
-    const ui_kit::RegionContent body = [&](Ui& inner) {
+    const ui_kit::DisclosureContent body = [&](Ui& inner) {
         Label(tr("Decoder: FLAC stream ended 2,048 frames early at 00:03:41.", "Decoder: FLAC-Strom endete 2.048 Frames zu früh bei 00:03:41."))
             .wrapped(true)
             .sized(12.0f)

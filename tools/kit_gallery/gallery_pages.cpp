@@ -66,10 +66,10 @@ namespace {
 using namespace toolkit;
 
 constexpr float kCell = 180.0f;
-constexpr float kMargin = 20.0f;
+constexpr float kGalleryPagesMargin = 20.0f;
 
 Rect cell(int column, int row) {
-    const Vec2 min{kMargin + column * (kCell + kMargin), kMargin + row * (kCell * 0.8f + kMargin)};
+    const Vec2 min{kGalleryPagesMargin + column * (kCell + kGalleryPagesMargin), kGalleryPagesMargin + row * (kCell * 0.8f + kGalleryPagesMargin)};
     return Rect::from_min_size(min, {kCell, kCell * 0.8f});
 }
 
@@ -165,19 +165,19 @@ void draw_colours(Context& ctx, const Painter& painter, const GalleryResources&)
     constexpr int kSteps = 10;
     constexpr int kRows = static_cast<int>(std::size(palette));
     const Rect screen = ctx.input().screen_rect();
-    const float pitch = std::min(60.0f, (screen.width() - 3.0f * kMargin) / (2.0f * kSteps));
-    const float row_height = std::min(140.0f, (screen.height() - kMargin) / kRows);
+    const float pitch = std::min(60.0f, (screen.width() - 3.0f * kGalleryPagesMargin) / (2.0f * kSteps));
+    const float row_height = std::min(140.0f, (screen.height() - kGalleryPagesMargin) / kRows);
     const float swatch = pitch - 8.0f;
     const float half = (row_height - 28.0f) / 2.0f;  // the two swatches of a column, 8 apart
-    const float blend_left = kMargin + kSteps * pitch + kMargin;
+    const float blend_left = kGalleryPagesMargin + kSteps * pitch + kGalleryPagesMargin;
     for (int row = 0; row < kRows; ++row) {
         for (int step = 0; step < kSteps; ++step) {
             const float f = 1.0f - static_cast<float>(step) / kSteps;
-            const Vec2 at = screen.min + Vec2{kMargin + step * pitch, kMargin + row * row_height};
+            const Vec2 at = screen.min + Vec2{kGalleryPagesMargin + step * pitch, kGalleryPagesMargin + row * row_height};
             painter.rect_filled(Rect::from_min_size(at, {swatch, half}), CornerRadius::same(4), scale_colour(palette[row], f));
             painter.rect_filled(Rect::from_min_size(at + Vec2{0, half + 8.0f}, {swatch, half}), CornerRadius::same(4),
                                 linear_scale_colour(palette[row], f));
-            const Vec2 blend_at = screen.min + Vec2{blend_left + step * pitch, kMargin + row * row_height};
+            const Vec2 blend_at = screen.min + Vec2{blend_left + step * pitch, kGalleryPagesMargin + row * row_height};
             painter.rect_filled(Rect::from_min_size(blend_at, {swatch, 2.0f * half + 8.0f}), {},
                                 blend_over(palette[row], Color32::from_unmultiplied(0, 0, 0, static_cast<uint8_t>(step * 25))));
         }
@@ -195,11 +195,11 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
     const char* const pangram = "Sphinx of black quartz, judge my vow — 0123456789";
 
     // Left column: the weights, monospace, the sizes.
-    float y = kMargin;
+    float y = kGalleryPagesMargin;
     const auto line = [&](const char* caption, const FontId& font, const char* text) {
-        ui_kit::paint_text(painter, {kMargin, y}, Align2::left_top(), caption, {11.0f, regular}, muted);
+        ui_kit::paint_text(painter, {kGalleryPagesMargin, y}, Align2::left_top(), caption, {11.0f, regular}, muted);
         y += 15.0f;
-        y = ui_kit::paint_text(painter, {kMargin, y}, Align2::left_top(), text, font, fg).max.y + 10.0f;
+        y = ui_kit::paint_text(painter, {kGalleryPagesMargin, y}, Align2::left_top(), text, font, fg).max.y + 10.0f;
     };
     line("Inter 400", {16.0f, regular}, pangram);
     line("Inter 500 (buttons)", {16.0f, medium}, pangram);
@@ -207,9 +207,9 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
     line("Monospace", {14.0f, monospace_family()}, "fn gain(db: f32) -> f32 { 10f32.powf(db / 20.0) }  // −6.0 dB");
     for (const float size : {9.0f, 10.5f, 12.0f, 13.5f, 15.0f, 18.0f, 21.0f, 24.0f, 27.0f}) {
         const std::string caption = std::to_string(static_cast<int>(size)) + (size != std::floor(size) ? ".5 pt" : " pt");
-        const Rect placed = ui_kit::paint_text(painter, {kMargin + 60.0f, y}, Align2::left_top(), "Loudness −14 LUFS, true peak −1.0 dBTP",
+        const Rect placed = ui_kit::paint_text(painter, {kGalleryPagesMargin + 60.0f, y}, Align2::left_top(), "Loudness −14 LUFS, true peak −1.0 dBTP",
                                                {size, regular}, fg);
-        ui_kit::paint_text(painter, {kMargin + 52.0f, (placed.min.y + placed.max.y) / 2.0f}, Align2::right_center(),
+        ui_kit::paint_text(painter, {kGalleryPagesMargin + 52.0f, (placed.min.y + placed.max.y) / 2.0f}, Align2::right_center(),
                            caption, {10.0f, regular}, muted);
         y = placed.max.y + 4.0f;
     }
@@ -219,7 +219,7 @@ void draw_fonts(Context& ctx, const Painter& painter, const GalleryResources&) {
     // Right column: wrapped paragraphs, the scripts through the fallback, a shortened line and the anchors.
     const float x = 640.0f;
     const float column = 420.0f;
-    y = kMargin;
+    y = kGalleryPagesMargin;
     const auto paragraph = [&](std::string text, FontId font) {
         auto laid_out = painter.layout(LayoutJob::simple(std::move(text), std::move(font), fg, column));
         painter.galley({x, y}, laid_out);

@@ -21,7 +21,7 @@ using namespace toolkit;
 using studio_kit::HardwareSkin;
 using ui_kit::KitTheme;
 
-constexpr float kMargin = 24.0f;
+constexpr float kHardwareMargin = 24.0f;
 const HardwareSkin kSkin{Color32::from_rgb(214, 206, 190), Color32::from_rgb(255, 146, 60), 0};
 const Color32 kPanel = Color32::from_rgb(46, 50, 56);
 
@@ -163,10 +163,10 @@ void draw_meters(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 a
 
 void draw_hardware_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
-    draw_caps(ctx, painter, t, {kMargin, kMargin});
-    draw_dials(ctx, painter, t, {kMargin, 332.0f});
-    draw_materials(ctx, painter, t, {kMargin, 504.0f});
-    draw_meters(ctx, painter, t, {kMargin, 634.0f});
+    draw_caps(ctx, painter, t, {kHardwareMargin, kHardwareMargin});
+    draw_dials(ctx, painter, t, {kHardwareMargin, 332.0f});
+    draw_materials(ctx, painter, t, {kHardwareMargin, 504.0f});
+    draw_meters(ctx, painter, t, {kHardwareMargin, 634.0f});
 }
 
 }  // namespace veltrane::tools

@@ -14,7 +14,7 @@ namespace {
 using namespace toolkit;
 using ui_kit::IconId;
 
-constexpr float kMargin = 20.0f;
+constexpr float kIconsMargin = 20.0f;
 constexpr Color32 kAccent = Color32::from_rgb(79, 93, 240);
 // The ids whose geometry the icon set was given; every other drawn id is the kit's own design.
 constexpr int kGivenIds[] = {0,   1,   2,   18,  30,  31,  32,  50,  51,  56,  70,  74,  75,  76,
@@ -47,8 +47,8 @@ void caption(const Painter& painter, Vec2 left_bottom, float width, int id, Colo
 }
 
 void legend(const Painter& painter, const PageColours& c, const char* title) {
-    ui_kit::paint_text(painter, {kMargin, kMargin}, Align2::left_top(), title, {14.0f, proportional_family()}, c.icon);
-    ui_kit::paint_text(painter, {kMargin + 340.0f, kMargin + 2.0f}, Align2::left_top(),
+    ui_kit::paint_text(painter, {kIconsMargin, kIconsMargin}, Align2::left_top(), title, {14.0f, proportional_family()}, c.icon);
+    ui_kit::paint_text(painter, {kIconsMargin + 340.0f, kIconsMargin + 2.0f}, Align2::left_top(),
                        "tinted: geometry given · plain: designed here",
                        {11.0f, proportional_family()}, c.text);
 }
@@ -63,8 +63,8 @@ void draw_id_table(Context& ctx, const Painter& painter, int first, int last, co
     legend(painter, c, title);
     for (int id = first; id <= last; ++id) {
         const int index = id - first;
-        const Vec2 at{kMargin + static_cast<float>(index % kColumns) * kCellW,
-                      kMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
+        const Vec2 at{kIconsMargin + static_cast<float>(index % kColumns) * kCellW,
+                      kIconsMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
         const Rect cell = Rect::from_min_size(at, {kCellW - 6.0f, kCellH - 6.0f});
         const IconId icon{static_cast<uint8_t>(id)};
         if (is_given(id)) painter.rect_filled(cell, CornerRadius::same(4), scale_colour(kAccent, 0.18f));
@@ -106,8 +106,8 @@ void draw_design_table(Context& ctx, const Painter& painter, int first, int last
     for (int id = first; id <= last; ++id) {
         const int index = id - first;
         const IconId icon{static_cast<uint8_t>(id)};
-        const Vec2 at{kMargin + static_cast<float>(index % kColumns) * kCellW,
-                      kMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
+        const Vec2 at{kIconsMargin + static_cast<float>(index % kColumns) * kCellW,
+                      kIconsMargin + 30.0f + static_cast<float>(index / kColumns) * kCellH};
         const Rect square = Rect::from_min_size(at, {kSide, kSide});
         if (is_given(id)) painter.rect_filled(square, {}, scale_colour(kAccent, 0.12f));
         design_grid(painter, square, c);

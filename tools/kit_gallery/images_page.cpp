@@ -16,7 +16,7 @@ namespace {
 using namespace toolkit;
 using ui_kit::KitTheme;
 
-constexpr float kMargin = 24.0f;
+constexpr float kImagesMargin = 24.0f;
 constexpr Vec2 kInkCell{400.0f, 50.0f};  // the cells' own 8 : 1
 constexpr float kSleeve = 112.0f;
 constexpr double kSleeveInset = 3.0;   // texels, as the stage plate draws them
@@ -45,7 +45,7 @@ void draw_band(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at)
             painter.image(sprite->texture, rect, sprite->uv, Color32::from_rgb(255, 255, 255));
         }
         page_caption(painter, t, {x, rect.max.y + 6.0f}, std::to_string(static_cast<int>(width)) + " × 100");
-        x += width + kMargin;
+        x += width + kImagesMargin;
     }
 }
 
@@ -78,10 +78,10 @@ void draw_sleeves(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 
 
 void draw_images_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
-    draw_marks(ctx, painter, t, {kMargin, kMargin});
-    draw_band(ctx, painter, t, {kMargin, 212.0f});
-    draw_ink(ctx, painter, t, {kMargin, 376.0f});
-    draw_sleeves(ctx, painter, t, {kMargin + 2.0f * (kInkCell.x + 40.0f) + 24.0f, 376.0f});
+    draw_marks(ctx, painter, t, {kImagesMargin, kImagesMargin});
+    draw_band(ctx, painter, t, {kImagesMargin, 212.0f});
+    draw_ink(ctx, painter, t, {kImagesMargin, 376.0f});
+    draw_sleeves(ctx, painter, t, {kImagesMargin + 2.0f * (kInkCell.x + 40.0f) + 24.0f, 376.0f});
 }
 
 }  // namespace veltrane::tools

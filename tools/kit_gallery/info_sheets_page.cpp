@@ -16,7 +16,7 @@ namespace {
 
 using namespace toolkit;
 
-void page_beneath(Context& ctx) {
+void info_sheets_page_beneath(Context& ctx) {
     Ui ui = page_column(ctx, "gallery.info-sheets.page", 20, 500);
     Label("Night Drive — Master").sized(18.0f).show(ui);
     for (int i = 0; i < 10; ++i) Label("Tone · Contour · Dynamics · Colour · Image · Limit").show(ui);
@@ -41,7 +41,7 @@ const ui_kit::ShortcutCategory kCategories[] = {
     {"Transport", kTransport, 104}, {"Editing", kEditing, 82}, {"View", kView, 44}, {"Files", kFiles, 50}};
 
 void shortcuts_page(Context& ctx, const std::string& query, std::optional<uint64_t> category) {
-    page_beneath(ctx);
+    info_sheets_page_beneath(ctx);
     ui_kit::ShortcutsSheet sheet;
     sheet.id = WidgetId::from_text("gallery.shortcuts");
     sheet.categories = kCategories;
@@ -53,7 +53,7 @@ void shortcuts_page(Context& ctx, const std::string& query, std::optional<uint64
 }
 
 void notices_page(Context& ctx, const std::string& query) {
-    page_beneath(ctx);
+    info_sheets_page_beneath(ctx);
     ui_kit::NoticesSheet sheet;
     sheet.id = WidgetId::from_text("gallery.notices");
     sheet.text = program_notices_text();
@@ -64,7 +64,7 @@ void notices_page(Context& ctx, const std::string& query) {
 }  // namespace
 
 void draw_info_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
-    page_beneath(ctx);
+    info_sheets_page_beneath(ctx);
     static const std::string trace = [] {
         std::string text;
         for (int i = 1; i <= 12; ++i) {
@@ -88,7 +88,7 @@ void draw_info_sheets_page(Context& ctx, const Painter&, const GalleryResources&
 }
 
 void draw_info_sheets_about_page(Context& ctx, const Painter&, const GalleryResources&) {
-    page_beneath(ctx);
+    info_sheets_page_beneath(ctx);
     static const ui_kit::AboutRow rows[] = {{"Output", "48 kHz · 24-bit"}, {"Chain", "Tone → Contour → Limit"}};
     static const ui_kit::Fact facts[] = {
         {"Version", "0.1.1", true}, {"Build", "Official Direct Release", false}, {"Platform", "Linux · x86_64", false}};

@@ -13,7 +13,7 @@ namespace {
 
 using namespace toolkit;
 
-void page_beneath(Context& ctx) {
+void input_sheets_page_beneath(Context& ctx) {
     Ui ui = page_column(ctx, "gallery.input-sheets.page", 20, 500);
     Label("Presets — Master bus").sized(18.0f).show(ui);
     for (int i = 0; i < 10; ++i) Label("Warm tape glue, gentle lift, −14 LUFS").show(ui);
@@ -22,7 +22,7 @@ void page_beneath(Context& ctx) {
 }  // namespace
 
 void draw_input_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
-    page_beneath(ctx);
+    input_sheets_page_beneath(ctx);
     ui_kit::PromptSheet sheet;
     sheet.title = "Save preset";
     sheet.field_label = "Preset name";
@@ -36,7 +36,7 @@ void draw_input_sheets_page(Context& ctx, const Painter&, const GalleryResources
 }
 
 void draw_input_sheets_confirm_page(Context& ctx, const Painter&, const GalleryResources&) {
-    page_beneath(ctx);
+    input_sheets_page_beneath(ctx);
     ui_kit::ConfirmSheet sheet;
     sheet.kind = ui_kit::ConfirmKind::Custom3;
     sheet.title = "Reset the whole library?";
@@ -51,7 +51,7 @@ void draw_input_sheets_confirm_page(Context& ctx, const Painter&, const GalleryR
 }
 
 void draw_input_sheets_delete_page(Context& ctx, const Painter&, const GalleryResources&) {
-    page_beneath(ctx);
+    input_sheets_page_beneath(ctx);
     ui_kit::ConfirmSheet sheet;
     sheet.kind = ui_kit::ConfirmKind::Delete;
     sheet.detail = "Night drive master";
@@ -64,7 +64,7 @@ void draw_input_sheets_delete_page(Context& ctx, const Painter&, const GalleryRe
 namespace {
 
 void unsaved_sheet(Context& ctx, bool saving) {
-    page_beneath(ctx);
+    input_sheets_page_beneath(ctx);
     ui_kit::UnsavedChangesSheet sheet;
     sheet.kind = 0;
     sheet.name = "Veltrane";

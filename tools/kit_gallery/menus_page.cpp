@@ -28,7 +28,7 @@ Ui region_at(Context& ctx, const char* name, Rect rect) {
     return Ui(ctx, options);
 }
 
-void caption(Ui& ui, const std::string& text) {
+void menus_caption(Ui& ui, const std::string& text) {
     Label(text).sized(11.0f).coloured(ui_kit::theme_for_ui(ui).text_muted).show(ui);
     ui.add_space(4);
 }
@@ -79,7 +79,7 @@ void run_script(Context& ctx, WidgetId bar_region) {
 template <typename F>
 void menu_body(Context& ctx, const char* name, Rect rect, const std::string& title, F&& rows) {
     Ui ui = region_at(ctx, name, rect);
-    caption(ui, title);
+    menus_caption(ui, title);
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     ui_kit::apply_menu_settings(theme, ui.style_mut());
     ui.set_max_width(260.0f);

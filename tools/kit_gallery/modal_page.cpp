@@ -45,7 +45,7 @@ void tone_bars(Ui& ui, bool indeterminate) {
 }
 
 // The page beneath the modal: a column of plain content the scrim dims.
-void page_beneath(Context& ctx) {
+void modal_page_beneath(Context& ctx) {
     Ui ui = page_column(ctx, "gallery.modal.page", 20, 500);
     Label("Master bus — final mix, version three").sized(18.0f).show(ui);
     for (int i = 0; i < 8; ++i) Label("Loudness −14 LUFS, true peak −1.0 dBTP, stereo width 112 %").show(ui);
@@ -55,7 +55,7 @@ void page_beneath(Context& ctx) {
 }
 
 void show_update_modal(Context& ctx, const std::optional<ui_kit::ModalEntrance>& still) {
-    page_beneath(ctx);
+    modal_page_beneath(ctx);
     ui_kit::ModalOptions options;
     options.id = WidgetId::from_text("gallery.update-dialog");
     options.header = {"Software update", kit_text(ctx, "window.close"), "Veltrane 2.4 is ready to download.",

@@ -16,7 +16,7 @@ using namespace toolkit;
 using ui_kit::IconId;
 using ui_kit::TextLayout;
 
-constexpr ui_kit::IconTone kTones[] = {ui_kit::kToneNeutral, ui_kit::kToneAccent, ui_kit::kToneSuccess,
+constexpr ui_kit::IconTone kOrnamentsTones[] = {ui_kit::kToneNeutral, ui_kit::kToneAccent, ui_kit::kToneSuccess,
                                        ui_kit::kToneWarning, ui_kit::kToneDanger};
 constexpr IconId kToneIcons[] = {IconId::Info, IconId::Download, IconId::CheckCircle, IconId::Warning, IconId::Alert};
 
@@ -26,7 +26,7 @@ void tiles(Ui& ui, const ui_kit::KitTheme& theme) {
         for (const float side : {20.0f, 38.0f, 80.0f}) {
             ui.horizontal([&](Ui& row) {
                 for (int i = 0; i < 5; ++i) {
-                    ui_kit::show_icon_tile(row, theme, kToneIcons[i], {side, kTones[i], arc, 0.15f * static_cast<float>(i)});
+                    ui_kit::show_icon_tile(row, theme, kToneIcons[i], {side, kOrnamentsTones[i], arc, 0.15f * static_cast<float>(i)});
                 }
             });
         }
@@ -40,7 +40,7 @@ void pills(Ui& ui, const ui_kit::KitTheme& theme) {
         ui.horizontal([&](Ui& row) {
             for (int i = 0; i < 5; ++i) {
                 const uint8_t icon = kind % 2 == 1 ? static_cast<uint8_t>(IconId::Tag) : ui_kit::kNoIcon;
-                ui_kit::show_tag_pill(row, theme, texts[i], {icon, kTones[i], kind >= 2, 0.2f * static_cast<float>(i)});
+                ui_kit::show_tag_pill(row, theme, texts[i], {icon, kOrnamentsTones[i], kind >= 2, 0.2f * static_cast<float>(i)});
             }
         });
     }

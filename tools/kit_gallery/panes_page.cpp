@@ -34,7 +34,7 @@ using ui_kit::StatusMessage;
 constexpr IconId kNone = static_cast<IconId>(ui_kit::kNoIcon);
 
 // The page's texts come from the kit catalogue in the page's language.
-struct Texts {
+struct PanesTexts {
     ui_kit::LanguageCode code;
     std::string operator()(std::string_view key) const { return std::string(ui_kit::translate_kit_key(code, key)); }
     std::string product(std::string_view key) const {
@@ -43,7 +43,7 @@ struct Texts {
     }
 };
 
-void caption(Ui& ui, const std::string& text) {
+void panes_caption(Ui& ui, const std::string& text) {
     ui.add_space(6);
     Label(text).sized(11.0f).coloured(ui_kit::theme_for_ui(ui).text_muted).show(ui);
     ui.add_space(2);
@@ -86,7 +86,7 @@ void select_button(Ui& ui, const std::string& text) {
     ui_kit::show_button(ui, spec);
 }
 
-void settings_rows(Ui& ui, const Texts& t) {
+void settings_rows(Ui& ui, const PanesTexts& t) {
     const auto row = [&](IconId icon, const char* label, std::optional<std::string> description, const char* value) {
         ui_kit::show_settings_row(ui, icon, t(label), description, [&](Ui& slot) { select_button(slot, t(value)); });
     };
@@ -99,7 +99,7 @@ void settings_rows(Ui& ui, const Texts& t) {
     row(kNone, "roll.velocity", std::nullopt, "roll.off");
 }
 
-void segmented_controls(Ui& ui, const Texts& t) {
+void segmented_controls(Ui& ui, const PanesTexts& t) {
     static size_t sizes[3] = {2, 1, 0}, icons = 0, disabled = 0, focused = 1;
     const std::vector<Segment> appearance = {{t("appearance.light"), kNone, true},
                                              {t("appearance.dark"), kNone, true},
@@ -107,32 +107,32 @@ void segmented_controls(Ui& ui, const Texts& t) {
     const ControlSize size_of[3] = {ControlSize::Small, ControlSize::Medium, ControlSize::Large};
     const char* size_names[3] = {"Small", "Medium", "Large"};
     for (int i = 0; i < 3; ++i) {
-        caption(ui, size_names[i]);
+        panes_caption(ui, size_names[i]);
         ui_kit::SegmentedControlOptions o;
         o.id_source = 100 + i;
         o.size = size_of[i];
         ui_kit::show_segmented_control(ui, o, sizes[i], appearance);
     }
-    caption(ui, "Icons");
+    panes_caption(ui, "Icons");
     const std::vector<Segment> transport = {{t("transport.play"), IconId::Play, true},
                                             {t("transport.pause"), IconId::Pause, true},
                                             {t("transport.stop"), IconId::Stop, true}};
     ui_kit::SegmentedControlOptions o;
     o.id_source = 110;
     ui_kit::show_segmented_control(ui, o, icons, transport);
-    caption(ui, "Disabled segment");
+    panes_caption(ui, "Disabled segment");
     const std::vector<Segment> tools = {
         {t("roll.select"), kNone, true}, {t("roll.draw"), kNone, false}, {t("roll.snap"), kNone, true}};
     o.id_source = 111;
     ui_kit::show_segmented_control(ui, o, disabled, tools);
-    caption(ui, "Keyboard focus");
+    panes_caption(ui, "Keyboard focus");
     o.id_source = 112;
     const WidgetId focus = ui_kit::segment_id(ui.id().child_number(112), 1);
     request_focus(ui.ctx(), focus);
     ui_kit::show_segmented_control(ui, o, focused, appearance);
 }
 
-void status_lines(Ui& ui, const Texts& t) {
+void status_lines(Ui& ui, const PanesTexts& t) {
     const std::pair<StatusKind, std::string> lines[] = {
         {StatusKind::Neutral, t("transport.starting")},
         {StatusKind::Info, t("appearance.system_hint")},
@@ -158,19 +158,19 @@ void status_lines(Ui& ui, const Texts& t) {
     }
 }
 
-void analysis_area(Ui& area, const Texts& t) {
+void analysis_area(Ui& area, const PanesTexts& t) {
     const Rect all = shrink_by_margin(area.max_rect(), Margin::same(16.0f));
     Ui left = area.child(Rect::from_min_size(all.min, {460.0f, all.height()}), Layout::top_down(), "settings");
-    caption(left, "Settings rows, side by side");
+    panes_caption(left, "Settings rows, side by side");
     settings_rows(left, t);
-    caption(left, "Stacked, 300 points wide");
+    panes_caption(left, "Stacked, 300 points wide");
     left.scope([&](Ui& narrow) {
         narrow.set_max_width(300.0f);
         settings_rows(narrow, t);
     });
     Ui right = area.child({{all.min.x + 490.0f, all.min.y}, all.max}, Layout::top_down(), "controls");
     segmented_controls(right, t);
-    caption(right, "Status lines");
+    panes_caption(right, "Status lines");
     status_lines(right, t);
 }
 
@@ -190,7 +190,7 @@ ui_kit::SplitPaneOptions studio_split(const char* id, ui_kit::SplitSide side, fl
 }  // namespace
 
 void draw_panes_page(Context& ctx, const Painter& /*painter*/, const GalleryResources& /*res*/) {
-    const Texts t{ui_kit::active_language(ctx)};
+    const PanesTexts t{ui_kit::active_language(ctx)};
     StatusMessage bar;
     bar.kind = StatusKind::Error;
     const std::string failed = t.product("settings.save_failed");

@@ -22,7 +22,7 @@ using toolkit::Rect;
 constexpr float kWide = 1180.0f;
 constexpr float kNarrow = 580.0f;
 constexpr float kPlateHeight = 260.0f;
-constexpr float kRow = kPlateHeight + 34.0f;
+constexpr float kPlateRow = kPlateHeight + 34.0f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 // What a plate shows: the gain reductions, the output levels and where the track is.
@@ -53,7 +53,7 @@ void plate(toolkit::Context& ctx, const PlateSample& sample, float left, float t
     view.live = sample.live;
 
     const std::string name = std::string("gallery.plate.") + std::to_string(int(left)) + "." + std::to_string(int(top));
-    toolkit::Ui column = page_column(ctx, name.c_str(), left, width, top, top + kRow);
+    toolkit::Ui column = page_column(ctx, name.c_str(), left, width, top, top + kPlateRow);
     page_caption(column, sample.caption);
     const float plate_top = column.min_rect().max.y + 4.0f;
     StageLayout layout = stage_layout({{left, plate_top}, {left + width, plate_top + kPlateHeight}}, sample.tab);
@@ -69,7 +69,7 @@ void rows(toolkit::Context& ctx, std::initializer_list<PlateSample> samples) {
     float top = 16.0f;
     for (const PlateSample& sample : samples) {
         plate(ctx, sample, 20.0f, top, kWide);
-        top += kRow;
+        top += kPlateRow;
     }
 }
 
@@ -105,7 +105,7 @@ void draw_plate_windows_page(toolkit::Context& ctx, const toolkit::Painter&, con
     };
     for (size_t i = 0; i < std::size(samples); ++i) {
         const float left = 20.0f + static_cast<float>(i % 2) * (kNarrow + 20.0f);
-        plate(ctx, samples[i], left, 16.0f + static_cast<float>(i / 2) * kRow, kNarrow);
+        plate(ctx, samples[i], left, 16.0f + static_cast<float>(i / 2) * kPlateRow, kNarrow);
     }
 }
 

@@ -16,7 +16,7 @@ namespace {
 using namespace toolkit;
 using ui_kit::KitTheme;
 
-constexpr float kMargin = 24.0f;
+constexpr float kPlatesMargin = 24.0f;
 const Color32 kPlate = Color32::from_rgb(52, 48, 44);
 
 void draw_gauges(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
@@ -96,10 +96,10 @@ void draw_titles(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 a
 
 void draw_plates_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
-    draw_gauges(ctx, painter, t, {kMargin, kMargin});
-    draw_panels_and_text(ctx, painter, t, {kMargin, 336.0f});
-    draw_artwork(ctx, painter, t, {kMargin, 478.0f});
-    draw_titles(ctx, painter, t, {kMargin, 650.0f});
+    draw_gauges(ctx, painter, t, {kPlatesMargin, kPlatesMargin});
+    draw_panels_and_text(ctx, painter, t, {kPlatesMargin, 336.0f});
+    draw_artwork(ctx, painter, t, {kPlatesMargin, 478.0f});
+    draw_titles(ctx, painter, t, {kPlatesMargin, 650.0f});
 }
 
 }  // namespace veltrane::tools

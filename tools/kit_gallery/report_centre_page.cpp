@@ -53,7 +53,7 @@ void session(StudioView& view, PageState& page, bool compare, std::optional<Comp
     page.comparison_shown = compare;
 }
 
-std::vector<Sample> samples() {
+std::vector<Sample> report_centre_samples() {
     const auto scenes = [](float blend, bool modified, SceneSlot selected) {
         return [=](StudioView& view, PageState&) {
             Program& program = view.program.program;
@@ -98,7 +98,7 @@ std::vector<Sample> samples() {
 
 void draw_report_centre_page(toolkit::Context& ctx, const toolkit::Painter&, const GalleryResources&) {
     static app_testing::StudioViewFixture fixture = app_testing::offline_only();
-    static std::vector<Sample> all = samples();
+    static std::vector<Sample> all = report_centre_samples();
     float left = 20.0f;
     float top = 8.0f;
     float row_bottom = top;

@@ -12,12 +12,12 @@ namespace {
 
 using namespace toolkit;
 
-constexpr float kLeft = 24.0f;
+constexpr float kResponseFacesLeft = 24.0f;
 constexpr float kTop = 20.0f;
 constexpr Vec2 kKnob{124.0f, 96.0f};
 constexpr float kPairGap = 4.0f;
-constexpr float kColumn = 2.0f * kKnob.x + kPairGap + 20.0f;
-constexpr float kRow = kKnob.y + 44.0f;
+constexpr float kResponseFacesColumn = 2.0f * kKnob.x + kPairGap + 20.0f;
+constexpr float kResponseFacesRow = kKnob.y + 44.0f;
 constexpr int kColumns = 5;
 
 
@@ -94,8 +94,8 @@ void draw_response_faces_page(Context& ctx, const Painter& painter, const Galler
     const FontId caption_font{11.0f, proportional_family()};
     int index = 0;
     for (const FaceCase& face : kFaces) {
-        const Vec2 at{kLeft + static_cast<float>(index % kColumns) * kColumn,
-                      kTop + static_cast<float>(index / kColumns) * kRow};
+        const Vec2 at{kResponseFacesLeft + static_cast<float>(index % kColumns) * kResponseFacesColumn,
+                      kTop + static_cast<float>(index / kColumns) * kResponseFacesRow};
         ++index;
         const auto response = compute_parameter_response(index_of(face.id), 48000, patch);
         const std::string name(param_spec(face.id).name);

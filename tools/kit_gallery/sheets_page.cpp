@@ -29,11 +29,11 @@ using ui_kit::IconId;
 using ui_kit::KitTheme;
 
 constexpr float kNarrowColumn = 380.0f;  // the first column's
-constexpr float kColumn = 392.0f;
+constexpr float kSheetsColumn = 392.0f;
 constexpr float kWideColumn = 440.0f;  // the tiles' and the trace's
 
 // The sample contents speak the page's language through the kit catalogue.
-struct Texts {
+struct SheetsTexts {
     ui_kit::LanguageCode code;
     std::string operator()(std::string_view key) const {
         const ui_kit::CatalogArg product[] = {{"product", "Veltrane"}};
@@ -41,7 +41,7 @@ struct Texts {
     }
 };
 
-void heading(Ui& ui, const char* text) {
+void sheets_heading(Ui& ui, const char* text) {
     ui.add_space(10.0f);
     Label{text}.sized(11.0f).coloured(ui_kit::theme_for_ui(ui).text_muted).show(ui);
     ui.add_space(2.0f);
@@ -53,7 +53,7 @@ void title_and_message(Ui& ui, const KitTheme& t, float width, const std::string
     Label{message}.sized(12.5f).coloured(t.text_muted).wrapped(true).show(ui);
 }
 
-void sheet_message(Ui& ui, const KitTheme& t, const Texts& tr) {
+void sheet_message(Ui& ui, const KitTheme& t, const SheetsTexts& tr) {
     const std::string detail = tr("settings.save_failed");
     const std::string title = tr("edit.finishing"), message = tr("edit.wait_save");
     ui_kit::show_sheet_message(
@@ -77,7 +77,7 @@ void sheet_message(Ui& ui, const KitTheme& t, const Texts& tr) {
          }});
 }
 
-void location_row(Ui& ui, const Texts& tr) {
+void location_row(Ui& ui, const SheetsTexts& tr) {
     bool clicked = false;
     ui_kit::show_location_row(ui, tr("action.open"), clicked, [&](Ui& column, float width) {
         const KitTheme t = ui_kit::theme_for_ui(column);
@@ -87,19 +87,19 @@ void location_row(Ui& ui, const Texts& tr) {
     });
 }
 
-void header_panel(Ui& ui, const KitTheme& t, const Texts& tr) {
-    ui.allocate_ui_with_layout({kColumn, 150.0f}, Layout::top_down(), [&](Ui& body) {
+void header_panel(Ui& ui, const KitTheme& t, const SheetsTexts& tr) {
+    ui.allocate_ui_with_layout({kSheetsColumn, 150.0f}, Layout::top_down(), [&](Ui& body) {
         Rect panel;
         ui_kit::sheet_panel_content(body, 1.0f, t.raised, [&](Ui& inside) {
-            inside.set_min_width(kColumn);
+            inside.set_min_width(kSheetsColumn);
             Frame band;
             band.inner_margin = {22.0f, 16.0f, 16.0f, 14.0f};
             band.show(inside, [&](Ui& row_region) {
-                row_region.set_min_width(kColumn - 38.0f);
-                row_region.set_max_width(kColumn - 38.0f);
+                row_region.set_min_width(kSheetsColumn - 38.0f);
+                row_region.set_max_width(kSheetsColumn - 38.0f);
                 row_region.horizontal([&](Ui& row) {
                     ui_kit::sheet_header_row(
-                        row, t, {IconId::Settings, ui_kit::kToneAccent, false, kColumn},
+                        row, t, {IconId::Settings, ui_kit::kToneAccent, false, kSheetsColumn},
                         [&](Ui& column, float width) {
                             title_and_message(column, t, width, tr("settings.title"), tr("appearance.label"));
                         },
@@ -135,7 +135,7 @@ bool action_button(Ui& region, const std::string& label, size_t index, float wid
     return ui_kit::show_button(region, spec).clicked;
 }
 
-void action_rows(Ui& ui, const KitTheme& t, const Texts& tr) {
+void action_rows(Ui& ui, const KitTheme& t, const SheetsTexts& tr) {
     const auto head = [&](const char* title, const char* message) {
         return [&t, &tr, title, message](Ui& row, const ui_kit::ActionRowHead& h) {
             row.set_item_spacing({14.0f, 4.0f});
@@ -169,13 +169,13 @@ void action_rows(Ui& ui, const KitTheme& t, const Texts& tr) {
                             {head("edit.finishing", "edit.save_continue"), single, grid});
 }
 
-void shortcuts(Ui& ui, const KitTheme& t, const Texts& tr) {
+void shortcuts(Ui& ui, const KitTheme& t, const SheetsTexts& tr) {
     static std::optional<size_t> filter = 1;  // the page keeps the sheet's filter while it runs
     bool changed = false;
     const std::string names[] = {tr("menu.file"), tr("menu.edit"), tr("menu.play"), tr("menu.help")};
     const ui_kit::ShortcutCategoryChip chips[] = {
         {names[0], IconId::Folder}, {names[1], IconId::Pencil}, {names[2], IconId::Play}, {names[3], std::nullopt}};
-    ui.allocate_ui_with_layout({kColumn, 0.0f}, Layout::wrapping_rows(), [&](Ui& row) {
+    ui.allocate_ui_with_layout({kSheetsColumn, 0.0f}, Layout::wrapping_rows(), [&](Ui& row) {
         ui_kit::show_category_chips(row, chips, filter, changed);
     });
     ui.add_space(6.0f);
@@ -185,7 +185,7 @@ void shortcuts(Ui& ui, const KitTheme& t, const Texts& tr) {
         for (const auto& [row_label, row_keys] : rows) {
             const std::string& label = row_label;  // a lambda cannot capture a structured binding in clang 14
             const char* keys = row_keys;
-            ui.allocate_ui_with_layout({kColumn, 30.0f}, Layout::left_to_right(), [&](Ui& row) {
+            ui.allocate_ui_with_layout({kSheetsColumn, 30.0f}, Layout::left_to_right(), [&](Ui& row) {
                 row.allocate_ui_with_layout({130.0f, 24.0f}, Layout::left_to_right(), [&](Ui& name) {
                     Label{label}.sized(12.5f).coloured(t.text).show(name);
                     name.set_min_width(130.0f);
@@ -211,7 +211,7 @@ void icon_tiles(Ui& ui, const KitTheme& t) {
     }
 }
 
-void progress(Ui& ui, const KitTheme& t, const Texts& tr) {
+void progress(Ui& ui, const KitTheme& t, const SheetsTexts& tr) {
     ui.allocate_ui_with_layout({kWideColumn, 52.0f}, Layout::left_to_right(Align::Min), [&](Ui& row) {
         ui_kit::progress_summary_row(
             row, t, {IconId::Download, tr("edit.wait_save"), 0.3f}, std::string("62 %"),
@@ -273,7 +273,7 @@ void error_trace(Ui& ui, const KitTheme& t) {
 }  // namespace
 
 void draw_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
-    const Texts tr{ui_kit::language_or_english(ui_kit::active_language(ctx))};
+    const SheetsTexts tr{ui_kit::language_or_english(ui_kit::active_language(ctx))};
     CentralPanel{}.show(ctx, [&](Ui& ui) {
         const KitTheme t = ui_kit::theme_for_ui(ui);
         ui.allocate_ui_with_layout(ui.available_size(), Layout::left_to_right(Align::Min), [&](Ui& columns) {
@@ -283,25 +283,25 @@ void draw_sheets_page(Context& ctx, const Painter&, const GalleryResources&) {
                                                 [&](Ui& c) { body(c); });
             };
             column(kNarrowColumn, [&](Ui& c) {
-                heading(c, "Sheet message, detail panel and footer");
+                sheets_heading(c, "Sheet message, detail panel and footer");
                 sheet_message(c, t, tr);
-                heading(c, "Location row");
+                sheets_heading(c, "Location row");
                 location_row(c, tr);
-                heading(c, "Action rows: one action, and a grid of three");
+                sheets_heading(c, "Action rows: one action, and a grid of three");
                 action_rows(c, t, tr);
             });
-            column(kColumn, [&](Ui& c) {
-                heading(c, "Sheet panel: header row and close corner");
+            column(kSheetsColumn, [&](Ui& c) {
+                sheets_heading(c, "Sheet panel: header row and close corner");
                 header_panel(c, t, tr);
-                heading(c, "Category chips and key caps, plain then highlighted");
+                sheets_heading(c, "Category chips and key caps, plain then highlighted");
                 shortcuts(c, t, tr);
             });
             column(kWideColumn, [&](Ui& c) {
-                heading(c, "Icon tiles: five tones at 20, 38 and 80, one turning");
+                sheets_heading(c, "Icon tiles: five tones at 20, 38 and 80, one turning");
                 icon_tiles(c, t);
-                heading(c, "Progress summary");
+                sheets_heading(c, "Progress summary");
                 progress(c, t, tr);
-                heading(c, "Error trace: 40 lines in a box 156 high");
+                sheets_heading(c, "Error trace: 40 lines in a box 156 high");
                 error_trace(c, t);
             });
         });

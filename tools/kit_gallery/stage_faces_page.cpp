@@ -13,14 +13,14 @@ namespace {
 
 using namespace toolkit;
 
-constexpr float kLeft = 20.0f;
-constexpr float kTop = 16.0f;
+constexpr float kStageFacesLeft = 20.0f;
+constexpr float kStageFacesTop = 16.0f;
 constexpr float kSwatchWidth = 186.0f;
 constexpr float kSwatchHeight = 92.0f;
-constexpr Vec2 kCell{84.0f, 78.0f};
-constexpr float kPairGap = 10.0f;
+constexpr Vec2 kStageFacesCell{84.0f, 78.0f};
+constexpr float kStageFacesPairGap = 10.0f;
 constexpr float kLabelWidth = 78.0f;
-constexpr float kRowHeight = kCell.y + 34.0f;
+constexpr float kRowHeight = kStageFacesCell.y + 34.0f;
 
 const char* const kPageNames[] = {"Tone", "Contour", "Dynamics", "Colour", "Image", "Limit", "Overview"};
 
@@ -41,7 +41,7 @@ const std::vector<Dial> kPageDials[] = {
     {{0, 2}, {27, 18}, {4, 5}, {18, 5}, {22, 5}, {23, 5}},
 };
 
-Patch gallery_patch() {
+Patch stage_faces_gallery_patch() {
     Patch patch = default_patch();
     const std::pair<ParamId, float> settings[] = {
         {ParamId::Input, 3},      {ParamId::LowCut, 40},         {ParamId::Bass, 5},
@@ -84,7 +84,7 @@ void draw_swatches(Context& ctx, float top) {
     for (uint8_t tab = 0; tab < 7; ++tab) {
         const StageStyle style = stage_style(tab);
         const ui_kit::KitTheme theme = stage_theme(style);
-        const Rect rect = Rect::from_min_size({kLeft + tab * (kSwatchWidth + 8.0f), top}, {kSwatchWidth, kSwatchHeight});
+        const Rect rect = Rect::from_min_size({kStageFacesLeft + tab * (kSwatchWidth + 8.0f), top}, {kSwatchWidth, kSwatchHeight});
         UiOptions options = UiOptions::at(rect);
         options.id = WidgetId::from_text("gallery.stage-swatch").child_number(tab);
         Ui root(ctx, options);
@@ -112,8 +112,8 @@ void draw_page_row(Context& ctx, const Painter& painter, const Patch& patch, uin
     const StageStyle style = stage_style(tab);
     const ui_kit::KitTheme theme = stage_theme(style);
     const auto& dials = kPageDials[tab];
-    const float width = kLabelWidth + static_cast<float>(dials.size()) * (2.0f * kCell.x + kPairGap);
-    const Rect body = Rect::from_min_size({kLeft, top}, {width, kRowHeight - 8.0f});
+    const float width = kLabelWidth + static_cast<float>(dials.size()) * (2.0f * kStageFacesCell.x + kStageFacesPairGap);
+    const Rect body = Rect::from_min_size({kStageFacesLeft, top}, {width, kRowHeight - 8.0f});
     painter.rect_filled(body, CornerRadius::same(6), style.body);
     ui_kit::paint_text(painter, body.min + Vec2{10, 10}, Align2::left_top(), kPageNames[tab],
                        FontId{12.0f, proportional_family()}, style.ink);
@@ -123,7 +123,7 @@ void draw_page_row(Context& ctx, const Painter& painter, const Patch& patch, uin
     float x = body.min.x + kLabelWidth;
     for (const Dial& dial : dials) {
         const std::string name(param_spec(static_cast<ParamId>(dial.id)).name);
-        ui_kit::paint_text(painter, {x + kCell.x, top + 6.0f}, Align2::center_top(), name, caption, theme.text_muted);
+        ui_kit::paint_text(painter, {x + kStageFacesCell.x, top + 6.0f}, Align2::center_top(), name, caption, theme.text_muted);
         DialFace face;
         face.style = style;
         face.colour = face_colour(style, tab, dial.id);
@@ -133,11 +133,11 @@ void draw_page_row(Context& ctx, const Painter& painter, const Patch& patch, uin
         face.page_tab = tab;
         const auto response = dial.kind == kResponseFaceKind ? compute_parameter_response(dial.id, 48000, patch) : nullptr;
         for (bool active : {false, true}) {
-            const Rect cell = Rect::from_min_size({x + (active ? kCell.x : 0.0f), top + 24.0f}, kCell);
+            const Rect cell = Rect::from_min_size({x + (active ? kStageFacesCell.x : 0.0f), top + 24.0f}, kStageFacesCell);
             stage_glyph_face(ctx, face, painter.with_clip_rect(cell), knob_for(patch, dial.id, cell, active), palette,
                              response);
         }
-        x += 2.0f * kCell.x + kPairGap;
+        x += 2.0f * kStageFacesCell.x + kStageFacesPairGap;
     }
 }
 
@@ -147,12 +147,12 @@ void draw_stage_faces_page(Context& ctx, const Painter& painter, const GalleryRe
     const ui_kit::KitTheme window = ui_kit::theme_for_ctx(ctx);
     painter.rect_filled(painter.clip_rect(), CornerRadius{}, window.background);
     const FontId heading{13.0f, proportional_family()};
-    ui_kit::paint_text(painter, {kLeft, kTop}, Align2::left_top(), "Stage themes", heading, window.text);
-    draw_swatches(ctx, kTop + 24.0f);
-    const float faces_top = kTop + 24.0f + kSwatchHeight + 18.0f;
-    ui_kit::paint_text(painter, {kLeft, faces_top}, Align2::left_top(),
+    ui_kit::paint_text(painter, {kStageFacesLeft, kStageFacesTop}, Align2::left_top(), "Stage themes", heading, window.text);
+    draw_swatches(ctx, kStageFacesTop + 24.0f);
+    const float faces_top = kStageFacesTop + 24.0f + kSwatchHeight + 18.0f;
+    ui_kit::paint_text(painter, {kStageFacesLeft, faces_top}, Align2::left_top(),
                        "Dial faces by page: each dial inactive, then active", heading, window.text);
-    const Patch patch = gallery_patch();
+    const Patch patch = stage_faces_gallery_patch();
     for (uint8_t tab = 0; tab < 7; ++tab) {
         draw_page_row(ctx, painter, patch, tab, faces_top + 24.0f + tab * kRowHeight);
     }

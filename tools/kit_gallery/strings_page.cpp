@@ -13,7 +13,7 @@ namespace {
 
 using namespace toolkit;
 
-constexpr float kMargin = 20.0f;
+constexpr float kStringsMargin = 20.0f;
 constexpr float kKeyWidth = 150.0f;
 constexpr float kEnglishWidth = 270.0f;
 constexpr float kTranslationWidth = 400.0f;
@@ -34,14 +34,14 @@ void draw_strings_page(Context& ctx, const Painter& painter, const GalleryResour
 
     const std::string heading =
         std::string(ui_kit::translate_kit_key(code, "language.label")) + ": " + std::string(ui_kit::language_tag(code));
-    const float top = ui_kit::paint_text(painter, {kMargin, kMargin}, Align2::left_top(), heading,
+    const float top = ui_kit::paint_text(painter, {kStringsMargin, kStringsMargin}, Align2::left_top(), heading,
                                          {16.0f, named_family(ui_kit::kEmphasisFamily)}, fg).max.y + 12.0f;
 
     // The rows fill the left column, then the right one.
     const auto rows = ui_kit::kit_catalog(ui_kit::language::English).base;
     const size_t per_column = (rows.size() + 1) / 2;
     for (size_t column = 0; column < 2; ++column) {
-        const float x = kMargin + column * (kColumnWidth + kColumnGap);
+        const float x = kStringsMargin + column * (kColumnWidth + kColumnGap);
         float y = top;
         for (size_t i = column * per_column; i < std::min(rows.size(), (column + 1) * per_column); ++i) {
             const auto key = painter.layout(LayoutJob::simple(std::string(rows[i].key), {10.0f, monospace_family()}, muted, kKeyWidth));

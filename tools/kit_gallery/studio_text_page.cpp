@@ -20,7 +20,7 @@ namespace {
 using namespace toolkit;
 using ui_kit::KitTheme;
 
-constexpr float kLeft = 24.0f;
+constexpr float kStudioTextLeft = 24.0f;
 constexpr float kRight = 1356.0f;
 
 struct Look {
@@ -31,13 +31,13 @@ struct Look {
     FontId heading{13.5f, named_family(ui_kit::kEmphasisFamily)};
 };
 
-float heading(const Painter& painter, const Look& look, float top, const std::string& text) {
-    return ui_kit::paint_text(painter, {kLeft, top}, Align2::left_top(), text, look.heading, look.theme.text).max.y + 8.0f;
+float studio_text_heading(const Painter& painter, const Look& look, float top, const std::string& text) {
+    return ui_kit::paint_text(painter, {kStudioTextLeft, top}, Align2::left_top(), text, look.heading, look.theme.text).max.y + 8.0f;
 }
 
 // The twelve tokens the studio replaces, as labelled swatches with their values; one row per variant.
 float draw_palettes(const Painter& painter, const Look& look, float top) {
-    top = heading(painter, look, top, "Studio palette (light, dark)");
+    top = studio_text_heading(painter, look, top, "Studio palette (light, dark)");
     for (const bool dark : {false, true}) {
         const StudioPalette p = build_studio_palette(dark);
         const std::array<std::pair<const char*, Color32>, 12> tokens = {{
@@ -46,7 +46,7 @@ float draw_palettes(const Painter& painter, const Look& look, float top) {
             {"on-accent", p.on_accent}, {"accent tint", p.accent_tint}, {"subtle fill", p.hover_fill}, {"success", p.success},
         }};
         for (size_t i = 0; i < tokens.size(); ++i) {
-            const Rect swatch = Rect::from_min_size({kLeft + static_cast<float>(i) * 111.0f, top}, {103.0f, 30.0f});
+            const Rect swatch = Rect::from_min_size({kStudioTextLeft + static_cast<float>(i) * 111.0f, top}, {103.0f, 30.0f});
             painter.add(RectShape{swatch, CornerRadius::same(5), tokens[i].second, {1.0f, look.theme.border}, StrokeKind::Inside});
             ui_kit::paint_text(painter, {swatch.min.x, swatch.max.y + 3.0f}, Align2::left_top(), tokens[i].first,
                                look.caption, look.theme.text);
@@ -60,7 +60,7 @@ float draw_palettes(const Painter& painter, const Look& look, float top) {
 
 // Each unit kind through parameters at their edges: the label, then the values.
 float draw_parameter_values(const Painter& painter, const Look& look, float top) {
-    top = heading(painter, look, top, "Parameter values");
+    top = studio_text_heading(painter, look, top, "Parameter values");
     struct Row {
         ParamId id;
         std::array<float, 5> values;
@@ -77,10 +77,10 @@ float draw_parameter_values(const Painter& painter, const Look& look, float top)
     for (const Row& row : rows) {
         // Labels and values share a centre line: CJK and Latin lines differ in height.
         const float middle = top + 9.0f;
-        ui_kit::paint_text(painter, {kLeft, middle}, Align2::left_center(), std::string(parameter_label(look.code, row.id)),
+        ui_kit::paint_text(painter, {kStudioTextLeft, middle}, Align2::left_center(), std::string(parameter_label(look.code, row.id)),
                            look.body, look.theme.text_muted);
         for (size_t i = 0; i < row.values.size(); ++i) {
-            ui_kit::paint_text(painter, {kLeft + 300.0f + static_cast<float>(i) * 100.0f, middle}, Align2::right_center(),
+            ui_kit::paint_text(painter, {kStudioTextLeft + 300.0f + static_cast<float>(i) * 100.0f, middle}, Align2::right_center(),
                                format_parameter_value(look.code, row.id, row.values[i]), look.body, look.theme.text);
         }
         top += 20.0f;
@@ -123,13 +123,13 @@ void draw_levels_and_names(const Painter& painter, const Look& look, float top) 
 
 // layout_text_line cut at narrowing widths, and the nine alignments in one box.
 void draw_text_lines(const Painter& painter, const Look& look, float top) {
-    top = heading(painter, look, top, "One-line text");
+    top = studio_text_heading(painter, look, top, "One-line text");
     const Color32 frame = look.theme.border;
     const std::string text = std::string(parameter_label(look.code, ParamId::PresenceFrequency)) + " " +
                              format_parameter_value(look.code, ParamId::PresenceFrequency, 2800.0f) + " · " +
                              std::string(parameter_label(look.code, ParamId::LimiterRelease));
     for (const float width : {360.0f, 200.0f, 120.0f, 60.0f, 0.0f}) {
-        const Rect rect = Rect::from_min_size({kLeft, top}, {width, 20.0f});
+        const Rect rect = Rect::from_min_size({kStudioTextLeft, top}, {width, 20.0f});
         painter.rect_stroke(rect, {}, {1.0f, frame}, StrokeKind::Outside);
         layout_text_line(painter, rect, Align2::left_center(), text, 13.0f, look.theme.text);
         top += 28.0f;

@@ -10,9 +10,9 @@ namespace {
 using namespace toolkit;
 using ui_kit::KitTheme;
 
-constexpr float kMargin = 24.0f;
-constexpr float kLabelWidth = 110.0f;
-constexpr float kColumn = 100.0f;
+constexpr float kSwitchesMargin = 24.0f;
+constexpr float kSwitchesLabelWidth = 110.0f;
+constexpr float kSwitchesColumn = 100.0f;
 // The stage header's switch is at most 47 points wide; tall from 60 points of height.
 constexpr float kSwitchWidth = 47.0f;
 
@@ -44,15 +44,15 @@ Color32 model_accent(uint8_t model) {
 float draw_block(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at, float height, const char* heading) {
     page_heading(painter, t, at, heading);
     const float row = height + 10.0f;
-    const Rect panel{{at.x + kLabelWidth - 8.0f, at.y + 22.0f},
-                     {at.x + kLabelWidth + studio_kit::kSwitchModelCount * kColumn, at.y + 30.0f + std::size(kStates) * row}};
+    const Rect panel{{at.x + kSwitchesLabelWidth - 8.0f, at.y + 22.0f},
+                     {at.x + kSwitchesLabelWidth + studio_kit::kSwitchModelCount * kSwitchesColumn, at.y + 30.0f + std::size(kStates) * row}};
     studio_kit::paint_inset_panel(ctx, painter, panel, Color32::from_rgb(52, 55, 60), 1);
     for (size_t s = 0; s < std::size(kStates); ++s) {
         const SwitchState& state = kStates[s];
         const float top = panel.min.y + 8.0f + s * row;
         page_caption(painter, t, {at.x, top + 0.5f * height}, state.label, Align2::left_center());
         for (uint8_t model = 0; model < studio_kit::kSwitchModelCount; ++model) {
-            const float cx = panel.min.x + 8.0f + (model + 0.5f) * kColumn;
+            const float cx = panel.min.x + 8.0f + (model + 0.5f) * kSwitchesColumn;
             const Rect rect{{cx - 0.5f * kSwitchWidth, top}, {cx + 0.5f * kSwitchWidth, top + height}};
             const studio_kit::HardwareSkin skin{Color32::from_rgb(214, 206, 190), model_accent(model), model};
             studio_kit::paint_power_switch(ctx, painter, rect, skin, state.on, state.active, state.pressed);
@@ -66,10 +66,10 @@ float draw_block(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 a
 void draw_switches_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
     for (uint8_t model = 0; model < studio_kit::kSwitchModelCount; ++model)
-        page_caption(painter, t, {kMargin + kLabelWidth + (model + 0.5f) * kColumn, kMargin}, kModelNames[model],
+        page_caption(painter, t, {kSwitchesMargin + kSwitchesLabelWidth + (model + 0.5f) * kSwitchesColumn, kSwitchesMargin}, kModelNames[model],
                      Align2::center_top());
-    const float tall_end = draw_block(ctx, painter, t, {kMargin, kMargin + 18.0f}, 66.0f, "Tall: 47 × 66 points");
-    draw_block(ctx, painter, t, {kMargin, tall_end + 16.0f}, 36.0f, "Compact: 47 × 36 points");
+    const float tall_end = draw_block(ctx, painter, t, {kSwitchesMargin, kSwitchesMargin + 18.0f}, 66.0f, "Tall: 47 × 66 points");
+    draw_block(ctx, painter, t, {kSwitchesMargin, tall_end + 16.0f}, 36.0f, "Compact: 47 × 36 points");
 }
 
 }  // namespace veltrane::tools

@@ -20,7 +20,7 @@ namespace {
 using namespace toolkit;
 using ui_kit::KitTheme;
 
-constexpr float kLeft = 24.0f;
+constexpr float kThemeLeft = 24.0f;
 
 struct Fonts {
     FontId caption{11.0f, proportional_family()};
@@ -28,7 +28,7 @@ struct Fonts {
     FontId heading{13.5f, named_family(ui_kit::kEmphasisFamily)};
 };
 
-void heading(const Painter& painter, const KitTheme& t, const Fonts& f, Vec2 at, const std::string& text) {
+void theme_heading(const Painter& painter, const KitTheme& t, const Fonts& f, Vec2 at, const std::string& text) {
     ui_kit::paint_text(painter, at, Align2::left_top(), text, f.heading, t.text);
 }
 
@@ -41,9 +41,9 @@ void draw_tokens(const Painter& painter, const KitTheme& t, const Fonts& f, floa
         {"accent_tint", t.accent_tint}, {"hover_fill", t.hover_fill}, {"danger", t.danger},
         {"success", t.success},       {"warning", t.warning},
     }};
-    heading(painter, t, f, {kLeft, top}, std::string("Tokens (") + (t.dark ? "dark" : "light") + ")");
+    theme_heading(painter, t, f, {kThemeLeft, top}, std::string("Tokens (") + (t.dark ? "dark" : "light") + ")");
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const Vec2 at{kLeft + static_cast<float>(i % 7) * 160.0f, top + 26.0f + static_cast<float>(i / 7) * 74.0f};
+        const Vec2 at{kThemeLeft + static_cast<float>(i % 7) * 160.0f, top + 26.0f + static_cast<float>(i / 7) * 74.0f};
         const Rect swatch = Rect::from_min_size(at, {148.0f, 34.0f});
         painter.add(RectShape{swatch, CornerRadius::same(6), tokens[i].second, {1.0f, t.border}, StrokeKind::Inside});
         ui_kit::paint_text(painter, {at.x, swatch.max.y + 4.0f}, Align2::left_top(), tokens[i].first, f.caption, t.text);
@@ -61,15 +61,15 @@ void draw_controls(const Painter& painter, const KitTheme& t, const Fonts& f, fl
                                                                          {"DangerSoft", ControlStyle::DangerSoft},
                                                                          {"Danger", ControlStyle::Danger}}};
     const std::array<const char*, 6> states = {"rest", "hovered", "pressed", "selected", "tinted", "tinted, selected"};
-    constexpr float kColumns = kLeft + 90.0f, kPitch = 104.0f, kWidth = 96.0f;
-    heading(painter, t, f, {kLeft, top}, "Control surfaces");
+    constexpr float kColumns = kThemeLeft + 90.0f, kPitch = 104.0f, kWidth = 96.0f;
+    theme_heading(painter, t, f, {kThemeLeft, top}, "Control surfaces");
     for (size_t column = 0; column < states.size(); ++column) {
         ui_kit::paint_text(painter, {kColumns + static_cast<float>(column) * kPitch + kWidth / 2.0f, top + 26.0f},
                            Align2::center_top(), states[column], f.caption, t.text_muted);
     }
     for (size_t row = 0; row < styles.size(); ++row) {
         const float y = top + 46.0f + static_cast<float>(row) * 38.0f;
-        ui_kit::paint_text(painter, {kLeft, y + 14.0f}, Align2::left_center(), styles[row].first, f.caption, t.text_muted);
+        ui_kit::paint_text(painter, {kThemeLeft, y + 14.0f}, Align2::left_center(), styles[row].first, f.caption, t.text_muted);
         for (size_t column = 0; column < states.size(); ++column) {
             const bool selected = column == 3 || column == 5;
             const std::optional<Color32> tint = column >= 4 ? std::optional(t.success) : std::nullopt;
@@ -87,7 +87,7 @@ void draw_controls(const Painter& painter, const KitTheme& t, const Fonts& f, fl
 
 // Sunken tracks in the three mark modes, at rest and pressed.
 void draw_tracks(const Painter& painter, const KitTheme& t, const Fonts& f, Vec2 at) {
-    heading(painter, t, f, at, "Sunken tracks");
+    theme_heading(painter, t, f, at, "Sunken tracks");
     const std::array<const char*, 3> modes = {"soft mark", "lit mark", "no mark"};
     const Color32 base = ui_kit::mix_colours(t.raised, t.text, 0.048f);
     for (uint8_t mode = 0; mode < 3; ++mode) {
@@ -105,19 +105,19 @@ void draw_tracks(const Painter& painter, const KitTheme& t, const Fonts& f, Vec2
 
 // Gradients, shadows and inner highlights on raised cards.
 void draw_depth(const Painter& painter, const KitTheme& t, const Fonts& f, float top) {
-    heading(painter, t, f, {kLeft, top}, "Gradients, shadows, inner highlights");
+    theme_heading(painter, t, f, {kThemeLeft, top}, "Gradients, shadows, inner highlights");
     const float y = top + 30.0f;
     const Color32 light_top = ui_kit::mix_colours(t.raised, Color32::from_rgb(255, 255, 255), t.dark ? 0.10f : 0.0f);
     const Color32 dark_bottom = ui_kit::mix_colours(t.raised, Color32::from_rgb(0, 0, 0), t.dark ? 0.25f : 0.08f);
-    ui_kit::paint_gradient_rounded_rect(painter, Rect::from_min_size({kLeft, y}, {110, 64}), CornerRadius::same(8),
+    ui_kit::paint_gradient_rounded_rect(painter, Rect::from_min_size({kThemeLeft, y}, {110, 64}), CornerRadius::same(8),
                                         {light_top, dark_bottom});
-    ui_kit::paint_gradient_rounded_rect(painter, Rect::from_min_size({kLeft + 126, y + 16}, {110, 32}), CornerRadius::same(255),
+    ui_kit::paint_gradient_rounded_rect(painter, Rect::from_min_size({kThemeLeft + 126, y + 16}, {110, 32}), CornerRadius::same(255),
                                         {t.accent, ui_kit::shade_colour(t.accent, true, 0.35f)});
-    ui_kit::paint_gradient_rounded_rect(painter, Rect::from_min_size({kLeft + 252, y}, {64, 64}), CornerRadius{16, 0, 0, 16},
+    ui_kit::paint_gradient_rounded_rect(painter, Rect::from_min_size({kThemeLeft + 252, y}, {64, 64}), CornerRadius{16, 0, 0, 16},
                                         {t.success, t.warning});
     const Shadow soft{0, 6, 18, 0, Color32::from_premultiplied(0, 0, 0, t.dark ? 150 : 40)};
     for (int i = 0; i < 2; ++i) {
-        const Rect card = Rect::from_min_size({kLeft + 348 + i * 130.0f, y}, {110, 64});
+        const Rect card = Rect::from_min_size({kThemeLeft + 348 + i * 130.0f, y}, {110, 64});
         ui_kit::paint_shadow(painter, card, CornerRadius::same(8), soft);
         painter.add(RectShape{card, CornerRadius::same(8), t.raised, {1.0f, t.border}, StrokeKind::Inside});
         if (i == 1) ui_kit::paint_inner_highlight(painter, card, 8, 8, Color32::from_rgb(255, 255, 255));
@@ -128,7 +128,7 @@ void draw_depth(const Painter& painter, const KitTheme& t, const Fonts& f, float
 
 // Both scrims over a striped patch, and a sheet card with its shadow and outline.
 void draw_sheet(const Painter& painter, const KitTheme& t, const Fonts& f, Vec2 at) {
-    heading(painter, t, f, at, "Scrims and a sheet card");
+    theme_heading(painter, t, f, at, "Scrims and a sheet card");
     const float y = at.y + 30.0f;
     for (int strong = 0; strong < 2; ++strong) {
         const Rect patch = Rect::from_min_size({at.x + strong * 110.0f, y}, {100, 120});

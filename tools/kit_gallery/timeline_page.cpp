@@ -20,8 +20,8 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr float kLeft = 24.0f;
-constexpr float kRowHeight = 70.0f;
+constexpr float kTimelineLeft = 24.0f;
+constexpr float kTimelineRowHeight = 70.0f;
 
 struct TimelineCase {
     const char* caption;
@@ -47,7 +47,7 @@ void draw_timelines(toolkit::Context& ctx, const TrackAnalysis& analysis, float 
     const ui_kit::LanguageCode page_language = ui_kit::active_language(ctx);
     float y = top;
     for (const TimelineCase& c : kTimelines) {
-        toolkit::Ui column = page_column(ctx, c.caption, kLeft, 1200.0f, y, y + kRowHeight);
+        toolkit::Ui column = page_column(ctx, c.caption, kTimelineLeft, 1200.0f, y, y + kTimelineRowHeight);
         StudioView view;
         view.language = c.german ? ui_kit::language::German : page_language;
         view.playing = c.playing;
@@ -61,7 +61,7 @@ void draw_timelines(toolkit::Context& ctx, const TrackAnalysis& analysis, float 
         page_caption(column, c.caption);
         column.add_space(6.0f);
         column.horizontal([&](toolkit::Ui& row) { app::draw_timeline(row, view, actions, c.width, c.icon_chips); });
-        y += kRowHeight;
+        y += kTimelineRowHeight;
     }
 }
 
@@ -70,9 +70,9 @@ void draw_digits(const toolkit::Painter& painter, const ui_kit::KitTheme& theme,
     constexpr char32_t kCharacters[] = U"0123456789+-,./ ";
     float y = top;
     for (const float size : {6.0f, 12.0f, 24.0f}) {
-        const Rect band{{kLeft, y}, {kLeft + 20.0f + 1.6f * size * 16.0f, y + 2.6f * size + 8.0f}};
+        const Rect band{{kTimelineLeft, y}, {kTimelineLeft + 20.0f + 1.6f * size * 16.0f, y + 2.6f * size + 8.0f}};
         painter.rect_filled(band, toolkit::CornerRadius::same(3), Color32::from_rgb(0x05, 0x06, 0x07));
-        float x = kLeft + 10.0f + 0.8f * size;
+        float x = kTimelineLeft + 10.0f + 0.8f * size;
         for (const char32_t c : std::u32string_view(kCharacters)) {
             studio_kit::paint_segment_digit(painter, x, (band.min.y + band.max.y) / 2.0f, size, c, colour);
             x += 1.6f * size;
@@ -82,11 +82,11 @@ void draw_digits(const toolkit::Painter& painter, const ui_kit::KitTheme& theme,
     }
 }
 
-void draw_lanes(const toolkit::Painter& painter, const ui_kit::KitTheme& theme, const TrackAnalysis& analysis, float top) {
+void timeline_draw_lanes(const toolkit::Painter& painter, const ui_kit::KitTheme& theme, const TrackAnalysis& analysis, float top) {
     const studio_kit::WaveformLaneView view{studio_kit::waveform_lane_style(theme.accent),
                                             studio_kit::waveform_lane_style(theme.text_muted), 0.0, 1.0, 0.4f};
     const studio_kit::WaveformOverview overview{analysis.slot_max, analysis.slot_rms};
-    float x = kLeft;
+    float x = kTimelineLeft;
     for (const float height : {51.0f, 52.0f}) {
         const Rect lane = Rect::from_min_size({x, top + 18.0f}, {560.0f, height});
         page_caption(painter, theme, {x, top}, std::to_string(static_cast<int>(height)) + " high, played to 0.4");
@@ -101,13 +101,13 @@ void draw_lanes(const toolkit::Painter& painter, const ui_kit::KitTheme& theme, 
 void draw_timeline_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {
     static const TrackAnalysis analysis = app_testing::timeline_fixture_analysis();
     const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
-    page_heading(painter, theme, {kLeft, 16.0f}, "Timeline");
+    page_heading(painter, theme, {kTimelineLeft, 16.0f}, "Timeline");
     draw_timelines(ctx, analysis, 44.0f);
-    const float digits_top = 44.0f + kRowHeight * static_cast<float>(std::size(kTimelines)) + 12.0f;
-    page_heading(painter, theme, {kLeft, digits_top}, "Segment digits");
+    const float digits_top = 44.0f + kTimelineRowHeight * static_cast<float>(std::size(kTimelines)) + 12.0f;
+    page_heading(painter, theme, {kTimelineLeft, digits_top}, "Segment digits");
     draw_digits(painter, theme, digits_top + 26.0f);
-    page_heading(painter, theme, {kLeft, digits_top + 210.0f}, "Waveform lanes");
-    draw_lanes(painter, theme, analysis, digits_top + 236.0f);
+    page_heading(painter, theme, {kTimelineLeft, digits_top + 210.0f}, "Waveform lanes");
+    timeline_draw_lanes(painter, theme, analysis, digits_top + 236.0f);
 }
 
 }  // namespace veltrane::tools

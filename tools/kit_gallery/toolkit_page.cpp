@@ -154,13 +154,13 @@ void popup_with_submenu(Ui& ui, bool open_at_start) {
 
 // What the page remembers between frames: whether it has started, whether the modal is open, and how the
 // modal was last closed.
-struct PageState {
+struct ToolkitPageState {
     bool started = false;
     bool modal_open = false;
     std::string last_answer;
 };
 
-void modal_opener(Ui& ui, PageState& state) {
+void modal_opener(Ui& ui, ToolkitPageState& state) {
     section(ui, "Modal");
     ui.horizontal([&](Ui& row) {
         if (button(row, "Open a modal…").clicked) state.modal_open = true;
@@ -169,7 +169,7 @@ void modal_opener(Ui& ui, PageState& state) {
 }
 
 // A modal holding a text edit, Cancel and OK; Escape and a click on the backdrop close it as Cancel does.
-void gallery_modal(Context& ctx, PageState& state) {
+void gallery_modal(Context& ctx, ToolkitPageState& state) {
     const WidgetId values_id = WidgetId::from_text("gallery-modal-name");
     if (ctx.memory().find<std::string>(values_id) == nullptr) ctx.memory().write(values_id, std::string("Master 3"));
     std::string& name = *ctx.memory().find_mut<std::string>(values_id);
@@ -212,7 +212,7 @@ void tooltip_look(Context& ctx, Vec2 at) {
 
 // The page's first frame: either the modal opens, or an input method starts composing "résumé" at the
 // end of the pre-edit row's text (shown underlined, not yet in the text) with the edit focused.
-void start_page(Context& ctx, PageState& state, bool modal_at_start) {
+void start_page(Context& ctx, ToolkitPageState& state, bool modal_at_start) {
     state.started = true;
     if (modal_at_start) {
         state.modal_open = true;
@@ -228,8 +228,8 @@ void start_page(Context& ctx, PageState& state, bool modal_at_start) {
 void draw_page(Context& ctx, bool modal_at_start) {
     use_kit_fonts(ctx);
     const WidgetId state_id = WidgetId::from_text("gallery-toolkit-page");
-    if (ctx.memory().find<PageState>(state_id) == nullptr) ctx.memory().write(state_id, PageState{});
-    PageState& state = *ctx.memory().find_mut<PageState>(state_id);
+    if (ctx.memory().find<ToolkitPageState>(state_id) == nullptr) ctx.memory().write(state_id, ToolkitPageState{});
+    ToolkitPageState& state = *ctx.memory().find_mut<ToolkitPageState>(state_id);
     const bool starting = !state.started;
     if (starting) start_page(ctx, state, modal_at_start);
 

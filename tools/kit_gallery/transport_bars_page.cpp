@@ -19,9 +19,9 @@ namespace {
 using toolkit::Color32;
 using toolkit::Rect;
 
-constexpr float kLeft = 24.0f;
+constexpr float kTransportBarsLeft = 24.0f;
 constexpr float kPanelMargin = 14.0f;
-constexpr float kRowHeight = 76.0f;
+constexpr float kTransportBarsRowHeight = 76.0f;
 
 struct BarCase {
     const char* caption;
@@ -94,8 +94,8 @@ void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, cons
     const Color32 fill = theme.dark ? Color32::from_rgb(0x12, 0x15, 0x20) : Color32::from_rgb(0xF1, 0xF0, 0xED);
     float y = top;
     for (const BarCase& c : cases) {
-        page_caption(painter, theme, {kLeft, y}, c.caption);
-        const Rect panel{{kLeft, y + 18.0f}, {kLeft + c.width + 2.0f * kPanelMargin, y + 18.0f + 44.0f}};
+        page_caption(painter, theme, {kTransportBarsLeft, y}, c.caption);
+        const Rect panel{{kTransportBarsLeft, y + 18.0f}, {kTransportBarsLeft + c.width + 2.0f * kPanelMargin, y + 18.0f + 44.0f}};
         painter.rect_filled(panel, toolkit::CornerRadius::same(0), fill);
         toolkit::UiOptions options = toolkit::UiOptions::at(
             {{panel.min.x + kPanelMargin, panel.min.y}, {panel.max.x - kPanelMargin, panel.max.y}},
@@ -110,25 +110,25 @@ void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, cons
             draw_toolbar(area, view, page, actions);
         else
             transport_content(area, view, page, actions);
-        y += kRowHeight;
+        y += kTransportBarsRowHeight;
     }
 }
 
 }  // namespace
 
 void draw_transport_bar_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {
-    page_heading(painter, ui_kit::theme_for_ctx(ctx), {kLeft, 16.0f}, "Transport bar");
+    page_heading(painter, ui_kit::theme_for_ctx(ctx), {kTransportBarsLeft, 16.0f}, "Transport bar");
     draw_bar_cases(ctx, painter, kTransportCases, 44.0f, false);
 }
 
 void draw_toolbar_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {
-    page_heading(painter, ui_kit::theme_for_ctx(ctx), {kLeft, 16.0f}, "Toolbar");
+    page_heading(painter, ui_kit::theme_for_ctx(ctx), {kTransportBarsLeft, 16.0f}, "Toolbar");
     draw_bar_cases(ctx, painter, kToolbarCases, 44.0f, true);
 }
 
 void draw_status_bar_page(toolkit::Context& ctx, const toolkit::Painter& painter, const GalleryResources&) {
     const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
-    page_heading(painter, theme, {kLeft, 16.0f}, "Status bar");
+    page_heading(painter, theme, {kTransportBarsLeft, 16.0f}, "Status bar");
     struct LineCase {
         const char* caption;
         float width;
@@ -143,8 +143,8 @@ void draw_status_bar_page(toolkit::Context& ctx, const toolkit::Painter& painter
     };
     float y = 44.0f;
     for (const LineCase& c : lines) {
-        page_caption(painter, theme, {kLeft, y}, c.caption);
-        const Rect strip{{kLeft, y + 18.0f}, {kLeft + c.width + 26.0f, y + 18.0f + 29.0f}};
+        page_caption(painter, theme, {kTransportBarsLeft, y}, c.caption);
+        const Rect strip{{kTransportBarsLeft, y + 18.0f}, {kTransportBarsLeft + c.width + 26.0f, y + 18.0f + 29.0f}};
         painter.rect_filled(strip, toolkit::CornerRadius::same(0), theme.surface);
         toolkit::UiOptions options = toolkit::UiOptions::at({{strip.min.x + 14.0f, strip.min.y}, {strip.max.x - 12.0f, strip.max.y}},
                                                             toolkit::Layout::left_to_right());

@@ -20,7 +20,7 @@ update::Download offered_release() {
             "x86_64", "appimage"};
 }
 
-struct Sample {
+struct UpdateDialogSample {
     const char* caption;
     update::UpdateStatus status;
 };
@@ -52,7 +52,7 @@ void draw_update_dialog_page(toolkit::Context& ctx, const toolkit::Painter&, con
     const update::UpdateTexts& texts = update::update_dialog_texts(ctx);
     const std::string close_label(ui_kit::translate_kit_key(ui_kit::active_language(ctx), "window.close"));
     const update::Download release = offered_release();
-    const Sample samples[] = {
+    const UpdateDialogSample samples[] = {
         {"0 Idle", update::Idle{}},
         {"1 Checking", update::Checking{}},
         {"2 Up to date", update::UpToDate{}},

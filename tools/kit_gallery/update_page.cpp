@@ -40,7 +40,7 @@ void state_contents(Ui& body, bool& automatic, update::UpdateDialogEvents& event
 }
 
 // The page beneath the modal, which the scrim dims: the states the dialog's body is shown in.
-void page_beneath(Context& ctx) {
+void update_page_beneath(Context& ctx) {
     Ui ui = page_column(ctx, "gallery.update.page", 20, 260);
     page_caption(ui, "Update dialog states");
     for (const char* state : {"Checking", "Up to date", "Available", "Downloading at 35 %", "Installing"})
@@ -50,7 +50,7 @@ void page_beneath(Context& ctx) {
 }  // namespace
 
 void draw_update_page(Context& ctx, const Painter&, const GalleryResources&) {
-    page_beneath(ctx);
+    update_page_beneath(ctx);
     static bool automatic = true;
     update::UpdateDialogEvents events;
     ui_kit::ModalOptions options;

@@ -13,9 +13,9 @@ namespace {
 
 using namespace toolkit;
 
-constexpr float kLeft = 24.0f;
-constexpr float kColumn = 132.0f;
-const Color32 kAccent = Color32::from_rgb(236, 150, 64);
+constexpr float kValueStripLeft = 24.0f;
+constexpr float kValueStripColumn = 132.0f;
+const Color32 kValueStripAccent = Color32::from_rgb(236, 150, 64);
 
 struct KnobCase {
     const char* caption;
@@ -36,12 +36,12 @@ const KnobCase kKnobCases[] = {
     {"marker, disabled", true, false, false, true},
 };
 
-void caption(const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const std::string& text) {
+void value_strip_caption(const Painter& painter, const ui_kit::KitTheme& theme, Vec2 at, const std::string& text) {
     ui_kit::paint_text(painter, at, Align2::left_top(), text, FontId{11.0f, proportional_family()}, theme.text_muted);
 }
 
-void heading(const Painter& painter, const ui_kit::KitTheme& theme, float y, const char* text) {
-    ui_kit::paint_text(painter, {kLeft, y}, Align2::left_top(), text, FontId{13.5f, proportional_family()}, theme.text);
+void value_strip_heading(const Painter& painter, const ui_kit::KitTheme& theme, float y, const char* text) {
+    ui_kit::paint_text(painter, {kValueStripLeft, y}, Align2::left_top(), text, FontId{13.5f, proportional_family()}, theme.text);
 }
 
 StripPainting strip_at(const ui_kit::KitTheme& theme, Vec2 at, float width, float knob, std::string_view label) {
@@ -51,7 +51,7 @@ StripPainting strip_at(const ui_kit::KitTheme& theme, Vec2 at, float width, floa
     s.label_band = label.empty() ? 0.0f : 15.0f;
     s.knob_size = knob;
     s.rect = Rect::from_min_size(at, {width, knob + s.label_band + 6.0f});
-    s.accent = kAccent;
+    s.accent = kValueStripAccent;
     s.label_colour = theme.text_muted;
     s.text_width = width;
     return s;
@@ -60,8 +60,8 @@ StripPainting strip_at(const ui_kit::KitTheme& theme, Vec2 at, float width, floa
 void draw_knob_row(const Painter& painter, const ui_kit::KitTheme& theme, float top, float knob) {
     int index = 0;
     for (const KnobCase& c : kKnobCases) {
-        const Vec2 at{kLeft + static_cast<float>(index++) * kColumn, top};
-        caption(painter, theme, at, c.caption);
+        const Vec2 at{kValueStripLeft + static_cast<float>(index++) * kValueStripColumn, top};
+        value_strip_caption(painter, theme, at, c.caption);
         StripPainting s = strip_at(theme, at + Vec2{0.0f, 20.0f}, 112.0f, knob, c.marker ? "Balance" : "Drive");
         s.marker = c.marker;
         s.position = c.marker ? 0.32f : 0.62f;
@@ -84,7 +84,7 @@ void stand_in_face(const Painter& painter, const KnobState& knob, const ui_kit::
         const float v = 0.3f + 0.5f * t * knob.position;
         curve.push_back({r.min.x + r.width() * t, r.min.y + r.height() * v});
     }
-    painter.add(PathShape{curve, false, Color32::transparent(), {1.5f, kAccent, nullptr}});
+    painter.add(PathShape{curve, false, Color32::transparent(), {1.5f, kValueStripAccent, nullptr}});
 }
 
 // A stand-in fader face: the track's slot and the grip at the value.
@@ -95,32 +95,32 @@ void fader_face(const Painter& painter, const KnobState& knob, const ui_kit::Kit
     painter.rect_filled({{cx - 2.0f, top}, {cx + 2.0f, bottom}}, CornerRadius::same(2), theme.border);
     const float grip_y = bottom - knob.position * (bottom - top);
     painter.rect_filled({{cx - 14.0f, grip_y - 6.0f}, {cx + 14.0f, grip_y + 6.0f}}, CornerRadius::same(3),
-                        knob.active ? ui_kit::mix_colours(theme.raised, kAccent, 0.4f) : theme.raised);
+                        knob.active ? ui_kit::mix_colours(theme.raised, kValueStripAccent, 0.4f) : theme.raised);
     painter.rect_stroke({{cx - 14.0f, grip_y - 6.0f}, {cx + 14.0f, grip_y + 6.0f}}, CornerRadius::same(3),
                         {1.0f, theme.border}, StrokeKind::Inside);
-    painter.line_segment({cx - 10.0f, grip_y}, {cx + 10.0f, grip_y}, {1.5f, kAccent});
+    painter.line_segment({cx - 10.0f, grip_y}, {cx + 10.0f, grip_y}, {1.5f, kValueStripAccent});
 }
 
-void draw_tracks(const Painter& painter, const ui_kit::KitTheme& theme, float top) {
+void value_strip_draw_tracks(const Painter& painter, const ui_kit::KitTheme& theme, float top) {
     const FaceCallback response_face = [&theme](const Painter& p, const KnobState& k) { stand_in_face(p, k, theme); };
     const FaceCallback fader = [&theme](const Painter& p, const KnobState& k) { fader_face(p, k, theme); };
     const struct {
         const char* caption;
         bool active;
     } scrub_cases[] = {{"scrub track", false}, {"scrub track, hovered", true}};
-    float x = kLeft;
+    float x = kValueStripLeft;
     for (const auto& c : scrub_cases) {
-        caption(painter, theme, {x, top}, c.caption);
+        value_strip_caption(painter, theme, {x, top}, c.caption);
         StripPainting s = strip_at(theme, {x, top + 20.0f}, 150.0f, 56.0f, "Ratio");
         s.face = &response_face;
         s.position = 0.6f;  // a face's value shows in the dial's value field, not in the strip
         s.hovered = c.active;
         paint_value_strip(painter, s);
         const ScrubTrack track = scrub_track_geometry(s.rect, s.label_band, s.knob_size, HorizontalTrackSpec{120.0f});
-        paint_scrub_track(painter, track, theme, s.position, false, 0.0f, kAccent, c.active);
+        paint_scrub_track(painter, track, theme, s.position, false, 0.0f, kValueStripAccent, c.active);
         x += 170.0f;
     }
-    caption(painter, theme, {x, top}, "fader track and grip");
+    value_strip_caption(painter, theme, {x, top}, "fader track and grip");
     StripPainting s = strip_at(theme, {x, top + 20.0f}, 80.0f, 96.0f, "Gain");
     s.face = &fader;
     s.position = 0.7f;
@@ -138,9 +138,9 @@ void draw_labels(const Painter& painter, const ui_kit::KitTheme& theme, float to
         {"word wider than the strip", "Kompressionsmischung", 112.0f, true},
         {"Japanese, two-line flag", "\u30b5\u30a4\u30c9\u30c1\u30a7\u30fc\u30f3\u30ed\u30fc\u30ab\u30c3\u30c8", 96.0f, true},
     };
-    float x = kLeft;
+    float x = kValueStripLeft;
     for (const auto& c : cases) {
-        caption(painter, theme, {x, top}, c.caption);
+        value_strip_caption(painter, theme, {x, top}, c.caption);
         StripPainting s = strip_at(theme, {x, top + 20.0f}, c.width, 40.0f, c.label);
         s.label_band = 28.0f;
         s.rect.max.y += 13.0f;
@@ -157,13 +157,13 @@ void draw_labels(const Painter& painter, const ui_kit::KitTheme& theme, float to
 void draw_value_strip_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
     painter.rect_filled(painter.clip_rect(), CornerRadius{}, theme.background);
-    heading(painter, theme, 16.0f, "Built-in knob, 40 points");
+    value_strip_heading(painter, theme, 16.0f, "Built-in knob, 40 points");
     draw_knob_row(painter, theme, 44.0f, 40.0f);
-    heading(painter, theme, 150.0f, "Built-in knob, 80 points");
+    value_strip_heading(painter, theme, 150.0f, "Built-in knob, 80 points");
     draw_knob_row(painter, theme, 178.0f, 80.0f);
-    heading(painter, theme, 324.0f, "Scrub tracks");
-    draw_tracks(painter, theme, 352.0f);
-    heading(painter, theme, 510.0f, "Fitted labels");
+    value_strip_heading(painter, theme, 324.0f, "Scrub tracks");
+    value_strip_draw_tracks(painter, theme, 352.0f);
+    value_strip_heading(painter, theme, 510.0f, "Fitted labels");
     draw_labels(painter, theme, 538.0f);
 }
 

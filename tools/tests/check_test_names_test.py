@@ -91,5 +91,75 @@ class TestNamesCheck(unittest.TestCase):
         self.assertIn("toolkit tests: `kFrames`", out)
 
 
+class LibraryNamesCheck(unittest.TestCase):
+    """A library's sources compile in batches too: their own file-scope names must be unique in the library."""
+
+    LIBRARY = "veltrane_library(studio DEPS veltrane_base)\n"
+
+    def test_a_helper_defined_twice_fails_with_both_places(self):
+        cases = [
+            ("constant in an anonymous namespace", "constexpr float kRadius = 4.0f;", "constexpr int kRadius = 2;",
+             "kRadius"),
+            ("helper function", "float ease(float t) { return t; }", "double ease(double t) {\n    return t;\n}",
+             "ease"),
+            ("type", "struct Record {};", "struct Record { int frame; };", "Record"),
+        ]
+        for label, first, second, name in cases:
+            with self.subTest(label):
+                code, out = run_check({
+                    "studio/CMakeLists.txt": self.LIBRARY,
+                    "studio/knob.cpp": in_anonymous_namespace(first),
+                    "studio/meters/needle.cpp": "\n" + in_anonymous_namespace(second),
+                })
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"studio library: `{name}` is defined in more than one file: studio/knob.cpp:6, "
+                              "studio/meters/needle.cpp:7", out)
+
+    def test_static_functions_and_namespace_constants_count_as_file_scope(self):
+        code, out = run_check({
+            "studio/CMakeLists.txt": self.LIBRARY,
+            "studio/a.cpp": "namespace veltrane {\nstatic int clamp_level(int x) { return x; }\n"
+                            "constexpr int kRows = 3;\n}\n",
+            "studio/b.cpp": "namespace veltrane {\nstatic int clamp_level(int y) { return y; }\n"
+                            "constexpr int kRows = 4;\n}\n",
+        })
+        self.assertEqual(code, 1, out)
+        self.assertIn("`clamp_level`", out)
+        self.assertIn("`kRows`", out)
+
+    def test_what_never_shares_a_batch_passes(self):
+        helper = in_anonymous_namespace("constexpr int kRows = 3;\nint rows() { return kRows; }")
+        code, out = run_check({
+            # functions other files call, declared in headers, may overload one name across files
+            "studio/CMakeLists.txt": self.LIBRARY,
+            "studio/a.cpp": "namespace veltrane {\nvoid draw(const Knob& knob) {}\n}\n",
+            "studio/b.cpp": "namespace veltrane {\nvoid draw(const Meter& meter) {\n}\n}\n",
+            # the program's main, tests and fuzz targets are not the library's sources
+            "studio/main.cpp": helper,
+            "studio/tests/rows_test.cpp": helper,
+            "studio/fuzz/rows_fuzz.cpp": helper,
+            # a nested library is a library of its own, and so is each folder's
+            "studio/testing/CMakeLists.txt": "veltrane_library(studio_testing DEPS veltrane_studio)\n",
+            "studio/testing/rig.cpp": helper,
+            "core/CMakeLists.txt": "veltrane_library(core DEPS veltrane_base)\n",
+            "core/rows.cpp": helper,
+            "studio/rows.cpp": helper,
+        })
+        self.assertEqual((code, out), (0, ""))
+
+    def test_an_unbatched_library_or_source_is_left_out(self):
+        helper = in_anonymous_namespace("constexpr int kRows = 3;")
+        files = {"core/CMakeLists.txt": "veltrane_library(core UNBATCHED\n  DEPS veltrane_base)\n",
+                 "core/a.cpp": helper, "core/b.cpp": helper}
+        self.assertEqual(run_check(files), (0, ""))
+        files["core/CMakeLists.txt"] = "veltrane_library(core\n  DEPS veltrane_base)\n"
+        code, out = run_check(files)
+        self.assertEqual(code, 1)
+        self.assertIn("core library: `kRows`", out)
+        files["core/CMakeLists.txt"] += ("set_source_files_properties(b.cpp PROPERTIES\n"
+                                         "  SKIP_UNITY_BUILD_INCLUSION ON)\n")
+        self.assertEqual(run_check(files), (0, ""))
+
+
 if __name__ == "__main__":
     unittest.main()

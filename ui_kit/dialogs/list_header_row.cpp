@@ -14,7 +14,7 @@ namespace veltrane::ui_kit {
 
 namespace {
 
-constexpr float kRowHeight = 28.0f;
+constexpr float kHeaderRowHeight = 28.0f;
 constexpr float kButtonRoom = 29.0f;
 constexpr float kTitleInset = 5.0f;
 constexpr IconId kFavouritesIcon = static_cast<IconId>(218);
@@ -26,13 +26,13 @@ std::vector<toolkit::Response> list_header_row(toolkit::Ui& region, const std::s
                                                std::span<const ListHeaderButton> buttons) {
     std::vector<toolkit::Response> responses;
     const float width = region.available_size().x;
-    region.allocate_ui_with_layout({width, kRowHeight}, toolkit::Layout::left_to_right(toolkit::Align::Center),
+    region.allocate_ui_with_layout({width, kHeaderRowHeight}, toolkit::Layout::left_to_right(toolkit::Align::Center),
                                    [&](toolkit::Ui& row) {
         set_horizontal_spacing(row, 0.0f);
         const float title_room = std::max(width - kButtonRoom * static_cast<float>(buttons.size()) - kTitleInset, 12.0f);
         const toolkit::FontId font = heading_font(row, 13.0f);
         const FittedText fitted = fit_text_end(row.painter(), title, font, title_room);
-        const toolkit::Rect title_rect = row.allocate_space({title_room + kTitleInset, kRowHeight});
+        const toolkit::Rect title_rect = row.allocate_space({title_room + kTitleInset, kHeaderRowHeight});
         const float middle = (title_rect.min.y + title_rect.max.y) / 2;
         if (row.is_visible()) {
             paint_text_layout(row.painter(), title_rect.min.x + kTitleInset, middle - fitted.layout->size().y / 2,

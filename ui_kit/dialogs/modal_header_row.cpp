@@ -12,14 +12,14 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr float kTile = 34.0f;
-constexpr float kTileIcon = 16.5f;
+constexpr float kHeaderTile = 34.0f;
+constexpr float kHeaderTileIcon = 16.5f;
 constexpr uint8_t kTileRadius = 8;
-constexpr float kTitleSize = 15.5f;
+constexpr float kHeaderTitleSize = 15.5f;
 constexpr float kSubtitleSize = 12.0f;
 constexpr float kLineGap = 2.0f;
 
-void paint_tile(const toolkit::Ui& region, const toolkit::Rect& tile, const ModalHeaderSpec& spec, const KitTheme& theme) {
+void paint_header_tile(const toolkit::Ui& region, const toolkit::Rect& tile, const ModalHeaderSpec& spec, const KitTheme& theme) {
     const HeaderTileColours c = header_tile_colours(spec.tone, theme);
     const toolkit::Painter painter = region.painter();
     // A flat style keeps the icon but draws no tile behind it.
@@ -28,7 +28,7 @@ void paint_tile(const toolkit::Ui& region, const toolkit::Rect& tile, const Moda
                                        toolkit::StrokeKind::Inside});
     }
     const toolkit::Vec2 centre = toolkit::rect_center(tile);
-    paint_icon(spec.icon, painter, toolkit::expand_rect(toolkit::Rect{centre, centre}, kTileIcon * 0.5f), c.icon);
+    paint_icon(spec.icon, painter, toolkit::expand_rect(toolkit::Rect{centre, centre}, kHeaderTileIcon * 0.5f), c.icon);
 }
 
 // The height the title column takes at a width: the two wrapped lines and the 2 points between them.
@@ -39,7 +39,7 @@ float title_column_height(const toolkit::Ui& region, const ModalHeaderSpec& spec
         font.size = size;
         return region.painter().layout(toolkit::LayoutJob::simple(text, font, {}, width))->size().y;
     };
-    float h = height(spec.title, kTitleSize);
+    float h = height(spec.title, kHeaderTitleSize);
     if (spec.subtitle) h += kLineGap + height(*spec.subtitle, kSubtitleSize);
     return h;
 }
@@ -67,7 +67,7 @@ void modal_title_column(toolkit::Ui& region, float width, const ModalHeaderSpec&
     region.set_max_width(width);
     region.set_min_width(width);
     region.set_item_spacing({region.item_spacing().x, kLineGap});
-    toolkit::Label(spec.title).wrapped(true).sized(kTitleSize).made_strong().coloured(text).show(region);
+    toolkit::Label(spec.title).wrapped(true).sized(kHeaderTitleSize).made_strong().coloured(text).show(region);
     if (spec.subtitle) toolkit::Label(*spec.subtitle).wrapped(true).sized(kSubtitleSize).coloured(muted).show(region);
 }
 
@@ -77,13 +77,13 @@ void modal_header_row(toolkit::Ui& region, const ModalHeaderSpec& spec, const Ki
     const bool tile = spec.tone != HeaderTone::NoTile;
     // The row is as high as its tallest item, so the tile, the texts and the button centre on one line.
     const float column = modal_title_column_width(width, region.item_spacing().x, tile, spec.show_close);
-    const float row_height = std::max(title_column_height(region, spec, column), tile ? kTile : 0.0f);
+    const float row_height = std::max(title_column_height(region, spec, column), tile ? kHeaderTile : 0.0f);
     region.allocate_ui_with_layout({row_width, row_height}, toolkit::Layout::left_to_right(toolkit::Align::Center), [&](toolkit::Ui& row) {
         row.set_max_width(row_width);
         row.set_min_width(row_width);
         if (tile) {
-            const toolkit::Response square = row.allocate_exact_size({kTile, kTile}, toolkit::Sense::hover());
-            if (row.is_visible()) paint_tile(row, square.rect, spec, theme);
+            const toolkit::Response square = row.allocate_exact_size({kHeaderTile, kHeaderTile}, toolkit::Sense::hover());
+            if (row.is_visible()) paint_header_tile(row, square.rect, spec, theme);
             row.add_space(8.0f);
         }
         row.allocate_ui_with_layout({column, title_column_height(row, spec, column)}, toolkit::Layout::top_down(toolkit::Align::Min),

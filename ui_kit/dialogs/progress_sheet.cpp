@@ -45,7 +45,7 @@ Percentage percentage(const toolkit::Painter& painter, float shown) {
     return p;
 }
 
-void show_header(Ui& region, const KitTheme& theme, const ProgressSheet& sheet, const std::optional<Percentage>& pct,
+void show_progress_header(Ui& region, const KitTheme& theme, const ProgressSheet& sheet, const std::optional<Percentage>& pct,
                  bool corner_close, float arc_phase) {
     const float g = std::max(std::max(region.available_size().x, 220.0f) - (corner_close ? 32.0f : 0.0f), 180.0f);
     const float text_width = std::max(g - 46.0f - 14.0f - (pct ? pct->column : 0.0f), 96.0f);
@@ -101,7 +101,7 @@ uint8_t present_progress_sheet(toolkit::Context& ctx, const ProgressSheet& sheet
             shown = std::clamp(smooth_value(ctx, sheet.id.child("pct"), target, 10.0f), 0.0f, 1.0f);
             pct = percentage(region.painter(), *shown);
         }
-        show_header(region, theme, sheet, pct, cancel_active, indeterminate_phase(ctx, 1.4f));
+        show_progress_header(region, theme, sheet, pct, cancel_active, indeterminate_phase(ctx, 1.4f));
 
         region.add_space(14.0f);
         const bool blank = trim_white_space(sheet.status).empty();

@@ -13,7 +13,7 @@ using toolkit::Color32;
 using toolkit::CornerRadius;
 using toolkit::Rect;
 
-constexpr CornerRadius kRadius = CornerRadius::same(4);
+constexpr CornerRadius kTrackRadius = CornerRadius::same(4);
 
 Color32 white(uint8_t alpha) { return Color32::from_premultiplied(alpha, alpha, alpha, alpha); }
 
@@ -32,7 +32,7 @@ void paint_determinate(const toolkit::Painter& painter, const KitTheme& theme, c
                        const TrackMotion& motion) {
     const float fill = determinate_fill_width(shown, track.width());
     const Rect filled{track.min, {track.min.x + fill, track.max.y}};
-    painter.rect_filled(filled, kRadius, theme.accent);
+    painter.rect_filled(filled, kTrackRadius, theme.accent);
     if (fill > 8.0f) {
         highlight_line(painter, track, filled.min.x + 3.0f, filled.max.x - 3.0f, white(theme.dark ? 58 : 92));
     }
@@ -52,10 +52,10 @@ void paint_indeterminate(const toolkit::Painter& painter, const KitTheme& theme,
     const Rect segment{{span.left, track.min.y}, {span.right, track.max.y}};
     if (motion.reduced_motion) {
         const Color32 a = theme.accent;
-        clipped.rect_filled(segment, kRadius, Color32::from_unmultiplied(a.r, a.g, a.b, 145));
+        clipped.rect_filled(segment, kTrackRadius, Color32::from_unmultiplied(a.r, a.g, a.b, 145));
         return;
     }
-    clipped.rect_filled(segment, kRadius, theme.accent);
+    clipped.rect_filled(segment, kTrackRadius, theme.accent);
     highlight_line(clipped, track, span.left + 4.0f, span.right - 4.0f, white(theme.dark ? 64 : 96));
 }
 
@@ -84,8 +84,8 @@ std::array<SheenBand, 3> sheen_bands(float fill_left, float fill_width, float ph
 
 void paint_progress_track(const toolkit::Painter& painter, const KitTheme& theme, const Rect& track,
                           std::optional<float> shown, const TrackMotion& motion) {
-    painter.rect_filled(track, kRadius, track_fill(theme));
-    painter.rect_stroke(track, kRadius, {1.0f, toolkit::scale_colour(theme.border, 0.85f)},
+    painter.rect_filled(track, kTrackRadius, track_fill(theme));
+    painter.rect_stroke(track, kTrackRadius, {1.0f, toolkit::scale_colour(theme.border, 0.85f)},
                         toolkit::StrokeKind::Inside);
     if (!shown) {
         paint_indeterminate(painter, theme, track, motion);

@@ -29,7 +29,7 @@ using toolkit::Key;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kSaveIcon = static_cast<IconId>(65);
+constexpr IconId kUnsavedSaveIcon = static_cast<IconId>(65);
 constexpr IconId kQuestionIcon = static_cast<IconId>(133);
 
 bool take_save_shortcut(toolkit::Context& ctx) {
@@ -134,7 +134,7 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
     ButtonSpec save;
     save.label = std::string(save_label);
     save.style = ControlStyle::Primary;
-    save.leading_icon = kSaveIcon;
+    save.leading_icon = kUnsavedSaveIcon;
     constexpr float kButtonGap = 8.0f;
     const auto save_and_keep = [&](Ui& row) {
         row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {

@@ -11,7 +11,6 @@ namespace veltrane::ui_kit {
 namespace {
 
 using P = toolkit::Vec2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr P kBellBody[] = {{5.5f, 8.5f}, {5.5f, 12.5f}, {3.8f, 14.5f}, {16.2f, 14.5f}, {14.5f, 12.5f}, {14.5f, 8.5f}};
 constexpr P kBellOffBody[] = {{5.5f, 8.8f}, {5.5f, 12.5f}, {3.8f, 14.5f}, {12.6f, 14.5f}};

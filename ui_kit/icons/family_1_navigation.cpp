@@ -33,7 +33,7 @@ constexpr P kArrowUpRightHead[] = {{7.17f, 5.76f}, {14.24f, 5.76f}, {14.24f, 12.
 
 constexpr P kCornerDownRight[] = {{4.2f, 3.4f}, {4.2f, 12.6f}, {16.4f, 12.6f}};
 constexpr P kCornerDownRightHead[] = {{12.2f, 8.4f}, {16.4f, 12.6f}, {12.2f, 16.8f}};
-constexpr float kCornerRadius = 3.4f;
+constexpr float kNavCornerRadius = 3.4f;
 
 constexpr P kExternalBox[] = {{15.8f, 11.6f}, {15.8f, 16.8f}, {3.2f, 16.8f}, {3.2f, 4.2f}, {8.4f, 4.2f}};
 constexpr P kExternalHead[] = {{11.8f, 3.2f}, {16.8f, 3.2f}, {16.8f, 8.2f}};
@@ -103,7 +103,7 @@ void arrow_diagonal(const IconPen& pen, Map map) {
 
 template <class Map>
 void corner_arrow(const IconPen& pen, Map map) {
-    icon_polyline(pen, map_points(kCornerDownRight, map), kCornerRadius);
+    icon_polyline(pen, map_points(kCornerDownRight, map), kNavCornerRadius);
     icon_polyline(pen, map_points(kCornerDownRightHead, map));
 }
 

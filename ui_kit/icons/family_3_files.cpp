@@ -12,7 +12,6 @@ namespace veltrane::ui_kit {
 namespace {
 
 using P = toolkit::Vec2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr P kFolder[] = {{2.8f, 4.2f}, {8, 4.2f}, {9.8f, 6.2f}, {17.2f, 6.2f}, {17.2f, 16.2f}, {2.8f, 16.2f}};
 constexpr P kFolderOpenBack[] = {{2.6f, 15.8f}, {2.6f, 4.4f}, {7.6f, 4.4f}, {9.4f, 6.2f}, {15.8f, 6.2f}, {15.8f, 8.6f}};

@@ -11,7 +11,6 @@ namespace veltrane::ui_kit {
 namespace {
 
 using P = toolkit::Vec2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Undo and redo mirror each other: a chevron head on a line that turns back in a half circle.
 constexpr P kUndoHead[] = {{7.6f, 4.4f}, {3.6f, 8.4f}, {7.6f, 12.4f}};

@@ -12,7 +12,6 @@ namespace veltrane::ui_kit {
 namespace {
 
 using P = toolkit::Vec2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // The transport glyphs are solid, centred on one line, with one corner rounding; play and pause are 12
 // units tall, the stop square a little less, as a square looks larger than a triangle of its height.

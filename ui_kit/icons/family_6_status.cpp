@@ -17,7 +17,6 @@ constexpr P kCheck[] = {{4, 10.2f}, {8, 14.2f}, {16, 6}};
 constexpr P kWarning[] = {{10, 2.9f}, {17.5f, 16.3f}, {2.5f, 16.3f}};
 constexpr P kCircledCheck[] = {{6.8f, 10.2f}, {9, 12.4f}, {13.4f, 7.8f}};
 constexpr int kEyeSamples = 16;
-constexpr float kPi = std::numbers::pi_v<float>;
 // The ring of the circled signs.
 constexpr P kRingCentre{10, 10};
 constexpr float kRingRadius = 7.2f;

@@ -12,11 +12,10 @@ namespace veltrane::ui_kit {
 namespace {
 
 using P = toolkit::Vec2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 constexpr P kTerminalPrompt[] = {{5.5f, 7.5f}, {8.8f, 10.2f}, {5.5f, 12.9f}};
-constexpr P kCodeLeft[] = {{7.2f, 6.2f}, {3.2f, 10}, {7.2f, 13.8f}};
-constexpr P kCodeRight[] = {{12.8f, 6.2f}, {16.8f, 10}, {12.8f, 13.8f}};
+constexpr P kTechCodeLeft[] = {{7.2f, 6.2f}, {3.2f, 10}, {7.2f, 13.8f}};
+constexpr P kTechCodeRight[] = {{12.8f, 6.2f}, {16.8f, 10}, {12.8f, 13.8f}};
 constexpr P kBraceLeft[] = {{8.6f, 3.2f},  {6.4f, 3.2f},  {6.4f, 8.6f}, {4.6f, 10},
                              {6.4f, 11.4f}, {6.4f, 16.8f}, {8.6f, 16.8f}};
 constexpr auto kBraceRight = map_points(kBraceLeft, mirror_x);
@@ -59,8 +58,8 @@ void terminal(const IconPen& pen) {
 }
 
 void code(const IconPen& pen) {
-    icon_polyline(pen, kCodeLeft);
-    icon_polyline(pen, kCodeRight);
+    icon_polyline(pen, kTechCodeLeft);
+    icon_polyline(pen, kTechCodeRight);
     icon_line(pen, 11.2f, 4.8f, 8.8f, 15.2f);
 }
 

@@ -11,7 +11,6 @@ namespace veltrane::ui_kit {
 namespace {
 
 using P = toolkit::Vec2;
-constexpr float kPi = std::numbers::pi_v<float>;
 
 // Each tooth of the gear: (angle from the tooth's centre line, radius) at its four corners.
 constexpr P kGearTooth[] = {{-0.215f, 5.45f}, {-0.145f, 7.35f}, {0.145f, 7.35f}, {0.215f, 5.45f}};

@@ -13,7 +13,6 @@ namespace {
 using toolkit::Color32;
 using toolkit::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kMinLineHalfWidth = 0.45f;  // points
 constexpr float kMinDotRadius = 0.75f;      // points
 constexpr int kLineCapPoints = 7;           // per end of a capsule

@@ -7,6 +7,7 @@
 // Open strokes (polylines, arcs, curves) get round caps, filled circles of half the stroke width at both
 // ends, only when the colour is opaque: a translucent icon would otherwise darken where cap and stroke meet.
 
+#include <numbers>
 #include <span>
 
 #include "toolkit/geometry.h"
@@ -14,6 +15,8 @@
 #include "ui_kit/icons/icon_points.h"
 
 namespace veltrane::ui_kit {
+
+inline constexpr float kPi = std::numbers::pi_v<float>;
 
 // Default corner radii in units.
 inline constexpr float kPolylineRadius = 0.38f;

@@ -14,7 +14,7 @@ using toolkit::Ui;
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-constexpr std::string_view kEllipsis = "…";
+constexpr std::string_view kMenuEllipsis = "…";
 
 // The length of the well-formed UTF-8 sequence at the start of `text`, or 0 when it is not one.
 size_t sequence_length(std::string_view text) {
@@ -81,7 +81,7 @@ RecentProjectText recent_project_text(std::string_view path) {
     const std::string shown = use_name ? std::string(name) : text.tooltip;
     if (character_count(shown) > kRecentLabelMaxChars) {
         text.label = std::string(first_characters(shown, kRecentLabelMaxChars - 1).first);
-        text.label += kEllipsis;
+        text.label += kMenuEllipsis;
     } else {
         text.label = shown;
     }

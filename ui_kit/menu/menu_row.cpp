@@ -24,7 +24,7 @@ namespace {
 
 const toolkit::FontId kLabelFont{13.0f, {}};
 const toolkit::FontId kShortcutFont{12.0f, {}};
-constexpr float kIconSize = 16.0f;
+constexpr float kMenuIconSize = 16.0f;
 constexpr float kIconCentre = 15.0f;   // from the left edge
 constexpr float kLabelLeft = 30.0f;
 constexpr float kShortcutRight = 9.0f;  // from the right edge
@@ -97,7 +97,7 @@ Response show_row_widget(Ui& region, const MenuRow& row, const RowParts& parts) 
     const Vec2 icon_centre{r.min.x + kIconCentre, middle};
     if (parts.with_icon) {
         paint_icon(row.checked ? IconId::Check : row.icon, painter,
-                   Rect::from_min_size(icon_centre - Vec2{kIconSize, kIconSize} * 0.5f, {kIconSize, kIconSize}),
+                   Rect::from_min_size(icon_centre - Vec2{kMenuIconSize, kMenuIconSize} * 0.5f, {kMenuIconSize, kMenuIconSize}),
                    colours.icon);
     }
     painter.galley({r.min.x + kLabelLeft, middle - label->size().y * 0.5f}, label, colours.label);

@@ -18,8 +18,8 @@ using toolkit::Rect;
 using toolkit::Stroke;
 using toolkit::Vec2;
 
-constexpr float kValueTextSize = 10.8f;
-constexpr float kLabelSize = 11.4f;
+constexpr float kSliderValueTextSize = 10.8f;
+constexpr float kSliderLabelSize = 11.4f;
 constexpr float kHeaderCentre = 7.5f;
 constexpr float kBandCentreFromBottom = 10.5f;
 constexpr float kBandHalfHeight = 9.0f;
@@ -28,19 +28,19 @@ constexpr float kThumbHalfWidth = 9.0f;
 constexpr float kThumbHalfHeight = 8.5f;
 
 // Colour made f times as opaque in linear light.
-Color32 times(Color32 colour, float f) { return toolkit::linear_scale_colour(colour, f); }
+Color32 standard_times(Color32 colour, float f) { return toolkit::linear_scale_colour(colour, f); }
 
 Rect span_rect(float left, float right, float top, float bottom) { return {{left, top}, {right, bottom}}; }
 
 void paint_header(const toolkit::Painter& painter, const KitTheme& theme, const Rect& rect, bool dragged,
                   const std::string& label, const std::string& value_text) {
     const float y = rect.min.y + kHeaderCentre;
-    const toolkit::FontId value_font{kValueTextSize, toolkit::monospace_family()};
+    const toolkit::FontId value_font{kSliderValueTextSize, toolkit::monospace_family()};
     const Rect value = paint_text(painter, {rect.max.x, y}, toolkit::Align2::right_center(), value_text, value_font,
                                   dragged ? theme.accent_strong : theme.text);
     const float room = std::max(rect.width() - value.width() - 8.0f, 16.0f);
     const Rect label_clip{{rect.min.x, rect.min.y}, {rect.min.x + room, y + kHeaderCentre}};
-    const toolkit::FontId label_font{kLabelSize, toolkit::proportional_family()};
+    const toolkit::FontId label_font{kSliderLabelSize, toolkit::proportional_family()};
     std::string shown = label;
     // One line cut with "…" to the room left beside the value text.
     while (!shown.empty() && measure_text(painter, shown == label ? shown : shown + "…", label_font) > room) {
@@ -60,7 +60,7 @@ void paint_ticks(const toolkit::Painter& painter, const KitTheme& theme, const S
         const float length = major ? 3.5f : 2.2f;
         const float width = major ? 1.1f : 0.9f;
         const float f = major ? (theme.dark ? 0.62f : 0.68f) : (theme.dark ? 0.34f : 0.42f);
-        const Stroke stroke{width, times(theme.border, f)};
+        const Stroke stroke{width, standard_times(theme.border, f)};
         const float x = look.track_left + static_cast<float>(i) / kTickIntervals * look.track_width;
         painter.line_segment({x, band_top + 1.5f}, {x, band_top + 1.5f + length}, stroke);
         painter.line_segment({x, band_bottom - 1.5f}, {x, band_bottom - 1.5f - length}, stroke);
@@ -69,7 +69,7 @@ void paint_ticks(const toolkit::Painter& painter, const KitTheme& theme, const S
 
 void paint_fill(const toolkit::Painter& painter, const KitTheme& theme, const StandardLook& look, float centre_y,
                 float value_x, bool lit) {
-    const Color32 colour = times(theme.accent, lit ? 1.0f : 0.85f);
+    const Color32 colour = standard_times(theme.accent, lit ? 1.0f : 0.85f);
     float from = 0.0f;
     if (look.is_signed) {
         from = look.track_left + look.zero_position * look.track_width;
@@ -103,13 +103,13 @@ void paint_slider_standard(toolkit::Ui& ui, const Rect& rect, const toolkit::Res
     const Color32 band = theme.dark ? mix_colours(theme.background, theme.surface, 0.22f)
                                     : mix_colours(theme.background, theme.border, 0.28f);
     painter.add(toolkit::RectShape{span_rect(rect.min.x, rect.max.x, band_top, band_bottom), CornerRadius::same(4), band,
-                                   {1.0f, times(theme.border, theme.dark ? 0.72f : 0.8f)},
+                                   {1.0f, standard_times(theme.border, theme.dark ? 0.72f : 0.8f)},
                                    toolkit::StrokeKind::Inside});
     paint_ticks(painter, theme, look, band_top, band_bottom);
 
     if (look.default_position) {
         const float x = look.track_left + *look.default_position * look.track_width;
-        const Stroke stroke{1.2f, times(theme.text, theme.dark ? 0.48f : 0.45f)};
+        const Stroke stroke{1.2f, standard_times(theme.text, theme.dark ? 0.48f : 0.45f)};
         painter.line_segment({x, band_top + 1.2f}, {x, band_top + 5.5f}, stroke);
         painter.line_segment({x, band_bottom - 5.5f}, {x, band_bottom - 1.2f}, stroke);
     }
@@ -134,7 +134,7 @@ void paint_slider_thumb(const toolkit::Painter& painter, const KitTheme& theme, 
                                centre_y + kThumbHalfHeight);
     const Color32 body = theme.dark ? mix_colours(theme.raised, theme.hover_fill, lit ? 0.85f : 0.55f) : theme.raised;
     const Color32 outline = response.dragged   ? theme.accent
-                            : response.hovered ? times(theme.accent, 0.82f)
+                            : response.hovered ? standard_times(theme.accent, 0.82f)
                                                : mix_colours(body, theme.border, 0.8f);
     const Color32 black = Color32::from_rgb(0, 0, 0);
     paint_shadow(painter, cap, CornerRadius::same(3),

@@ -26,7 +26,7 @@ constexpr WindowControlKind kStripOrder[] = {WindowControlKind::Minimize, Window
 
 uint8_t shade(uint8_t channel) { return static_cast<uint8_t>(std::clamp(std::lround(channel * 0.8f), 0L, 255L)); }
 
-void paint_glyph(const toolkit::Painter& painter, WindowControlKind kind, bool maximized, Vec2 c) {
+void paint_control_glyph(const toolkit::Painter& painter, WindowControlKind kind, bool maximized, Vec2 c) {
     switch (kind) {
         case WindowControlKind::Close: {
             const Stroke stroke{1.1f, kGlyphColour};
@@ -88,7 +88,7 @@ void paint_window_control(const toolkit::Painter& painter, const KitTheme& theme
     painter.circle_stroke(centre, kWindowControlRadius,
                           Stroke{0.75f, Color32::from_premultiplied(0, 0, 0, active ? 36 : 24)});
     if (button.has_focus) painter.circle_stroke(centre, 5.5f, Stroke{1.5f, theme.text});
-    if (row_hovered || button.hovered || button.has_focus) paint_glyph(painter, kind, maximized, centre);
+    if (row_hovered || button.hovered || button.has_focus) paint_control_glyph(painter, kind, maximized, centre);
 }
 
 bool show_window_controls(toolkit::Ui& region, const KitTheme& theme, bool maximized, bool active,

@@ -31,10 +31,6 @@ constexpr size_t kHarmonicCount = kColourProfileHarmonics;
 constexpr float kBand = 34.0f;  // room above and below the panels for their texts
 constexpr float kNarrowWidth = 265.0f;
 
-std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
-    return std::string(translate_app_text(language, key));
-}
-
 // The band of texts above (top − 29 to top − 2) or below (bottom + 2 to bottom + 29) a panel.
 Rect band_above(const Rect& panel, float left, float right) { return {{left, panel.min.y - 29.0f}, {right, panel.min.y - 2.0f}}; }
 Rect band_below(const Rect& panel) { return {{panel.min.x, panel.max.y + 2.0f}, {panel.max.x, panel.max.y + 29.0f}}; }

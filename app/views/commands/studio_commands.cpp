@@ -6,6 +6,7 @@
 #include "engine/service/track_analysis.h"
 #include "toolkit/context.h"
 #include "ui_kit/button/shortcut_label.h"
+#include "ui_kit/icons/icon_id.h"
 
 namespace veltrane {
 namespace {
@@ -19,8 +20,6 @@ constexpr Modifiers kCommandShift{false, false, true, false, true};
 constexpr Modifiers kCommandAlt{true, false, false, false, true};
 constexpr Modifiers kShift = Modifiers::with_shift();
 constexpr Modifiers kNone = Modifiers::none();
-
-constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
 
 // Whether the held modifiers of a key press fit a row: Alt and Shift agree; a command row needs Ctrl or the
 // command modifier held, any other row neither.
@@ -52,26 +51,26 @@ void push_selection(UiActions& actions, std::optional<Passage> passage) {
 bool bypass_on(const StudioView& view) { return patch_value(view.program.effective, ParamId::Bypass) >= 0.5f; }
 
 const std::array<ShortcutBinding, kStudioCommandCount> kShortcutBindings{{
-    {"Open audio", icon(57), C::OpenAudio, kCommandShift, Key::O, false},
-    {"Open project", icon(51), C::OpenProject, kCommand, Key::O, false},
-    {"Save project as…", icon(82), C::SaveProjectAs, kCommandShift, Key::S, false},
-    {"Save project", icon(65), C::SaveProject, kCommand, Key::S, false},
-    {"Open reference", icon(57), C::OpenReference, kCommand, Key::R, false},
-    {"Export", icon(64), C::Export, kCommand, Key::E, false},
-    {"Load preset", icon(63), C::LoadPreset, kCommand, Key::L, false},
-    {"Save preset", icon(65), C::SavePreset, kCommandAlt, Key::S, false},
-    {"Settings", icon(195), C::Settings, kCommand, Key::Comma, false},
-    {"Redo", icon(78), C::Redo, kCommandShift, Key::Z, false},
-    {"Undo", icon(77), C::Undo, kCommand, Key::Z, false},
-    {"Mix Assist", icon(102), C::MixAssist, kCommandShift, Key::M, false},
-    {"Play or pause", icon(104), C::PlayPause, kNone, Key::Space, true},
-    {"Bypass", icon(211), C::Bypass, kShift, Key::B, true},
-    {"Match level", icon(100), C::MatchLevel, kNone, Key::M, true},
-    {"Compare A", icon(11), C::CompareA, kNone, Key::A, true},
-    {"Compare B", icon(12), C::CompareB, kNone, Key::B, true},
-    {"Play a softer passage", icon(117), C::PlaySofterPassage, kNone, Key::Num1, true},
-    {"Play a louder passage", icon(116), C::PlayLouderPassage, kNone, Key::Num2, true},
-    {"Full song", icon(115), C::FullSong, kNone, Key::Num3, true},
+    {"Open audio", ui_kit::icon_by_code(57), C::OpenAudio, kCommandShift, Key::O, false},
+    {"Open project", ui_kit::icon_by_code(51), C::OpenProject, kCommand, Key::O, false},
+    {"Save project as…", ui_kit::icon_by_code(82), C::SaveProjectAs, kCommandShift, Key::S, false},
+    {"Save project", ui_kit::icon_by_code(65), C::SaveProject, kCommand, Key::S, false},
+    {"Open reference", ui_kit::icon_by_code(57), C::OpenReference, kCommand, Key::R, false},
+    {"Export", ui_kit::icon_by_code(64), C::Export, kCommand, Key::E, false},
+    {"Load preset", ui_kit::icon_by_code(63), C::LoadPreset, kCommand, Key::L, false},
+    {"Save preset", ui_kit::icon_by_code(65), C::SavePreset, kCommandAlt, Key::S, false},
+    {"Settings", ui_kit::icon_by_code(195), C::Settings, kCommand, Key::Comma, false},
+    {"Redo", ui_kit::icon_by_code(78), C::Redo, kCommandShift, Key::Z, false},
+    {"Undo", ui_kit::icon_by_code(77), C::Undo, kCommand, Key::Z, false},
+    {"Mix Assist", ui_kit::icon_by_code(102), C::MixAssist, kCommandShift, Key::M, false},
+    {"Play or pause", ui_kit::icon_by_code(104), C::PlayPause, kNone, Key::Space, true},
+    {"Bypass", ui_kit::icon_by_code(211), C::Bypass, kShift, Key::B, true},
+    {"Match level", ui_kit::icon_by_code(100), C::MatchLevel, kNone, Key::M, true},
+    {"Compare A", ui_kit::icon_by_code(11), C::CompareA, kNone, Key::A, true},
+    {"Compare B", ui_kit::icon_by_code(12), C::CompareB, kNone, Key::B, true},
+    {"Play a softer passage", ui_kit::icon_by_code(117), C::PlaySofterPassage, kNone, Key::Num1, true},
+    {"Play a louder passage", ui_kit::icon_by_code(116), C::PlayLouderPassage, kNone, Key::Num2, true},
+    {"Full song", ui_kit::icon_by_code(115), C::FullSong, kNone, Key::Num3, true},
 }};
 
 const ShortcutBinding& binding_of(StudioCommand command) {

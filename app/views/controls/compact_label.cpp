@@ -3,13 +3,12 @@
 #include <string>
 
 #include "app/components/copy/studio_names.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/text/font_definitions.h"
 
 namespace veltrane {
 namespace {
-
-constexpr uint8_t kDynamicsTab = 2;
 
 // The long word when it has a space or fits the label's width, else the short word.
 std::string_view long_or_short(const toolkit::Painter& painter, LanguageCode language, std::string_view long_key,

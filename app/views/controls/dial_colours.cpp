@@ -2,14 +2,13 @@
 
 #include "app/views/controls/parameter_display.h"
 #include "app/views/controls/stage_style.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "base/check.h"
 
 namespace veltrane {
 namespace {
 
 using toolkit::Color32;
-
-constexpr uint8_t kOverviewTab = 6;
 
 constexpr StudioColumn kLight = {
     Color32::from_rgb(250, 249, 247), Color32::from_rgb(241, 240, 237), Color32::from_rgb(226, 225, 223),

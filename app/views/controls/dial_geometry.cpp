@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "app/views/controls/parameter_display.h"
+#include "app/views/plot/stage_tab_state.h"
 
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kToneTab = 0;
-constexpr uint8_t kOverviewTab = 6;
 constexpr uint32_t kInput = 1, kLowCut = 2, kWidth = 23, kGain = 27;
 constexpr uint8_t kResponseKind = 16, kFaderKind = 18;
 

@@ -15,6 +15,7 @@
 #include "app/views/controls/stage_style.h"
 #include "app/views/controls/value_strip.h"
 #include "app/views/glyphs/stage_glyph_face.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "app/views/responses/parameter_response.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/paint/painter.h"
@@ -27,8 +28,6 @@
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kToneTab = 0;
-constexpr uint8_t kOverviewTab = 6;
 // Below this text width the dial shows the strip's built-in knob instead of the stage face.
 constexpr float kFaceMinimumWidth = 28.0f;
 

@@ -4,13 +4,12 @@
 #include <array>
 #include <limits>
 
+#include "app/views/plot/stage_tab_state.h"
 #include "base/check.h"
 
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kImageTab = 4;
-constexpr uint8_t kOverviewTab = 6;
 constexpr size_t kImageFeatureSlot = 2;  // the Image feature sits between its second and third dial
 constexpr float kDialCap = 68.0f;
 constexpr size_t kMostDials = 7;

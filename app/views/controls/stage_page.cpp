@@ -10,6 +10,7 @@
 #include "app/views/controls/stage_layout.h"
 #include "app/views/controls/stage_style.h"
 #include "app/views/meters/meter_pieces.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "studio_kit/components/instrument/power_switch.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/tooltip.h"
@@ -22,8 +23,6 @@ namespace {
 
 using toolkit::Rect;
 
-constexpr uint8_t kToneTab = 0;
-constexpr uint8_t kOverviewTab = 6;
 constexpr uint8_t kResetIcon = 93;
 constexpr float kResetSide = 28.0f;
 

@@ -12,16 +12,16 @@ namespace {
 
 using toolkit::Color32;
 
-constexpr Color32 rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::from_rgb(r, g, b); }
+constexpr Color32 stage_rgb(uint8_t r, uint8_t g, uint8_t b) { return Color32::from_rgb(r, g, b); }
 
 constexpr StageStyle kStageStyles[] = {
-    {"digital", rgb(205, 216, 223), rgb(18, 29, 40), rgb(22, 56, 82), rgb(70, 221, 249), 7, 8},        // Tone
-    {"serif", rgb(38, 15, 64), rgb(255, 233, 255), rgb(228, 153, 254), rgb(255, 181, 105), 9, 3},      // Contour
-    {"serif", rgb(40, 49, 47), rgb(255, 237, 205), rgb(217, 147, 98), rgb(255, 193, 109), 1, 9},       // Dynamics
-    {"script", rgb(255, 204, 57), rgb(33, 21, 19), rgb(179, 51, 20), rgb(255, 106, 29), 10, 2},        // Colour
-    {"serif", rgb(4, 44, 42), rgb(217, 255, 233), rgb(226, 203, 125), rgb(89, 239, 196), 3, 1},       // Image
-    {"barlow", rgb(34, 36, 40), rgb(243, 241, 221), rgb(218, 250, 72), rgb(218, 251, 87), 6, 10},      // Limit
-    {"digital", rgb(16, 23, 44), rgb(215, 232, 255), rgb(114, 154, 255), rgb(69, 255, 235), 6, 4},     // Overview
+    {"digital", stage_rgb(205, 216, 223), stage_rgb(18, 29, 40), stage_rgb(22, 56, 82), stage_rgb(70, 221, 249), 7, 8},        // Tone
+    {"serif", stage_rgb(38, 15, 64), stage_rgb(255, 233, 255), stage_rgb(228, 153, 254), stage_rgb(255, 181, 105), 9, 3},      // Contour
+    {"serif", stage_rgb(40, 49, 47), stage_rgb(255, 237, 205), stage_rgb(217, 147, 98), stage_rgb(255, 193, 109), 1, 9},       // Dynamics
+    {"script", stage_rgb(255, 204, 57), stage_rgb(33, 21, 19), stage_rgb(179, 51, 20), stage_rgb(255, 106, 29), 10, 2},        // Colour
+    {"serif", stage_rgb(4, 44, 42), stage_rgb(217, 255, 233), stage_rgb(226, 203, 125), stage_rgb(89, 239, 196), 3, 1},       // Image
+    {"barlow", stage_rgb(34, 36, 40), stage_rgb(243, 241, 221), stage_rgb(218, 250, 72), stage_rgb(218, 251, 87), 6, 10},      // Limit
+    {"digital", stage_rgb(16, 23, 44), stage_rgb(215, 232, 255), stage_rgb(114, 154, 255), stage_rgb(69, 255, 235), 6, 4},     // Overview
 };
 
 }  // namespace

@@ -11,9 +11,9 @@
 namespace veltrane {
 namespace {
 
-constexpr float kSilentEnergy = 1e-16f;
+constexpr float kFieldTextSilentEnergy = 1e-16f;
 
-float level_db(float amplitude) { return 20.0f * std::log10(std::max(amplitude, 1e-6f)); }
+float field_text_level_db(float amplitude) { return 20.0f * std::log10(std::max(amplitude, 1e-6f)); }
 
 std::string level_text(ui_kit::LanguageCode language, float db) {
     return format_level_db(language, db) + " " + page_text(language, "dB");
@@ -51,11 +51,11 @@ std::string frequency_axis_label(ui_kit::LanguageCode language, float hz) {
 
 std::string field_band_hover_text(ui_kit::LanguageCode language, size_t band, const BandEnergy& energy) {
     const float j = energy.left + energy.right;
-    const bool audible = j >= kSilentEnergy;
+    const bool audible = j >= kFieldTextSilentEnergy;
     const float share = audible ? 100.0f * clampf(0.5f - energy.cross / j, 0.0f, 1.0f) : 0.0f;
-    const float change = audible ? level_db(std::sqrt(clampf(energy.cross / j + 0.5f, 0.0f, 1.0f))) : 0.0f;
+    const float change = audible ? field_text_level_db(std::sqrt(clampf(energy.cross / j + 0.5f, 0.0f, 1.0f))) : 0.0f;
     std::string text = frequency_text(language, band_centre_frequency(band));
-    text.append("   ").append(level_text(language, level_db(std::sqrt(std::max(j, 0.0f) / 2.0f))));
+    text.append("   ").append(level_text(language, field_text_level_db(std::sqrt(std::max(j, 0.0f) / 2.0f))));
     text.append("\n").append(page_text(language, "Side energy")).append("    ");
     text.append(ui_kit::format_integer_localized(language, static_cast<uint64_t>(std::lround(share))));
     text.append("\n").append(page_text(language, "Mono change")).append("    ").append(level_text(language, change));
@@ -69,7 +69,7 @@ std::string fold_lanes_hover_text(ui_kit::LanguageCode language, const std::stri
     constexpr std::string_view kLanes[3] = {"L", "R", "Mono"};
     for (size_t lane = 0; lane < 3; ++lane) {
         text.append("\n").append(page_text(language, kLanes[lane])).append("    ");
-        text.append(level_text(language, level_db((*frame)[lane])));
+        text.append(level_text(language, field_text_level_db((*frame)[lane])));
     }
     return text;
 }

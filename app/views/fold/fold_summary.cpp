@@ -6,7 +6,7 @@
 namespace veltrane {
 namespace {
 
-float level_db(double power) { return static_cast<float>(20.0 * std::log10(std::max(std::sqrt(power), 1e-6))); }
+float fold_level_db(double power) { return static_cast<float>(20.0 * std::log10(std::max(std::sqrt(power), 1e-6))); }
 
 }  // namespace
 
@@ -18,13 +18,13 @@ FoldSummary fold_down_summary(const std::array<BandEnergy, kSpectrumBands>& band
         const double both = (static_cast<double>(bands[k].left) + bands[k].right) / 4.0;
         const double mid = std::max(both + bands[k].cross / 2.0, 0.0);
         const double side = std::max(both - bands[k].cross / 2.0, 0.0);
-        summary.bands[k] = {level_db(mid + side), level_db(mid)};
+        summary.bands[k] = {fold_level_db(mid + side), fold_level_db(mid)};
         mid_sum += mid;
         total_sum += mid + side;
     }
     if (total_sum > 1e-10) {
         summary.valid = true;
-        summary.mono_change = level_db(std::clamp(mid_sum / total_sum, 0.0, 1.0));
+        summary.mono_change = fold_level_db(std::clamp(mid_sum / total_sum, 0.0, 1.0));
     }
     return summary;
 }

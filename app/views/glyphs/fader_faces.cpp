@@ -16,7 +16,7 @@ using toolkit::CornerRadius;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-const Color32 kWhite = Color32::from_rgb(255, 255, 255);
+const Color32 kFaderWhite = Color32::from_rgb(255, 255, 255);
 
 Rect centred(Vec2 centre, float half_width, float half_height) {
     return {{centre.x - half_width, centre.y - half_height}, {centre.x + half_width, centre.y + half_height}};
@@ -132,7 +132,7 @@ void paint_gain_fader(const GainFaderGeometry& g, const toolkit::Painter& painte
         horizontal_line(painter, cx, y + 0.6f, grip_half, 0.6f, Color32::from_premultiplied(118, 118, 118, 118));
     }
     horizontal_line(painter, cx, centre.y, g.cap_width / 2.0f, 3.2f, Color32::from_rgb(17, 25, 30));
-    const Color32 index = knob.active ? ui_kit::mix_colours(colours.fader, kWhite, 0.56f) : colours.fader;
+    const Color32 index = knob.active ? ui_kit::mix_colours(colours.fader, kFaderWhite, 0.56f) : colours.fader;
     horizontal_line(painter, cx, centre.y, g.cap_width / 2.0f, 1.6f, index);
 }
 

@@ -15,8 +15,6 @@ using toolkit::Color32;
 using toolkit::Painter;
 using toolkit::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -150,9 +148,9 @@ void paint_width(const Painter& painter, const ResponseFaceFrame& frame, float p
     const float r = std::sqrt(clampf(position, 0.0f, 1.0f));
     std::vector<Vec2> petal(kWaveformPoints);
     for (int i = 0; i <= 16; ++i) {
-        const float phi = (static_cast<float>(i) / 16.0f - 0.5f) * kPi * 0.85f;
+        const float phi = (static_cast<float>(i) / 16.0f - 0.5f) * std::numbers::pi_v<float> * 0.85f;
         for (size_t j = 0; j < kWaveformPoints; ++j) {
-            const float theta = 2.0f * kPi * static_cast<float>(j) / 63.0f;
+            const float theta = 2.0f * std::numbers::pi_v<float> * static_cast<float>(j) / 63.0f;
             const float st = std::sin(theta);
             const float ct = std::cos(theta);
             petal[j] = {0.5f + 0.48f * r * (1.0f - 0.3f * st * st) * (std::sin(phi) * ct + 0.24f * std::cos(phi) * st),
@@ -167,7 +165,7 @@ void paint_balance(const Painter& painter, const ResponseFaceFrame& frame, float
     for (int i = 0; i <= 5; ++i) {
         const float rho = 0.28f + 0.14f * static_cast<float>(i);
         for (size_t k = 0; k < arc.size(); ++k) {
-            const float theta = (static_cast<float>(k) / 35.0f - 0.5f) * kPi * 0.76f;
+            const float theta = (static_cast<float>(k) / 35.0f - 0.5f) * std::numbers::pi_v<float> * 0.76f;
             arc[k] = {0.5f + 0.5f * rho * std::sin(theta), 0.95f - 0.83f * rho * std::cos(theta)};
         }
         face_polyline(painter, frame, arc, 1.0f, scale_colour(c, 0.24f));
@@ -176,7 +174,7 @@ void paint_balance(const Painter& painter, const ResponseFaceFrame& frame, float
     Vec2 centre_tip = hub;
     for (int i = -8; i <= 8; ++i) {
         const float spread = 0.015f * static_cast<float>(i);
-        const float a = (clampf(position + spread, 0.0f, 1.0f) - 0.5f) * kPi * 0.76f;
+        const float a = (clampf(position + spread, 0.0f, 1.0f) - 0.5f) * std::numbers::pi_v<float> * 0.76f;
         const Vec2 tip{0.5f + 0.5f * std::sin(a), 0.95f - 0.83f * std::cos(a)};
         painter.line_segment(frame.at(hub.x, hub.y), frame.at(tip.x, tip.y),
                              {1.5f, scale_colour(c, 0.98f - 7.6f * std::fabs(spread))});
@@ -191,7 +189,7 @@ void paint_stereo_link(const Painter& painter, const ResponseFaceFrame& frame, f
         for (int m = 0; m <= 6; ++m) {
             const float fan = static_cast<float>(m) / 6.0f;
             const auto wave = sampled(kWaveformPoints, [&](float t, size_t) {
-                return 0.5f + s * (0.08f + 0.1f * fan) + 0.23f * std::sin(2.0f * kPi * t + s * 0.94f * (1.0f - link) * fan);
+                return 0.5f + s * (0.08f + 0.1f * fan) + 0.23f * std::sin(2.0f * std::numbers::pi_v<float> * t + s * 0.94f * (1.0f - link) * fan);
             });
             face_polyline(painter, frame, wave, 1.03f, scale_colour(c, m == 6 ? 0.94f : 0.26f));
         }

@@ -9,6 +9,7 @@
 #include "app/views/controls/parameter_display.h"
 #include "app/views/glyphs/fader_faces.h"
 #include "app/views/plate/plate_painters.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "base/numbers.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -20,13 +21,11 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr uint32_t kAmountId = 0;
 constexpr uint32_t kLowMidControlId = 11;
 constexpr uint32_t kGainId = 27;
-constexpr uint8_t kOverviewTab = 6;
 const Color32 kOverviewInk = Color32::from_rgb(255, 237, 207);
-const Color32 kWhite = Color32::from_rgb(255, 255, 255);
+const Color32 kGlyphWhite = Color32::from_rgb(255, 255, 255);
 
 struct KnobFrame {
     Vec2 centre;
@@ -94,7 +93,7 @@ void paint_fader(const DialFace& face, const toolkit::Painter& painter, const Kn
         return;
     }
     const float travel = std::max(f.height - (gain ? 26.0f : 18.0f), 12.0f);
-    const Color32 fader = gain ? face.colour : ui_kit::mix_colours(face.colour, kWhite, 0.28f);
+    const Color32 fader = gain ? face.colour : ui_kit::mix_colours(face.colour, kGlyphWhite, 0.28f);
     const float value_y = f.centre.y + (0.5f - knob.position) * travel;
     if (!gain || knob.active) {
         const float reference = knob.marker ? knob.reference : 0.5f;
@@ -110,7 +109,7 @@ void paint_fader(const DialFace& face, const toolkit::Painter& painter, const Kn
 std::vector<Vec2> ring_arc(Vec2 centre, float radius, float t) {
     std::vector<Vec2> points(37);
     for (int i = 0; i <= 36; ++i) {
-        const float angle = (1.5f * t * static_cast<float>(i) / 36.0f - 1.25f) * kPi;
+        const float angle = (1.5f * t * static_cast<float>(i) / 36.0f - 1.25f) * std::numbers::pi_v<float>;
         points[i] = {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
     }
     return points;

@@ -37,8 +37,6 @@ struct StoredSuggestions {
     double time = 0.0;
 };
 
-std::string tr(const StudioView& view, std::string_view key) { return std::string(translate_app_text(view.language, key)); }
-
 SpectrumFrame live_frame(const StudioView& view) {
     return view.live_view ? view.live_view->displayed_dry : silent_spectrum_frame();
 }
@@ -50,12 +48,12 @@ SpectrumFrame suggestion_record(const StudioView& view) { return view.analysis ?
 // "Save preset" was clicked; `section_changed` tells whether the select picked another section.
 bool show_pane_header(toolkit::Ui& ui, const StudioView& view, PageState& page, bool& section_changed) {
     const std::vector<ui_kit::SelectOption> sections = library_section_options(view.language);
-    const ui_kit::TitleRowSpec title{tr(view, "Presets"), tr(view, "Search"),        tr(view, "Favorites"),
-                                     tr(view, "Save preset"), &page.search_open, &page.search_text,
+    const ui_kit::TitleRowSpec title{app_text(view.language, "Presets"), app_text(view.language, "Search"),        app_text(view.language, "Favorites"),
+                                     app_text(view.language, "Save preset"), &page.search_open, &page.search_text,
                                      &page.favourites_only};
     bool save = false;
     size_t section = page.section < sections.size() ? page.section : sections.size();
-    const LibraryHeader header{tr(view, "Search"), tr(view, "Clear search"), &page.search_text, &page.search_open,
+    const LibraryHeader header{app_text(view.language, "Search"), app_text(view.language, "Clear search"), &page.search_text, &page.search_open,
                                sections, &section, true,
                                [&](toolkit::Ui& row) { save = ui_kit::show_title_row(row, title).clicked; }};
     section_changed = library_header_row(ui, header).group_changed;
@@ -67,7 +65,7 @@ void show_item(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActio
     switch (item.kind) {
         case LibraryItem::Kind::Header: {
             const std::string title = item.section == LibraryItem::kMyPresetsSection
-                                          ? tr(view, "My presets")
+                                          ? app_text(view.language, "My presets")
                                           : std::string(genre_name(view.language, static_cast<Genre>(item.section)));
             show_section_header(ui, view, title, item.value);
             break;
@@ -139,7 +137,7 @@ void draw_pane_body(toolkit::Ui& ui, const PaneFrame& f) {
     if (shows_suggestions(f.page, ui.available_size().y)) {
         const std::optional<toolkit::Vec2> pointer = ui.ctx().input().pointer().latest_pos;
         const SuggestionTriple triple = pane_suggestions(ui, f.view, f.id, pointer && f.pane.contains(*pointer));
-        show_section_header(ui, f.view, tr(f.view, "Suggested"), triple.size());
+        show_section_header(ui, f.view, app_text(f.view.language, "Suggested"), triple.size());
         for (const uint8_t index : triple) show_factory_preset_row(ui, f.view, f.page, f.actions, index, true);
     }
 

@@ -21,7 +21,7 @@ using toolkit::Color32;
 using ColourPair = std::pair<Color32, Color32>;
 
 constexpr uint8_t kStarIcon = 218;
-constexpr uint8_t kOptionsIcon = 18;
+constexpr uint8_t kPresetOptionsIcon = 18;
 
 // The studio palette's colours, by the theme's dark flag: rows keep the studio's own hues even where the
 // installed kit theme differs.
@@ -118,7 +118,7 @@ void show_library_preset_row(toolkit::Ui& ui, const StudioView& view, PageState&
     LibraryCard card;
     card.accent = row_palette(ui_kit::theme_for_ui(ui).dark).violet;
     card.action_label = std::string(translate_app_text(view.language, "Preset options"));
-    card.action_icon = kOptionsIcon;
+    card.action_icon = kPresetOptionsIcon;
     card.action_state = kCardActionOff;
     card.id = toolkit::WidgetId::from_text(key_text(key));
     card.name = entry.name;

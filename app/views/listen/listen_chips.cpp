@@ -11,6 +11,7 @@
 #include "app/views/studio/toolbar_buttons.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
+#include "ui_kit/icons/icon_id.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -21,8 +22,6 @@ using toolkit::Color32;
 
 constexpr float kChipLabelSize = 12.0f;
 constexpr float kGainSignAbove = 0.05f;
-
-constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
 
 ui_kit::ButtonSpec compact_chip(ui_kit::LanguageCode language, std::string_view key, ui_kit::IconId glyph,
                                 bool selected, Color32 accent) {
@@ -40,10 +39,10 @@ std::optional<float> match_gain(const StudioView& view) {
 }  // namespace
 
 const std::array<ListenModeRow, 4> kListenModes{{
-    {"Stereo", 0, icon(121)},
-    {"Mono", 1, icon(122)},
-    {"Sides", 2, icon(101)},
-    {"Delta", kListenModeDelta, icon(102)},
+    {"Stereo", 0, ui_kit::icon_by_code(121)},
+    {"Mono", 1, ui_kit::icon_by_code(122)},
+    {"Sides", 2, ui_kit::icon_by_code(101)},
+    {"Delta", kListenModeDelta, ui_kit::icon_by_code(102)},
 }};
 
 const ListenModeRow& listen_mode_row(uint8_t mode) {
@@ -85,11 +84,11 @@ ui_kit::ButtonSpec listen_mode_selector(const toolkit::Ui& region, const StudioV
 }
 
 ui_kit::ButtonSpec bypass_toggle(const StudioView& view, bool dark) {
-    return compact_chip(view.language, "Bypass", icon(211), bypass_on(view), bypass_accent(dark));
+    return compact_chip(view.language, "Bypass", ui_kit::icon_by_code(211), bypass_on(view), bypass_accent(dark));
 }
 
 ui_kit::ButtonSpec match_level_toggle(const StudioView& view, bool dark) {
-    return compact_chip(view.language, "Match level", icon(100), loudness_matched(view), match_level_accent(dark));
+    return compact_chip(view.language, "Match level", ui_kit::icon_by_code(100), loudness_matched(view), match_level_accent(dark));
 }
 
 std::string format_match_gain(ui_kit::LanguageCode language, float gain_db) {

@@ -10,6 +10,7 @@
 #include "core/mixbus/patch.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"
+#include "ui_kit/icons/icon_id.h"
 #include "ui_kit/menu/kit_menus.h"
 #include "ui_kit/menu/menu_popup.h"
 
@@ -19,11 +20,9 @@ namespace {
 using toolkit::Ui;
 using C = StudioCommand;
 
-constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
-
 ui_kit::MenuRow plain_row(const StudioView& view, std::string_view key, int icon_code, bool enabled = true) {
     ui_kit::MenuRow row = ui_kit::menu_row_label(std::string(translate_app_text(view.language, key)));
-    row.icon = icon(icon_code);
+    row.icon = ui_kit::icon_by_code(icon_code);
     row.enabled = enabled;
     return row;
 }
@@ -46,7 +45,7 @@ void apply_special_form(StudioCommand command, const StudioView& view, ui_kit::M
             else if (view.proposals) row.label = translate_app_text(view.language, "End preview");
             break;
         case C::PlayPause:
-            if (view.playing) row.icon = icon(105);
+            if (view.playing) row.icon = ui_kit::icon_by_code(105);
             break;
         case C::CompareA:
             row.checked = view.proposals ? view.my_version : morph == 0.0f;
@@ -177,7 +176,7 @@ void loudness_target_items(Ui& ui, const StudioView& view, UiActions& actions) {
     const std::string unit(translate_app_text(view.language, "LUFS"));
     for (const float target : {-18.0f, -14.0f, -12.0f, -9.0f}) {
         ui_kit::MenuRow row = ui_kit::menu_row_label(format_decimal(view.language, target, 0) + " " + unit);
-        row.icon = icon(183);
+        row.icon = ui_kit::icon_by_code(183);
         if (menu_item_clicked(ui, row)) actions.push_back(ui_action::AdjustLevel{target});
     }
 }

@@ -21,7 +21,7 @@ constexpr float kClipHeight = 0.97641647f;   // the −1 dB height
 constexpr float kColumns[] = {0.0f, 0.15f, 0.72f, 1.0f};
 constexpr float kColumnShades[] = {0.64f, 0.95f, 1.0f, 0.67f};
 
-bool finite_rect(const Rect& r) {
+bool finite_meter_rect(const Rect& r) {
     return std::isfinite(r.min.x) && std::isfinite(r.min.y) && std::isfinite(r.max.x) && std::isfinite(r.max.y);
 }
 
@@ -58,7 +58,7 @@ void paint_meter_bar(const MeterBarStyle& style, const toolkit::Painter& outer, 
     const Rect& r = style.rect;
     const float w = r.width();
     const float h = r.height();
-    if (!finite_rect(r) || !(h >= 12.0f) || !(w >= 4.0f)) return;
+    if (!finite_meter_rect(r) || !(h >= 12.0f) || !(w >= 4.0f)) return;
     const toolkit::Painter painter = outer.with_clip_rect(studio_kit::grown(r, 2.0f));
     const size_t n = meter_segment_count(h);
     const float pitch = h / static_cast<float>(n);
@@ -99,7 +99,7 @@ void paint_meter_bar(const MeterBarStyle& style, const toolkit::Painter& outer, 
 }
 
 void paint_inset_frame(const toolkit::Painter& outer, const Rect& r, Color32 tint) {
-    if (!finite_rect(r) || !(std::fmin(r.width(), r.height()) >= 6.0f)) return;
+    if (!finite_meter_rect(r) || !(std::fmin(r.width(), r.height()) >= 6.0f)) return;
     const toolkit::Painter painter = outer.with_clip_rect(r);
     painter.rect_filled(r, toolkit::CornerRadius::same(2), Color32::from_rgb(0x05, 0x06, 0x07));
     painter.line_segment({r.min.x + 2.0f, r.max.y - 0.5f}, {r.max.x - 2.0f, r.max.y - 0.5f}, {1.0f, word(0x4b4b4b4bu)});

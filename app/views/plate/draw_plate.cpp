@@ -17,7 +17,7 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Stroke;
 
-constexpr Color32 grey(uint8_t level, uint8_t alpha) { return Color32::from_premultiplied(level, level, level, alpha); }
+constexpr Color32 plate_grey(uint8_t level, uint8_t alpha) { return Color32::from_premultiplied(level, level, level, alpha); }
 
 void paint_page_layer(const PlateCanvas& canvas) {
     switch (canvas.layout.tab) {
@@ -47,12 +47,12 @@ void draw_plate(toolkit::Ui& ui, const StudioView& view, const StageLayout& layo
     painter.rect_filled(plate, {}, style.body);
     paint_page_layer(canvas);
     const GradientStop sheen[] = {
-        {0.0f, grey(22, 22)}, {0.06f, Color32::transparent()}, {0.89f, Color32::transparent()}, {1.0f, grey(0, 44)}};
+        {0.0f, plate_grey(22, 22)}, {0.06f, Color32::transparent()}, {0.89f, Color32::transparent()}, {1.0f, plate_grey(0, 44)}};
     studio_kit::paint_gradient_rect(painter, plate, false, sheen);
     painter.line_segment({plate.min.x, plate.min.y + 0.5f}, {plate.max.x, plate.min.y + 0.5f},
-                         Stroke{1.0f, grey(26, 26)});
+                         Stroke{1.0f, plate_grey(26, 26)});
     if (studio_kit::drawable_rect(highlight)) {
-        painter.rect_filled(highlight, {}, grey(0, 19));
+        painter.rect_filled(highlight, {}, plate_grey(0, 19));
         painter.line_segment({highlight.min.x, plate.min.y}, {highlight.min.x, plate.max.y},
                              Stroke{1.0f, toolkit::scale_colour(style.ink, 0.13f)});
     }

@@ -8,6 +8,7 @@
 #include "app/views/controls/tab_strip.h"
 #include "app/views/plate/plate_layers.h"
 #include "app/views/plate/plate_painters.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "engine/service/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"
@@ -23,7 +24,6 @@ using toolkit::FontId;
 using toolkit::Rect;
 using toolkit::Stroke;
 
-constexpr uint8_t kDynamicsTab = 2;
 constexpr size_t kDynamicsShadedColumn = 5;  // the sixth column and those right of it
 constexpr float kLadderFullScale = 12.0f;    // dB of gain reduction that light the whole ladder
 constexpr float kLadderHotFrom = 0.7f;

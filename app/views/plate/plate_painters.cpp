@@ -21,7 +21,6 @@ using toolkit::Vec2;
 
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr Color32 kFaceLit = Color32::from_rgb(0xFF, 0xED, 0xB8);
 constexpr Color32 kFaceUnlit = Color32::from_rgb(0xB8, 0xAD, 0x95);
 constexpr Color32 kRed = Color32::from_rgb(0xAD, 0x30, 0x1E);
@@ -36,7 +35,7 @@ float level_fraction(float db) { return std::isfinite(db) ? clampf(db / 48.0f + 
 
 // The scale angle of a gain reduction fraction u (0 at 20 dB on the left, 1 at 0 dB on the right).
 Vec2 scale_direction(float u) {
-    const float angle = (u * 0.42f - 0.71f) * kPi;
+    const float angle = (u * 0.42f - 0.71f) * std::numbers::pi_v<float>;
     return {std::cos(angle), std::sin(angle)};
 }
 

@@ -5,13 +5,13 @@
 #include "app/views/meters/phase_display.h"
 #include "app/views/plot/dynamics_page.h"
 #include "app/views/plot/spectrum_page.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {
 
 namespace {
 constexpr uint8_t kColourTab = 3;
-constexpr uint8_t kImageTab = 4;
 }  // namespace
 
 void analysis_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& tabs, UiActions& actions) {

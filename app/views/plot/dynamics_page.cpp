@@ -29,16 +29,12 @@ using toolkit::Stroke;
 using toolkit::Vec2;
 using toolkit::scale_colour;
 
-constexpr const char* kMinusSign = "\u2212";
+constexpr const char* kDynamicsMinusSign = "\u2212";
 constexpr float kLevelFloor = -48.0f;
 constexpr float kThresholdMax = 0.0f;
 
 FontId prop(float size) { return {size, toolkit::proportional_family()}; }
 FontId mono(float size) { return {size, toolkit::monospace_family()}; }
-
-std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
-    return std::string(translate_app_text(language, key));
-}
 
 // The history area: levels from −48 dB at the bottom to 0 dB at 76 % of its height, reductions from the
 // top down to 12 dB at 52 %.
@@ -178,14 +174,14 @@ void threshold_plot(toolkit::Ui& ui, const StudioView& view, const Rect& area, c
 
 std::string gain_reduction_title(ui_kit::LanguageCode language, float reduction_db) {
     const std::string value = reduction_db < 0.05f ? format_decimal(language, 0.0f, 1)
-                                                   : kMinusSign + format_decimal(language, std::abs(reduction_db), 1);
+                                                   : kDynamicsMinusSign + format_decimal(language, std::abs(reduction_db), 1);
     return app_text(language, "Gain reduction") + "    " + value + " " + app_text(language, "dB");
 }
 
 size_t history_point_count(float width) { return width < 380.0f ? 300 : 600; }
 
 std::string history_time_label(ui_kit::LanguageCode language, int k) {
-    return kMinusSign + std::to_string(k) + " " + app_text(language, "s");
+    return kDynamicsMinusSign + std::to_string(k) + " " + app_text(language, "s");
 }
 
 void ceiling_accessibility(toolkit::Ui& ui, const toolkit::Response& response, ui_kit::LanguageCode language,

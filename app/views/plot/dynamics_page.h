@@ -8,6 +8,7 @@
 
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/geometry.h"
 #include "toolkit/ui/response.h"
 #include "ui_kit/i18n/language_code.h"
@@ -17,9 +18,6 @@ namespace veltrane {
 namespace toolkit {
 class Ui;
 }
-
-inline constexpr uint8_t kDynamicsTab = 2;
-inline constexpr uint8_t kLimitTab = 5;
 
 // "Gain reduction", four blanks, the reduction (0.0 below 0.05 dB, else U+2212 and its size, one
 // decimal in the language's format), a blank and "dB".

@@ -62,7 +62,7 @@ bool edit_threshold(toolkit::Ui& ui, const toolkit::Response& r, const LevelAxes
     return threshold != before;
 }
 
-void paint_grid(const toolkit::Painter& painter, const LevelAxes& axes, const ui_kit::KitTheme& theme,
+void paint_io_grid(const toolkit::Painter& painter, const LevelAxes& axes, const ui_kit::KitTheme& theme,
                 const FontId& font, float input_title_width) {
     const Rect& in = axes.inner;
     const Stroke line{1.0f, ui_kit::mix_colours(theme.background, theme.border, 0.7f)};
@@ -158,7 +158,7 @@ toolkit::Response io_level_axes(toolkit::Ui& ui, const IoLevelAxesArgs& args) {
     auto output_title = painter.layout_no_wrap(std::string(ui_kit::translate_kit_key(language, "gain.output")), font, theme.text);
     const float input_title_width = input_title->rect.width();
 
-    paint_grid(painter, axes, theme, font, input_title_width);
+    paint_io_grid(painter, axes, theme, font, input_title_width);
     std::shared_ptr<const toolkit::Galley> value;
     if (args.value_text) {
         value = painter.layout_no_wrap(*args.value_text, FontId{10.0f, toolkit::monospace_family()}, theme.text);

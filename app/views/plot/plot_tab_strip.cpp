@@ -34,11 +34,7 @@ constexpr ui_kit::IconId kMatchToneIcon = ui_kit::IconId::LevelBars;
 constexpr ui_kit::IconId kDepthIcon = ui_kit::IconId::Layers;
 constexpr ui_kit::IconId kOpenReferenceIcon = ui_kit::IconId::FileAudio;
 
-toolkit::FontId prop(float size) { return {size, toolkit::proportional_family()}; }
-
-std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
-    return std::string(translate_app_text(language, key));
-}
+toolkit::FontId tab_prop(float size) { return {size, toolkit::proportional_family()}; }
 
 float row_limit(const Rect& row) { return row.max.x - kButtonRoom; }
 
@@ -46,18 +42,18 @@ float row_limit(const Rect& row) { return row.max.x - kButtonRoom; }
 // reading starts.
 float reading_text(const toolkit::Painter& painter, float x, float y, float limit, const std::string& text,
                    toolkit::Color32 colour) {
-    const auto galley = painter.layout_no_wrap(text, prop(12.0f), colour);
+    const auto galley = painter.layout_no_wrap(text, tab_prop(12.0f), colour);
     const float width = galley->size().x;
     if (x + width > limit) return x;
     painter.galley({x, y - 0.5f * galley->size().y}, galley, colour);
     return x + width + 14.0f;
 }
 
-float paint_legend(const toolkit::Painter& painter, const std::vector<LegendEntry>& entries, const AnalysisPalette& colours,
+float paint_tab_legend(const toolkit::Painter& painter, const std::vector<LegendEntry>& entries, const AnalysisPalette& colours,
                    ui_kit::LanguageCode language, float x, float y, float limit) {
     for (const LegendEntry& entry : entries) {
         if (!entry.shown) continue;
-        const auto galley = painter.layout_no_wrap(app_text(language, entry.text), prop(11.0f), colours.secondary_text);
+        const auto galley = painter.layout_no_wrap(app_text(language, entry.text), tab_prop(11.0f), colours.secondary_text);
         const float width = galley->size().x;
         if (x + width + 19.0f > limit) continue;
         if (entry.dashed) {
@@ -170,7 +166,7 @@ void plot_tab_strip(toolkit::Ui& ui, const StudioView& view, const Rect& rect, b
     const bool reference = view.reference != nullptr;
     const std::vector<LegendEntry> entries = legend_entries(colours, tabs.selected, processed_present, reference,
                                                             view.program.program.morph, rect.width());
-    x = paint_legend(ui.painter(), entries, colours, view.language, x, y, row_limit(rect));
+    x = paint_tab_legend(ui.painter(), entries, colours, view.language, x, y, row_limit(rect));
 
     const Rect buttons{{std::min(x, row_limit(rect)), y - 14.0f}, {rect.max.x - 8.0f, y + 14.0f}};
     toolkit::Ui row = ui.child(buttons, toolkit::Layout::right_to_left(), "legend.buttons");

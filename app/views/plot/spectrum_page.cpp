@@ -43,7 +43,7 @@ constexpr FrequencyLabel kFrequencyLabels[] = {{20, "20"},   {50, "50"},   {100,
 constexpr int kLevelLabels[] = {-72, -60, -48, -36, -24, -12};
 constexpr float kRevealSeconds = 0.24f;
 
-toolkit::FontId mono(float size) { return {size, toolkit::monospace_family()}; }
+toolkit::FontId spectrum_mono(float size) { return {size, toolkit::monospace_family()}; }
 Rect plot_rect(const PlotScale& s) { return {{s.left, s.top}, {s.right, s.bottom}}; }
 
 const char* labelled(float frequency) {
@@ -59,23 +59,23 @@ std::string tone_label(int gain) {
     return text;
 }
 
-void paint_grid(const toolkit::Painter& painter, const PlotScale& plot, const AnalysisPalette& colours) {
+void paint_spectrum_grid(const toolkit::Painter& painter, const PlotScale& plot, const AnalysisPalette& colours) {
     for (float f : kGridFrequencies) {
         const float x = frequency_to_x(plot, f);
         const char* text = labelled(f);
         painter.line_segment({x, plot.top}, {x, plot.bottom}, Stroke{1.0f, scale_colour(colours.grid, text ? 0.42f : 0.11f)});
-        if (text) painter.text({x, plot.bottom + 13.0f}, Align2::center_center(), text, mono(10.5f), colours.muted_text);
+        if (text) painter.text({x, plot.bottom + 13.0f}, Align2::center_center(), text, spectrum_mono(10.5f), colours.muted_text);
     }
     const int top = plot.contour ? 0 : 8;
     for (int gain = top - 16; gain <= top; gain += 4) {
         const float y = tone_to_y(plot, static_cast<float>(gain));
         const Color32 line = gain == 0 ? scale_colour(colours.muted_text, 0.45f) : scale_colour(colours.grid, 0.42f);
         painter.line_segment({plot.left, y}, {plot.right, y}, Stroke{1.0f, line});
-        painter.text({plot.right + 10.0f, y}, Align2::left_center(), tone_label(gain), mono(10.5f), colours.muted_text);
+        painter.text({plot.right + 10.0f, y}, Align2::left_center(), tone_label(gain), spectrum_mono(10.5f), colours.muted_text);
     }
     for (int level : kLevelLabels) {
         painter.text({plot.left - 8.0f, level_to_y(plot, static_cast<float>(level))}, Align2::right_center(),
-                     format_signed_integer(level), mono(10.5f), colours.muted_text);
+                     format_signed_integer(level), spectrum_mono(10.5f), colours.muted_text);
     }
 }
 
@@ -179,7 +179,7 @@ Color32 tone_curve_colour(const Patch& patch, float blend, Color32 accent, Color
 void spectrum_page(toolkit::Ui& ui, const StudioView& view, const Rect& rect, StageTabState& tabs, UiActions& actions) {
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const PlotScale plot = spectrum_plot(rect, tabs.selected);
-    paint_grid(ui.painter(), plot, colours);
+    paint_spectrum_grid(ui.painter(), plot, colours);
 
     const toolkit::Painter painter = ui.painter().with_clip_rect(plot_rect(plot));
     const PlotRamp ramp{plot_rect(plot), colours.teal, colours.blue, colours.violet};

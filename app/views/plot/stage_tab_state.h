@@ -8,6 +8,9 @@ namespace veltrane {
 
 inline constexpr uint8_t kToneTab = 0;
 inline constexpr uint8_t kContourTab = 1;
+inline constexpr uint8_t kDynamicsTab = 2;
+inline constexpr uint8_t kImageTab = 4;
+inline constexpr uint8_t kLimitTab = 5;
 inline constexpr uint8_t kOverviewTab = 6;
 
 struct StageTabState {

@@ -38,7 +38,7 @@ constexpr float kNodeGainLimit = 9.5f;
 constexpr float kNodeClearance = 23.0f;
 constexpr float kNodePush = 26.0f;
 constexpr float kNodeHitSize = 24.0f;
-constexpr float kFineDrag = 0.15f;
+constexpr float kToneFineDrag = 0.15f;
 
 float curve_gain_at(const Patch& patch, uint32_t rate, float frequency) {
     float value[1] = {frequency};
@@ -46,7 +46,7 @@ float curve_gain_at(const Patch& patch, uint32_t rate, float frequency) {
     return value[0];
 }
 
-Rect plot_rect(const PlotScale& s) { return {{s.left, s.top}, {s.right, s.bottom}}; }
+Rect tone_plot_rect(const PlotScale& s) { return {{s.left, s.top}, {s.right, s.bottom}}; }
 
 // The frequency under x on the logarithmic axis.
 float axis_frequency(const PlotScale& s, float x) {
@@ -87,7 +87,7 @@ bool handle_node(toolkit::Ui& ui, const toolkit::Response& r, const ToneNode& no
         if (node.frequency_id) push_set_value(actions, *node.frequency_id, param_spec(*node.frequency_id).default_value);
         push_edit(actions, audition::CommitEdit{});
     } else if (r.dragged) {
-        const float k = ctx.input().modifiers().shift ? kFineDrag : 1.0f;
+        const float k = ctx.input().modifiers().shift ? kToneFineDrag : 1.0f;
         push_set_value(actions, node.gain_id, gain - k * r.drag_delta.y * 20.0f / (plot.bottom - plot.top));
         if (node.frequency_id) {
             push_set_value(actions, *node.frequency_id, axis_frequency(plot, node.rest.x + k * r.drag_delta.x));
@@ -173,13 +173,13 @@ ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& t
     ToneReading reading;
     reading.curve_colour = c;
     // A plot without area has no axis to read edits from.
-    if (!ramp_area_paintable(plot_rect(plot))) return reading;
+    if (!ramp_area_paintable(tone_plot_rect(plot))) return reading;
     toolkit::Context& ctx = ui.ctx();
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const Patch& patch = view.program.effective;
     const uint32_t rate = view.device_rate;
     const std::vector<ToneNode> nodes = tone_nodes(patch, rate, plot);
-    const toolkit::Painter painter = ui.painter().with_clip_rect(plot_rect(plot));
+    const toolkit::Painter painter = ui.painter().with_clip_rect(tone_plot_rect(plot));
 
     const toolkit::WidgetId eq = ui.id().child("eq");
     std::optional<size_t> active;
@@ -196,7 +196,7 @@ ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& t
 
     reading.active_gain_id = active ? std::optional(nodes[*active].gain_id) : std::nullopt;
     const std::optional<Vec2> pointer = ctx.input().pointer().latest_pos;
-    const bool pointer_over = ui.is_enabled() && pointer && plot_rect(plot).contains(*pointer);
+    const bool pointer_over = ui.is_enabled() && pointer && tone_plot_rect(plot).contains(*pointer);
     if (active || pointer_over) {
         const float x = active ? nodes[*active].rest.x : pointer->x;
         const float frequency = axis_frequency(plot, x);

@@ -27,15 +27,11 @@ ui_kit::SelectOptions preference_description(std::string_view id_text, toolkit::
     return description;
 }
 
-ui_kit::SelectOption labelled(std::string label, ui_kit::IconId icon = static_cast<ui_kit::IconId>(ui_kit::kNoIcon)) {
+ui_kit::SelectOption labelled_select(std::string label, ui_kit::IconId icon = static_cast<ui_kit::IconId>(ui_kit::kNoIcon)) {
     ui_kit::SelectOption option;
     option.label = std::move(label);
     option.icon = icon;
     return option;
-}
-
-std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
-    return std::string(translate_app_text(language, key));
 }
 
 }  // namespace
@@ -56,23 +52,23 @@ toolkit::Response show_select_clamped(toolkit::Ui& region, const ui_kit::SelectO
 
 std::vector<ui_kit::SelectOption> language_options() {
     std::vector<ui_kit::SelectOption> options;
-    for (const std::string_view name : kLanguageNames) options.push_back(labelled(std::string(name)));
+    for (const std::string_view name : kLanguageNames) options.push_back(labelled_select(std::string(name)));
     return options;
 }
 
 std::vector<ui_kit::SelectOption> buffer_options(ui_kit::LanguageCode language) {
     std::vector<ui_kit::SelectOption> options;
     const std::string unit = app_text(language, "samples");
-    for (const uint32_t frames : kBufferSizes) options.push_back(labelled(std::to_string(frames) + " " + unit));
+    for (const uint32_t frames : kBufferSizes) options.push_back(labelled_select(std::to_string(frames) + " " + unit));
     return options;
 }
 
 std::vector<ui_kit::SelectOption> device_options(ui_kit::LanguageCode language, const std::optional<std::string>& device,
                                                  std::span<const std::string> names) {
-    std::vector<ui_kit::SelectOption> options{labelled(app_text(language, "System default"))};
+    std::vector<ui_kit::SelectOption> options{labelled_select(app_text(language, "System default"))};
     std::ranges::move(studio_kit::select_options_from_names(names), std::back_inserter(options));
     if (device && std::ranges::find(names, *device) == names.end())
-        options.push_back(labelled(app_text(language, "Device unavailable") + " \u00B7 " + *device, kUnavailableIcon));
+        options.push_back(labelled_select(app_text(language, "Device unavailable") + " \u00B7 " + *device, kUnavailableIcon));
     return options;
 }
 

@@ -26,8 +26,6 @@ namespace {
 
 using toolkit::Rect;
 
-std::string tr(const StudioView& view, std::string_view key) { return std::string(translate_app_text(view.language, key)); }
-
 // The excerpt the comparison measured, when the source is a loaded track.
 std::optional<Passage> track_excerpt(const StudioView& view) {
     if (view.hosted || view.live || !view.proposals) return std::nullopt;
@@ -39,7 +37,7 @@ void show_excerpt_control(toolkit::Ui& row, const StudioView& view, const Passag
     const bool selected = view.selection && *view.selection == excerpt;
     const bool playing = view.playing && selected;
     ui_kit::ButtonSpec spec;
-    spec.label = tr(view, playing ? "Pause" : "Play excerpt");
+    spec.label = app_text(view.language, playing ? "Pause" : "Play excerpt");
     spec.leading_icon = static_cast<ui_kit::IconId>(playing ? 105 : 104);
     spec.selected = playing;
     bool clicked = false;
@@ -63,10 +61,10 @@ void show_excerpt_control(toolkit::Ui& row, const StudioView& view, const Passag
 std::string excerpt_text(const StudioView& view, const std::optional<Passage>& excerpt, bool compact) {
     if (!excerpt) return {};
     if (!compact) {
-        return tr(view, "Excerpt") + "  " + app::format_play_time(excerpt->start * view.duration, view.language) + " – " +
+        return app_text(view.language, "Excerpt") + "  " + app::format_play_time(excerpt->start * view.duration, view.language) + " – " +
                app::format_play_time(excerpt->end * view.duration, view.language);
     }
-    return format_decimal(view.language, (excerpt->end - excerpt->start) * view.duration, 1) + " " + tr(view, "s");
+    return format_decimal(view.language, (excerpt->end - excerpt->start) * view.duration, 1) + " " + app_text(view.language, "s");
 }
 
 void show_description(toolkit::Ui& ui, const StudioView& view, const Rect& rect, bool compact,
@@ -75,7 +73,7 @@ void show_description(toolkit::Ui& ui, const StudioView& view, const Rect& rect,
     if (bypassed && !view.my_version) {
         toolkit::Ui area = ui.child(rect, toolkit::Layout::left_to_right(toolkit::Align::Center), "resume");
         ui_kit::ButtonSpec resume;
-        resume.label = tr(view, "Resume processing");
+        resume.label = app_text(view.language, "Resume processing");
         resume.leading_icon = static_cast<ui_kit::IconId>(211);
         resume.selected = true;
         if (ui_kit::show_button(area, resume).clicked) {
@@ -86,10 +84,10 @@ void show_description(toolkit::Ui& ui, const StudioView& view, const Rect& rect,
     const ProposalsView& proposals = *view.proposals;
     const bool has_comparison = proposals.results || proposals.comparison_running;
     const bool tuned_to_input = (!has_comparison && (view.hosted || view.live)) || !proposals.passage;
-    const std::string first = tr(view, tuned_to_input ? "Tuned to this input" : "Tuned to this track");
+    const std::string first = app_text(view.language, tuned_to_input ? "Tuned to this input" : "Tuned to this track");
     const bool balanced = view.proposal_selected.value_or(0) == 0;
     const std::string second =
-        tr(view, !balanced || proposals.tone_fit ? "Switch between versions. Fine-tune below." : "Using level and dynamics only");
+        app_text(view.language, !balanced || proposals.tone_fit ? "Switch between versions. Fine-tune below." : "Using level and dynamics only");
 
     const toolkit::Response hover = ui.interact(rect, ui.id().child("assist.description"), toolkit::Sense::hover());
     const std::string described = first + "    " + view.source_label + "\n" + second;
@@ -120,7 +118,7 @@ void draw_centre_notice(toolkit::Ui& ui, const StudioView& view, const Rect& rec
     ui_kit::paint_icon(static_cast<ui_kit::IconId>(102), painter, Rect::from_min_size({cx - 16.0f, cy - 32.0f}, {32, 32}),
                        colours.accent);
     layout_text_line(painter, {{rect.min.x, cy + 7.0f}, {rect.max.x, cy + 27.0f}}, toolkit::Align2::center_center(),
-                     tr(view, text), 13.0f, colours.secondary);
+                     app_text(view.language, text), 13.0f, colours.secondary);
 }
 
 void draw_comparison_panel(toolkit::Ui& ui, const StudioView& view, const PageState& /*page*/, UiActions& actions) {

@@ -28,8 +28,6 @@ using toolkit::Stroke;
 
 constexpr std::array<const char*, 4> kToneBandNames{"Bass", "Low mids", "Upper mids", "Treble"};
 
-std::string tr(const StudioView& view, std::string_view key) { return std::string(translate_app_text(view.language, key)); }
-
 // The user's version is heard while `my_version` is on; else the proposal.
 size_t heard_row(const StudioView& view) { return view.my_version ? 0 : 1; }
 
@@ -43,10 +41,10 @@ std::optional<float> excerpt_playhead(const StudioView& view) {
 std::string version_name(const StudioView& view, size_t row) {
     if (row == 1) {
         static constexpr std::array<const char*, 3> kStyles{"Balanced", "Warm", "Punchy"};
-        return tr(view, kStyles[std::min<size_t>(view.proposal_selected.value_or(0), 2)]);
+        return app_text(view.language, kStyles[std::min<size_t>(view.proposal_selected.value_or(0), 2)]);
     }
     const Program& own = view.proposals->own_program;
-    if (own.morph > 0.0f && own.morph < 1.0f) return tr(view, "Blend");
+    if (own.morph > 0.0f && own.morph < 1.0f) return app_text(view.language, "Blend");
     return std::string(scene_display_name(view, own.selected_scene()));
 }
 
@@ -58,7 +56,7 @@ struct Legend {
     const MixReport* report = nullptr;
 };
 
-void paint_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Legend& legend, const std::string& name) {
+void paint_stats_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Legend& legend, const std::string& name) {
     const ReportColours& colours = frame.colours;
     const float h = legend.rect.height();
     const float c = 0.5f * (legend.rect.min.y + legend.rect.max.y);
@@ -83,10 +81,10 @@ void paint_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Legend& l
     const toolkit::FontId value_font{value_size, {}};
     const Rect value = painter.text({x, c}, toolkit::Align2::left_center(), format_level_db(frame.view.language, meters.integrated),
                                     value_font, legend.highlighted ? colours.strong : colours.secondary);
-    painter.text({value.max.x + 6.0f, c + 2.0f}, toolkit::Align2::left_center(), tr(frame.view, "LUFS"),
+    painter.text({value.max.x + 6.0f, c + 2.0f}, toolkit::Align2::left_center(), app_text(frame.view.language, "LUFS"),
                  toolkit::FontId{10.5f, {}}, colours.secondary);
     painter.text({x, c + offset}, toolkit::Align2::left_center(),
-                 format_level_db(frame.view.language, meters.true_peak) + " " + tr(frame.view, "dBTP"),
+                 format_level_db(frame.view.language, meters.true_peak) + " " + app_text(frame.view.language, "dBTP"),
                  toolkit::FontId{11.0f, {}}, meters.true_peak > 0.0f ? colours.warm : name_colour);
 }
 
@@ -96,10 +94,10 @@ void show_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Legend& le
     const toolkit::Response response =
         ui.interact(legend.rect, child_id_with_value(ui.id(), "version", legend.row), toolkit::Sense::clicks());
     const MeterSnapshot& meters = legend.report->meters;
-    const std::string described = name + "\n" + tr(view, "Integrated") + "    " +
-                                  format_level_db(view.language, meters.integrated) + " " + tr(view, "LUFS") + "\n" +
-                                  tr(view, "True peak") + "    " + format_level_db(view.language, meters.true_peak) +
-                                  " " + tr(view, "dBTP");
+    const std::string described = name + "\n" + app_text(view.language, "Integrated") + "    " +
+                                  format_level_db(view.language, meters.integrated) + " " + app_text(view.language, "LUFS") + "\n" +
+                                  app_text(view.language, "True peak") + "    " + format_level_db(view.language, meters.true_peak) +
+                                  " " + app_text(view.language, "dBTP");
     ui_kit::describe_interaction(ui, response, toolkit::AccessRole::Button, described, legend.highlighted);
     toolkit::show_hover_text(ui, response, described);
     if (response.hovered) ui.ctx().output().cursor = toolkit::CursorIcon::PointingHand;
@@ -112,7 +110,7 @@ void show_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Legend& le
     }
     if (!ui.is_visible()) return;
     if (response.hovered) ui.painter().rect_filled(legend.rect, toolkit::CornerRadius::same(2), toolkit::scale_colour(legend.colour, 0.05f));
-    paint_legend(ui, frame, legend, name);
+    paint_stats_legend(ui, frame, legend, name);
 }
 
 }  // namespace
@@ -156,12 +154,12 @@ void draw_tone_band(toolkit::Ui& ui, const ComparisonFrame& frame, const Rect& b
     std::array<std::string, 4> names;
     bool one_line = true;
     for (size_t i = 0; i < names.size(); ++i) {
-        names[i] = tr(view, kToneBandNames[i]);
-        const float test = ui_kit::measure_text(painter, names[i] + "   -10.0 " + tr(view, "dB"), label_font);
+        names[i] = app_text(view.language, kToneBandNames[i]);
+        const float test = ui_kit::measure_text(painter, names[i] + "   -10.0 " + app_text(view.language, "dB"), label_font);
         one_line = one_line && test <= column_width - 6.0f;
     }
     const float baseline = band.max.y - (one_line ? 19.0f : 10.0f);
-    const std::string title = tr(view, "Tone at equal loudness");
+    const std::string title = app_text(view.language, "Tone at equal loudness");
 
     for (size_t i = 0; i < names.size(); ++i) {
         const float left = band.min.x + column_width * static_cast<float>(i);

@@ -28,7 +28,7 @@ using toolkit::Stroke;
 using toolkit::Vec2;
 
 constexpr Color32 kBadgeBlack = rgb(0x070A0F);
-constexpr Color32 kCream = rgb(0xFFFCDD);
+constexpr Color32 kReportCream = rgb(0xFFFCDD);
 constexpr Color32 kUnlitTick = rgb(0x414650);
 constexpr int kShareTicks = 18;
 
@@ -57,16 +57,16 @@ void paint_scene_badge(toolkit::Ui& ui, const Rect& rect, std::string_view lette
     }
 
     const Color32 face = selected ? slot_colour : rgb(0x282933);
-    const Color32 rim = selected || highlighted ? mix_toward(slot_colour, kCream, 0.43f) : rgb(0x81848A);
+    const Color32 rim = selected || highlighted ? mix_toward(slot_colour, kReportCream, 0.43f) : rgb(0x81848A);
     painter.circle_filled({c.x, c.y + 0.9f}, 9.75f, mix_toward(face, kBadgeBlack, 0.72f));
     const float lift = response.is_pointer_button_down_on ? -0.7f : 0.25f;
     const float fy = c.y - lift;
     painter.circle_filled({c.x, fy}, 9.15f, face);
     painter.circle_stroke({c.x, fy}, 8.95f, Stroke{0.8f, rim});
     const float k = highlighted ? 0.33f : selected ? 0.19f : 0.065f;
-    painter.circle_filled({c.x, fy - 1.3f}, 7.45f, scale_colour(kCream, k));
+    painter.circle_filled({c.x, fy - 1.3f}, 7.45f, scale_colour(kReportCream, k));
 
-    const Color32 ink = selected ? kBadgeBlack : highlighted ? kCream : slot_colour;
+    const Color32 ink = selected ? kBadgeBlack : highlighted ? kReportCream : slot_colour;
     const toolkit::FontId font = styled_label_font(ui.ctx(), "digital", letter, 12.5f, false);
     painter.text({c.x, fy}, toolkit::Align2::center_center(), std::string(letter), font, ink);
 }

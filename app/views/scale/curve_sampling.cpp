@@ -13,17 +13,17 @@
 namespace veltrane {
 namespace {
 
-constexpr int kLast = static_cast<int>(kLastGridIndex);
+constexpr int kCurveLast = static_cast<int>(kLastGridIndex);
 
 // The value at grid index k with the index clamped into the grid.
-float value_at(GridValues values, int k) { return values[static_cast<size_t>(k < 0 ? 0 : (k > kLast ? kLast : k))]; }
+float curve_value_at(GridValues values, int k) { return values[static_cast<size_t>(k < 0 ? 0 : (k > kCurveLast ? kCurveLast : k))]; }
 
 // The smoothed value s(k); beyond either end the end's smoothed value. Written as v + 0.22·(neighbour − v)
 // terms so a flat run stays exactly flat.
 float smoothed(GridValues values, int k) {
-    const int at = k < 0 ? 0 : (k > kLast ? kLast : k);
-    const float v = value_at(values, at);
-    return v + 0.22f * (value_at(values, at - 1) - v) + 0.22f * (value_at(values, at + 1) - v);
+    const int at = k < 0 ? 0 : (k > kCurveLast ? kCurveLast : k);
+    const float v = curve_value_at(values, at);
+    return v + 0.22f * (curve_value_at(values, at - 1) - v) + 0.22f * (curve_value_at(values, at + 1) - v);
 }
 
 // Harmonic mean of two neighbouring differences, 0 unless they have the same sign.
@@ -32,7 +32,7 @@ float tangent(float d0, float d1) { return d0 * d1 > 0.0f ? 2.0f * d0 * d1 / (d0
 // Points per grid step for a plot of the width: clamp(ceil(width / 240), 2, 5); 2 for a width that is not
 // a number.
 int oversampling(const PlotScale& s) {
-    return saturating_cast<int>(clampf(std::ceil((s.right - s.left) / static_cast<float>(kLast)), 2.0f, 5.0f));
+    return saturating_cast<int>(clampf(std::ceil((s.right - s.left) / static_cast<float>(kCurveLast)), 2.0f, 5.0f));
 }
 
 // The smoothed cubic at polyline sample j of a curve with k samples per grid step.
@@ -59,7 +59,7 @@ float smoothed_cubic_at(GridValues values, uint32_t i, float x) {
 
 float sample_smoothed_curve(const PlotScale& s, GridValues values, float x) {
     const int k = oversampling(s);
-    const int segments = kLast * k;
+    const int segments = kCurveLast * k;
     const float width = s.right - s.left;
     const float fraction = width > 0.0f ? clampf((x - s.left) / width, 0.0f, 1.0f) : 0.0f;
     const float t = fraction * static_cast<float>(segments);
@@ -72,7 +72,7 @@ float sample_smoothed_curve(const PlotScale& s, GridValues values, float x) {
 
 std::vector<toolkit::Vec2> sample_curve_polyline(const PlotScale& s, GridValues values) {
     const int k = oversampling(s);
-    const int segments = kLast * k;
+    const int segments = kCurveLast * k;
     std::vector<toolkit::Vec2> points;
     points.reserve(static_cast<size_t>(segments) + 1);
     for (int j = 0; j <= segments; ++j) {
@@ -105,10 +105,10 @@ std::vector<toolkit::Vec2> waterfall_row_points(const PlotScale& s, GridValues r
 
     std::vector<toolkit::Vec2> points;
     points.reserve(kGridPoints / 2 + 1);
-    for (int a = 0; a <= kLast; a += 2) {
+    for (int a = 0; a <= kCurveLast; a += 2) {
         double sum = 0.0;
         for (int j = 1; j <= kTaps; ++j) {
-            const int at = std::clamp(a + j - kHalf, 0, kLast);
+            const int at = std::clamp(a + j - kHalf, 0, kCurveLast);
             sum += weights[j - 1] * power[static_cast<size_t>(at)];
         }
         const auto level = static_cast<float>(10.0 * std::log10(sum / kWeightSum));

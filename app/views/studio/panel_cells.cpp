@@ -17,7 +17,7 @@ constexpr float kTransportBleed = 14.0f;
 constexpr toolkit::Color32 kTransportDark{0x12, 0x15, 0x20, 255};
 constexpr toolkit::Color32 kTransportLight{0xF1, 0xF0, 0xED, 255};
 
-bool sheet_button(toolkit::Ui& ui, const SettingsCellCapture& capture, std::string_view key) {
+bool panel_sheet_button(toolkit::Ui& ui, const SettingsCellCapture& capture, std::string_view key) {
     // A click counts, and so does the activation key on the focused button (the toolkit reports both).
     return plain_text_button(ui, translate_app_text(capture.view.language, key)).clicked;
 }
@@ -34,11 +34,11 @@ void transport_frame(toolkit::Ui& ui, PageCapture capture) {
 
 void source_buttons_cell(toolkit::Ui& ui, SettingsCellCapture capture) {
     ui.horizontal([&](toolkit::Ui& row) {
-        if (sheet_button(row, capture, capture.view.live ? "Stop" : "Live input")) {
+        if (panel_sheet_button(row, capture, capture.view.live ? "Stop" : "Live input")) {
             capture.actions.push_back(ui_action::ToggleLiveInput{});
             capture.sheet_open = false;
         }
-        if (sheet_button(row, capture, "Demo")) {
+        if (panel_sheet_button(row, capture, "Demo")) {
             capture.actions.push_back(ui_action::TryDemo{});
             capture.sheet_open = false;
         }
@@ -46,7 +46,7 @@ void source_buttons_cell(toolkit::Ui& ui, SettingsCellCapture capture) {
 }
 
 void reset_mix_cell(toolkit::Ui& ui, SettingsCellCapture capture) {
-    if (!sheet_button(ui, capture, "Reset mix")) return;
+    if (!panel_sheet_button(ui, capture, "Reset mix")) return;
     capture.actions.push_back(ui_action::Audition{audition::ResetProgram{}});
     capture.sheet_open = false;
 }

@@ -13,10 +13,6 @@ using ui_kit::IconId;
 
 namespace {
 
-std::string app_text(ui_kit::LanguageCode language, std::string_view key) {
-    return std::string(translate_app_text(language, key));
-}
-
 void device_section(toolkit::Ui& body, const StudioView& view, UiActions& actions, const SettingsSheetRows& rows) {
     const ui_kit::LanguageCode language = view.language;
     ui_kit::settings_divider(body);

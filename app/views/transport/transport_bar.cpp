@@ -7,6 +7,7 @@
 #include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/timeline.h"
 #include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/icons/icon_id.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -16,7 +17,7 @@ namespace {
 using toolkit::Color32;
 
 constexpr float kButtonSpacing = 2.0f;
-constexpr float kIconChipWidth = 28.0f;
+constexpr float kTransportIconChipWidth = 28.0f;
 // Room kept beside the optional elements: the readout and its gap (87) and the separator with its
 // spacing (12), plus six item spacings.
 constexpr float kReservedFixed = 87.0f + 12.0f;
@@ -27,9 +28,7 @@ constexpr float kTimelineMinimum = 88.0f;
 
 constexpr toolkit::Vec2 kSeparatorSize{7.0f, 18.0f};
 
-constexpr ui_kit::IconId icon(int code) { return static_cast<ui_kit::IconId>(code); }
-
-std::string text(const StudioView& view, std::string_view key) {
+std::string transport_text(const StudioView& view, std::string_view key) {
     return std::string(translate_app_text(view.language, key));
 }
 
@@ -44,14 +43,14 @@ std::array<TransportButton, 3> transport_buttons(const StudioView& view, bool da
     const bool looping = view.selection.has_value();
     const bool loop_selected = looping || view.repeat;
     return {{
-        {text(view, view.playing ? "Pause" : "Play"), icon(view.playing ? 105 : 104), 42.0f,
+        {transport_text(view, view.playing ? "Pause" : "Play"), ui_kit::icon_by_code(view.playing ? 105 : 104), 42.0f,
          dark ? Color32::from_rgb(0x39, 0xF0, 0xD6) : Color32::from_rgb(0x00, 0x77, 0x6B),
          Color32::from_rgb(0x72, 0xD9, 0xC6), dark_glyph, view.playing, ui_action::PlayPause{}},
-        {text(view, "Stop"), icon(106), 31.0f,
+        {transport_text(view, "Stop"), ui_kit::icon_by_code(106), 31.0f,
          dark ? Color32::from_rgb(0xB2, 0xB3, 0xC1) : Color32::from_rgb(0x4A, 0x4B, 0x56),
          Color32::from_rgb(0xE5, 0xDB, 0xBF), dark_glyph, false, ui_action::Stop{}},
         // With a passage looping, Loop leaves the loop and playing goes on; otherwise it toggles repeat.
-        {text(view, looping ? "Leave the loop and keep playing" : "Loop"), icon(112), 34.0f,
+        {transport_text(view, looping ? "Leave the loop and keep playing" : "Loop"), ui_kit::icon_by_code(112), 34.0f,
          dark ? Color32::from_rgb(0x4B, 0xAD, 0xFF) : Color32::from_rgb(0x17, 0x72, 0xB6),
          Color32::from_rgb(0x45, 0x4D, 0x55),
          loop_selected ? Color32::from_rgb(0x7C, 0xD7, 0xFF) : Color32::from_rgb(0xE0, 0xE6, 0xE2), loop_selected,
@@ -64,9 +63,9 @@ std::array<OptionalWidth, 5> transport_optional_widths(const toolkit::Ui& row, c
     const float spacing = row.item_spacing().x;
     return {{
         {app::passage_chips_width(row, view, true), app::passage_chips_width(row, view, false)},
-        {kIconChipWidth, app::text_width(match_level_toggle(view, dark), row)},
-        {kIconChipWidth, app::text_width(bypass_toggle(view, dark), row)},
-        {kIconChipWidth, app::text_width(listen_mode_selector(row, view), row)},
+        {kTransportIconChipWidth, app::text_width(match_level_toggle(view, dark), row)},
+        {kTransportIconChipWidth, app::text_width(bypass_toggle(view, dark), row)},
+        {kTransportIconChipWidth, app::text_width(listen_mode_selector(row, view), row)},
         {0.0f, gain_badge_room(view, spacing)},
     }};
 }

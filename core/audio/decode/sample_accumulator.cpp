@@ -11,11 +11,11 @@
 namespace veltrane {
 namespace {
 
-constexpr uint64_t kU64Max = std::numeric_limits<uint64_t>::max();
+constexpr uint64_t kCountMax = std::numeric_limits<uint64_t>::max();
 
 uint64_t saturating_mul(uint64_t a, uint64_t b) {
     const u128 product = u128{a} * b;
-    return product > kU64Max ? kU64Max : static_cast<uint64_t>(product);
+    return product > kCountMax ? kCountMax : static_cast<uint64_t>(product);
 }
 
 // The most samples the limits allow a stream of this rate and channel count to reach.
@@ -42,7 +42,7 @@ Result<void, DecodeError> SampleAccumulator::append(const DecodedPacket& packet)
     const uint64_t channels = packet.channels;
 
     const u128 capacity_samples = u128{packet.frame_capacity} * channels;
-    if (capacity_samples > kU64Max) {
+    if (capacity_samples > kCountMax) {
         return fail(DecodeError::invalid("decoded packet capacity multiplication overflowed"));
     }
     if (packet.frame_capacity > limits_.max_frames) {
@@ -55,13 +55,13 @@ Result<void, DecodeError> SampleAccumulator::append(const DecodedPacket& packet)
     }
 
     const u128 packet_samples = u128{packet.frames} * channels;
-    if (packet_samples > kU64Max) {
+    if (packet_samples > kCountMax) {
         return fail(DecodeError::invalid("decoded packet frame/channel multiplication overflowed"));
     }
     const u128 frame_total = u128{frame_total_} + packet.frames;
-    if (frame_total > kU64Max) return fail(DecodeError::invalid("decoded frame count overflowed"));
+    if (frame_total > kCountMax) return fail(DecodeError::invalid("decoded frame count overflowed"));
     const u128 sample_total = u128{samples_.size()} + packet_samples;
-    if (sample_total > kU64Max) return fail(DecodeError::invalid("decoded sample count overflowed"));
+    if (sample_total > kCountMax) return fail(DecodeError::invalid("decoded sample count overflowed"));
 
     if (frame_total > limits_.max_frames) {
         return fail(DecodeError::limit_exceeded("decoded frame count", frame_total, limits_.max_frames));
@@ -71,7 +71,7 @@ Result<void, DecodeError> SampleAccumulator::append(const DecodedPacket& packet)
         return fail(DecodeError::limit_exceeded("decoded duration frame count", frame_total, *duration_limit));
     }
     const u128 frame_total_samples = frame_total * channels;
-    if (frame_total_samples > kU64Max || frame_total_samples > limits_.max_samples) {
+    if (frame_total_samples > kCountMax || frame_total_samples > limits_.max_samples) {
         return fail(DecodeError::limit_exceeded("decoded sample count", frame_total_samples, limits_.max_samples));
     }
     if (sample_total > limits_.max_samples) {

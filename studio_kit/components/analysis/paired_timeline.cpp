@@ -44,7 +44,7 @@ struct LaneLook {
     float emphasis = 1.0f;
 };
 
-void paint_lane(const toolkit::Painter& painter, const Rect& lane, const LaneLook& look, std::span<const float> values,
+void paint_paired_lane(const toolkit::Painter& painter, const Rect& lane, const LaneLook& look, std::span<const float> values,
                 float peak, Playhead playhead) {
     const float yc = 0.5f * (lane.min.y + lane.max.y);
     const float e = look.emphasis;
@@ -139,7 +139,7 @@ void paint_paired_timeline(const PairedTimelineStyle& style, const toolkit::Pain
     }
     for (size_t lane = 0; lane < 2; ++lane) {
         const LaneLook look{style.lane_colours[lane], style.lane_colours[1 - lane], lane == selected ? 1.0f : 0.6f};
-        paint_lane(clipped, style.lanes[lane], look, series[lane], peak, playhead);
+        paint_paired_lane(clipped, style.lanes[lane], look, series[lane], peak, playhead);
     }
     if (playhead.shown) {
         paint_playhead(clipped, area, style.lanes[selected], style.lane_colours[selected], playhead.fraction);

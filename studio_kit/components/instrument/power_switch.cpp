@@ -20,7 +20,7 @@ using toolkit::Vec2;
 Rect centred(Vec2 c, float half_w, float half_h) { return {{c.x - half_w, c.y - half_h}, {c.x + half_w, c.y + half_h}}; }
 Rect grow(const Rect& r, float by) { return {{r.min.x - by, r.min.y - by}, {r.max.x + by, r.max.y + by}}; }
 
-void vertical_gradient(const Painter& painter, const Rect& r, Color32 top, Color32 bottom) {
+void switch_gradient(const Painter& painter, const Rect& r, Color32 top, Color32 bottom) {
     const GradientStop stops[] = {{0.0f, top}, {1.0f, bottom}};
     paint_gradient_rect(painter, r, false, stops);
 }
@@ -72,9 +72,9 @@ void paint_power_button_model(const SwitchFrame& f) {
     f.painter.rect_filled(grow(button, 2.3f), toolkit::CornerRadius::same(1), rgb(0x171318));
     if (f.on) {
         f.painter.rect_filled(grow(button, 4.0f), toolkit::CornerRadius::same(2), linear_scale_colour(f.lamp, 0.11f));
-        vertical_gradient(f.painter, button, mix_toward(f.lamp, kOpaqueWhite, 0.63f), f.lamp);
+        switch_gradient(f.painter, button, mix_toward(f.lamp, kOpaqueWhite, 0.63f), f.lamp);
     } else {
-        vertical_gradient(f.painter, button, rgb(0x59505b), rgb(0x322931));
+        switch_gradient(f.painter, button, rgb(0x59505b), rgb(0x322931));
     }
     const Vec2 m{f.c.x, top + k};
     ui_kit::paint_icon(ui_kit::IconId::Power, f.painter, centred(m, 7.5f, 7.5f), f.on ? rgb(0x391923) : rgb(0xfde7cf));
@@ -85,11 +85,11 @@ void paint_slide_model(const SwitchFrame& f) {
     const Vec2 slot_at = f.tall ? Vec2{f.c.x, f.c.y + 6} : Vec2{f.c.x - 6, f.c.y};
     const Rect slot = centred(slot_at, 8.0f, 13.5f);
     f.painter.rect_filled(grow(slot, 2.0f), toolkit::CornerRadius::same(1), rgb(0x121418));
-    vertical_gradient(f.painter, slot, rgb(0x2b2828), rgb(0x0b0c0b));
+    switch_gradient(f.painter, slot, rgb(0x2b2828), rgb(0x0b0c0b));
     // The thumb sits down when on and pressed agree (pressing an on switch pulls it down).
     const Vec2 thumb_at{slot_at.x, slot_at.y + (f.on == f.pressed ? 6.0f : -6.0f)};
     const Rect thumb = centred(thumb_at, 7.5f, 7.0f);
-    vertical_gradient(f.painter, thumb, rgb(0xfff3dd), rgb(0xa39881));
+    switch_gradient(f.painter, thumb, rgb(0xfff3dd), rgb(0xa39881));
     for (float dy : {-2.0f, 0.0f, 2.0f})
         f.painter.line_segment({thumb.min.x + 2, thumb_at.y + dy}, {thumb.max.x - 2, thumb_at.y + dy},
                                Stroke{1.0f, rgb(0x7c7064)});
@@ -104,7 +104,7 @@ void paint_push_model(const SwitchFrame& f, uint8_t model) {
     const bool up = !f.on && !f.pressed;
     const float shift = up ? -1.0f : 1.0f;
     const Rect button{{outer.min.x, outer.min.y + shift}, {outer.max.x, outer.max.y + shift}};
-    vertical_gradient(f.painter, button, up ? rgb(0x555a63) : rgb(0x34373d), rgb(0x1c1d20));
+    switch_gradient(f.painter, button, up ? rgb(0x555a63) : rgb(0x34373d), rgb(0x1c1d20));
     if (model == 10) {
         for (int k = 0; k <= 4; ++k)
             f.painter.line_segment({f.c.x - 11, f.c.y + 3.0f * k}, {f.c.x + 11, f.c.y + 3.0f * k},

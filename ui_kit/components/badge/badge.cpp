@@ -15,7 +15,7 @@ constexpr uint8_t kCornerRadius = 6;
 constexpr uint8_t kFillAlpha = 20;
 constexpr uint8_t kOutlineAlpha = 44;
 
-toolkit::Color32 with_alpha(toolkit::Color32 colour, uint8_t alpha) {
+toolkit::Color32 badge_with_alpha(toolkit::Color32 colour, uint8_t alpha) {
     return toolkit::Color32::from_unmultiplied(colour.r, colour.g, colour.b, alpha);
 }
 
@@ -49,8 +49,8 @@ toolkit::Response show_badge(toolkit::Ui& region, const BadgeSpec& spec) {
 
     const toolkit::Rect rect = response.rect;
     if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {
-        painter.add(toolkit::RectShape{rect, toolkit::CornerRadius::same(kCornerRadius), with_alpha(colour, kFillAlpha),
-                                       toolkit::Stroke{1.0f, with_alpha(colour, kOutlineAlpha)},
+        painter.add(toolkit::RectShape{rect, toolkit::CornerRadius::same(kCornerRadius), badge_with_alpha(colour, kFillAlpha),
+                                       toolkit::Stroke{1.0f, badge_with_alpha(colour, kOutlineAlpha)},
                                        toolkit::StrokeKind::Inside});
         const toolkit::Vec2 centre = toolkit::rect_center(rect);
         const float first_line_middle = text->rows.empty() ? text_size.y * 0.5f : toolkit::rect_center(text->rows.front().rect).y;

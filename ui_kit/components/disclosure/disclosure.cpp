@@ -24,7 +24,7 @@ namespace {
 constexpr float kMinHeaderWidth = 80.0f;
 constexpr uint8_t kBoxRadius = 8;
 constexpr float kIconSide = 15.0f;
-constexpr float kTitleSize = 13.0f;
+constexpr float kDisclosureTitleSize = 13.0f;
 constexpr float kRightTextSize = 12.0f;
 
 struct HeaderPlace {
@@ -66,7 +66,7 @@ toolkit::Response show_header(toolkit::Ui& region, const DisclosureOptions& opti
         x += 22.0f;
     }
     paint_text(painter, {x, cy}, toolkit::Align2::left_center(), options.title,
-               {kTitleSize, toolkit::proportional_family()}, theme.text);
+               {kDisclosureTitleSize, toolkit::proportional_family()}, theme.text);
     if (options.right_text) {
         paint_text(painter, {rect.max.x - pad, cy}, toolkit::Align2::right_center(), *options.right_text,
                    {kRightTextSize, toolkit::proportional_family()}, theme.text_muted);
@@ -78,7 +78,7 @@ toolkit::Response show_header(toolkit::Ui& region, const DisclosureOptions& opti
     return response;
 }
 
-void show_body(toolkit::Ui& region, const KitTheme& theme, bool boxed, const toolkit::Rect& header, const RegionContent& body) {
+void show_body(toolkit::Ui& region, const KitTheme& theme, bool boxed, const toolkit::Rect& header, const DisclosureContent& body) {
     toolkit::Frame frame = toolkit::Frame::none();
     if (boxed) {
         if (region.is_visible()) {
@@ -99,7 +99,7 @@ void show_body(toolkit::Ui& region, const KitTheme& theme, bool boxed, const too
 
 // Header and body, stacked without spacing.
 DisclosureResult show_section(toolkit::Ui& region, const DisclosureOptions& options, const KitTheme& theme,
-                              toolkit::WidgetId state_id, bool& open, const RegionContent& body) {
+                              toolkit::WidgetId state_id, bool& open, const DisclosureContent& body) {
     region.set_item_spacing({region.item_spacing().x, 0.0f});
     DisclosureResult result;
     result.header =
@@ -119,7 +119,7 @@ toolkit::WidgetId disclosure_state_id(const toolkit::Ui& region, toolkit::Widget
     return region.id().child_number(id.value());
 }
 
-DisclosureResult show_disclosure(toolkit::Ui& region, const DisclosureOptions& options, const RegionContent& body) {
+DisclosureResult show_disclosure(toolkit::Ui& region, const DisclosureOptions& options, const DisclosureContent& body) {
     const toolkit::WidgetId state_id = disclosure_state_id(region, options.id);
     const toolkit::WidgetId open_id = state_id.child("open");
     toolkit::Memory& memory = region.ctx().memory();
@@ -155,7 +155,7 @@ DisclosureResult show_disclosure(toolkit::Ui& region, const DisclosureOptions& o
 }
 
 DisclosureResult show_tech_disclosure(toolkit::Ui& region, toolkit::WidgetId id_source, const std::string& title,
-                                      bool default_open, const RegionContent& body) {
+                                      bool default_open, const DisclosureContent& body) {
     DisclosureOptions options;
     options.title = title;
     options.id = id_source.child("tech-disclosure");

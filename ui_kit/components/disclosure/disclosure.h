@@ -28,7 +28,7 @@ struct DisclosureResult {
     bool body_shown = false;  // the body was drawn in this frame
 };
 
-using RegionContent = std::function<void(toolkit::Ui&)>;
+using DisclosureContent = std::function<void(toolkit::Ui&)>;
 
 // The header height: 36 points in a comfortable theme, else 32.
 float disclosure_header_height(bool comfortable);
@@ -37,12 +37,12 @@ float disclosure_header_height(bool comfortable);
 toolkit::WidgetId disclosure_state_id(const toolkit::Ui& region, toolkit::WidgetId id);
 
 // Draws the section; `body` runs only while it is open, in a region exactly as wide as the space.
-DisclosureResult show_disclosure(toolkit::Ui& region, const DisclosureOptions& options, const RegionContent& body);
+DisclosureResult show_disclosure(toolkit::Ui& region, const DisclosureOptions& options, const DisclosureContent& body);
 
 // The technical details of error and diagnostics sheets: a plain section with the file-code icon, id
 // (id_source, "tech-disclosure").
 DisclosureResult show_tech_disclosure(toolkit::Ui& region, toolkit::WidgetId id_source, const std::string& title,
-                                      bool default_open, const RegionContent& body);
+                                      bool default_open, const DisclosureContent& body);
 
 // The chevron at `centre`: pointing right at progress 0, turned a quarter to point down at 1.
 void paint_disclosure_chevron(const toolkit::Painter& painter, toolkit::Vec2 centre, float progress,

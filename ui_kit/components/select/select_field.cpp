@@ -29,8 +29,8 @@ using toolkit::Ui;
 using toolkit::Vec2;
 using select_detail::SelectFrame;
 
-constexpr float kDefaultWidth = 180.0f;
-constexpr float kMinWidth = 72.0f;
+constexpr float kSelectDefaultWidth = 180.0f;
+constexpr float kSelectMinWidth = 72.0f;
 constexpr float kMotionSeconds = 0.10f;
 
 Color32 scaled_channels(Color32 colour, float factor) {
@@ -111,8 +111,8 @@ std::string select_detail::kit_text(toolkit::Context& ctx, std::string_view key)
 }
 
 float select_field_width(float available, std::optional<float> width) {
-    const float wanted = width.value_or(kDefaultWidth);
-    return std::max(std::isnan(wanted) ? available : std::min(available, wanted), kMinWidth);
+    const float wanted = width.value_or(kSelectDefaultWidth);
+    return std::max(std::isnan(wanted) ? available : std::min(available, wanted), kSelectMinWidth);
 }
 
 SelectPopupBudget select_popup_budget(const SelectOptions& options, const Rect& field, const Rect& window,
@@ -121,7 +121,7 @@ SelectPopupBudget select_popup_budget(const SelectOptions& options, const Rect& 
     SelectPopupBudget budget;
     budget.height = clampf(space - (options.search ? 60.0f : 18.0f), 28.0f, options.max_popup_height);
     const float width =
-        options.popup_width.value_or(std::max(std::min(available_width, options.width.value_or(kDefaultWidth)), 220.0f));
+        options.popup_width.value_or(std::max(std::min(available_width, options.width.value_or(kSelectDefaultWidth)), 220.0f));
     budget.width = std::min(width, std::max(window.width() - 24.0f, 140.0f));
     return budget;
 }

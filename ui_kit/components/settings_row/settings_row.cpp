@@ -15,13 +15,13 @@ using toolkit::Ui;
 
 namespace {
 
-constexpr float kLabelSize = 13.0f;
+constexpr float kRowLabelSize = 13.0f;
 constexpr float kDescriptionSize = 11.0f;
 constexpr float kIconColumn = 26.0f;  // the 16-point icon slot and the 10 points after it
 
-bool has_icon(IconId icon) { return static_cast<uint8_t>(icon) != kNoIcon; }
+bool row_has_icon(IconId icon) { return static_cast<uint8_t>(icon) != kNoIcon; }
 
-float text_width(IconId icon, float width) { return std::max(has_icon(icon) ? width - kIconColumn : width, 40.0f); }
+float text_width(IconId icon, float width) { return std::max(row_has_icon(icon) ? width - kIconColumn : width, 40.0f); }
 
 float wrapped_height(const Ui& region, const std::string& text, float size, float width) {
     toolkit::FontId font = region.style().text_font(toolkit::TextStyle::Body);
@@ -31,7 +31,7 @@ float wrapped_height(const Ui& region, const std::string& text, float size, floa
 
 // The label and the description under it, wrapped at the text width.
 float texts_height(const Ui& region, const std::string& label, const std::optional<std::string>& description, float wrap) {
-    float total = wrapped_height(region, label, kLabelSize, wrap);
+    float total = wrapped_height(region, label, kRowLabelSize, wrap);
     if (description) total += wrapped_height(region, *description, kDescriptionSize, wrap) + 2.0f;
     return total;
 }
@@ -45,7 +45,7 @@ bool settings_row_stacks(float available, bool has_description) {
 float measure_settings_label(Ui& region, const KitTheme& /*theme*/, IconId icon, const std::string& label,
                              const std::optional<std::string>& description, float width) {
     const float total = texts_height(region, label, description, text_width(icon, width));
-    return has_icon(icon) ? std::max(total, 24.0f) : total;
+    return row_has_icon(icon) ? std::max(total, 24.0f) : total;
 }
 
 toolkit::Response settings_row_label(Ui& region, const KitTheme& theme, IconId icon, const std::string& label,
@@ -55,7 +55,7 @@ toolkit::Response settings_row_label(Ui& region, const KitTheme& theme, IconId i
     const toolkit::Rect used =
         region.allocate_ui_with_layout({width, height}, toolkit::Layout::left_to_right(), [&](Ui& row) {
             row.set_item_spacing({10.0f, row.item_spacing().y});
-            if (has_icon(icon)) {
+            if (row_has_icon(icon)) {
                 const toolkit::Rect slot = row.allocate_space({16.0f, 16.0f});
                 if (row.is_visible()) {
                     paint_icon(icon, row.painter(), centred_rect(toolkit::rect_center(slot), {15.0f, 15.0f}),
@@ -68,7 +68,7 @@ toolkit::Response settings_row_label(Ui& region, const KitTheme& theme, IconId i
                 column.set_min_width(wrap);
                 column.set_max_width(wrap);
                 column.set_item_spacing({column.item_spacing().x, 2.0f});
-                toolkit::Label(label).wrapped(true).sized(kLabelSize).coloured(theme.text).show(column);
+                toolkit::Label(label).wrapped(true).sized(kRowLabelSize).coloured(theme.text).show(column);
                 if (description) {
                     toolkit::Label(*description).wrapped(true).sized(kDescriptionSize).coloured(theme.text_muted).show(column);
                 }

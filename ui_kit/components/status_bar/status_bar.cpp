@@ -22,9 +22,9 @@ using toolkit::Rect;
 namespace {
 
 constexpr float kReadoutSize = 11.0f;
-constexpr float kMessageSize = 11.5f;
+constexpr float kStatusMessageSize = 11.5f;
 
-toolkit::FontId message_font() { return {kMessageSize, toolkit::proportional_family()}; }
+toolkit::FontId message_font() { return {kStatusMessageSize, toolkit::proportional_family()}; }
 
 void paint_chip(const toolkit::Painter& painter, const Rect& line, float chip_width, IconId icon, Color32 colour, bool dark) {
     const float cy = (line.min.y + line.max.y) * 0.5f;

@@ -11,7 +11,7 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr std::string_view kQuerySalt = "dk-sc-query";
+constexpr std::string_view kShortcutQuerySalt = "dk-sc-query";
 constexpr std::string_view kCategorySalt = "dk-sc-cat";
 // The stored selection: an index, or this for none.
 constexpr uint64_t kNoCategory = UINT64_MAX;
@@ -78,19 +78,19 @@ float measure_shortcut_keys(toolkit::Ui& region, std::string_view keys) {
 
 ShortcutsState read_shortcuts_state(toolkit::Context& ctx, toolkit::WidgetId sheet_id, size_t category_count) {
     ShortcutsState state;
-    state.query = ctx.memory().read_or_default<std::string>(sheet_id.child(kQuerySalt));
+    state.query = ctx.memory().read_or_default<std::string>(sheet_id.child(kShortcutQuerySalt));
     const uint64_t stored = ctx.memory().read<uint64_t>(sheet_id.child(kCategorySalt)).value_or(kNoCategory);
     if (stored < category_count) state.category = static_cast<size_t>(stored);
     return state;
 }
 
 void store_shortcuts_state(toolkit::Context& ctx, toolkit::WidgetId sheet_id, const ShortcutsState& state) {
-    ctx.memory().write(sheet_id.child(kQuerySalt), state.query);
+    ctx.memory().write(sheet_id.child(kShortcutQuerySalt), state.query);
     ctx.memory().write(sheet_id.child(kCategorySalt), state.category ? uint64_t{*state.category} : kNoCategory);
 }
 
 void clear_shortcuts_state(toolkit::Context& ctx, toolkit::WidgetId sheet_id) {
-    ctx.memory().remove<std::string>(sheet_id.child(kQuerySalt));
+    ctx.memory().remove<std::string>(sheet_id.child(kShortcutQuerySalt));
     ctx.memory().remove<uint64_t>(sheet_id.child(kCategorySalt));
 }
 

@@ -36,7 +36,7 @@ using toolkit::Ui;
 constexpr IconId kSheetIcon = static_cast<IconId>(205);
 constexpr IconId kEmptyIcon = static_cast<IconId>(1);
 
-IconId icon(uint8_t number) { return static_cast<IconId>(number); }
+IconId shortcut_icon(uint8_t number) { return static_cast<IconId>(number); }
 
 toolkit::Rect clipped_to(const toolkit::Rect& rect, const toolkit::Rect& clip) {
     return {{std::max(rect.min.x, clip.min.x), std::max(rect.min.y, clip.min.y)},
@@ -128,7 +128,7 @@ void category_header(Ui& region, const KitTheme& theme, const FilteredCategory& 
         set_horizontal_spacing(row, 0.0f);
         row.add_space(8.0f);
         const toolkit::Rect square = row.allocate_exact_size({13.0f, 13.0f}, toolkit::Sense::hover()).rect;
-        if (row.is_visible()) paint_icon(icon(category.icon), row.painter(), square, theme.accent_strong);
+        if (row.is_visible()) paint_icon(shortcut_icon(category.icon), row.painter(), square, theme.accent_strong);
         row.add_space(6.0f);
         toolkit::Label(std::string(category.title)).sized(11.5f).coloured(theme.text_muted).made_strong().show(row);
         row.horizontal([&](Ui& count) {
@@ -231,7 +231,7 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
         region.add_space(7.0f);
         std::vector<ShortcutCategoryChip> chips;
         chips.reserve(sheet.categories.size());
-        for (const ShortcutCategory& category : sheet.categories) chips.push_back({category.title, icon(category.icon)});
+        for (const ShortcutCategory& category : sheet.categories) chips.push_back({category.title, shortcut_icon(category.icon)});
         bool changed = false;
         region.with_layout(Layout::wrapping_rows(Align::Center), [&](Ui& row) { show_category_chips(row, chips, state.category, changed); });
         if (changed) {

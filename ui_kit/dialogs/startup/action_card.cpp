@@ -18,12 +18,12 @@ using toolkit::Rect;
 using toolkit::Vec2;
 
 constexpr float kCardHeight = 56.0f;
-constexpr uint8_t kCardRadius = 9;
+constexpr uint8_t kActionCardRadius = 9;
 constexpr float kTileSide = 32.0f;
-constexpr uint8_t kTileRadius = 7;
+constexpr uint8_t kActionTileRadius = 7;
 constexpr IconId kChevron = static_cast<IconId>(10);
 
-Rect square_at(Vec2 centre, float side) { return {{centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2}}; }
+Rect card_square_at(Vec2 centre, float side) { return {{centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2}}; }
 
 // The label alone centred in the row, or label and description stacked 2 points apart as a centred pair.
 void paint_card_texts(const toolkit::Painter& painter, const KitTheme& theme, const StartAction& action, float left,
@@ -73,22 +73,22 @@ bool action_card(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId i
     if (region.is_visible()) {
         const toolkit::Painter painter = region.painter();
         const ActionCardColours c = action_card_colours(theme, action.emphasis, t, response.is_pointer_button_down_on);
-        painter.add(toolkit::RectShape{rect, toolkit::CornerRadius::same(kCardRadius), c.fill, {1.0f, c.outline},
+        painter.add(toolkit::RectShape{rect, toolkit::CornerRadius::same(kActionCardRadius), c.fill, {1.0f, c.outline},
                                        toolkit::StrokeKind::Inside});
         const Color32 highlight = theme.dark ? Color32::from_premultiplied(14, 14, 14, 14)
                                              : Color32::from_premultiplied(170, 170, 170, 170);
         painter.add(toolkit::SegmentShape{{rect.min.x + 9.0f, rect.min.y + 1.0f}, {rect.max.x - 9.0f, rect.min.y + 1.0f},
                                           {1.0f, highlight}});
         const float middle = (rect.min.y + rect.max.y) / 2;
-        const Rect tile = square_at({rect.min.x + 12.0f + kTileSide / 2, middle}, kTileSide);
-        painter.add(toolkit::RectShape{tile, toolkit::CornerRadius::same(kTileRadius), c.tile_fill,
+        const Rect tile = card_square_at({rect.min.x + 12.0f + kTileSide / 2, middle}, kTileSide);
+        painter.add(toolkit::RectShape{tile, toolkit::CornerRadius::same(kActionTileRadius), c.tile_fill,
                                        {c.tile_outline.is_transparent() ? 0.0f : 1.0f, c.tile_outline},
                                        toolkit::StrokeKind::Inside});
-        paint_icon(static_cast<IconId>(action.icon), painter, square_at(toolkit::rect_center(tile), 15.5f), c.glyph);
+        paint_icon(static_cast<IconId>(action.icon), painter, card_square_at(toolkit::rect_center(tile), 15.5f), c.glyph);
         const float text_left = tile.max.x + 11.0f;
         paint_card_texts(painter, theme, action, text_left, std::max(rect.max.x - 32.0f - text_left, 40.0f), middle);
-        paint_icon(kChevron, painter, square_at({rect.max.x - 18.0f + 3.0f * t, middle}, 14.0f), c.chevron);
-        if (target.keyboard_focus) paint_start_focus_ring(painter, rect, kCardRadius, theme.accent);
+        paint_icon(kChevron, painter, card_square_at({rect.max.x - 18.0f + 3.0f * t, middle}, 14.0f), c.chevron);
+        if (target.keyboard_focus) paint_start_focus_ring(painter, rect, kActionCardRadius, theme.accent);
     }
     return response.clicked;
 }

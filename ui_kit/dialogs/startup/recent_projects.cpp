@@ -21,7 +21,7 @@ namespace {
 using toolkit::Color32;
 using toolkit::Rect;
 
-constexpr float kRowHeight = 34.0f;
+constexpr float kRecentRowHeight = 34.0f;
 constexpr float kTextLeft = 34.0f;   // from the row's left edge
 constexpr float kTextRight = 10.0f;  // from the row's right edge
 constexpr float kMinFolderRoom = 48.0f;
@@ -71,7 +71,7 @@ RecentPathParts split_recent_path(std::string_view path) {
 }
 
 bool recent_project_row(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId id, std::string_view path) {
-    const StartTarget target = sense_start_target(region, id, {std::max(region.available_size().x, 180.0f), kRowHeight},
+    const StartTarget target = sense_start_target(region, id, {std::max(region.available_size().x, 180.0f), kRecentRowHeight},
                                                   std::string(split_recent_path(path).name));
     if (region.is_visible()) {
         const toolkit::Painter painter = region.painter();

@@ -25,7 +25,7 @@ constexpr IconId kTrySampleIcon = static_cast<IconId>(104);
 
 float sheet_width(float requested) { return std::isfinite(requested) ? std::max(requested, 240.0f) : 520.0f; }
 
-void show_header(Ui& region, const KitTheme& theme, const StartScreenSpec& spec) {
+void show_start_header(Ui& region, const KitTheme& theme, const StartScreenSpec& spec) {
     const float width = region.available_size().x;
     top_aligned_row(region, [&](Ui& row) {
         set_horizontal_spacing(row, 14.0f);
@@ -83,7 +83,7 @@ std::optional<std::string> show_cards(Ui& region, const KitTheme& theme, const S
 }  // namespace
 
 std::optional<std::string> show_start_stage(Ui& region, const KitTheme& theme, const StartScreenSpec& spec) {
-    show_header(region, theme, spec);
+    show_start_header(region, theme, spec);
     if (spec.hint) {
         region.add_space(10.0f);
         toolkit::Label(std::string(*spec.hint)).sized(12.0f).coloured(theme.text_muted).wrapped(true).show(region);

@@ -19,7 +19,7 @@ namespace {
 using toolkit::Ui;
 
 constexpr float kSideMargin = 22.0f;
-constexpr uint8_t kRadius = kSheetCornerRadius;
+constexpr uint8_t kSheetRadius = kSheetCornerRadius;
 
 void fix_width(Ui& region, float width) {
     region.set_min_width(width);
@@ -65,7 +65,7 @@ SheetHeaderBand sheet_header_band(Ui& region, const SheetSpec& spec, const KitTh
     toolkit::Frame band = toolkit::Frame::none();
     band.fill = theme.dark ? mix_colours(theme.raised, theme.surface, 0.24f) : theme.raised;
     band.inner_margin = {kSideMargin, 16.0f, 16.0f, 14.0f};
-    band.corner_radius = {kRadius, kRadius, 0, 0};
+    band.corner_radius = {kSheetRadius, kSheetRadius, 0, 0};
     const auto shown = band.show(region, [&](Ui& inner) { sheet_title_row(inner, spec, theme, width, close); });
     divider(region, width, theme);
     return {shown.first.rect.height() + 1.0f, 14.0f};
@@ -106,7 +106,7 @@ void sheet_footer(Ui& region, const SheetFooterLayout& layout, toolkit::Vec2 sav
     toolkit::Frame band = toolkit::Frame::none();
     band.fill = theme.dark ? mix_colours(theme.background, theme.surface, 0.48f) : theme.surface;
     band.inner_margin = {kSideMargin, kSideMargin, 13.0f, 13.0f};
-    band.corner_radius = {0, 0, kRadius, kRadius};
+    band.corner_radius = {0, 0, kSheetRadius, kSheetRadius};
     const auto shown = band.show(region, [&](Ui& inner) {
         inner.set_item_spacing(saved_spacing);
         const float row_height = std::max(inner.style().spacing.interact_size.y, 28.0f);

@@ -10,7 +10,7 @@ namespace veltrane::ui_kit {
 namespace {
 
 // When the entrance began and the last frame the sheet was shown in.
-struct EntranceRecord {
+struct SheetEntranceRecord {
     double start = 0.0;
     uint64_t frame = 0;
 };
@@ -23,7 +23,7 @@ double input_now(toolkit::Context& ctx) {
     return std::isfinite(now) && now > 0.0 ? now : 0.0;
 }
 
-float ease_out_cubic(float f, float duration) {
+float sheet_ease_out(float f, float duration) {
     const float t = std::clamp(f / duration, 0.0f, 1.0f);
     return 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t);
 }
@@ -42,8 +42,8 @@ SheetEntrance sheet_entrance_at(double elapsed) {
     SheetEntrance entrance;
     entrance.elapsed = f;
     entrance.shadow_progress = spring(std::clamp(f / 0.23f, 0.0f, 1.0f));
-    entrance.scrim_progress = ease_out_cubic(f, 0.17f);
-    entrance.content_progress = ease_out_cubic(f, 0.13f);
+    entrance.scrim_progress = sheet_ease_out(f, 0.17f);
+    entrance.content_progress = sheet_ease_out(f, 0.13f);
     entrance.slide_offset = (1.0f - entrance.shadow_progress) * 12.0f;
     entrance.settled = false;
     return entrance;
@@ -54,11 +54,11 @@ SheetEntrance sheet_entrance(toolkit::Context& ctx, toolkit::WidgetId sheet_id, 
     const double now = input_now(ctx);
     const uint64_t frame = ctx.frame_number();
     const toolkit::WidgetId key = sheet_id.child("dk-entrance");
-    const std::optional<EntranceRecord> last = ctx.memory().read<EntranceRecord>(key);
+    const std::optional<SheetEntranceRecord> last = ctx.memory().read<SheetEntranceRecord>(key);
     // A sheet that missed the previous frame enters again.
     const bool continues = last && (last->frame == UINT64_MAX ? UINT64_MAX : last->frame + 1) >= frame;
     const double start = continues ? last->start : now;
-    ctx.memory().write(key, EntranceRecord{start, frame});
+    ctx.memory().write(key, SheetEntranceRecord{start, frame});
     const double elapsed = std::max(now - start, 0.0);
     if (elapsed < kEntranceRepaintUntil) ctx.request_repaint();
     return sheet_entrance_at(elapsed);

@@ -41,7 +41,7 @@ struct DisclosureRig {
             install_theme(theme, ctx, false);
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {300, 400}}));
             if (!enabled) ui.disable();
-            const RegionContent body = [&](toolkit::Ui&) { ++body_runs; };
+            const DisclosureContent body = [&](toolkit::Ui&) { ++body_runs; };
             result = tech ? show_tech_disclosure(ui, options.id, options.title, options.default_open, body)
                           : show_disclosure(ui, options, body);
             later_sees_key = ctx.input().key_pressed(watched);

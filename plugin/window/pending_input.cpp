@@ -6,7 +6,7 @@ namespace veltrane::plugin {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kUnknownCharacter = 0xFFFD;
 
 bool is_control_character(char32_t c) { return c < 32 || (c >= 127 && c <= 159); }
 
@@ -61,7 +61,7 @@ void PendingInput::text(std::string_view text) {
     std::size_t at = 0;
     while (at < text.size()) {
         char32_t c = next_code_point(text, at);
-        if (c == kIllFormed) c = kReplacement;
+        if (c == kIllFormed) c = kUnknownCharacter;
         if (is_control_character(c)) continue;
         make_room(2);
         std::string one;

@@ -22,8 +22,8 @@ using studio_kit::rgb;
 using studio_kit::StereoPair;
 using ui_kit::KitTheme;
 
-constexpr float kMargin = 24.0f;
-constexpr float kColumnWidth = 184.0f;
+constexpr float kPartsMargin = 24.0f;
+constexpr float kTraceColumnWidth = 184.0f;
 constexpr float kFieldHeight = 179.0f;  // the column's field section at this width
 const Color32 kColumnPanel = rgb(0x1C2328);
 const FieldHousingColours kHousing{rgb(0x04604A), rgb(0x62EDA4)};
@@ -139,7 +139,7 @@ void draw_housings(Context& ctx, const Painter& painter, const KitTheme& t, Vec2
     };
     float x = at.x;
     for (const PhaseScene& scene : scenes) {
-        const Rect field{{x, at.y + 24.0f}, {x + kColumnWidth, at.y + 24.0f + kFieldHeight}};
+        const Rect field{{x, at.y + 24.0f}, {x + kTraceColumnWidth, at.y + 24.0f + kFieldHeight}};
         if (const std::optional<Rect> screen = paint_field_housing(ctx, kHousing, painter, field)) {
             paint_phase_display(painter, phase_rect(*screen), scene_state(scene), rgb(0x425053), rgb(0xC3CFCD), kRamp);
         }
@@ -167,9 +167,9 @@ void draw_small_housings(Context& ctx, const Painter& painter, const KitTheme& t
 
 void draw_meter_parts_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
-    draw_traces(ctx, painter, t, {kMargin, kMargin});
-    draw_housings(ctx, painter, t, {kMargin, 150.0f});
-    draw_small_housings(ctx, painter, t, {kMargin, 390.0f});
+    draw_traces(ctx, painter, t, {kPartsMargin, kPartsMargin});
+    draw_housings(ctx, painter, t, {kPartsMargin, 150.0f});
+    draw_small_housings(ctx, painter, t, {kPartsMargin, 390.0f});
 }
 
 }  // namespace veltrane::tools

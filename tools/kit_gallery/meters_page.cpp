@@ -13,9 +13,9 @@
 namespace veltrane::tools {
 namespace {
 
-constexpr float kColumnWidth = 184.0f;
+constexpr float kMeterColumnWidth = 184.0f;
 
-struct Sample {
+struct MeterSample {
     const char* caption;
     const app_testing::StudioViewFixture* fixture;
     float height;
@@ -44,7 +44,7 @@ void draw_meters_page(toolkit::Context& ctx, const toolkit::Painter&, const Gall
     static const app_testing::StudioViewFixture silent = app_testing::live_input_on_no_signal();
     static LiveViewState live_copy;
     const auto none = [](StudioView&, LiveViewState&) {};
-    const Sample samples[] = {
+    const MeterSample samples[] = {
         {"Integrated, playing", &playing, 760.0f, none},
         {"Original, analysed and stopped", &analysed, 760.0f, none},
         {"Measured", &analysed, 760.0f,
@@ -59,7 +59,7 @@ void draw_meters_page(toolkit::Context& ctx, const toolkit::Painter&, const Gall
     };
     float left = 20.0f;
     int index = 0;
-    for (const Sample& sample : samples) {
+    for (const MeterSample& sample : samples) {
         StudioView view = sample.fixture->view;
         view.language = ui_kit::active_language(ctx);
         view.program.effective = app_testing::fixture_patch();
@@ -70,12 +70,12 @@ void draw_meters_page(toolkit::Context& ctx, const toolkit::Painter&, const Gall
         page.analysis_view = 4;
         const std::string name = "gallery.meters." + std::to_string(index++);
         {
-            toolkit::Ui caption = page_column(ctx, (name + ".caption").c_str(), left, kColumnWidth, 8.0f, 32.0f);
+            toolkit::Ui caption = page_column(ctx, (name + ".caption").c_str(), left, kMeterColumnWidth, 8.0f, 32.0f);
             page_caption(caption, sample.caption);
         }
-        toolkit::Ui column = page_column(ctx, name.c_str(), left, kColumnWidth, 34.0f, 34.0f + sample.height);
+        toolkit::Ui column = page_column(ctx, name.c_str(), left, kMeterColumnWidth, 34.0f, 34.0f + sample.height);
         meter_column(column, view, page);
-        left += kColumnWidth + 20.0f;
+        left += kMeterColumnWidth + 20.0f;
     }
 }
 

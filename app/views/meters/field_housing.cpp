@@ -22,11 +22,11 @@ using toolkit::Vec2;
 
 namespace {
 
-Rect centred(float x, float y, float half_width, float half_height) {
+Rect box_around(float x, float y, float half_width, float half_height) {
     return {{x - half_width, y - half_height}, {x + half_width, y + half_height}};
 }
 
-Color32 black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
+Color32 housing_black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
 
 // What the ornaments need of the housing: its centre, size, margins and glass.
 struct Housing {
@@ -104,11 +104,11 @@ private:
         const float cy = k.centre.y;
         const float xh = xe + J * 0.58f * k.mx;
         const float yh = cy + J * O * 0.328f * k.gh;
-        painter_.rect_stroke(centred(xh, yh, 3.6f, 5.7f), CornerRadius{}, Stroke{0.73f, rgb(0x92BE93)},
+        painter_.rect_stroke(box_around(xh, yh, 3.6f, 5.7f), CornerRadius{}, Stroke{0.73f, rgb(0x92BE93)},
                              toolkit::StrokeKind::Middle);
         const GradientStop brass[] = {{0.0f, rgb(0xE9D9B2)}, {1.0f, rgb(0x9A977D)}};
-        studio_kit::paint_gradient_rect(painter_, centred(xh, yh, 2.3f, 4.4f), false, brass);
-        painter_.rect_filled(centred(xh, yh, 2.3f, 2.3f), CornerRadius{}, rgb(0x151F22));
+        studio_kit::paint_gradient_rect(painter_, box_around(xh, yh, 2.3f, 4.4f), false, brass);
+        painter_.rect_filled(box_around(xh, yh, 2.3f, 2.3f), CornerRadius{}, rgb(0x151F22));
         for (int j = 0; j < 3; ++j) {
             const float xs = xe + J * (k.mx - 2.6f - 2.6f * static_cast<float>(j));
             const float yc = cy + J * O * (0.49f * k.gh - 2.9f * static_cast<float>(j));
@@ -130,7 +130,7 @@ void paint_glass(const toolkit::Painter& painter, const Rect& glass, Color32 tin
     };
     for (const Shadow& s : {Shadow{3.0f, 2.2f, 48}, Shadow{2.0f, 1.0f, 83}, Shadow{1.0f, 0.6f, 151}}) {
         const Rect moved{{glass.min.x, glass.min.y + s.down}, {glass.max.x, glass.max.y + s.down}};
-        painter.rect_filled(studio_kit::grown(moved, s.grow), CornerRadius::same(1), black(s.alpha));
+        painter.rect_filled(studio_kit::grown(moved, s.grow), CornerRadius::same(1), housing_black(s.alpha));
     }
     const GradientStop face[] = {{0.0f, rgb(0x72777A)},  {0.025f, rgb(0x313A3B)}, {0.19f, rgb(0x1B2224)},
                                  {0.94f, rgb(0x14171C)}, {1.0f, rgb(0x383C41)}};
@@ -167,7 +167,7 @@ std::optional<Rect> paint_field_housing(toolkit::Context& ctx, const FieldHousin
 }
 
 void paint_housing_lamp(const toolkit::Painter& painter, float x, float y, float width, float height) {
-    const Rect lamp = centred(x, y, width / 2.0f, height / 2.0f);
+    const Rect lamp = box_around(x, y, width / 2.0f, height / 2.0f);
     painter.rect_filled(studio_kit::grown(lamp, 0.65f), CornerRadius{}, rgb(0x0A2019));
     const GradientStop brass[] = {
         {0.0f, rgb(0x9C723D)}, {0.32f, rgb(0xFFE7A3)}, {0.76f, rgb(0xE6B657)}, {1.0f, rgb(0x976534)}};

@@ -55,7 +55,7 @@ void paint_channel_letters(toolkit::Ui& ui, const Rect& phase, const StudioView&
                            {10.0f, toolkit::proportional_family()}, meter_colour::kMuted);
 }
 
-void paint_strip(const toolkit::Painter& painter, float left, float right, float y, const CorrelationSource& source,
+void paint_correlation_strip(const toolkit::Painter& painter, float left, float right, float y, const CorrelationSource& source,
                  Color32 value_colour) {
     const auto x_of = [&](float k) { return left + (right - left) * (k / 2 + 0.5f); };
     for (int t = 0; t <= kStripTicks; ++t) {
@@ -104,7 +104,7 @@ void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, 
     const float right = screen.max.x - 4.0f;
     const Color32 value_colour = source.correlation < 0.0f ? meter_colour::kHot : meter_colour::kTeal;
     const toolkit::Painter painter = ui.painter();
-    paint_strip(painter, left, right, layout.correlation_y, source, value_colour);
+    paint_correlation_strip(painter, left, right, layout.correlation_y, source, value_colour);
 
     const std::string label(tr("Correlation"));
     toolkit::FontId font = styled_label_font(ui.ctx(), "barlow", label, 14.0f, true);

@@ -17,15 +17,15 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Stroke;
 
-constexpr float kNoReading = -100.0f;
+constexpr float kNoLoudness = -100.0f;
 constexpr const char* kMissing = "\u2014";
 constexpr float kTickHalf = 2.5f;
 constexpr int kPeakTicks = 18;  // 19 ticks, one every 24/18 dB
 
-toolkit::FontId mono(float size) { return {size, toolkit::monospace_family()}; }
+toolkit::FontId readout_font(float size) { return {size, toolkit::monospace_family()}; }
 
-std::string level_text(const StudioView& view, float level) {
-    return level > kNoReading ? format_level_db(view.language, level) : kMissing;
+std::string loudness_text(const StudioView& view, float level) {
+    return level > kNoLoudness ? format_level_db(view.language, level) : kMissing;
 }
 
 std::string_view tr(const StudioView& view, std::string_view key) { return translate_app_text(view.language, key); }
@@ -38,24 +38,24 @@ Rect value_label(toolkit::Ui& ui, const Rect& row, const std::string& value, con
                  Color32 value_colour) {
     const toolkit::Painter painter = ui.painter();
     const float y = toolkit::rect_center(row).y;
-    const float unit_width = ui_kit::measure_text(painter, unit, mono(11.0f));
-    ui_kit::paint_text(painter, {row.max.x, y}, toolkit::Align2::right_center(), unit, mono(11.0f), meter_colour::kMuted);
+    const float unit_width = ui_kit::measure_text(painter, unit, readout_font(11.0f));
+    ui_kit::paint_text(painter, {row.max.x, y}, toolkit::Align2::right_center(), unit, readout_font(11.0f), meter_colour::kMuted);
     const float value_right = row.max.x - unit_width - 6.0f;
-    ui_kit::paint_text(painter, {value_right, y}, toolkit::Align2::right_center(), value, mono(11.5f), value_colour);
-    const float widest = ui_kit::measure_text(painter, "-00.0", mono(11.5f));
+    ui_kit::paint_text(painter, {value_right, y}, toolkit::Align2::right_center(), value, readout_font(11.5f), value_colour);
+    const float widest = ui_kit::measure_text(painter, "-00.0", readout_font(11.5f));
     return {row.min, {std::max(row.min.x + 12.0f, value_right - widest - 9.0f), row.max.y}};
 }
 
 void loudness_readout(toolkit::Ui& ui, const Rect& row, const StudioView& view, const LoudnessReadings& readings,
                       bool adjustable, UiActions& actions) {
     const float level = readings.integrated;
-    const bool valid = level > kNoReading;
+    const bool valid = level > kNoLoudness;
     const toolkit::Response response = ui.interact(row, ui.id().child("loudness"),
                                                    adjustable ? toolkit::Sense::clicks() : toolkit::Sense::hover());
     const Color32 colour = adjustable && highlighted(response) ? meter_colour::kBrightText
                            : valid                             ? meter_colour::kTeal
                                                                : meter_colour::kMuted;
-    const Rect span = value_label(ui, row, level_text(view, level), std::string(tr(view, "LUFS")), colour);
+    const Rect span = value_label(ui, row, loudness_text(view, level), std::string(tr(view, "LUFS")), colour);
     const float y = toolkit::rect_center(row).y;
     const toolkit::Painter painter = ui.painter();
     painter.line_segment({span.min.x, y}, {span.max.x, y}, Stroke{1.0f, meter_colour::kLine});
@@ -82,7 +82,7 @@ void true_peak_readout(toolkit::Ui& ui, const Rect& row, const StudioView& view,
     const Color32 colour = true_peak > 0.0f    ? meter_colour::kHot
                            : true_peak > -1.0f ? meter_colour::kAmber
                                                : meter_colour::kLight;
-    const std::string value = level_text(view, true_peak);
+    const std::string value = loudness_text(view, true_peak);
     const Rect span = value_label(ui, row, value, std::string(tr(view, "dBTP")), colour);
     const float y = toolkit::rect_center(row).y;
     const toolkit::Painter painter = ui.painter();

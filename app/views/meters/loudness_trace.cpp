@@ -19,7 +19,7 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr auto kResetIcon = static_cast<ui_kit::IconId>(93);
+constexpr auto kResetMetersIcon = static_cast<ui_kit::IconId>(93);
 
 bool inside_or_on_edge(const Rect& r, Vec2 p) {
     return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
@@ -32,7 +32,7 @@ std::optional<size_t> hovered_frame(const toolkit::Response& trace, const Rect& 
     return trace_index_at(rect, pointer.x, pointer.y, n);
 }
 
-void reset_button(toolkit::Ui& ui, const Rect& rect, const StudioView& view, UiActions& actions) {
+void reset_meters_button(toolkit::Ui& ui, const Rect& rect, const StudioView& view, UiActions& actions) {
     const toolkit::Response response = ui.interact(rect, ui.id().child("reset.meters"), toolkit::Sense::clicks());
     const bool pressed = response.is_pointer_button_down_on;
     const bool lit = highlighted(response);
@@ -42,7 +42,7 @@ void reset_button(toolkit::Ui& ui, const Rect& rect, const StudioView& view, UiA
     painter.circle_filled(centre, 9.5f, pressed ? meter_colour::kTeal : Color32::from_premultiplied(8, 10, 16, 230));
     painter.circle_stroke(centre, 9.0f, {1.0f, lit ? meter_colour::kTeal : meter_colour::kLine});
     const Color32 icon = pressed ? meter_colour::kDark : lit ? meter_colour::kTeal : meter_colour::kLight;
-    ui_kit::paint_icon(kResetIcon, painter, Rect{centre - Vec2{6.5f, 6.5f}, centre + Vec2{6.5f, 6.5f}}, icon);
+    ui_kit::paint_icon(kResetMetersIcon, painter, Rect{centre - Vec2{6.5f, 6.5f}, centre + Vec2{6.5f, 6.5f}}, icon);
     explain_area(ui, response, std::string(translate_app_text(view.language, "Reset meters")), true);
     if (response.clicked) actions.push_back(ui_action::ResetMeters{});
 }
@@ -75,7 +75,7 @@ void loudness_trace(toolkit::Ui& ui, const MeterColumnLayout& layout, const Stud
     const studio_kit::LoudnessHistoryStyle style{rect, meter_colour::kLine, {meter_colour::kTeal, meter_colour::kViolet}};
     studio_kit::paint_loudness_history(style, ui.painter(), history.frames(), history.count, readings.integrated,
                                        frame.has_value(), frame.value_or(0));
-    reset_button(ui, reset, view, actions);
+    reset_meters_button(ui, reset, view, actions);
 
     std::string hover = trace_hover_text(view, readings, history, frame);
     if (adjustable) {

@@ -10,7 +10,7 @@
 namespace veltrane {
 namespace {
 
-constexpr float kNoReading = -120.0f;
+constexpr float kTraceGap = -120.0f;
 constexpr float kSilentFloor = -100.0f;   // at or below: no reading
 constexpr float kSignalFloor = -90.0f;    // a correlation needs a peak above this
 constexpr float kLiveSecondsPerPoint = 0.01f;
@@ -66,7 +66,7 @@ void fill_loudness_history(const StudioView& view, LoudnessSource source, Loudne
     const std::vector<TracePoint>& trace = view.live_view ? view.live_view->trace_history : no_trace;
     const size_t shown = std::min(trace.size(), kLiveTracePairs);
     const size_t padding = kLiveTracePairs - shown;
-    std::fill_n(history.pairs.begin(), padding, LoudnessHistoryPair{kNoReading, kNoReading});
+    std::fill_n(history.pairs.begin(), padding, LoudnessHistoryPair{kTraceGap, kTraceGap});
     const size_t first = trace.size() - shown;
     for (size_t i = 0; i < shown; ++i)
         history.pairs[padding + i] = {trace[first + i].momentary, trace[first + i].short_term};

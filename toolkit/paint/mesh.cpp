@@ -19,9 +19,11 @@ void Mesh::append(const Mesh& other) {
 }
 
 bool indices_in_range(const Mesh& mesh) {
-    const size_t count = mesh.vertices.size();
-    return mesh.indices.size() % 3 == 0 &&
-           std::all_of(mesh.indices.begin(), mesh.indices.end(), [count](uint32_t i) { return i < count; });
+    if (mesh.indices.size() % 3 != 0) return false;
+    // The largest index, found without a branch per index so that large meshes check at memory speed.
+    uint32_t largest = 0;
+    for (const uint32_t i : mesh.indices) largest = std::max(largest, i);
+    return mesh.indices.empty() || largest < mesh.vertices.size();
 }
 
 // Tested on the bits (an exponent of all ones is infinity or NaN), which needs no branch per vertex.

@@ -101,7 +101,7 @@ private:
 struct ClippedPrimitive {
     Rect clip_rect;  // in points
     Mesh mesh;
-    SharedMesh shared;  // drawn in place of `mesh` when set; `mesh` is then empty
+    SharedMesh shared{};  // drawn in place of `mesh` when set; `mesh` is then empty
 
     const Mesh& drawn_mesh() const { return shared.empty() ? mesh : shared.mesh(); }
     friend bool operator==(const ClippedPrimitive&, const ClippedPrimitive&) = default;

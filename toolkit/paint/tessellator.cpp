@@ -102,7 +102,7 @@ void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
     mesh_.finish();
     if (!out_.empty() && out_.back().drawn_mesh().empty()) out_.pop_back();
     if (spare_.empty()) {
-        out_.push_back({clip, {}, {}});
+        out_.push_back({clip, {}});
     } else {
         // Large meshes are rebuilt every frame; keeping their buffers spares the allocator, the page faults
         // of fresh memory and the zero-filling of grown buffers.

@@ -40,7 +40,11 @@ bool all_finite(std::span<const Vertex> vertices) {
 
 SharedMesh::SharedMesh(Mesh mesh) {
     if (mesh.empty() || !indices_in_range(mesh) || !all_finite(mesh.vertices)) return;
-    for (Vertex& v : mesh.vertices) v.color = premultiplied(v.color);
+    // Most meshes come premultiplied: reading them is cheaper than writing every colour again.
+    const auto above_alpha = [](const Vertex& v) { return !(v.color == premultiplied(v.color)); };
+    if (std::any_of(mesh.vertices.begin(), mesh.vertices.end(), above_alpha)) {
+        for (Vertex& v : mesh.vertices) v.color = premultiplied(v.color);
+    }
     mesh_ = std::make_shared<Mesh>(std::move(mesh));  // mutable, for take_for_editing
     serial_ = last_serial.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -28,6 +28,7 @@ double seconds_per_frame(toolkit::testing::Harness& harness, int frames, Body&& 
         harness.advance(toolkit::testing::Harness::kFrameStep);
         primitives = toolkit::tessellate_layers(frame.shapes, frame.pixels_per_point, std::move(primitives));
         benchmark::DoNotOptimize(primitives.size());
+        toolkit::release_shared_meshes(primitives);  // as the window loop does once the frame is drawn
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / frames;
 }

@@ -45,6 +45,9 @@ struct Mesh {
     std::vector<std::uint32_t> indices;  // three per triangle
     std::vector<Vertex> vertices;
     TextureId texture_id;
+    // Non-zero: names this exact content (a mesh the toolkit shares across frames), so two meshes with one
+    // serial are equal without reading them.
+    std::uint64_t serial = 0;
 };
 
 struct ClipRect {

@@ -15,13 +15,15 @@ std::vector<ClippedPrimitive> raster_primitives(const std::vector<toolkit::Clipp
     std::vector<ClippedPrimitive> converted;
     converted.reserve(primitives.size());
     for (const toolkit::ClippedPrimitive& primitive : primitives) {
+        const toolkit::Mesh& drawn = primitive.drawn_mesh();
         Mesh mesh;
-        mesh.indices = primitive.mesh.indices;
-        mesh.vertices.reserve(primitive.mesh.vertices.size());
-        for (const toolkit::Vertex& v : primitive.mesh.vertices) {
+        mesh.indices = drawn.indices;
+        mesh.vertices.reserve(drawn.vertices.size());
+        for (const toolkit::Vertex& v : drawn.vertices) {
             mesh.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, raster_colour(v.color)});
         }
-        mesh.texture_id = raster_id(primitive.mesh.texture_id);
+        mesh.texture_id = raster_id(drawn.texture_id);
+        mesh.serial = primitive.shared.serial();
         const toolkit::Rect& clip = primitive.clip_rect;
         converted.push_back({{{clip.min.x, clip.min.y}, {clip.max.x, clip.max.y}}, std::move(mesh)});
     }

@@ -39,7 +39,7 @@ std::vector<MeshReading> read_large_meshes(const LayerJobContext& context,
         const Mesh* mesh = std::get_if<Mesh>(&primitives[i].primitive);
         if (mesh == nullptr || mesh_bytes(*mesh) < 2 * large_mesh_part_bytes) continue;
         readings[i].key = first_candidate(context, i, *mesh);
-        if (readings[i].key == nullptr) continue;
+        if (readings[i].key == nullptr || prepared_from(*readings[i].key, *mesh, context.pixels_per_point)) continue;
         const std::size_t count = (mesh_bytes(*mesh) + large_mesh_part_bytes - 1) / large_mesh_part_bytes;
         for (std::size_t part = 0; part < count; ++part) parts.push_back({i, part, count});
     }

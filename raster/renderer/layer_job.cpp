@@ -58,11 +58,13 @@ const MeshKey* unchanged_cached_key(const LayerJobContext& context, std::uint64_
     for (auto candidate = first; candidate != last; ++candidate) {
         const MeshKey& key = *candidate->second;
         if (key.generation != context.generations->generation_of(mesh.texture_id)) continue;
-        bytes_compared += mesh.vertices.size() * sizeof(Vertex) + mesh.indices.size() * sizeof(std::uint32_t);
-        const bool same = &key == reading.key
-                              ? reading.same
-                              : prepares_to(mesh, context.swap_red_blue, context.pixels_per_point, key.mesh);
-        if (!same) continue;
+        if (!prepared_from(key, mesh, context.pixels_per_point)) {
+            bytes_compared += mesh.vertices.size() * sizeof(Vertex) + mesh.indices.size() * sizeof(std::uint32_t);
+            const bool same = &key == reading.key
+                                  ? reading.same
+                                  : prepares_to(mesh, context.swap_red_blue, context.pixels_per_point, key.mesh);
+            if (!same) continue;
+        }
         const VisibleRect rect = visible_rect(context, clip_min, clip_max, key.mesh.box_min, key.mesh.box_max);
         if (rect.is_open() && std::bit_cast<std::array<std::uint32_t, 4>>(rect.edges()) ==
                                   std::bit_cast<std::array<std::uint32_t, 4>>(key.visible_rect)) {
@@ -104,6 +106,8 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
     const AxisSpan y = rect.y;
 
     MeshKey key = unhashed_mesh_key(draw_index, rect.edges(), std::move(prepared), *context.generations);
+    key.source_serial = mesh->serial;
+    key.source_scale = ppp;
     const auto x0 = saturating_cast<std::uint64_t>(x.lo);
     const auto y0 = saturating_cast<std::uint64_t>(y.lo);
     // The same drawing given another way (a triangle in the other winding) prepares to a cached key too.

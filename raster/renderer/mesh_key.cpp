@@ -10,7 +10,7 @@ namespace veltrane::raster {
 
 MeshKey unhashed_mesh_key(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
                           const TextureGenerations& generations) {
-    MeshKey key{std::move(mesh), visible_rect, draw_index, 0, 0};
+    MeshKey key{std::move(mesh), visible_rect, draw_index, 0, 0, 0, 0.0f};
     key.generation = generations.generation_of(key.mesh.texture_id);
     return key;
 }
@@ -41,6 +41,11 @@ std::uint32_t identity_hash_of(const MeshKey& key) {
     }
     hasher.add(static_cast<std::uint32_t>(key.mesh.indices.size()));
     return hasher.value();
+}
+
+bool prepared_from(const MeshKey& key, const Mesh& mesh, float pixels_per_point) {
+    return mesh.serial != 0 && mesh.serial == key.source_serial &&
+           std::bit_cast<std::uint32_t>(pixels_per_point) == std::bit_cast<std::uint32_t>(key.source_scale);
 }
 
 bool mesh_keys_equal(const MeshKey& a, const MeshKey& b) {

@@ -16,6 +16,10 @@ struct MeshKey {
     std::uint64_t draw_index = 0;
     std::uint64_t generation = 0;  // of the mesh's texture when the key was made
     std::uint32_t identity_hash = 0;
+    // The shared mesh the key was prepared from (serial 0: none) and the scale it was prepared at. Neither
+    // takes part in equality or the hash.
+    std::uint64_t source_serial = 0;
+    float source_scale = 0.0f;
 };
 
 // The lowbias32 integer mix.
@@ -54,6 +58,10 @@ std::uint32_t identity_hash_of(const MeshKey& key);
 // Looks up the texture's generation and hashes the key; the key takes the prepared mesh.
 MeshKey mesh_identity_hash(std::uint64_t draw_index, const std::array<float, 4>& visible_rect, PreparedMesh mesh,
                            const TextureGenerations& generations);
+
+// Whether `mesh` is the shared mesh `key` was prepared from, at the same scale: it then prepares to the
+// key's mesh exactly, which is known without reading it.
+bool prepared_from(const MeshKey& key, const Mesh& mesh, float pixels_per_point);
 
 // Bitwise equality: 0.0 and -0.0 differ, a NaN equals the same NaN pattern. The hash is not compared.
 bool mesh_keys_equal(const MeshKey& a, const MeshKey& b);

@@ -8,6 +8,8 @@
 // channel above alpha). Anti-aliased edges fade to (0, 0, 0, 0) over one physical pixel.
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "toolkit/color.h"
@@ -59,10 +61,49 @@ struct Mesh {
     friend bool operator==(const Mesh&, const Mesh&) = default;
 };
 
+// Whether the index count is a multiple of three and every index names one of the vertices.
+bool indices_in_range(const Mesh& mesh);
+// Whether every position and texture coordinate is finite.
+bool all_finite(std::span<const Vertex> vertices);
+// The colour with no channel above its alpha.
+constexpr Color32 premultiplied(Color32 c) {
+    return {c.r < c.a ? c.r : c.a, c.g < c.a ? c.g : c.a, c.b < c.a ? c.b : c.a, c.a};
+}
+
+// A mesh drawn by reference: the shapes and primitives of any number of frames share one copy that never
+// changes, and a renderer may recognise it again by its serial number alone. Made once from a mesh, which
+// is checked and premultiplied then rather than every time it is drawn.
+class SharedMesh {
+public:
+    SharedMesh() = default;
+    // Takes the mesh. One that breaks the mesh contract is kept empty; colours above their alpha are
+    // premultiplied. A non-empty mesh gets a serial number no other shared mesh of the process has had.
+    explicit SharedMesh(Mesh mesh);
+
+    bool empty() const { return mesh_ == nullptr; }
+    const Mesh& mesh() const;
+    // 0 when empty; equal serials mean equal meshes.
+    uint64_t serial() const { return serial_; }
+    // The mesh back for editing, leaving this empty: its own buffers when nothing else holds it any more
+    // (no frame still draws it), else a copy.
+    Mesh take_for_editing();
+
+    // Equal meshes, whatever their serials.
+    friend bool operator==(const SharedMesh& a, const SharedMesh& b) {
+        return a.serial_ == b.serial_ || (a.empty() == b.empty() && a.mesh() == b.mesh());
+    }
+
+private:
+    std::shared_ptr<const Mesh> mesh_;
+    uint64_t serial_ = 0;
+};
+
 struct ClippedPrimitive {
     Rect clip_rect;  // in points
     Mesh mesh;
+    SharedMesh shared{};  // drawn in place of `mesh` when set; `mesh` is then empty
 
+    const Mesh& drawn_mesh() const { return shared.empty() ? mesh : shared.mesh(); }
     friend bool operator==(const ClippedPrimitive&, const ClippedPrimitive&) = default;
 };
 

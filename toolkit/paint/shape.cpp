@@ -50,6 +50,7 @@ std::vector<Shape> dashed_line(const std::vector<Vec2>& points, Stroke stroke, f
 }
 
 void scale_shape_colours(Shape& shape, float factor) {
+    if (const auto* shared = std::get_if<SharedMeshShape>(&shape)) shape = MeshShape{shared->mesh.mesh()};
     auto scale_stroke = [factor](Stroke& s) { s.color = scale_colour(s.color, factor); };
     std::visit(
         [&](auto& s) {

@@ -64,6 +64,12 @@ struct MeshShape {
     Mesh mesh;
 };
 
+// A mesh kept across frames, drawn without copying it (see SharedMesh). A shape that must change it on
+// the way to the screen (a layer's transform, a fade) draws a changed copy instead.
+struct SharedMeshShape {
+    SharedMesh mesh;
+};
+
 // The toolkit's soft shadow: a filled rounded rectangle whose edge fades over the blur width.
 struct ShadowShape {
     Rect rect;
@@ -88,7 +94,8 @@ struct TextShape {
     Mesh glyphs;
 };
 
-using Shape = std::variant<RectShape, CircleShape, SegmentShape, PathShape, MeshShape, ShadowShape, TextShape>;
+using Shape = std::variant<RectShape, CircleShape, SegmentShape, PathShape, MeshShape, SharedMeshShape, ShadowShape,
+                           TextShape>;
 
 // The galley as a shape with its top left at `pos`; the override colour replaces every section's colour.
 Shape galley_shape(Vec2 pos, std::shared_ptr<const Galley> galley, std::optional<Color32> override_color = {});

@@ -50,6 +50,7 @@ struct ShapeMapper {
         }
     }
     void operator()(MeshShape& s) const { transform_mesh(s.mesh, t); }
+    void operator()(SharedMeshShape&) const {}  // made a copy before
     void operator()(ShadowShape& s) const {
         s.rect = t.to_screen_rect(s.rect);
         s.radius = scale_radius(s.radius, t.scaling);
@@ -63,6 +64,11 @@ struct ShapeMapper {
 
 }  // namespace
 
-void transform_shape(Shape& shape, const LayerTransform& transform) { std::visit(ShapeMapper{transform}, shape); }
+void transform_shape(Shape& shape, const LayerTransform& transform) {
+    const auto* shared = std::get_if<SharedMeshShape>(&shape);
+    if (shared && transform.is_identity()) return;
+    if (shared) shape = MeshShape{shared->mesh.mesh()};
+    std::visit(ShapeMapper{transform}, shape);
+}
 
 }  // namespace veltrane::toolkit

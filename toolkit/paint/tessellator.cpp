@@ -19,19 +19,6 @@ bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
 float length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Whether every position and texture coordinate is finite: tested on the bits (an exponent of all ones is
-// infinity or NaN), which needs no branch per vertex.
-bool all_finite(std::span<const Vertex> vertices) {
-    constexpr uint32_t kExponent = 0x7f800000u;
-    uint32_t non_finite = 0;
-    for (const Vertex& v : vertices) {
-        for (const float f : {v.pos.x, v.pos.y, v.uv.x, v.uv.y}) {
-            non_finite |= static_cast<uint32_t>((std::bit_cast<uint32_t>(f) & kExponent) == kExponent);
-        }
-    }
-    return non_finite == 0;
-}
-
 // Whether the tessellated shape may hold an infinity or NaN though its input passed the checks: user
 // meshes always may; drawn shapes only with coordinates or sizes so large that arithmetic on them
 // overflows. Below this bound, the offsets, radii and miters the tessellator adds stay far from it.
@@ -59,10 +46,6 @@ bool may_overflow(const Shape& shape) {
         shape);
 }
 
-Color32 premultiplied(Color32 c) {
-    return {std::min(c.r, c.a), std::min(c.g, c.a), std::min(c.b, c.a), c.a};
-}
-
 class Tessellator {
 public:
     // `recycled`: primitives of an earlier frame whose buffers are reused.
@@ -83,6 +66,8 @@ private:
     void circle(const CircleShape& s);
     void path(std::span<const Vec2> points, bool closed, Color32 fill, const PathStroke& stroke);
     void user_mesh(const Mesh& m);
+    // A primitive of its own that points to the shared mesh.
+    void shared_mesh(const Rect& clip, const SharedMesh& m);
     void shadow(const ShadowShape& s);
 
     // Outlines traced at offsets from their edge (circles, rounded rectangles).
@@ -110,9 +95,12 @@ private:
 };
 
 void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
-    if (!out_.empty() && out_.back().clip_rect == clip && out_.back().mesh.texture_id == texture) return;
+    if (!out_.empty() && out_.back().shared.empty() && out_.back().clip_rect == clip &&
+        out_.back().mesh.texture_id == texture) {
+        return;
+    }
     mesh_.finish();
-    if (!out_.empty() && out_.back().mesh.empty()) out_.pop_back();
+    if (!out_.empty() && out_.back().drawn_mesh().empty()) out_.pop_back();
     if (spare_.empty()) {
         out_.push_back({clip, {}});
     } else {
@@ -121,6 +109,7 @@ void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
         out_.push_back(std::move(spare_.back()));
         spare_.pop_back();
         out_.back().clip_rect = clip;
+        out_.back().shared = {};
     }
     out_.back().mesh.texture_id = texture;
     mesh_.start(out_.back().mesh);
@@ -128,6 +117,7 @@ void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
 
 void Tessellator::shape(const Rect& clip, const Shape& shape) {
     if (!finite(clip) || !(clip.min.x < clip.max.x) || !(clip.min.y < clip.max.y)) return;
+    if (const auto* shared = std::get_if<SharedMeshShape>(&shape)) return shared_mesh(clip, shared->mesh);
     const TextureId texture = std::holds_alternative<MeshShape>(shape) ? std::get<MeshShape>(shape).mesh.texture_id
                                                                         : kFontTexture;
     use_mesh(clip, texture);
@@ -155,7 +145,7 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
 
 std::vector<ClippedPrimitive> Tessellator::finish() {
     mesh_.finish();
-    std::erase_if(out_, [](const ClippedPrimitive& p) { return p.mesh.empty(); });
+    std::erase_if(out_, [](const ClippedPrimitive& p) { return p.drawn_mesh().empty(); });
     return std::move(out_);
 }
 
@@ -211,14 +201,20 @@ void Tessellator::path(std::span<const Vec2> points, bool closed, Color32 fill, 
 }
 
 void Tessellator::user_mesh(const Mesh& m) {
-    if (m.indices.size() % 3 != 0) return;
-    const size_t count = m.vertices.size();
-    if (!std::all_of(m.indices.begin(), m.indices.end(), [count](uint32_t i) { return i < count; })) return;
+    if (!indices_in_range(m)) return;
     const uint32_t base = mesh_.vertex_count();
     Vertex* vertex = mesh_.reserve_vertices(m.vertices.size());
     for (const Vertex& v : m.vertices) *vertex++ = {v.pos, v.uv, premultiplied(v.color)};
     uint32_t* index = mesh_.reserve_indices(m.indices.size());
     for (uint32_t i : m.indices) *index++ = base + i;
+}
+
+void Tessellator::shared_mesh(const Rect& clip, const SharedMesh& m) {
+    if (m.empty()) return;
+    mesh_.finish();
+    if (!out_.empty() && out_.back().drawn_mesh().empty()) out_.pop_back();
+    // The spare primitives keep their buffers for the meshes written later.
+    out_.push_back({clip, {}, m});
 }
 
 void Tessellator::shadow(const ShadowShape& s) {
@@ -414,6 +410,10 @@ std::vector<ClippedPrimitive> tessellate_shapes(const std::vector<ClippedShape>&
     Tessellator tessellator(pixels_per_point, std::move(recycled));
     for (const ClippedShape& s : shapes) tessellator.shape(s.clip_rect, s.shape);
     return tessellator.finish();
+}
+
+void release_shared_meshes(std::vector<ClippedPrimitive>& primitives) {
+    for (ClippedPrimitive& p : primitives) p.shared = {};
 }
 
 std::vector<ClippedPrimitive> tessellate_layers(const std::vector<LayerShapes>& layers, float pixels_per_point,

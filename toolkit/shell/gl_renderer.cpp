@@ -193,7 +193,7 @@ void GlRenderer::paint(uint32_t width, uint32_t height, float ppp, Color32 clear
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
 
     for (const ClippedPrimitive& p : primitives) {
-        const Mesh& mesh = p.mesh;
+        const Mesh& mesh = p.drawn_mesh();
         const auto& map = mesh.texture_id.kind == TextureKind::Managed ? managed_ : user_;
         const auto texture = map.find(mesh.texture_id.value);
         if (texture == map.end() || mesh.indices.empty()) continue;
@@ -229,10 +229,11 @@ void GlRenderer::upload_only(const std::vector<ClippedPrimitive>& primitives) {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     for (const ClippedPrimitive& p : primitives) {
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.mesh.vertices.size() * sizeof(Vertex)),
-                     p.mesh.vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(p.mesh.indices.size() * sizeof(uint32_t)),
-                     p.mesh.indices.data(), GL_STREAM_DRAW);
+        const Mesh& mesh = p.drawn_mesh();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
+                     mesh.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                     mesh.indices.data(), GL_STREAM_DRAW);
     }
     glBindVertexArray(0);
     glFinish();

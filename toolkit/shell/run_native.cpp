@@ -303,6 +303,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             state.quit = true;
         }
         SDL_GL_SwapWindow(sdl.window);
+        release_shared_meshes(primitives);  // drawn: their owners may edit them in place again
 
         const auto now = Clock::now();
         repaint_wanted = frame.repaint_delay != kNoRepaint || options.screenshot;  // a screenshot needs frames

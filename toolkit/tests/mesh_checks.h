@@ -14,7 +14,7 @@ namespace veltrane::toolkit::test {
 // The mesh contract: whole triangles, indices inside the mesh, finite positions, premultiplied colours.
 inline void expect_mesh_contract(const std::vector<ClippedPrimitive>& primitives) {
     for (const ClippedPrimitive& p : primitives) {
-        const Mesh& m = p.mesh;
+        const Mesh& m = p.drawn_mesh();
         ASSERT_EQ(m.indices.size() % 3, 0u);
         ASSERT_FALSE(m.indices.empty()) << "empty meshes are dropped";
         for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
@@ -31,7 +31,7 @@ inline void expect_mesh_contract(const std::vector<ClippedPrimitive>& primitives
 inline double covered_area(const std::vector<ClippedPrimitive>& primitives) {
     double sum = 0.0;
     for (const ClippedPrimitive& p : primitives) {
-        const Mesh& m = p.mesh;
+        const Mesh& m = p.drawn_mesh();
         for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
             const Vertex& a = m.vertices[m.indices[t]];
             const Vertex& b = m.vertices[m.indices[t + 1]];
@@ -60,7 +60,7 @@ inline double max_stacked_alpha(const std::vector<ClippedPrimitive>& primitives,
         for (float x = min_x + 0.00987f; x < max_x; x += step) {
             double sum = 0.0;
             for (const ClippedPrimitive& p : primitives) {
-                const Mesh& m = p.mesh;
+                const Mesh& m = p.drawn_mesh();
                 for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
                     const Vertex& a = m.vertices[m.indices[t]];
                     const Vertex& b = m.vertices[m.indices[t + 1]];

@@ -313,5 +313,61 @@ TEST(FramePipeline, ALargeMeshIsReadInPartsAndAnEditAnywhereRendersItAgain) {
     }
 }
 
+// A mesh the toolkit shares across frames names its content by a serial: an unchanged one is reused without
+// reading it, while new content under a new serial, or the same serial at another scale, is drawn again.
+TEST(FramePipeline, ASharedMeshIsRecognisedByItsSerialAndNeverMistaken) {
+    Mesh lane = quad_mesh({0, 0, 1, 1}, {10, 120, 90, 255});
+    while (lane.vertices.size() * sizeof(Vertex) + lane.indices.size() * sizeof(std::uint32_t) <
+           3 * large_mesh_part_bytes) {
+        const auto n = static_cast<float>(lane.vertices.size() % 5000);
+        add_quad(lane, {n / 30.0f, 20.0f + n / 90.0f, n / 30.0f + 1.0f, 80.0f - n / 90.0f}, {10, 90, 60, 160},
+                 {0, 0, 0, 0});
+    }
+    const std::uint64_t lane_bytes = lane.vertices.size() * sizeof(Vertex) + lane.indices.size() * sizeof(std::uint32_t);
+    std::vector<ClippedPrimitive> frame = fixture_frame(200, 150);
+    frame.push_back(clipped(lane));
+
+    constexpr std::uint64_t kAsFresh = UINT64_MAX;  // every layer in view, as many as a fresh render draws
+    const struct {
+        const char* what;
+        std::uint64_t serial;
+        std::size_t edited_vertex;  // or none
+        float ppp;
+        std::uint64_t new_layers;
+        bool lane_read;  // whether the lane's bytes were compared with its cached key
+    } steps[] = {
+        {"first frame", 7, SIZE_MAX, 1.0f, 6, false},
+        {"same serial", 7, SIZE_MAX, 1.0f, 0, false},
+        {"same content without a serial", 0, SIZE_MAX, 1.0f, 0, true},
+        {"edited in place under a new serial", 8, 9, 1.0f, 1, true},
+        {"unchanged again", 8, SIZE_MAX, 1.0f, 0, false},
+        {"same serial at another scale", 8, SIZE_MAX, 1.25f, kAsFresh, true},
+    };
+    FrameSequenceCheck check;
+    std::uint64_t fixture_bytes = 0;  // what the fixture's own meshes cost to compare on an unchanged frame
+    bool first = true;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        Mesh& mesh = std::get<Mesh>(frame.back().primitive);
+        mesh.serial = step.serial;
+        if (step.edited_vertex != SIZE_MAX) mesh.vertices[step.edited_vertex].color[1] ^= 0x40;
+        EXPECT_EQ(check.render(200, 150, frame, first ? fixture_textures() : TexturesDelta{}, step.ppp), "");
+        std::uint64_t new_layers = step.new_layers;
+        if (new_layers == kAsFresh) {
+            RasterRenderer fresh = new_raster_renderer(false);
+            SurfaceBuffer target = new_owned_surface_buffer(200, 150);
+            raster_render_frame(fresh, target, frame, fixture_textures(), step.ppp);
+            new_layers = fresh.new_layers;
+        }
+        EXPECT_EQ(check.renderer().new_layers, new_layers);
+        const std::uint64_t compared = check.renderer().counters.bytes_compared;
+        if (std::string_view(step.what) == "same serial") fixture_bytes = compared;
+        if (step.ppp == 1.0f && !first) {
+            EXPECT_EQ(compared, fixture_bytes + (step.lane_read ? lane_bytes : 0));
+        }
+        first = false;
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::raster

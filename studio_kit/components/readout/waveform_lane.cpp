@@ -62,6 +62,11 @@ bool same_floats(const std::vector<float>& kept, std::span<const float> given) {
     return kept.size() == given.size() && std::memcmp(kept.data(), given.data(), kept.size() * sizeof(float)) == 0;
 }
 
+bool lane_in_clip(const toolkit::Painter& painter, const toolkit::Rect& rect) {
+    const toolkit::Rect clip = painter.clip_rect();
+    return !(rect.max.x < clip.min.x || rect.min.x > clip.max.x || rect.max.y < clip.min.y || rect.min.y > clip.max.y);
+}
+
 }  // namespace
 
 WaveformLaneStyle waveform_lane_style(Color32 base) {
@@ -165,52 +170,60 @@ void WaveformLaneMesh::colour(size_t first_column, size_t end_column) {
     }
 }
 
-const toolkit::Mesh& WaveformLaneMesh::update(const WaveformLaneView& view, float pixels_per_point,
-                                              const toolkit::Rect& rect, size_t frame_count,
-                                              const WaveformOverview& overview) {
+const toolkit::SharedMesh& WaveformLaneMesh::update(const WaveformLaneView& view, float pixels_per_point,
+                                                    const toolkit::Rect& rect, size_t frame_count,
+                                                    const WaveformOverview& overview) {
     VELTRANE_CHECK_MSG(frame_count <= overview.peaks.size(), "more overview frames than peaks");
     const double span = view.end - view.start;
     const bool finite = std::isfinite(rect.min.x) && std::isfinite(rect.min.y) && std::isfinite(rect.max.x) &&
                         std::isfinite(rect.max.y);
     if (frame_count == 0 || !finite || !(rect.max.x > rect.min.x) || !(rect.max.y > rect.min.y) ||
         !(view.start >= 0.0) || !(span > 0.0) || !std::isfinite(span)) {
-        mesh_.vertices.clear();
-        mesh_.indices.clear();
+        shared_ = {};
         laid_out_ = false;
-        return mesh_;
+        return shared_;
     }
     const Layout layout{rect, pixels_per_point, frame_count, view.start, view.end};
-    if (!laid_out_ || !(layout == layout_) || !same_overview(overview, frame_count)) lay_out(layout, overview);
-
+    const bool relayout = !laid_out_ || !(layout == layout_) || !same_overview(overview, frame_count);
     const float split = std::isfinite(view.split) ? view.split : 0.0f;
+    // lay_out leaves the columns uncoloured, so `before` is counted over the columns it will make.
+    if (relayout) {
+        mesh_ = shared_.take_for_editing();
+        lay_out(layout, overview);
+    }
     const size_t before = columns_before(split * static_cast<float>(columns_), columns_);
-    if (!coloured_ || !(view.before_split == before_split_) || !(view.after_split == after_split_)) {
+    const bool recolour = !coloured_ || !(view.before_split == before_split_) || !(view.after_split == after_split_);
+    if (!relayout && !recolour && before == columns_before_split_) return shared_;  // drawn as last time
+
+    if (!relayout) mesh_ = shared_.take_for_editing();
+    if (recolour) {
         before_split_ = view.before_split;
         after_split_ = view.after_split;
         columns_before_split_ = before;
         colour(0, columns_);
         coloured_ = true;
-    } else if (before != columns_before_split_) {
+    } else {
         const size_t crossed_from = std::min(before, columns_before_split_);
         const size_t crossed_to = std::max(before, columns_before_split_);
         columns_before_split_ = before;
         colour(crossed_from, crossed_to);
     }
-    return mesh_;
+    shared_ = toolkit::SharedMesh(std::move(mesh_));
+    return shared_;
 }
 
 void paint_waveform_lane(const WaveformLaneView& view, const toolkit::Painter& painter, const toolkit::Rect& rect,
                          size_t frame_count, const WaveformOverview& overview, WaveformLaneMesh& kept) {
-    const toolkit::Mesh& mesh = kept.update(view, painter.pixels_per_point(), rect, frame_count, overview);
-    const toolkit::Rect clip = painter.clip_rect();
-    if (rect.max.x < clip.min.x || rect.min.x > clip.max.x || rect.max.y < clip.min.y || rect.min.y > clip.max.y) return;
-    if (!mesh.vertices.empty()) painter.add(toolkit::MeshShape{mesh});
+    const toolkit::SharedMesh& mesh = kept.update(view, painter.pixels_per_point(), rect, frame_count, overview);
+    if (!mesh.empty() && lane_in_clip(painter, rect)) painter.add(toolkit::SharedMeshShape{mesh});
 }
 
 void paint_waveform_lane(const WaveformLaneView& view, const toolkit::Painter& painter, const toolkit::Rect& rect,
                          size_t frame_count, const WaveformOverview& overview) {
     WaveformLaneMesh fresh;
-    paint_waveform_lane(view, painter, rect, frame_count, overview, fresh);
+    toolkit::SharedMesh mesh = fresh.update(view, painter.pixels_per_point(), rect, frame_count, overview);
+    fresh = {};  // its hold let go, the mesh moves into the shape below without a copy
+    if (!mesh.empty() && lane_in_clip(painter, rect)) painter.add(toolkit::MeshShape{mesh.take_for_editing()});
 }
 
 }  // namespace veltrane::studio_kit

@@ -47,13 +47,14 @@ struct WaveformOverview {
 inline constexpr size_t kMaxLaneColumns = 8192;
 inline constexpr float kTallLaneHeight = 52.0f;  // from here up the lane draws shoulder rows
 
-// A lane's mesh kept from frame to frame. The columns are measured and laid out again only when the rect,
-// the scale, the view's range or the overview's values change; the colours when a colour set changes; and
-// when only the split moved, just the columns it crossed are recoloured. Buffers are reused throughout.
+// A lane's mesh kept from frame to frame and drawn by reference. The columns are measured and laid out
+// again only when the rect, the scale, the view's range or the overview's values change; the colours when a
+// colour set changes; and when only the split moved, just the columns it crossed are recoloured. An
+// unchanged lane hands out the same shared mesh again. Edits reuse its buffers once no frame holds it.
 class WaveformLaneMesh {
 public:
     // The mesh `paint_waveform_lane` adds for these inputs: empty when nothing draws.
-    const toolkit::Mesh& update(const WaveformLaneView& view, float pixels_per_point, const toolkit::Rect& rect,
+    const toolkit::SharedMesh& update(const WaveformLaneView& view, float pixels_per_point, const toolkit::Rect& rect,
                                 size_t frame_count, const WaveformOverview& overview);
 
 private:
@@ -75,7 +76,8 @@ private:
     void lay_out(const Layout& layout, const WaveformOverview& overview);
     void colour(size_t first_column, size_t end_column);
 
-    toolkit::Mesh mesh_;
+    toolkit::SharedMesh shared_;  // what the last update handed out
+    toolkit::Mesh mesh_;          // being edited during an update, empty otherwise
     bool laid_out_ = false;
     Layout layout_;
     std::vector<float> peaks_;  // the overview the columns were measured from

@@ -151,8 +151,8 @@ TEST(WaveformLane, KeptMeshEqualsAFreshOneAfterEveryChange) {
         step.change(peaks, rms);
         const WaveformOverview overview{peaks, rms};
         WaveformLaneMesh fresh;
-        const toolkit::Mesh& expected = fresh.update(step.view, step.ppp, step.rect, peaks.size(), overview);
-        EXPECT_EQ(kept.update(step.view, step.ppp, step.rect, peaks.size(), overview), expected) << step.what;
+        const toolkit::Mesh& expected = fresh.update(step.view, step.ppp, step.rect, peaks.size(), overview).mesh();
+        EXPECT_EQ(kept.update(step.view, step.ppp, step.rect, peaks.size(), overview).mesh(), expected) << step.what;
         EXPECT_EQ(expected.empty(), std::string_view(step.what) == "empty view") << step.what;
     }
 }

@@ -87,8 +87,10 @@ void paint_one_colour(const toolkit::Painter& painter, const Thumbnail& t, float
 
 void paint_two_colours(const toolkit::Painter& painter, const Thumbnail& t, float mid, Color32 first, Color32 second,
                        float q) {
+    const float left = t.left;
     const float right = t.left + t.width;
-    const auto ramp = [&](float x, float k) { return two_colour_ramp(x, t.left, right, first, second, k); };
+    // By value: the stroke's colour function below keeps a copy and runs when the frame is tessellated.
+    const auto ramp = [=](float x, float k) { return two_colour_ramp(x, left, right, first, second, k); };
     toolkit::Mesh band;
     for (size_t i = 0; i < t.points.size(); ++i) {
         const Vec2 p = t.points[i];

@@ -264,7 +264,7 @@ struct DeviceRun {
 };
 
 template <typename T>
-void drain(SpscRing<T>& ring, std::vector<T>& into) {
+void drain_renderer_ring(SpscRing<T>& ring, std::vector<T>& into) {
     const std::size_t had = into.size();
     into.resize(had + ring.capacity());
     into.resize(had + ring.pop(into.data() + had, ring.capacity()));
@@ -291,8 +291,8 @@ DeviceRun run_with_block_size(std::size_t block) {
         const std::size_t count = std::min(block, next_event - done);
         render_block(*h.renderer, std::span(run.left).subspan(done, count), std::span(run.right).subspan(done, count));
         done += count;
-        drain(h.taps->frames, run.frames);
-        drain(h.taps->traces, run.traces);
+        drain_renderer_ring(h.taps->frames, run.frames);
+        drain_renderer_ring(h.taps->traces, run.traces);
     }
     run.meters = meter_snapshot(h.renderer->processor);
     return run;

@@ -267,7 +267,8 @@ StereoFrame monitor_frame(MixbusProcessor& p, StereoFrame y) {
 // Frames of one run (at most 8, never across a glide step) through each stage in turn: a stage's work on
 // one frame overlaps its work on the next, where frame by frame every stage waits on the one before.
 // Each stage still sees its frames in order, so every value is the frame-by-frame one.
-void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, int count, bool meter, bool monitored) {
+void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, int count, bool meter, bool monitored,
+                 FrameWatch watch, std::size_t first_index) {
     step_glide_on_time(p);
     const int w = p.write_position;
     std::array<StereoFrame, kRunFrames> y, delayed_dry;
@@ -290,22 +291,24 @@ void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, in
         p.delayed_meter = delayed_meter[f];
         out[f] = finish_frame(p, y[f], meter);
         if (monitored) out[f] = monitor_frame(p, out[f]);
+        if (watch.after_frame != nullptr) watch.after_frame(watch.context, p, first_index + static_cast<size_t>(f));
     }
 }
 
 void process_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out, bool meter,
-                   bool monitored) {
+                   bool monitored, FrameWatch watch) {
     VELTRANE_CHECK(out.size() >= in.size());
     size_t n = 0;
     while (n < in.size()) {
         if (!p.started) {
             out[n] = monitored ? process_monitored_frame(p, in[n]) : process_mixbus_frame(p, in[n], meter);
+            if (watch.after_frame != nullptr) watch.after_frame(watch.context, p, n);
             ++n;
             continue;
         }
         const size_t to_step = static_cast<size_t>(kRunFrames - p.write_position % kRunFrames);
         const size_t count = std::min(in.size() - n, to_step);
-        process_run(p, in.data() + n, out.data() + n, static_cast<int>(count), meter, monitored);
+        process_run(p, in.data() + n, out.data() + n, static_cast<int>(count), meter, monitored, watch, n);
         n += count;
     }
 }
@@ -331,12 +334,13 @@ StereoFrame process_monitored_frame(MixbusProcessor& p, StereoFrame frame) {
 }
 
 void process_mixbus_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out,
-                          bool meter) {
-    process_block(p, in, out, meter, false);
+                          bool meter, FrameWatch watch) {
+    process_block(p, in, out, meter, false, watch);
 }
 
-void process_monitored_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out) {
-    process_block(p, in, out, true, true);
+void process_monitored_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out,
+                             FrameWatch watch) {
+    process_block(p, in, out, true, true, watch);
 }
 
 MeterSnapshot meter_snapshot(const MixbusProcessor& p) {

@@ -8,6 +8,7 @@
 // allocates (the loudness histogram); nothing afterwards allocates, locks or waits.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -123,12 +124,21 @@ StereoFrame process_mixbus_frame(MixbusProcessor& processor, StereoFrame frame, 
 // process_mixbus_frame with metering, then the listening aids.
 StereoFrame process_monitored_frame(MixbusProcessor& processor, StereoFrame frame);
 
+// Called by the block calls after each frame, once `out[index]` is written. The processor then reads as the
+// frame-by-frame calls would leave it for everything about the frame leaving now (its dry and output
+// frames, gain reduction, meters and their snapshot); only the stages have run further ahead.
+struct FrameWatch {
+    void (*after_frame)(void* context, const MixbusProcessor& processor, std::size_t index) = nullptr;
+    void* context = nullptr;
+};
+
 // The same for a block of frames: `out` (at least as long as `in`) receives exactly what the frame-by-frame
 // calls would give, and the processor ends in the same state, but the stages run over several frames at a
 // time, which is faster.
 void process_mixbus_block(MixbusProcessor& processor, std::span<const StereoFrame> in, std::span<StereoFrame> out,
-                          bool meter);
-void process_monitored_block(MixbusProcessor& processor, std::span<const StereoFrame> in, std::span<StereoFrame> out);
+                          bool meter, FrameWatch watch = {});
+void process_monitored_block(MixbusProcessor& processor, std::span<const StereoFrame> in, std::span<StereoFrame> out,
+                             FrameWatch watch = {});
 
 MeterSnapshot meter_snapshot(const MixbusProcessor& processor);
 

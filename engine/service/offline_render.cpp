@@ -1,9 +1,11 @@
 #include "engine/service/offline_render.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <new>
+#include <type_traits>
 
 #include "core/mixbus/mixbus_processor.h"
 
@@ -13,16 +15,45 @@ namespace {
 constexpr std::size_t kProgressStride = 4096;
 constexpr std::size_t kRenderLatency = MIXBUS_LATENCY;
 
+constexpr std::size_t kChainBlock = 512;
+
+// Hands each frame of a block to `visit` as the chain finishes it, until `visit` first answers false.
+template <typename Visit>
+struct BlockVisit {
+    Visit* visit;
+    const StereoFrame* output;
+    std::size_t first;
+    bool stopped = false;
+
+    static void after_frame(void* context, const MixbusProcessor&, std::size_t k) {
+        auto& self = *static_cast<BlockVisit*>(context);
+        if (!self.stopped && !(*self.visit)(self.first + k, self.output[k])) self.stopped = true;
+    }
+};
+
 // Feeds the track and then the chain's latency of silence through the processor, metering from the first
 // output that lines up with the input. `visit(i, output)` sees every frame index after its frame is
-// processed and answers false to stop; the answer is whether the run went to the end.
+// processed, with the processor's meters as they stand after it, and answers false to stop; the answer is
+// whether the run went to the end.
 template <typename Visit>
 bool run_chain(MixbusProcessor& processor, const Track& track, Visit&& visit) {
     const std::span<const float> samples = track.samples();
     const std::size_t frames = track.frames();
-    for (std::size_t i = 0; i < frames + kRenderLatency; ++i) {
-        const StereoFrame input = i < frames ? StereoFrame{samples[2 * i], samples[2 * i + 1]} : StereoFrame{};
-        if (!visit(i, process_mixbus_frame(processor, input, i >= kRenderLatency))) return false;
+    const std::size_t total = frames + kRenderLatency;
+    std::array<StereoFrame, kChainBlock> input, output;
+    for (std::size_t i = 0; i < total;) {
+        // Blocks end where metering starts, so each runs with one meter setting.
+        const std::size_t limit = i < kRenderLatency ? kRenderLatency : total;
+        const std::size_t count = std::min(limit - i, kChainBlock);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t j = i + k;
+            input[k] = j < frames ? StereoFrame{samples[2 * j], samples[2 * j + 1]} : StereoFrame{};
+        }
+        BlockVisit<std::remove_reference_t<Visit>> block{&visit, output.data(), i};
+        process_mixbus_block(processor, std::span(input.data(), count), std::span(output.data(), count),
+                             i >= kRenderLatency, {BlockVisit<std::remove_reference_t<Visit>>::after_frame, &block});
+        if (block.stopped) return false;
+        i += count;
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "engine/service/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -82,6 +83,33 @@ bool apply_pending_seek(Renderer& renderer, bool hard) {
 
 void store_playhead(Renderer& renderer) {
     if (renderer.playback) renderer.link.transport->playhead.store(playhead_fraction(renderer, renderer.ended));
+}
+
+// Frames of the device block waiting for the chain, with the output gain each will take. The chain runs
+// over them as one block, so per-frame work that touches the processor (a seek, a meter reset) and every
+// frame it skips flush the run first.
+constexpr std::size_t kRunCapacity = 64;
+struct PendingRun {
+    std::size_t first = 0;  // index in the device block of the first frame
+    std::size_t count = 0;
+    std::array<StereoFrame, kRunCapacity> input;
+    std::array<StereoFrame, kRunCapacity> output;
+    std::array<float, kRunCapacity> gains;
+};
+
+void tap_frame(void* scope, const MixbusProcessor& processor, std::size_t) {
+    tap_scope_frame(*static_cast<ScopeTapState*>(scope), processor);
+}
+
+void flush_run(Renderer& renderer, PendingRun& run, std::span<float> left, std::span<float> right) {
+    if (run.count == 0) return;
+    process_monitored_block(renderer.processor, std::span(run.input.data(), run.count),
+                            std::span(run.output.data(), run.count), {tap_frame, &renderer.scope});
+    for (std::size_t k = 0; k < run.count; ++k) {
+        left[run.first + k] = run.output[k].left * run.gains[k];
+        right[run.first + k] = run.output[k].right * run.gains[k];
+    }
+    run.count = 0;
 }
 
 }  // namespace
@@ -198,11 +226,14 @@ void render_block(Renderer& renderer, std::span<float> left, std::span<float> ri
     if (playing && renderer.ended && !renderer.pending_seek) renderer.pending_seek = 0.0f;
 
     const bool loop = renderer.settings.selection.has_value() || renderer.settings.repeat != 0;
+    PendingRun run;
     for (std::size_t i = 0; i < count; ++i) {
         if (renderer.pending_seek && (playing || renderer.output_gain == 0.0f)) {
+            flush_run(renderer, run, left, right);
             apply_pending_seek(renderer, renderer.output_gain == 0.0f);
         }
         if (renderer.ended || (!playing && renderer.output_gain == 0.0f)) {
+            flush_run(renderer, run, left, right);
             left[i] = right[i] = 0.0f;
             continue;
         }
@@ -211,10 +242,12 @@ void render_block(Renderer& renderer, std::span<float> left, std::span<float> ri
         if (renderer.playback) {
             TrackPlayback& playback = *renderer.playback;
             if (playback.meter_reset_countdown != 0 && --playback.meter_reset_countdown == 0) {
+                flush_run(renderer, run, left, right);
                 reset_meters(renderer.processor);
             }
             const std::optional<StereoFrame> source = next_source_frame(renderer, loop);
             if (!source) {
+                flush_run(renderer, run, left, right);
                 transport.playing.store(0);
                 renderer.ended = true;
                 renderer.output_gain = 0.0f;
@@ -224,13 +257,14 @@ void render_block(Renderer& renderer, std::span<float> left, std::span<float> ri
             frame = *source;
         }
 
-        const StereoFrame processed = process_monitored_frame(renderer.processor, frame);
-        tap_scope_frame(renderer.scope, renderer.processor);
         const float step = playing ? renderer.output_gain_step : -renderer.output_gain_step;
         renderer.output_gain = clampf(renderer.output_gain + step, 0.0f, 1.0f);
-        left[i] = processed.left * renderer.output_gain;
-        right[i] = processed.right * renderer.output_gain;
+        if (run.count == 0) run.first = i;
+        run.input[run.count] = frame;
+        run.gains[run.count] = renderer.output_gain;
+        if (++run.count == kRunCapacity) flush_run(renderer, run, left, right);
     }
+    flush_run(renderer, run, left, right);
 
     push_meter_snapshot(renderer);
     store_playhead(renderer);

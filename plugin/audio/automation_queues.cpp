@@ -90,6 +90,20 @@ bool apply_queued_change(AutomationQueue& queue, std::int32_t frame, PluginProce
     return true;
 }
 
+std::int32_t next_automation_frame(const AutomationQueues& queues, std::int32_t frame, std::int32_t end) {
+    std::int32_t next = end;
+    for (std::uint32_t i = 0; i < queues.count; ++i) {
+        const AutomationQueue& queue = queues.items[i];
+        if (queue.finished()) continue;
+        next = std::min(next, queue.target_offset);
+        // A ramp between points moves the value on every frame past the previous point.
+        if (!is_switch_parameter(queue.parameter) && queue.previous_value != queue.target_value) {
+            next = std::min(next, std::max(frame, queue.previous_offset) + 1);
+        }
+    }
+    return std::max(next, frame + 1);
+}
+
 void finish_automation_queues(AutomationQueues& queues, PluginProcessor& processor) {
     for (std::uint32_t i = 0; i < queues.count; ++i) {
         AutomationQueue& queue = queues.items[i];

@@ -49,6 +49,10 @@ bool read_next_point(AutomationQueue& queue);
 // Applies `queue` at frame `frame`; false once its last point is applied.
 bool apply_queued_change(AutomationQueue& queue, std::int32_t frame, PluginProcessor& processor);
 
+// The first frame after `frame`, before `end`, at which apply_queued_change would change anything for some
+// queue, given the queues as the calls at `frame` left them; `end` when none would.
+std::int32_t next_automation_frame(const AutomationQueues& queues, std::int32_t frame, std::int32_t end);
+
 // Applies every remaining point of every unfinished queue, in order.
 void finish_automation_queues(AutomationQueues& queues, PluginProcessor& processor);
 

@@ -1,6 +1,7 @@
 #include "plugin/audio/block_processing.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/mixbus/listen_mode.h"
 
@@ -101,6 +102,82 @@ void sync_processor_settings(PluginProcessor& processor, bool offline) {
     }
 }
 
+namespace {
+
+StereoFrame input_frame(const ProcessBuses& buses, const PluginProcessor& processor, std::size_t index) {
+    return buses.has_input ? StereoFrame{processor.input_copy_left[index], processor.input_copy_right[index]}
+                           : StereoFrame{};
+}
+
+void write_output(const ProcessBuses& buses, std::size_t index, StereoFrame out) {
+    buses.output_left[index] = out.left;
+    buses.output_right[index] = out.right;
+}
+
+// One frame through the live chain and the standby chain that is warming up or fading in or out.
+void process_frame_with_standby(const ProcessBuses& buses, PluginProcessor& processor, std::size_t index) {
+    MixbusProcessor& standby_chain = *processor.standby_chain;
+    const StereoFrame input = input_frame(buses, processor, index);
+    const StereoFrame live = process_monitored_frame(processor.live_chain, input);
+
+    StereoFrame out = live;
+    if (processor.offline) {
+        out = last_output_frame(processor.live_chain);
+    } else {
+        const StereoFrame standby = process_monitored_frame(standby_chain, input);
+        if (processor.warm_up_countdown > 0) {
+            --processor.warm_up_countdown;
+        } else {
+            if (processor.standby_armed && !live_bypassed(processor)) {
+                processor.fade_position = std::min(processor.fade_position + processor.fade_step, 1.0f);
+            } else {
+                processor.fade_position = std::max(processor.fade_position - processor.fade_step, 0.0f);
+            }
+            const float position = processor.fade_position;
+            if (position == 1.0f) {
+                out = standby;
+            } else if (position != 0.0f) {
+                out = {live.left + (standby.left - live.left) * position,
+                       live.right + (standby.right - live.right) * position};
+            }
+        }
+    }
+    if (processor.metering) {
+        tap_scope_frame(processor.tap_state, processor.fade_position >= 0.5f ? standby_chain : processor.live_chain);
+    }
+    write_output(buses, index, out);
+}
+
+// Frames through the live chain alone, in blocks of up to kLiveRunFrames.
+constexpr std::size_t kLiveRunFrames = 64;
+struct LiveRun {
+    const ProcessBuses* buses;
+    PluginProcessor* processor;
+    const StereoFrame* output;
+    std::size_t first;
+};
+
+void finish_live_frame(void* context, const MixbusProcessor& chain, std::size_t k) {
+    const LiveRun& run = *static_cast<const LiveRun*>(context);
+    PluginProcessor& processor = *run.processor;
+    if (processor.metering) tap_scope_frame(processor.tap_state, chain);
+    write_output(*run.buses, run.first + k, processor.offline ? last_output_frame(chain) : run.output[k]);
+}
+
+void process_live_frames(const ProcessBuses& buses, PluginProcessor& processor, std::size_t first, std::size_t end) {
+    std::array<StereoFrame, kLiveRunFrames> input, output;
+    while (first < end) {
+        const std::size_t count = std::min(end - first, kLiveRunFrames);
+        for (std::size_t k = 0; k < count; ++k) input[k] = input_frame(buses, processor, first + k);
+        LiveRun run{&buses, &processor, output.data(), first};
+        process_monitored_block(processor.live_chain, std::span(input.data(), count), std::span(output.data(), count),
+                                {finish_live_frame, &run});
+        first += count;
+    }
+}
+
+}  // namespace
+
 vst3::tresult run_sample_loop(const ProcessBuses& buses, AutomationQueues& queues, PluginProcessor& processor) {
     const std::size_t frames = static_cast<std::size_t>(buses.frame_count);
     if (processor.input_copy_left.size() < frames) return vst3::kInvalidArgument;
@@ -109,49 +186,26 @@ vst3::tresult run_sample_loop(const ProcessBuses& buses, AutomationQueues& queue
         std::copy_n(buses.input_left, frames, processor.input_copy_left.begin());
         std::copy_n(buses.input_right, frames, processor.input_copy_right.begin());
     }
-    MixbusProcessor& standby_chain = *processor.standby_chain;
 
-    for (std::int32_t t = 0; t < buses.frame_count; ++t) {
+    std::int32_t t = 0;
+    while (t < buses.frame_count) {
         for (std::uint32_t i = 0; i < queues.count; ++i) {
             AutomationQueue& queue = queues.items[i];
             if (!queue.finished() && !apply_queued_change(queue, t, processor)) {
                 queue.parameter = AutomationQueue::kFinishedQueue;
             }
         }
-        const std::size_t index = static_cast<std::size_t>(t);
-        const StereoFrame input = buses.has_input
-                                      ? StereoFrame{processor.input_copy_left[index], processor.input_copy_right[index]}
-                                      : StereoFrame{};
         apply_automation_sample(processor);
-        const StereoFrame live = process_monitored_frame(processor.live_chain, input);
-
-        StereoFrame out = live;
-        if (processor.offline) {
-            out = last_output_frame(processor.live_chain);
-        } else if (processor.standby_armed || standby_fading(processor)) {
-            const StereoFrame standby = process_monitored_frame(standby_chain, input);
-            if (processor.warm_up_countdown > 0) {
-                --processor.warm_up_countdown;
-            } else {
-                if (processor.standby_armed && !live_bypassed(processor)) {
-                    processor.fade_position = std::min(processor.fade_position + processor.fade_step, 1.0f);
-                } else {
-                    processor.fade_position = std::max(processor.fade_position - processor.fade_step, 0.0f);
-                }
-                const float position = processor.fade_position;
-                if (position == 1.0f) {
-                    out = standby;
-                } else if (position != 0.0f) {
-                    out = {live.left + (standby.left - live.left) * position,
-                           live.right + (standby.right - live.right) * position};
-                }
-            }
+        const auto index = static_cast<std::size_t>(t);
+        if (processor.standby_armed || standby_fading(processor)) {
+            process_frame_with_standby(buses, processor, index);
+            ++t;
+            continue;
         }
-        if (processor.metering) {
-            tap_scope_frame(processor.tap_state, processor.fade_position >= 0.5f ? standby_chain : processor.live_chain);
-        }
-        buses.output_left[index] = out.left;
-        buses.output_right[index] = out.right;
+        // Up to the next frame that automation changes, the live chain runs alone on unchanged settings.
+        const std::int32_t end = next_automation_frame(queues, t, buses.frame_count);
+        process_live_frames(buses, processor, index, static_cast<std::size_t>(end));
+        t = end;
     }
     buses.output_bus->silenceFlags = silence_flags(buses);
     return vst3::kResultOk;

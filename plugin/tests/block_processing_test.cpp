@@ -114,6 +114,64 @@ INSTANTIATE_TEST_SUITE_P(Buffers, ReferenceLoop,
                                            Variant{"in place", true, false}, Variant{"mono input", false, true}),
                          [](const auto& info) { return std::string(info.param.in_place ? "InPlace" : info.param.mono_input ? "MonoInput" : "Separate"); });
 
+// The live chain runs over whole stretches without automation, so points that land inside its runs of 8
+// frames (a switch, a jump to a held value) must still act on their own frames.
+struct SplitCase {
+    const char* name;
+    vst3::ParamID parameter;
+    std::vector<HostPoint> points;
+};
+
+class AutomationSplit : public InProcessComponent, public ::testing::WithParamInterface<SplitCase> {};
+
+TEST_P(AutomationSplit, ActsOnItsOwnFrame) {
+    const SplitCase& c = GetParam();
+    constexpr int kFrames = 512;
+    ASSERT_TRUE(store_program_snapshot(session().program, test_program()));
+    start_processing(processor(), as_component(), 48000.0, kFrames, vst3::kStereo);
+    ReferencePlayer reference(48000, test_program());
+    BlockBuffers buffers(kFrames);
+    const vst3::ParamID id = c.parameter;
+    std::int64_t position = 0;
+    for (int block = 0; block < 3; ++block) {
+        // The points come in the second block, after the chain has settled into its runs.
+        MockParamValueQueue queue;
+        buffers.changes.clear();
+        const float before = normalized_parameter_value(id, reference.program());
+        if (block == 1) {
+            queue.id = id;
+            for (const HostPoint& point : c.points) queue.add(point.offset, point.value);
+            buffers.changes.add(&queue);
+        }
+        buffers.data.numSamples = kFrames;
+        buffers.fill_input(kFrames, position);
+        ASSERT_EQ(processor().process(buffers.data), vst3::kResultOk);
+        for (int t = 0; t < kFrames; ++t) {
+            if (block == 1) reference.automate(id, c.points, before, t);
+            const StereoFrame expected = reference.frame({test_signal(0, position + t), test_signal(1, position + t)});
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(buffers.output_channels[0][t]),
+                      std::bit_cast<std::uint32_t>(expected.left))
+                << c.name << ": block " << block << ", frame " << t;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(buffers.output_channels[1][t]),
+                      std::bit_cast<std::uint32_t>(expected.right))
+                << c.name << ": block " << block << ", frame " << t;
+        }
+        position += kFrames;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Points, AutomationSplit,
+    // 4 is the tone stage's bass. Paired points on one frame jump between held values; a jump late by a few
+    // frames only shows where it misses a glide step, so the jumps fall at several places in a run of 8.
+    ::testing::Values(SplitCase{"BypassFlips", static_cast<vst3::ParamID>(index_of(ParamId::Bypass)),
+                                {{3, 1.0}, {13, 0.0}, {150, 1.0}, {303, 0.0}}},
+                      SplitCase{"RampThenHeldValue", 4, {{5, 0.8}, {11, 0.8}, {203, 0.1}, {203, 0.9}}},
+                      SplitCase{"JumpsBetweenHeldValues", 4,
+                                {{0, 0.5}, {21, 0.5}, {21, 0.9}, {150, 0.9}, {150, 0.2}, {303, 0.2}, {303, 0.7},
+                                 {510, 0.7}, {510, 0.1}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The rule's own example: points at frames 4 and 8 from a current value of 0.
 TEST(AutomationQueues, StraightLinesBetweenPointsAndSwitchesOnTheirFrames) {
     auto session = std::make_shared<PluginSession>();

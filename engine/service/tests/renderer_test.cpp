@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
+#include <vector>
 
+#include "core/mixbus/factory_presets.h"
 #include "engine/service/tests/renderer_harness.h"
 
 namespace veltrane {
@@ -246,6 +250,71 @@ TEST(Renderer, NewSettingsReachTheChain) {
     EXPECT_EQ(h.renderer->processor.requested, settings.patch);
     EXPECT_TRUE(h.renderer->processor.loudness_match);
     EXPECT_EQ(h.renderer->processor.listen, ListenMode::Mono);
+}
+
+
+// The chain runs over stretches of a device block, split where a seek, a meter reset or the pause's end
+// touches the frame loop; the output and the scope taps must not depend on where the device cuts its blocks.
+// Block size 1 is the frame-by-frame reference.
+struct DeviceRun {
+    std::vector<float> left, right;
+    std::vector<ScopeFrame> frames;
+    std::vector<TracePoint> traces;
+    MeterSnapshot meters;
+};
+
+template <typename T>
+void drain_renderer_ring(SpscRing<T>& ring, std::vector<T>& into) {
+    const std::size_t had = into.size();
+    into.resize(had + ring.capacity());
+    into.resize(had + ring.pop(into.data() + had, ring.capacity()));
+}
+
+DeviceRun run_with_block_size(std::size_t block) {
+    constexpr std::size_t kSeekAt = 2051;  // 4 × 512 + 3: inside one of the chain's runs of 8
+    // The seek's meter reset comes 864 frames later, also inside a run; the meters then read long enough
+    // for an integrated loudness before the pause.
+    constexpr std::size_t kPauseAt = 26000;
+    constexpr std::size_t kTotal = 27000;
+    RenderSettings settings;
+    settings.patch = factory_preset_patches()[0];
+    settings.compare = 1;  // the listening aids run too
+    Harness h(make_track(60000, [](std::size_t i) { return 0.9f * std::sin(0.0123f * static_cast<float>(i * i % 9973)); }),
+              settings);
+    DeviceRun run;
+    run.left.resize(kTotal);
+    run.right.resize(kTotal);
+    for (std::size_t done = 0; done < kTotal;) {
+        if (done == kSeekAt) h.transport().request_seek(0.5f);
+        if (done == kPauseAt) h.transport().playing.store(0);
+        const std::size_t next_event = done < kSeekAt ? kSeekAt : done < kPauseAt ? kPauseAt : kTotal;
+        const std::size_t count = std::min(block, next_event - done);
+        render_block(*h.renderer, std::span(run.left).subspan(done, count), std::span(run.right).subspan(done, count));
+        done += count;
+        drain_renderer_ring(h.taps->frames, run.frames);
+        drain_renderer_ring(h.taps->traces, run.traces);
+    }
+    run.meters = meter_snapshot(h.renderer->processor);
+    return run;
+}
+
+TEST(Renderer, OutputAndScopeTapsDoNotDependOnTheDeviceBlockSize) {
+    const DeviceRun reference = run_with_block_size(1);
+    ASSERT_GT(reference.traces.size(), 50u);
+    ASSERT_GT(reference.meters.integrated, -70.0f);
+    for (const std::size_t block : {7u, 64u, 512u}) {
+        const DeviceRun run = run_with_block_size(block);
+        for (std::size_t i = 0; i < reference.left.size(); ++i) {
+            ASSERT_EQ(std::bit_cast<uint32_t>(run.left[i]), std::bit_cast<uint32_t>(reference.left[i])) << block << " " << i;
+            ASSERT_EQ(std::bit_cast<uint32_t>(run.right[i]), std::bit_cast<uint32_t>(reference.right[i])) << block << " " << i;
+        }
+        EXPECT_TRUE(run.frames == reference.frames) << block;
+        EXPECT_TRUE(run.traces == reference.traces) << block;
+        EXPECT_EQ(run.meters.integrated, reference.meters.integrated) << block;
+        EXPECT_EQ(run.meters.momentary, reference.meters.momentary) << block;
+        EXPECT_EQ(run.meters.short_term, reference.meters.short_term) << block;
+        EXPECT_EQ(run.meters.true_peak, reference.meters.true_peak) << block;
+    }
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ namespace {
 constexpr uint64_t kRingFrames = kSpectrumBlockFrames;
 constexpr uint64_t kMaxSpectra = 48;
 constexpr uint64_t kLatency = MIXBUS_LATENCY;
-constexpr uint64_t kChainBlock = 512;
-static_assert(kLatency <= kChainBlock, "the silent lead-in is one block");
+constexpr uint64_t kReportBlock = 512;
+static_assert(kLatency <= kReportBlock, "the silent lead-in is one block");
 
 // The newest output frames, for the spectra; zero where nothing was written yet.
 class OutputRing {
@@ -69,14 +69,14 @@ Result<MixReport, EngineError> analyse_track(const ComparisonSource& source, con
     const uint64_t hop = std::max<uint64_t>((frames + kMaxSpectra - 1) / kMaxSpectra, 4096);
     uint64_t next_point = std::min(frames, kRingFrames);
     const uint64_t total = frames + kLatency;
-    std::array<StereoFrame, kChainBlock> input, output;
+    std::array<StereoFrame, kReportBlock> input, output;
     for (uint64_t j = 0; j < total; ++j) {
         if (j % kCancelCheckFrames == 0 && cancel.cancelled()) return fail(EngineError::Cancelled);
         const bool audible = j >= kLatency;
-        const uint64_t in_block = j < kLatency ? j : (j - kLatency) % kChainBlock;
+        const uint64_t in_block = j < kLatency ? j : (j - kLatency) % kReportBlock;
         if (in_block == 0) {
             // The next block, ending where metering starts so each runs with one meter setting.
-            const uint64_t count = std::min(audible ? total - j : kLatency - j, kChainBlock);
+            const uint64_t count = std::min(audible ? total - j : kLatency - j, kReportBlock);
             for (uint64_t k = 0; k < count; ++k) input[k] = frame_at(source, j + k);
             process_mixbus_block(*processor, std::span(input.data(), count), std::span(output.data(), count), audible);
         }

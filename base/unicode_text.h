@@ -45,4 +45,7 @@ std::string to_lower_case(std::string_view text);
 // stays as it is. For matching names and tags that are ASCII by definition.
 std::string to_ascii_lower_case(std::string_view text);
 
+// Whether `c` is a C0 or C1 control character or DEL (below U+0020, U+007F to U+009F): never typed text.
+constexpr bool is_control_character(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
 }  // namespace veltrane

@@ -13,6 +13,7 @@
 #include "app/shell/studio_state.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/meters/meter_column.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "bench/harness_frames.h"
 #include "engine/service/live_view_state.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -37,7 +38,7 @@ void BM_MeterColumn(benchmark::State& state) {
         live.trace_history.insert(live.trace_history.begin(), point);
     }
     PageState page;
-    page.analysis_view = 4;
+    page.stage_tabs.selected = kImageTab;
     bool fonts = false;
     const auto column = [&](toolkit::Context& ctx) {
         if (!fonts) register_decor_fonts(ctx);

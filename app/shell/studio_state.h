@@ -71,7 +71,6 @@ struct PageState {
     std::string preset_sheet_name;
 
     StageTabState stage_tabs;       // shared by the controls pane and the analysis panel
-    uint8_t analysis_view = 0;      // the analysis panel's view: 4 stereo field, 6 spectrum
     bool comparison_shown = false;  // the Mix Assist comparison in place of the analysis panel
 
     // The preset library pane's filter.

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 4> kEncodedUnsafeBytes = {"%2e", "%2f", "
 
 // Control characters, the blank, DEL and the C1 controls, every other white space, "\" and "@".
 bool refused_character(char32_t c) {
-    return c < 33 || (c >= 127 && c <= 159) || has_white_space_property(c) || c == U'\\' || c == U'@';
+    return is_control_character(c) || c == U' ' || has_white_space_property(c) || c == U'\\' || c == U'@';
 }
 
 LinkError start_error(std::string message) { return {LinkError::Kind::start_failed, std::move(message)}; }

@@ -175,6 +175,12 @@ void EditorWindow::repaint() {
     }
 }
 
+void EditorWindow::unregister_event_handler() {
+    if (!run_loop_ || !event_handler_) return;
+    call_host([&] { return run_loop_->unregisterEventHandler(event_handler_.get()); });
+    event_handler_ = {};
+}
+
 void EditorWindow::unregister_handlers() {
     if (!run_loop_) return;
     ComRef<IRunLoop> run_loop = std::move(run_loop_);
@@ -240,10 +246,19 @@ WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const
 }
 
 WindowResult<void> drain_window_events(EditorWindow& window) {
-    if (auto usable = window.usable(); !usable) return fail(usable.error());
+    if (std::this_thread::get_id() != window.owner_) return window_failure(WindowError::Kind::wrong_thread);
+    // A broken connection leaves its descriptor readable for good: stop watching it, or a host polling it
+    // would call back without end. The ticks still come and report the window gone.
+    if (xcb_connection_has_error(window.connection_) != 0) {
+        window.unregister_event_handler();
+        return window_failure(WindowError::Kind::window_destroyed);
+    }
+    // Read even once the window is gone: whatever the server still sends (a keyboard mapping change reaches
+    // every client) would otherwise keep the descriptor readable.
     bool repaint = false;
     while (xcb_generic_event_t* raw = xcb_poll_for_event(window.connection_)) {
         auto event = own(raw);
+        if (window.destroyed_) continue;  // only read off
         const WindowEventEffect effect =
             translate_window_event(*event, window.window_, window.pending_, window.keyboard_.get());
         repaint = repaint || effect.repaint;

@@ -59,6 +59,7 @@ private:
     WindowResult<void> usable() const;
     void repaint();
     void unregister_handlers();
+    void unregister_event_handler();
 
     std::thread::id owner_ = std::this_thread::get_id();
     std::chrono::steady_clock::time_point created_ = std::chrono::steady_clock::now();

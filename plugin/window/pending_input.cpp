@@ -8,7 +8,6 @@ namespace {
 
 constexpr char32_t kUnknownCharacter = 0xFFFD;
 
-bool is_control_character(char32_t c) { return c < 32 || (c >= 127 && c <= 159); }
 
 constexpr std::array kButtonOrder{toolkit::PointerButton::Primary, toolkit::PointerButton::Secondary,
                                   toolkit::PointerButton::Middle, toolkit::PointerButton::Extra1,

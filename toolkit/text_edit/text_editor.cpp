@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numbers.h"
+#include "base/unicode_text.h"
 #include "toolkit/text/utf8.h"
 
 namespace veltrane::toolkit {
@@ -11,14 +12,13 @@ namespace {
 
 using stb_bridge::Command;
 
-bool is_control(char32_t c) { return c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0); }
 
 // The first line of the text, without control characters.
 std::u32string one_line(std::string_view text) {
     std::u32string out;
     for (char32_t c : to_utf32(text)) {
         if (c == U'\n' || c == U'\r' || c == U'\u2028' || c == U'\u2029') break;
-        if (!is_control(c)) out.push_back(c);
+        if (!is_control_character(c)) out.push_back(c);
     }
     return out;
 }

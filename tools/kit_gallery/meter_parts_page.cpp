@@ -22,7 +22,7 @@ using studio_kit::rgb;
 using studio_kit::StereoPair;
 using ui_kit::KitTheme;
 
-constexpr float kPartsMargin = 24.0f;
+constexpr float kMeterPageMargin = 24.0f;
 constexpr float kTraceColumnWidth = 184.0f;
 constexpr float kFieldHeight = 179.0f;  // the column's field section at this width
 const Color32 kColumnPanel = rgb(0x1C2328);
@@ -167,9 +167,9 @@ void draw_small_housings(Context& ctx, const Painter& painter, const KitTheme& t
 
 void draw_meter_parts_page(Context& ctx, const Painter& painter, const GalleryResources&) {
     const KitTheme t = ui_kit::theme_for_ctx(ctx);
-    draw_traces(ctx, painter, t, {kPartsMargin, kPartsMargin});
-    draw_housings(ctx, painter, t, {kPartsMargin, 150.0f});
-    draw_small_housings(ctx, painter, t, {kPartsMargin, 390.0f});
+    draw_traces(ctx, painter, t, {kMeterPageMargin, kMeterPageMargin});
+    draw_housings(ctx, painter, t, {kMeterPageMargin, 150.0f});
+    draw_small_housings(ctx, painter, t, {kMeterPageMargin, 390.0f});
 }
 
 }  // namespace veltrane::tools

@@ -6,6 +6,7 @@
 #include "app/shell/studio_state.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/meters/meter_column.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "engine/service/offline_render.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
@@ -67,7 +68,7 @@ void draw_meters_page(toolkit::Context& ctx, const toolkit::Painter&, const Gall
         view.live_view = &live_copy;
         sample.setup(view, live_copy);
         PageState page;
-        page.analysis_view = 4;
+        page.stage_tabs.selected = kImageTab;
         const std::string name = "gallery.meters." + std::to_string(index++);
         {
             toolkit::Ui caption = page_column(ctx, (name + ".caption").c_str(), left, kMeterColumnWidth, 8.0f, 32.0f);

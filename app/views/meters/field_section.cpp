@@ -6,6 +6,7 @@
 #include "app/components/copy/app_catalog.h"
 #include "app/components/copy/studio_numbers.h"
 #include "app/views/labels/styled_label_font.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "app/views/meters/meter_colours.h"
 #include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_readings.h"
@@ -83,7 +84,7 @@ void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, 
 
     const toolkit::Response toggle =
         ui.interact(toolkit::expand_rect(screen, 5.0f), ui.id().child("field-mode"), toolkit::Sense::clicks());
-    const bool showing_field = page.analysis_view == kStereoFieldView;
+    const bool showing_field = page.stage_tabs.selected == kImageTab;
     const Color32 ring = highlighted(toggle) ? meter_colour::kTeal : kRing;
     paint_focus_ring(ui.painter(), toolkit::expand_rect(screen, 4.0f), toggle, meter_colour::kTeal);
     explain_area(ui, toggle,
@@ -92,7 +93,7 @@ void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, 
                  true);
     if (toggle.clicked) {
         page.comparison_shown = false;
-        page.analysis_view = showing_field ? kSpectrumView : kStereoFieldView;
+        page.stage_tabs.selected = showing_field ? kOverviewTab : kImageTab;
     }
 
     const ScreenLayout layout = screen_layout(screen);

@@ -9,11 +9,8 @@
 
 namespace veltrane {
 
-// The report centre's analysis views the toggle switches between.
-inline constexpr uint8_t kStereoFieldView = 4;
-inline constexpr uint8_t kSpectrumView = 6;
-
-// Draws into `screen`; a click shows the other view and hides the Mix Assist results.
+// Draws into `screen`; a click switches the analysis panel between the stereo field (the Image tab) and the
+// spectrum (the Overview tab) and hides the Mix Assist results.
 void field_section(toolkit::Ui& ui, const toolkit::Rect& screen, const StudioView& view, PageState& page);
 
 }  // namespace veltrane

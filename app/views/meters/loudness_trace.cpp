@@ -21,14 +21,10 @@ using toolkit::Vec2;
 
 constexpr auto kResetMetersIcon = static_cast<ui_kit::IconId>(93);
 
-bool inside_or_on_edge(const Rect& r, Vec2 p) {
-    return p.x >= r.min.x && p.x <= r.max.x && p.y >= r.min.y && p.y <= r.max.y;
-}
-
 std::optional<size_t> hovered_frame(const toolkit::Response& trace, const Rect& rect, const Rect& reset, size_t n) {
     if (!trace.hovered || !trace.interact_pointer_pos) return std::nullopt;
     const Vec2 pointer = *trace.interact_pointer_pos;
-    if (inside_or_on_edge(reset, pointer)) return std::nullopt;
+    if (reset.contains(pointer)) return std::nullopt;  // edge included
     return trace_index_at(rect, pointer.x, pointer.y, n);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The meter column's palette: the same in both themes, the column being a piece of hardware.
+// The meter column's palette: the same in both themes, the column being a hardware unit.
 
 #include "toolkit/color.h"
 

@@ -23,7 +23,7 @@ struct MeterColumnLayout {
     float trace_bottom = 0.0f;  // h: grows with the column's height, 39 … 88 points
     float gap = 0.0f;           // between the true-peak row and the bridge: 7, or 4 in a low column
     float field_top = 0.0f;     // F0: the bridge's foot and the field section's top
-    std::optional<MeterSpan> meters;  // none when the bars would get less than 62 points
+    std::optional<MeterSpan> meters;  // none when the bridge has less than 62 points of room between the true-peak row and its foot
 
     float inner_width() const { return inner_right - inner_left; }
     toolkit::Rect title_strip() const;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/state/studio_view.h"
+#include "engine/service/live_view_state.h"
 #include "studio_kit/components/analysis/loudness_history.h"
 
 namespace veltrane {
@@ -17,7 +18,7 @@ namespace veltrane {
 using LoudnessHistoryPair = studio_kit::LoudnessPair;
 
 // The live trace always hands exactly this many pairs to the history painter.
-inline constexpr size_t kLiveTracePairs = 600;
+inline constexpr size_t kLiveTracePairs = kTraceHistoryPoints;
 // Room for an offline history (the analysis keeps at most 768 points, a measurement about as many).
 inline constexpr size_t kHistoryCapacity = 1024;
 

@@ -14,7 +14,7 @@
 
 namespace veltrane {
 
-// The pieces one after another (built by appending: GCC 12 misreads chains of `+` on strings).
+// The texts one after another (built by appending: GCC 12 misreads chains of `+` on strings).
 std::string joined(std::initializer_list<std::string_view> parts);
 
 // Hovered, or holding the keyboard focus.

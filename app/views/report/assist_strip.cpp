@@ -9,6 +9,7 @@
 #include "app/shell/studio_state.h"
 #include "app/views/controls/button_measure.h"
 #include "app/views/controls/fit_widths.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "app/views/report/report_colours.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
@@ -81,7 +82,7 @@ float show_strip_buttons(toolkit::Ui& ui, const StudioView& view, const Rect& st
     compare.size = ui_kit::IconButtonSize::Medium;
     if (ui_kit::icon_button(buttons, compare).clicked) {
         page.comparison_shown = !page.comparison_shown;
-        if (!page.comparison_shown) page.analysis_view = kSpectrumAnalysisView;
+        if (!page.comparison_shown) page.stage_tabs.selected = kOverviewTab;
     }
     return buttons.available_rect().max.x;
 }

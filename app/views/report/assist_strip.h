@@ -17,9 +17,6 @@ class Ui;
 
 struct PageState;
 
-// The analysis panel's page the comparison returns to.
-inline constexpr uint8_t kSpectrumAnalysisView = 6;
-
 // `selected` is the proposal index 0..2; with `my_version` the own version is chosen instead. The
 // comparison toggle writes `page` directly; everything else leaves as actions.
 void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const toolkit::Rect& strip, uint8_t selected,

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of a Linux VST3 host for the editor's window: an Xlib display with a top-level window to embed
+// What a Linux VST3 host gives the editor's window: an Xlib display with a top-level window to embed
 // the editor in, a run loop that fires the timers and watches the descriptors a plug-in registers, and a
 // frame that hands out that run loop. The display tests and the editor_host program share them. Xlib's
 // header stays out of this one: its macros (None, Status, Bool) collide with names of ours.

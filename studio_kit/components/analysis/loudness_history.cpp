@@ -139,7 +139,7 @@ void paint_loudness_history(const LoudnessHistoryStyle& style, const toolkit::Pa
 
     const size_t stride = std::max<size_t>(1, saturating_cast<size_t>(std::floor(static_cast<double>(plot.n) / rect.width())));
     for (size_t series = 0; series < 2; ++series) {
-        paint_series(clipped, plot, history, series, style.series[series], stride, hovering, hover_index);
+        paint_series(clipped, plot, history.first(plot.n), series, style.series[series], stride, hovering, hover_index);
     }
 }
 

@@ -2,6 +2,7 @@
 // a column too narrow for the housing.
 
 #include "app/views/meters/tests/meter_column_fixture.h"
+#include "app/views/plot/stage_tab_state.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ struct Field {
 TEST(FieldSection, TheScreenTogglesBetweenStereoFieldAndSpectrumAndHidesTheMixAssistResults) {
     Harness harness;
     Field field(app_testing::offline_only);
-    field.column.page.analysis_view = kStereoFieldView;
+    field.column.page.stage_tabs.selected = kImageTab;
     field.column.page.comparison_shown = true;
     const std::string correlation =
         format_decimal(0, field.column.view().analysis->average.correlation, 2);
@@ -31,14 +32,14 @@ TEST(FieldSection, TheScreenTogglesBetweenStereoFieldAndSpectrumAndHidesTheMixAs
         uint8_t view_after;
         const char* mode_text;  // what a click would show next
     };
-    for (const Step step : {Step{kSpectrumView, "Spectrum"}, Step{kStereoFieldView, "Show stereo field"}}) {
+    for (const Step step : {Step{kOverviewTab, "Spectrum"}, Step{kImageTab, "Show stereo field"}}) {
         const tt::FrameResult frame = field.run(harness);
         const std::string label = "Original   \u00B7   Correlation   " + correlation + "\n" + step.mode_text;
         const toolkit::AccessNode* toggle = node_labelled(frame, label);
         ASSERT_TRUE(toggle) << label;
         EXPECT_EQ(toggle->role, toolkit::AccessRole::Button);
         field.run(harness, tt::click(centre_of(frame, label)));
-        EXPECT_EQ(field.column.page.analysis_view, step.view_after);
+        EXPECT_EQ(field.column.page.stage_tabs.selected, step.view_after) << "the analysis panel follows the stage tab";
         EXPECT_FALSE(field.column.page.comparison_shown);
     }
 }

@@ -107,7 +107,7 @@ TEST(MeterReadings, TheCorrelationComesFromTheOutputOrTheAnalysedTrack) {
     EXPECT_FALSE(correlation_source(playing.view()).valid) << "no peak above -90";
 }
 
-TEST(MeterColumnLayout, PartsShrinkAndGiveWayInALowOrNarrowColumn) {
+TEST(MeterColumnLayout, LayoutShrinksAndGivesWayInALowOrNarrowColumn) {
     struct Case {
         Vec2 size;
         float gap;

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/shell/studio_state.h"
+#include "app/views/plot/stage_tab_state.h"
 #include "app/views/report/assist_progress.h"
 #include "app/views/report/comparison_panel.h"
 #include "app/views/report/comparison_stats.h"
@@ -352,15 +353,15 @@ TEST(AssistStrip, SegmentsApplyAndComparisonToggle) {
     centre.run(harness, tt::click(centre_of(frame, "Apply")));
     EXPECT_EQ(centre.actions, (UiActions{ui_action::KeepProposal{}}));
 
-    centre.page.analysis_view = 4;
+    centre.page.stage_tabs.selected = kImageTab;
     frame = centre.run(harness);
     centre.run(harness, tt::click(centre_of(frame, "Show changes")));
     EXPECT_TRUE(centre.page.comparison_shown);
-    EXPECT_EQ(centre.page.analysis_view, 4);
+    EXPECT_EQ(centre.page.stage_tabs.selected, kImageTab);
     frame = centre.run(harness);
     centre.run(harness, tt::click(centre_of(frame, "Spectrum")));
     EXPECT_FALSE(centre.page.comparison_shown);
-    EXPECT_EQ(centre.page.analysis_view, 6) << "back on the spectrum page";
+    EXPECT_EQ(centre.page.stage_tabs.selected, kOverviewTab) << "back on the spectrum page";
 }
 
 TEST(AssistStrip, NarrowStripSharesTheAreaEvenly) {

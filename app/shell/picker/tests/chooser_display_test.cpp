@@ -27,6 +27,9 @@ namespace fs = std::filesystem;
 constexpr int kOpenFrame = 5;
 constexpr int kSettleFrames = 40;  // the modal's entrance is over well before this
 constexpr int kGiveUpFrame = 2000;
+// The toolkit times clicks by frame: a software-rendered frame on a busy machine can outlast the double-click
+// interval, so a pair that did not open the file is tried again after this many frames, as a person would.
+constexpr int kRetryFrames = 30;
 
 void push_click(toolkit::Vec2 at) {
     const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
@@ -92,12 +95,17 @@ public:
         ++frames_;
         if (opened_path_ || frames_ > kGiveUpFrame) return quit_loop();
         if (frames_ == kOpenFrame) opened_ = open_file_dialog(state(), DialogKind::OpenAudio, 0);
-        if (!opened_ || frames_ < kOpenFrame + kSettleFrames || clicks_ == 2) return;
+        if (!opened_ || frames_ < kOpenFrame + kSettleFrames) return;
+        if (clicks_ == 2) {
+            if (frames_ - last_click_frame_ < kRetryFrames) return;
+            clicks_ = 0;
+        }
         const std::optional<toolkit::Response> row = toolkit::previous_response(ctx, chooser_entry_id(row_name_));
         if (!row) return;
         const toolkit::Vec2 centre = (row->rect.min + row->rect.max) * 0.5f;
         push_click(centre * ctx.zoom_factor());  // window units are points at the window's zoom
         ++clicks_;
+        last_click_frame_ = frames_;
     }
 
 private:
@@ -108,6 +116,7 @@ private:
     std::optional<std::string>& opened_path_;
     int frames_ = 0;
     int clicks_ = 0;
+    int last_click_frame_ = 0;
     bool opened_ = false;
 };
 

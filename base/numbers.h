@@ -1,6 +1,6 @@
 #pragma once
 // The one set of number conversions the whole tree uses: saturating float-to-integer casts, a clamp that
-// is never undefined, and locale-free parsing and formatting.
+// is never undefined, and locale-free parsing and formatting; and the filter constants the stages share.
 
 #include <charconv>
 #include <cmath>
@@ -12,6 +12,10 @@
 #include <system_error>
 
 namespace veltrane {
+
+inline constexpr float kSqrt2 = 1.41421356f;
+// 1/√2: a second-order filter's quality for the flattest pass band.
+inline constexpr float kButterworthQ = 0.70710677f;
 
 // NaN gives 0; otherwise the value is clamped in floating point to T's range, then truncated toward zero.
 template <std::integral T>

@@ -94,4 +94,7 @@ struct StudioView {
 // Whether the controls ignore input: a previewed sound that locks editing is active.
 inline bool editing_locked(const StudioView& view) { return view.preview_active && view.preview_lock; }
 
+// Whether the effective Patch has Bypass on.
+inline bool bypass_on(const StudioView& view) { return patch_value(view.program.effective, ParamId::Bypass) >= 0.5f; }
+
 }  // namespace veltrane

@@ -10,7 +10,6 @@ namespace veltrane {
 namespace {
 
 constexpr float kResidueCutoff = 173.0f;
-constexpr float kResidueQ = 0.70710677f;
 constexpr int kProfilePasses = 24;
 
 float finite_or(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
@@ -33,7 +32,7 @@ float colour_residue(ColourStage& stage, size_t channel, float x) {
 ColourStage new_colour_stage(float rate) {
     ColourStage stage;
     stage.residue_filter = new_stereo_state_variable_filter(rate);
-    set_state_variable_filter(stage.residue_filter, kResidueCutoff, kResidueQ);
+    set_state_variable_filter(stage.residue_filter, kResidueCutoff, kButterworthQ);
     return stage;
 }
 

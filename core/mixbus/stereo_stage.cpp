@@ -8,9 +8,7 @@
 namespace veltrane {
 namespace {
 
-constexpr float kButterworthQ = 0.70710677f;
 constexpr float kSideAirFrequency = 6500.0f;
-constexpr float kSqrt2 = 1.41421356f;
 
 }  // namespace
 

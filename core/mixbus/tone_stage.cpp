@@ -8,10 +8,8 @@
 namespace veltrane {
 namespace {
 
-constexpr float kToneButterworthQ = 0.70710677f;
 constexpr float kBodyQ = 0.82f;
 constexpr float kPresenceQ = 0.97f;
-constexpr float kToneSqrt2 = 1.41421356f;
 
 }  // namespace
 
@@ -30,13 +28,13 @@ ToneStage new_tone_stage(float rate) {
 void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t) {
     t = sanitize_amount(t);
     const float low_cut = stage_value(values, ParamId::LowCut);
-    set_state_variable_filter(stage.low_cut, low_cut, kToneButterworthQ);
+    set_state_variable_filter(stage.low_cut, low_cut, kButterworthQ);
     stage.low_cut_mix = std::min(t, 1.0f) * std::min(low_cut / 20.0f, 1.0f);
 
-    set_state_variable_filter(stage.bass, stage_value(values, ParamId::BassFrequency), kToneButterworthQ);
+    set_state_variable_filter(stage.bass, stage_value(values, ParamId::BassFrequency), kButterworthQ);
     const float bass = db_to_gain(stage_value(values, ParamId::Bass) * t);
     stage.bass_low_gain = bass - 1.0f;
-    stage.bass_band_gain = (std::sqrt(bass) - 1.0f) * kToneSqrt2;
+    stage.bass_band_gain = (std::sqrt(bass) - 1.0f) * kSqrt2;
 
     set_state_variable_filter(stage.body, stage_value(values, ParamId::BodyFrequency), kBodyQ);
     stage.body_gain = (db_to_gain(stage_value(values, ParamId::Body) * t) - 1.0f) / kBodyQ;
@@ -44,10 +42,10 @@ void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t) {
     set_state_variable_filter(stage.presence, stage_value(values, ParamId::PresenceFrequency), kPresenceQ);
     stage.presence_gain = (db_to_gain(stage_value(values, ParamId::Presence) * t) - 1.0f) / kPresenceQ;
 
-    set_state_variable_filter(stage.air, kAirShelfFrequency, kToneButterworthQ);
+    set_state_variable_filter(stage.air, kAirShelfFrequency, kButterworthQ);
     const float air = db_to_gain(stage_value(values, ParamId::Air) * t);
     stage.air_high_gain = air - 1.0f;
-    stage.air_band_gain = (std::sqrt(air) - 1.0f) * kToneSqrt2;
+    stage.air_band_gain = (std::sqrt(air) - 1.0f) * kSqrt2;
 }
 
 StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {

@@ -114,15 +114,18 @@ bool validate_program(const Program& program) {
     return program.morph >= 0.0f && program.morph <= 1.0f;
 }
 
+bool patch_matches_factory_preset(const Patch& patch, uint8_t index) {
+    if (index >= kFactoryPresetCount) return false;
+    const Patch& preset = factory_preset_patches()[index];
+    for (int i = 0; i < index_of(ParamId::Bypass); ++i)
+        if (!values_match(patch, preset, static_cast<ParamId>(i))) return false;
+    return true;
+}
+
 std::optional<uint8_t> matching_factory_preset(const Program& program) {
     const Patch effective = effective_patch(program);
-    const auto& presets = factory_preset_patches();
-    for (int index = 0; index < kFactoryPresetCount; ++index) {
-        bool all_match = true;
-        for (int i = 0; i < index_of(ParamId::Bypass) && all_match; ++i)
-            all_match = values_match(effective, presets[index], static_cast<ParamId>(i));
-        if (all_match) return static_cast<uint8_t>(index);
-    }
+    for (int index = 0; index < kFactoryPresetCount; ++index)
+        if (patch_matches_factory_preset(effective, static_cast<uint8_t>(index))) return static_cast<uint8_t>(index);
     return std::nullopt;
 }
 

@@ -63,8 +63,10 @@ void store_scene_keep_globals(Program& program, Scene incoming);
 
 // Both Patches valid, preset indices at most 71, 0 <= morph <= 1.
 bool validate_program(const Program& program);
-// The first factory preset equal to the effective Patch on ids 0..37 (Bypass ignored); values match
-// when IEEE-equal or within 1e-6 of each other on the normalised scale.
+// Whether the Patch equals factory preset `index` on ids 0..37 (Bypass ignored); values match when IEEE-equal
+// or within 1e-6 of each other on the normalised scale. False for an index of 72 or more.
+bool patch_matches_factory_preset(const Patch& patch, uint8_t index);
+// The first factory preset the effective Patch matches.
 std::optional<uint8_t> matching_factory_preset(const Program& program);
 // Lists of different lengths are never equal.
 bool scenes_equal(std::span<const Scene> a, std::span<const Scene> b);

@@ -22,7 +22,10 @@ void apply_normalized(PluginProcessor& processor, vst3::ParamID id, float normal
     apply_parameter_change(processor, id, denormalize_parameter(host_parameter_spec(id), normalized));
 }
 
-bool is_switch_parameter(vst3::ParamID id) { return host_parameter_spec(id).is_switch(); }
+// Whether the value moves frame by frame from the previous point to the target: switches jump at the point.
+bool queue_ramps(const AutomationQueue& queue) {
+    return !host_parameter_spec(queue.parameter).is_switch() && queue.previous_value != queue.target_value;
+}
 
 }  // namespace
 
@@ -80,8 +83,7 @@ bool apply_queued_change(AutomationQueue& queue, std::int32_t frame, PluginProce
         if (!read_next_point(queue)) return false;
         if (frame == queue.previous_offset && queue.target_offset > frame) return true;
     }
-    if (!is_switch_parameter(queue.parameter) && queue.previous_offset < frame &&
-        queue.previous_value != queue.target_value) {
+    if (queue_ramps(queue) && queue.previous_offset < frame) {
         const float travelled = static_cast<float>(saturating_difference(frame, queue.previous_offset));
         const float span = static_cast<float>(saturating_difference(queue.target_offset, queue.previous_offset));
         const float value = queue.previous_value + (queue.target_value - queue.previous_value) * travelled / span;
@@ -97,7 +99,7 @@ std::int32_t next_automation_frame(const AutomationQueues& queues, std::int32_t 
         if (queue.finished()) continue;
         next = std::min(next, queue.target_offset);
         // A ramp between points moves the value on every frame past the previous point.
-        if (!is_switch_parameter(queue.parameter) && queue.previous_value != queue.target_value) {
+        if (queue_ramps(queue)) {
             next = std::min(next, std::max(frame, queue.previous_offset) + 1);
         }
     }

@@ -149,7 +149,6 @@ void process_frame_with_standby(const ProcessBuses& buses, PluginProcessor& proc
 }
 
 // Frames through the live chain alone, in blocks of up to kLiveRunFrames.
-constexpr std::size_t kLiveRunFrames = 64;
 struct LiveRun {
     const ProcessBuses* buses;
     PluginProcessor* processor;
@@ -165,7 +164,8 @@ void finish_live_frame(void* context, const MixbusProcessor& chain, std::size_t 
 }
 
 void process_live_frames(const ProcessBuses& buses, PluginProcessor& processor, std::size_t first, std::size_t end) {
-    std::array<StereoFrame, kLiveRunFrames> input, output;
+    std::array<StereoFrame, kLiveRunFrames>& input = processor.run_input;
+    std::array<StereoFrame, kLiveRunFrames>& output = processor.run_output;
     while (first < end) {
         const std::size_t count = std::min(end - first, kLiveRunFrames);
         for (std::size_t k = 0; k < count; ++k) input[k] = input_frame(buses, processor, first + k);

@@ -6,6 +6,8 @@
 //
 // Built and destroyed on the UI thread under the lock; the audio thread only reads and writes its fields.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -17,6 +19,9 @@
 #include "plugin/component/plugin_session.h"
 
 namespace veltrane::plugin {
+
+// The most frames the live chain takes in one run between automation changes.
+inline constexpr std::size_t kLiveRunFrames = 64;
 
 struct PluginProcessor {
     std::vector<float> input_copy_left;
@@ -36,6 +41,9 @@ struct PluginProcessor {
 
     MixbusProcessor live_chain;
     Program program;
+    // The live chain's input and output for one run; kept here, as a block may hold hundreds of runs.
+    std::array<StereoFrame, kLiveRunFrames> run_input{};
+    std::array<StereoFrame, kLiveRunFrames> run_output{};
 
     // Per block.
     bool metering = false;  // an editor is present

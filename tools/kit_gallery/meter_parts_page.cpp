@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/views/meters/field_housing.h"
+#include "app/views/meters/field_section.h"
 #include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/phase_display.h"
 #include "studio_kit/components/analysis/kit_colour.h"
@@ -120,15 +121,6 @@ PhaseDisplayState scene_state(const PhaseScene& scene) {
     return state;
 }
 
-// The half disc inside the screen as the column places it: above a strip for the correlation line.
-Rect phase_rect(const Rect& screen) {
-    const Rect area{{screen.min.x + 3.0f, screen.min.y + 3.0f}, {screen.max.x - 3.0f, screen.max.y - 31.0f}};
-    const float ph = std::fmax(std::fmin(area.height(), 0.55f * area.width()), 1.0f);
-    const float pw = std::fmin(area.width(), 2.5f * ph);
-    const Vec2 c = (area.min + area.max) * 0.5f;
-    return {{c.x - pw / 2.0f, c.y - ph / 2.0f}, {c.x + pw / 2.0f, c.y + ph / 2.0f}};
-}
-
 void draw_housings(Context& ctx, const Painter& painter, const KitTheme& t, Vec2 at) {
     page_heading(painter, t, at, "Phase display in its housing: input outline, output fan and peak hold");
     const PhaseScene scenes[] = {
@@ -141,7 +133,7 @@ void draw_housings(Context& ctx, const Painter& painter, const KitTheme& t, Vec2
     for (const PhaseScene& scene : scenes) {
         const Rect field{{x, at.y + 24.0f}, {x + kTraceColumnWidth, at.y + 24.0f + kFieldHeight}};
         if (const std::optional<Rect> screen = paint_field_housing(ctx, kHousing, painter, field)) {
-            paint_phase_display(painter, phase_rect(*screen), scene_state(scene), rgb(0x425053), rgb(0xC3CFCD), kRamp);
+            paint_phase_display(painter, field_screen_layout(*screen).phase, scene_state(scene), rgb(0x425053), rgb(0xC3CFCD), kRamp);
         }
         page_caption(painter, t, {0.5f * (field.min.x + field.max.x), field.max.y + 6.0f}, scene.name, Align2::center_top());
         x = field.max.x + 24.0f;
@@ -157,7 +149,7 @@ void draw_small_housings(Context& ctx, const Painter& painter, const KitTheme& t
     for (const Vec2 size : sizes) {
         const Rect field = Rect::from_min_size({x, at.y + 24.0f}, size);
         if (const std::optional<Rect> screen = paint_field_housing(ctx, kHousing, painter, field)) {
-            paint_phase_display(painter, phase_rect(*screen), state, rgb(0x425053), rgb(0xC3CFCD), kRamp);
+            paint_phase_display(painter, field_screen_layout(*screen).phase, state, rgb(0x425053), rgb(0xC3CFCD), kRamp);
         }
         x = field.max.x + 24.0f;
     }

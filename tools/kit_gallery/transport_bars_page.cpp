@@ -91,7 +91,7 @@ void draw_bar_cases(toolkit::Context& ctx, const toolkit::Painter& painter, cons
     static const BarFixture fixture;
     const ui_kit::KitTheme theme = ui_kit::theme_for_ctx(ctx);
     const ui_kit::LanguageCode page_language = ui_kit::active_language(ctx);
-    const Color32 fill = theme.dark ? Color32::from_rgb(0x12, 0x15, 0x20) : Color32::from_rgb(0xF1, 0xF0, 0xED);
+    const Color32 fill = transport_fill(theme.dark);
     float y = top;
     for (const BarCase& c : cases) {
         page_caption(painter, theme, {kTransportBarsLeft, y}, c.caption);

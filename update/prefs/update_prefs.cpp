@@ -46,8 +46,7 @@ Result<std::string, IoError> read_small_file(const std::string& path) {
         bytes.append(buffer.data(), static_cast<std::size_t>(got));
         if (bytes.size() > kMaxPrefsFileBytes) {
             ::close(fd);
-            return fail(IoError{IoErrorKind::InvalidData, 0,
-                                path + " is larger than " + std::to_string(kMaxPrefsFileBytes) + " bytes"});
+            return fail(IoError{IoErrorKind::InvalidData, 0, std::string(kPrefsTooLargeLead) + path});
         }
     }
     ::close(fd);

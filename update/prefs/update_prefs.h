@@ -20,8 +20,10 @@ struct Prefs {
     friend bool operator==(const Prefs&, const Prefs&) = default;
 };
 
-// A file larger than this is refused unread; the real one holds some 60 bytes.
+// A file larger than this is refused unread, with the lead below and the file's path; the real one holds some
+// 60 bytes.
 inline constexpr std::size_t kMaxPrefsFileBytes = 64 * 1024;
+inline constexpr std::string_view kPrefsTooLargeLead = "The update settings file is too large: ";
 
 // Compact JSON, keys in field order: {"automatic":true,"last_check":0,"pending":null} for the defaults.
 std::string write_prefs_json(const Prefs& prefs);

@@ -223,7 +223,7 @@ TEST_F(PrefsStoreTest, ReadErrorsOtherThanAMissingFileAreReported) {
     fs::remove(file_);
 
     write_text(file_, std::string(kMaxPrefsFileBytes + 1, ' '));
-    EXPECT_FALSE(read_update_prefs(file_.string()).ok());
+    EXPECT_EQ(read_update_prefs(file_.string()).error(), std::string(kPrefsTooLargeLead) + file_.string());
 }
 
 TEST_F(PrefsStoreTest, FailedWriteFlushOrRenameLeavesTheFileAndNoTemporary) {

@@ -34,6 +34,7 @@ constexpr FailureRow kFailureRows[] = {
     {kNoCacheDirText, "failure.no_cache_dir", false},
     {kNoConfigDirText, "failure.no_config_dir", false},
     {kInvalidSettingsDirText, "failure.invalid_settings_dir", false},
+    {kPrefsTooLargeLead, "failure.prefs_too_large", true},
     {kPersistFailedLead, "failure.persist", true},
     {kNotFoundLead, "failure.not_found", true},
     {kNotAFileLead, "failure.not_a_file", true},

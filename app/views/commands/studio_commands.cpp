@@ -48,8 +48,6 @@ void push_selection(UiActions& actions, std::optional<Passage> passage) {
 
 }  // namespace
 
-bool bypass_on(const StudioView& view) { return patch_value(view.program.effective, ParamId::Bypass) >= 0.5f; }
-
 const std::array<ShortcutBinding, kStudioCommandCount> kShortcutBindings{{
     {"Open audio", ui_kit::icon_by_code(57), C::OpenAudio, kCommandShift, Key::O, false},
     {"Open project", ui_kit::icon_by_code(51), C::OpenProject, kCommand, Key::O, false},

@@ -68,9 +68,6 @@ const ShortcutBinding& binding_of(StudioCommand command);
 // pause and the passages belong to the standalone program.
 bool command_available_hosted(StudioCommand command);
 
-// Whether the effective Patch has Bypass on.
-bool bypass_on(const StudioView& view);
-
 // Whether the command can run now.
 bool command_enabled(StudioCommand command, const StudioView& view);
 

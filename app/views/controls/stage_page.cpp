@@ -40,7 +40,7 @@ void power_switch(toolkit::Ui& area, const StudioView& view, UiActions& actions,
     ui_kit::describe_interaction(area, response, toolkit::AccessRole::Checkbox, label, power);
     toolkit::show_hover_text(area, response, label);
 
-    const bool active = patch_value(view.program.effective, ParamId::Bypass) < 0.5f;
+    const bool active = !bypass_on(view);
     const toolkit::Painter painter = area.painter();
     studio_kit::paint_power_switch(area.ctx(), painter, rect, stage_hardware_skin(style), power, active,
                                    response.is_pointer_button_down_on);

@@ -96,7 +96,7 @@ void stereo_field_view(toolkit::Ui& ui, const StudioView& view, const Rect& rect
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     ui.painter().line_segment({layout.divider, rect.min.y + 16.0f}, {layout.divider, rect.max.y - 16.0f},
                               toolkit::Stroke{1.0f, colours.grid});
-    const bool bypass = patch_value(view.program.effective, ParamId::Bypass) >= 0.5f;
+    const bool bypass = bypass_on(view);
     listen_switch(ui, view, layout, bypass, actions);
     const FieldSource source = field_source(view);
     if (view.listen_mode == kMonoListen && !bypass) {

@@ -5,6 +5,7 @@
 
 #include "app/components/copy/app_catalog.h"
 #include "app/views/labels/styled_label_font.h"
+#include "app/views/report/assist_progress.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "studio_kit/components/assist/assist_action.h"
@@ -15,15 +16,11 @@ namespace {
 
 bool input_is_live(const StudioView& view) { return view.hosted || view.live; }
 
-float live_coverage(const StudioView& view) {
-    return view.live_view ? live_analysis_coverage(view.live_view->live_analysis) : 0.0f;
-}
-
 }  // namespace
 
 AssistCardTexts assist_card_texts(const StudioView& view) {
     if (view.mix_assist_armed) {
-        const bool waiting = input_is_live(view) && live_coverage(view) == 0.0f;
+        const bool waiting = input_is_live(view) && assist_progress_fraction(view) == 0.0f;
         return {waiting ? "Play audio" : "Analyzing", "Cancel"};
     }
     if (view.proposals) return {"Mix Assist", "End preview"};
@@ -34,7 +31,7 @@ float assist_card_height(float width) { return std::clamp(0.38f * width, 67.0f, 
 
 std::optional<float> assist_card_progress(const StudioView& view) {
     if (!view.mix_assist_armed) return std::nullopt;
-    const float value = input_is_live(view) ? live_coverage(view) : view.job_active ? view.progress : 0.0f;
+    const float value = assist_progress_fraction(view);
     if (!std::isfinite(value)) return std::nullopt;
     return std::clamp(value, 0.0f, 1.0f);
 }

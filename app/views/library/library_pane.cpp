@@ -61,7 +61,8 @@ bool show_pane_header(toolkit::Ui& ui, const StudioView& view, PageState& page, 
     return save;
 }
 
-void show_item(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions, const LibraryItem& item) {
+void show_item(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions, const LibraryItem& item,
+               const LibraryEntry* current) {
     switch (item.kind) {
         case LibraryItem::Kind::Header: {
             const std::string title = item.section == LibraryItem::kMyPresetsSection
@@ -71,7 +72,7 @@ void show_item(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActio
             break;
         }
         case LibraryItem::Kind::FactoryRow: show_factory_preset_row(ui, view, page, actions, item.value, false); break;
-        case LibraryItem::Kind::LibraryRow: show_library_preset_row(ui, view, page, actions, *item.entry); break;
+        case LibraryItem::Kind::LibraryRow: show_library_preset_row(ui, view, page, actions, *item.entry, current); break;
     }
 }
 
@@ -92,8 +93,9 @@ void show_item_list(toolkit::Ui& ui, const StudioView& view, PageState& page, Ui
         ui.ctx().memory().write(hash_id, hash);
     }
     ui.set_item_spacing({ui.item_spacing().x, 0.0f});
+    const LibraryEntry* current = current_library_entry(view, view.program.program.selected_scene());
     area.show_rows(ui, kLibraryRowHeight, items.size(), [&](toolkit::Ui& rows, size_t first, size_t end) {
-        for (size_t i = first; i < end; ++i) show_item(rows, view, page, actions, items[i]);
+        for (size_t i = first; i < end; ++i) show_item(rows, view, page, actions, items[i], current);
     });
 }
 

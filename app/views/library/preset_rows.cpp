@@ -110,11 +110,10 @@ void show_factory_preset_row(toolkit::Ui& ui, const StudioView& view, PageState&
 }
 
 void show_library_preset_row(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions,
-                             const LibraryEntry& entry) {
+                             const LibraryEntry& entry, const LibraryEntry* current) {
     const LibraryKey key = library_entry_key(entry);
     const ResponseThumbnail& curve = preset_response_curve(ui, view.device_rate, toolkit::WidgetId::from_text("custom").child(key_text(key)),
                                                            entry.patch);
-    const LibraryEntry* current = current_library_entry(view, view.program.program.selected_scene());
     LibraryCard card;
     card.accent = row_palette(ui_kit::theme_for_ui(ui).dark).violet;
     card.action_label = std::string(translate_app_text(view.language, "Preset options"));

@@ -23,8 +23,10 @@ LibraryKey library_entry_key(const LibraryEntry& entry);
 // A factory preset row; an index of 72 or more fails an always-on check.
 void show_factory_preset_row(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions, uint64_t index,
                              bool suggested);
+// A user preset row, marked current when its key is `current`'s (the selected scene's `current_library_entry`,
+// found once for all rows).
 void show_library_preset_row(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions,
-                             const LibraryEntry& entry);
+                             const LibraryEntry& entry, const LibraryEntry* current);
 
 // The tone response in dB × 0.25 at 48 × 320^(i/22) Hz, i = 0 … 22, for the patch at the rate: cached under
 // the thumbnail id with "vlt.response" and computed again only when the rate differs.

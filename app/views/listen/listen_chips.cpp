@@ -105,6 +105,12 @@ std::optional<std::string> match_gain_text(const StudioView& view) {
     return format_match_gain(view.language, *gain);
 }
 
+ListenChips listen_chips(const toolkit::Ui& region, const StudioView& view) {
+    const bool dark = ui_kit::theme_for_ui(region).dark;
+    return {listen_mode_selector(region, view), bypass_toggle(view, dark), match_level_toggle(view, dark),
+            match_gain_text(view)};
+}
+
 std::string bypass_tooltip(const StudioView& view) {
     return std::string(translate_app_text(view.language, bypass_on(view) ? "Resume processing" : "Hear the original"));
 }

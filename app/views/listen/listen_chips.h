@@ -55,6 +55,16 @@ std::optional<std::string> match_gain_text(const StudioView& view);
 // The gain text of `gain_db` in the language: "+" above 0.05, within ±0.05 shown as 0.0.
 std::string format_match_gain(ui_kit::LanguageCode language, float gain_db);
 
+// The three chips' compact forms and the gain text of one frame in the region, built once for a bar's fitting
+// and its drawing.
+struct ListenChips {
+    ui_kit::ButtonSpec listen_mode;
+    ui_kit::ButtonSpec bypass;
+    ui_kit::ButtonSpec match_level;
+    std::optional<std::string> gain;  // match_gain_text
+};
+ListenChips listen_chips(const toolkit::Ui& region, const StudioView& view);
+
 // Bypass: "Resume processing" while on, else "Hear the original".
 std::string bypass_tooltip(const StudioView& view);
 // Match level: the sentence, with the gain text on a second line when the gain shows outside a badge.

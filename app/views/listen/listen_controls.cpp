@@ -49,9 +49,9 @@ toolkit::Response show_chip(toolkit::Ui& row, const ui_kit::ButtonSpec& compact,
     return response;
 }
 
-void listen_mode_chip(toolkit::Ui& row, const StudioView& view, UiActions& actions, bool compact_form) {
-    const toolkit::Response chip =
-        show_chip(row, listen_mode_selector(row, view), compact_form, std::nullopt, std::string{});
+void listen_mode_chip(toolkit::Ui& row, const StudioView& view, const ui_kit::ButtonSpec& compact, UiActions& actions,
+                      bool compact_form) {
+    const toolkit::Response chip = show_chip(row, compact, compact_form, std::nullopt, std::string{});
     uint8_t request = 0;
     toolkit::Popup popup = popup_for_response(row.ctx(), chip, chip.id.child("popup"), request);
     popup.show(row.ctx(), [&](toolkit::Ui& menu) { listen_mode_items(menu, view, actions); });
@@ -71,39 +71,38 @@ void gain_badge(toolkit::Ui& row, const std::string& gain) {
 
 }  // namespace
 
-float gain_badge_room(const StudioView& view, float spacing) {
-    return match_gain_text(view) ? kGainBadgeWidth + spacing : 0.0f;
+float gain_badge_room(const ListenChips& chips, float spacing) {
+    return chips.gain ? kGainBadgeWidth + spacing : 0.0f;
 }
 
-void listen_controls(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
-                     ListenLayout layout) {
+void listen_controls(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
+                     UiActions& actions, ListenLayout layout) {
     const bool dark = ui_kit::theme_for_ui(row).dark;
-    listen_mode_chip(row, view, actions, layout.compact_listen_mode);
+    listen_mode_chip(row, view, chips.listen_mode, actions, layout.compact_listen_mode);
 
     const toolkit::Response bypass =
-        show_chip(row, bypass_toggle(view, dark), layout.compact_bypass, std::nullopt, bypass_tooltip(view));
+        show_chip(row, chips.bypass, layout.compact_bypass, std::nullopt, bypass_tooltip(view));
     if (bypass.clicked) queue_command(StudioCommand::Bypass, view, page, actions);
 
-    const std::optional<std::string> gain = match_gain_text(view);
-    const bool badge = layout.gain_badge && gain.has_value();
-    const toolkit::Response match = show_chip(row, match_level_toggle(view, dark), layout.compact_match_level,
+    const bool badge = layout.gain_badge && chips.gain.has_value();
+    const toolkit::Response match = show_chip(row, chips.match_level, layout.compact_match_level,
                                               match_level_accent(dark), match_level_tooltip(view, badge));
     if (match.clicked) queue_command(StudioCommand::MatchLevel, view, page, actions);
-    if (badge) gain_badge(row, *gain);
+    if (badge) gain_badge(row, *chips.gain);
 }
 
-void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
-                          ListenLayout layout) {
-    listen_controls(row, view, page, actions, layout);
+void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
+                          UiActions& actions, ListenLayout layout) {
+    listen_controls(row, view, chips, page, actions, layout);
 }
 
-void transport_listen_group(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
-                            ListenLayout layout) {
+void transport_listen_group(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
+                            UiActions& actions, ListenLayout layout) {
     if (view.job_active) {
         if (toolbar_icon(row, view.language, "Cancel", static_cast<ui_kit::IconId>(76), false).clicked)
             actions.push_back(ui_action::CancelJob{});
     }
-    listen_controls(row, view, page, actions, layout);
+    listen_controls(row, view, chips, page, actions, layout);
 }
 
 }  // namespace veltrane

@@ -7,6 +7,7 @@
 #include "app/shell/studio_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "app/views/listen/listen_chips.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {
@@ -24,18 +25,18 @@ inline constexpr float kGainBadgeWidth = 63.0f;
 
 // The room the gain badge takes in a row of this item spacing when its layout flag is set: the badge and a
 // spacing while there is a gain to show, else none, so an empty badge keeps no room from the timeline.
-float gain_badge_room(const StudioView& view, float spacing);
+float gain_badge_room(const ListenChips& chips, float spacing);
 
 // Left to right in `row`: the listen-mode chip, Bypass, Match level and, when asked and there is a gain
-// text, the gain badge.
-void listen_controls(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
-                     ListenLayout layout);
+// text, the gain badge. `chips` are the row's own (`listen_chips`).
+void listen_controls(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
+                     UiActions& actions, ListenLayout layout);
 
 // The toolbar's group: the listen controls.
-void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
-                          ListenLayout layout);
+void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
+                          UiActions& actions, ListenLayout layout);
 // The transport bar's group: a "Cancel" button for a job that can be cancelled, then the listen controls.
-void transport_listen_group(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions,
-                            ListenLayout layout);
+void transport_listen_group(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
+                            UiActions& actions, ListenLayout layout);
 
 }  // namespace veltrane

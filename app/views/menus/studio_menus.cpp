@@ -54,7 +54,7 @@ void apply_special_form(StudioCommand command, const StudioView& view, ui_kit::M
             row.checked = view.proposals ? !view.my_version : morph == 1.0f;
             break;
         case C::Bypass:
-            row.checked = patch_value(view.program.effective, ParamId::Bypass) >= 0.5f;
+            row.checked = bypass_on(view);
             break;
         case C::MatchLevel:
             row.checked = (view.compare & 1u) != 0;

@@ -14,6 +14,7 @@ namespace veltrane {
 
 using studio_kit::GradientStop;
 using studio_kit::rgb;
+using studio_kit::shadow_black;
 using toolkit::Color32;
 using toolkit::CornerRadius;
 using toolkit::Rect;
@@ -25,8 +26,6 @@ namespace {
 Rect box_around(float x, float y, float half_width, float half_height) {
     return {{x - half_width, y - half_height}, {x + half_width, y + half_height}};
 }
-
-Color32 housing_black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
 
 // What the ornaments need of the housing: its centre, size, margins and glass.
 struct Housing {
@@ -130,7 +129,7 @@ void paint_glass(const toolkit::Painter& painter, const Rect& glass, Color32 tin
     };
     for (const Shadow& s : {Shadow{3.0f, 2.2f, 48}, Shadow{2.0f, 1.0f, 83}, Shadow{1.0f, 0.6f, 151}}) {
         const Rect moved{{glass.min.x, glass.min.y + s.down}, {glass.max.x, glass.max.y + s.down}};
-        painter.rect_filled(studio_kit::grown(moved, s.grow), CornerRadius::same(1), housing_black(s.alpha));
+        painter.rect_filled(studio_kit::grown(moved, s.grow), CornerRadius::same(1), shadow_black(s.alpha));
     }
     const GradientStop face[] = {{0.0f, rgb(0x72777A)},  {0.025f, rgb(0x313A3B)}, {0.19f, rgb(0x1B2224)},
                                  {0.94f, rgb(0x14171C)}, {1.0f, rgb(0x383C41)}};

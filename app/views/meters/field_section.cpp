@@ -29,24 +29,6 @@ constexpr Color32 kPhaseGuide = Color32::from_rgb(0x42, 0x50, 0x53);
 constexpr float kTallScreen = 110.0f;
 constexpr int kStripTicks = 40;
 
-struct ScreenLayout {
-    float strip_y;        // ys: the top of the correlation row
-    float correlation_y;  // yc: the strip's centre line
-    Rect phase;           // the phase display, centred above the strip
-};
-
-ScreenLayout screen_layout(const Rect& screen) {
-    ScreenLayout l;
-    l.strip_y = screen.max.y - (screen.height() > kTallScreen ? 21.0f : 18.0f);
-    l.correlation_y = l.strip_y - 7.0f;
-    const Rect area{{screen.min.x + 3.0f, screen.min.y + 3.0f}, {screen.max.x - 3.0f, l.correlation_y - 10.0f}};
-    const float height = std::max(std::min(area.height(), 0.55f * area.width()), 1.0f);
-    const float width = std::min(area.width(), 2.5f * height);
-    const toolkit::Vec2 centre = toolkit::rect_center(area);
-    l.phase = {{centre.x - width / 2, centre.y - height / 2}, {centre.x + width / 2, centre.y + height / 2}};
-    return l;
-}
-
 void paint_channel_letters(toolkit::Ui& ui, const Rect& phase, const StudioView& view) {
     const float centre = toolkit::rect_center(phase).x;
     const float reach = 0.426f * phase.width();
@@ -77,6 +59,18 @@ void paint_correlation_strip(const toolkit::Painter& painter, float left, float 
 
 }  // namespace
 
+FieldScreenLayout field_screen_layout(const Rect& screen) {
+    FieldScreenLayout l;
+    l.strip_y = screen.max.y - (screen.height() > kTallScreen ? 21.0f : 18.0f);
+    l.correlation_y = l.strip_y - 7.0f;
+    const Rect area{{screen.min.x + 3.0f, screen.min.y + 3.0f}, {screen.max.x - 3.0f, l.correlation_y - 10.0f}};
+    const float height = std::max(std::min(area.height(), 0.55f * area.width()), 1.0f);
+    const float width = std::min(area.width(), 2.5f * height);
+    const toolkit::Vec2 centre = toolkit::rect_center(area);
+    l.phase = {{centre.x - width / 2, centre.y - height / 2}, {centre.x + width / 2, centre.y + height / 2}};
+    return l;
+}
+
 void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, PageState& page) {
     const auto tr = [&](std::string_view key) { return translate_app_text(view.language, key); };
     const CorrelationSource source = correlation_source(view);
@@ -96,7 +90,7 @@ void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, 
         page.stage_tabs.selected = showing_field ? kOverviewTab : kImageTab;
     }
 
-    const ScreenLayout layout = screen_layout(screen);
+    const FieldScreenLayout layout = field_screen_layout(screen);
     paint_phase_display(ui.painter(), layout.phase, phase_meter_state(ui, view), kPhaseGuide, meter_colour::kLight,
                         {meter_colour::kTeal, meter_colour::kViolet, meter_colour::kHot});
     paint_channel_letters(ui, layout.phase, view);

@@ -9,6 +9,15 @@
 
 namespace veltrane {
 
+// Where the section's parts sit in the housing's screen.
+struct FieldScreenLayout {
+    float strip_y;        // the top of the correlation row
+    float correlation_y;  // the strip's centre line
+    toolkit::Rect phase;  // the phase display, centred above the strip
+};
+
+FieldScreenLayout field_screen_layout(const toolkit::Rect& screen);
+
 // Draws into `screen`; a click switches the analysis panel between the stereo field (the Image tab) and the
 // spectrum (the Overview tab) and hides the Mix Assist results.
 void field_section(toolkit::Ui& ui, const toolkit::Rect& screen, const StudioView& view, PageState& page);

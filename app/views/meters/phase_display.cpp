@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <vector>
 
 #include "app/state/studio_view.h"
 #include "app/views/plot/analysis_palette.h"
@@ -40,11 +42,30 @@ std::span<const StereoPair> as_pairs(std::span<const Frame> frames, std::span<St
     return out.first(n);
 }
 
-PhaseDisplayState offline_phase_state(const TrackAnalysis& analysis) {
+// What the temporary memory keeps under the offline phase id: the analysis's stereo points and their state.
+struct OfflinePhaseSlot {
+    std::vector<StereoPoint> points;
+    PhaseDisplayState state{};
+};
+
+bool same_stereo_points(std::span<const StereoPoint> a, std::span<const StereoPoint> b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size_bytes()) == 0);
+}
+
+// The analysis's sample taken at once; the meter column and the stereo field both draw it every frame, so it
+// is computed again only when the points' bits change.
+PhaseDisplayState offline_phase_state(toolkit::Context& ctx, const TrackAnalysis& analysis) {
+    toolkit::Memory& memory = ctx.memory();
+    const toolkit::WidgetId id = toolkit::WidgetId::from_text("vlt.phase.offline");
+    const OfflinePhaseSlot* cached = memory.find<OfflinePhaseSlot>(id);
+    if (cached != nullptr && same_stereo_points(cached->points, analysis.stereo_points)) return cached->state;
+
     std::array<StereoPair, kOfflineFrames> buffer;
     const auto sample = as_pairs(std::span<const StereoPoint>(analysis.stereo_points), buffer);
-    PhaseDisplayState state{};
-    studio_kit::update_phase_histograms(state, {}, 0, sample, sample.size(), 0.0f);
+    OfflinePhaseSlot fresh{analysis.stereo_points, {}};
+    studio_kit::update_phase_histograms(fresh.state, {}, 0, sample, sample.size(), 0.0f);
+    const PhaseDisplayState state = fresh.state;
+    memory.write(id, std::move(fresh));
     return state;
 }
 
@@ -107,7 +128,7 @@ PhaseDisplayState update_live_phase_state(toolkit::Context& ctx, toolkit::Widget
 }
 
 PhaseDisplayState phase_meter_state(toolkit::Ui& ui, const StudioView& view) {
-    if (offline_analysis_used(view)) return offline_phase_state(*view.analysis);
+    if (offline_analysis_used(view)) return offline_phase_state(ui.ctx(), *view.analysis);
     if (view.live_view == nullptr) return {};
     return update_live_phase_state(ui.ctx(), live_phase_id(), *view.live_view);
 }

@@ -36,7 +36,8 @@ struct LivePhaseSlot {
 toolkit::WidgetId live_phase_id();
 
 // The state to draw this frame: the live slot when the live signal is what the views show (no analysed track,
-// hosted, live input or a live signal), else the analysis's stereo sample taken at once, rebuilt every frame.
+// hosted, live input or a live signal), else the analysis's stereo sample taken at once, kept in the temporary
+// memory until the points change.
 // The fan (bins 0–193) follows the processed output, the outline (194–290) the unprocessed input.
 PhaseDisplayState phase_meter_state(toolkit::Ui& ui, const StudioView& view);
 

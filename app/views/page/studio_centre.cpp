@@ -14,13 +14,12 @@ namespace {
 
 void append(UiActions& to, UiActions from) { std::move(from.begin(), from.end(), std::back_inserter(to)); }
 
-// Runs `content` in a child area over `rect`, clipped to where it meets the parent's clip.
+// Runs `content` in a child area over `rect`, clipped to where it meets the parent's clip (the child's clip
+// is always inside its parent's).
 template <typename F>
 void in_clipped_child(toolkit::Ui& ui, const toolkit::Rect& rect, std::string_view salt, F&& content) {
     toolkit::Ui child = ui.child(rect, toolkit::Layout::top_down(), salt);
-    const toolkit::Rect clip = ui.clip_rect();
-    child.set_clip_rect({{std::max(rect.min.x, clip.min.x), std::max(rect.min.y, clip.min.y)},
-                         {std::min(rect.max.x, clip.max.x), std::min(rect.max.y, clip.max.y)}});
+    child.set_clip_rect(rect);
     content(child);
 }
 

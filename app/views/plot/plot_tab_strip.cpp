@@ -134,9 +134,9 @@ std::vector<LegendEntry> legend_entries(const AnalysisPalette& colours, uint8_t 
     };
 }
 
-float tone_legend(const ToneReading& reading, toolkit::Ui& ui, const StudioView& view, const Rect& row) {
+float tone_legend(const ToneReading& reading, toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view,
+                  const Rect& row) {
     const ui_kit::LanguageCode language = view.language;
-    const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const toolkit::Painter painter = ui.painter();
     const float y = row.min.y + kRowCentre;
     const float limit = row_limit(row);
@@ -162,7 +162,7 @@ void plot_tab_strip(toolkit::Ui& ui, const StudioView& view, const Rect& rect, b
                     StageTabState& tabs, UiActions& actions, const ToneReading& reading) {
     const AnalysisPalette colours = analysis_palette(ui_kit::theme_for_ui(ui));
     const float y = rect.min.y + kRowCentre;
-    float x = reading.state == 2 ? rect.min.x + kRowInset : tone_legend(reading, ui, view, rect);
+    float x = reading.state == 2 ? rect.min.x + kRowInset : tone_legend(reading, ui, colours, view, rect);
     const bool reference = view.reference != nullptr;
     const std::vector<LegendEntry> entries = legend_entries(colours, tabs.selected, processed_present, reference,
                                                             view.program.program.morph, rect.width());

@@ -35,8 +35,10 @@ std::vector<LegendEntry> legend_entries(const AnalysisPalette& colours, uint8_t 
                                         bool reference_loaded, float blend, float row_width);
 
 // Draws the reading's probe frequency, the curve's name and gain and, when it has one, the spectrum level at
-// the probe, each only when it fits before the row's limit; returns where the next item may start.
-float tone_legend(const ToneReading& reading, toolkit::Ui& ui, const StudioView& view, const toolkit::Rect& row);
+// the probe, each only when it fits before the row's limit, in the strip's palette; returns where the next item
+// may start.
+float tone_legend(const ToneReading& reading, toolkit::Ui& ui, const AnalysisPalette& colours, const StudioView& view,
+                  const toolkit::Rect& row);
 
 // Draws the row over the top of `rect`. A reading with state 2 shows no tone reading. Match tone selects
 // the Tone tab, Depth writes the tab and the depth-hidden flag; the reference actions are appended.

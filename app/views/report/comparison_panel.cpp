@@ -69,8 +69,7 @@ std::string excerpt_text(const StudioView& view, const std::optional<Passage>& e
 
 void show_description(toolkit::Ui& ui, const StudioView& view, const Rect& rect, bool compact,
                       const ReportColours& colours, UiActions& actions) {
-    const bool bypassed = patch_value(view.program.effective, ParamId::Bypass) >= 0.5f;
-    if (bypassed && !view.my_version) {
+    if (bypass_on(view) && !view.my_version) {
         toolkit::Ui area = ui.child(rect, toolkit::Layout::left_to_right(toolkit::Align::Center), "resume");
         ui_kit::ButtonSpec resume;
         resume.label = app_text(view.language, "Resume processing");

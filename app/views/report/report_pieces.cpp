@@ -8,7 +8,7 @@
 #include "app/state/studio_view.h"
 #include "app/views/labels/styled_label_font.h"
 #include "app/views/library/preset_rows.h"
-#include "core/mixbus/factory_presets.h"
+#include "engine/api/program.h"
 #include "engine/service/mix_report.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/paint/painter.h"
@@ -112,16 +112,7 @@ ToneDifferences compare_tone_bands(const MixReport& own, const MixReport& other)
 }
 
 bool scene_differs_from_preset(const Scene& scene) {
-    if (!scene.preset || *scene.preset >= kFactoryPresetCount) return true;
-    const auto own = patch_values_by_id(scene.patch);
-    const auto preset = patch_values_by_id(factory_preset_patches()[*scene.preset]);
-    for (int i = 0; i < kParamCount; ++i) {
-        const auto id = static_cast<ParamId>(i);
-        if (id == ParamId::Bypass || own[i] == preset[i]) continue;
-        const ParamSpec& spec = param_spec(id);
-        if (!(std::fabs(normalize_parameter(spec, own[i]) - normalize_parameter(spec, preset[i])) <= 1e-6f)) return true;
-    }
-    return false;
+    return !scene.preset || !patch_matches_factory_preset(scene.patch, *scene.preset);
 }
 
 std::string_view scene_display_name(const StudioView& view, const Scene& scene) {

@@ -64,7 +64,8 @@ void show_slot(toolkit::Ui& ui, const StudioView& view, const Slot& slot, float 
     const float cy = 0.5f * (slot.rect.min.y + slot.rect.max.y);
     const Scene& scene = view.program.program.scenes[slot.index];
     // The slot senses first, so the action button on top of it takes its own clicks.
-    const std::string label = std::string(a ? "A" : "B") + "   " + std::string(scene_display_name(view, scene));
+    const std::string name(scene_display_name(view, scene));
+    const std::string label = std::string(a ? "A" : "B") + "   " + name;
     const toolkit::Response response =
         ui.interact(slot.rect, child_id_with_value(ui.id(), "scene", slot.index), toolkit::Sense::clicks());
     ui_kit::describe_interaction(ui, response, toolkit::AccessRole::Button, label, slot.selected);
@@ -91,7 +92,7 @@ void show_slot(toolkit::Ui& ui, const StudioView& view, const Slot& slot, float 
                              : Rect{{names.min.x + 12.0f, slot.rect.min.y}, {slot.badge_x - gap, slot.rect.max.y}};
     const ReportColours colours = report_colours(kHeaderIsDark);
     layout_text_line(painter, name_rect, a ? toolkit::Align2::left_center() : toolkit::Align2::right_center(),
-                     std::string(scene_display_name(view, scene)), slot.wide ? 13.0f : 12.0f,
+                     name, slot.wide ? 13.0f : 12.0f,
                      response.hovered || slot.selected ? colours.strong : colours.secondary);
     if (response.hovered) {
         const float y = slot.rect.max.y - 2.0f;

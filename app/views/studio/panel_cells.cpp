@@ -14,8 +14,6 @@ namespace veltrane {
 namespace {
 
 constexpr float kTransportBleed = 14.0f;
-constexpr toolkit::Color32 kTransportDark{0x12, 0x15, 0x20, 255};
-constexpr toolkit::Color32 kTransportLight{0xF1, 0xF0, 0xED, 255};
 
 bool panel_sheet_button(toolkit::Ui& ui, const SettingsCellCapture& capture, std::string_view key) {
     // A click counts, and so does the activation key on the focused button (the toolkit reports both).
@@ -28,7 +26,7 @@ void transport_frame(toolkit::Ui& ui, PageCapture capture) {
     const toolkit::Rect area = ui.max_rect();
     const toolkit::Rect panel{{area.min.x - kTransportBleed, area.min.y}, {area.max.x + kTransportBleed, area.max.y}};
     const bool dark = ui_kit::theme_for_ui(ui).dark;
-    studio_kit::paint_inset_panel(ui.ctx(), ui.painter(), panel, dark ? kTransportDark : kTransportLight, 0);
+    studio_kit::paint_inset_panel(ui.ctx(), ui.painter(), panel, transport_fill(dark), 0);
     transport_content(ui, capture.view, capture.page, capture.actions);
 }
 

@@ -10,7 +10,6 @@
 #include "app/views/transport/transport_bar.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/icons/icon_id.h"
-#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 
@@ -61,17 +60,17 @@ void draw_leading_elements(toolkit::Ui& row, const StudioView& view, PageState& 
 
 }  // namespace
 
-std::array<OptionalWidth, 6> toolbar_optional_widths(const toolkit::Ui& row, const StudioView& view) {
-    const bool dark = ui_kit::theme_for_ui(row).dark;
+std::array<OptionalWidth, 6> toolbar_optional_widths(const toolkit::Ui& row, const StudioView& view,
+                                                     const ListenChips& chips) {
     const bool reference = view.reference != nullptr;
     return {{
-        {kIconChipWidth, app::text_width(match_level_toggle(view, dark), row)},
-        {kIconChipWidth, app::text_width(bypass_toggle(view, dark), row)},
-        {kIconChipWidth, app::text_width(listen_mode_selector(row, view), row)},
+        {kIconChipWidth, app::text_width(chips.match_level, row)},
+        {kIconChipWidth, app::text_width(chips.bypass, row)},
+        {kIconChipWidth, app::text_width(chips.listen_mode, row)},
         {kIconChipWidth, app::text_width(reference_button_spec(view.language, reference), row)},
         reference ? OptionalWidth{kIconChipWidth, app::text_width(match_tone_button_spec(view.language), row)}
                   : OptionalWidth{},
-        {0.0f, gain_badge_room(view, row.item_spacing().x)},
+        {0.0f, gain_badge_room(chips, row.item_spacing().x)},
     }};
 }
 
@@ -82,7 +81,8 @@ void draw_toolbar(toolkit::Ui& row, const StudioView& view, PageState& page, UiA
     const bool reference = view.reference != nullptr;
     const float spacing = row.item_spacing().x;
     const float available = row.available_size().x - (reference ? 4.0f : 3.0f) * spacing - kFittingMargin;
-    const std::array<bool, 6> wide = fit_optional_widths(available, toolbar_optional_widths(row, view));
+    const ListenChips chips = listen_chips(row, view);
+    const std::array<bool, 6> wide = fit_optional_widths(available, toolbar_optional_widths(row, view, chips));
 
     if (clicked_in_scope(row, [&](toolkit::Ui& scope) {
             return toolbar_reference_button(scope, reference_button_spec(view.language, reference), wide[3],
@@ -95,7 +95,7 @@ void draw_toolbar(toolkit::Ui& row, const StudioView& view, PageState& page, UiA
         }))
         actions.push_back(ui_action::MatchTone{});
 
-    toolbar_listen_group(row, view, page, actions,
+    toolbar_listen_group(row, view, chips, page, actions,
                          ListenLayout{.compact_match_level = wide[0],
                                       .compact_bypass = wide[1],
                                       .compact_listen_mode = wide[2],

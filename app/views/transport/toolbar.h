@@ -10,14 +10,16 @@
 #include "app/shell/studio_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "app/views/listen/listen_chips.h"
 #include "app/views/transport/fit_optional_widths.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {
 
 // The six optional elements after the second separator (Match level, Bypass, listen mode, Reference,
-// Match tone, gain badge) measured in `row`, whose item spacing is the toolbar's.
-std::array<OptionalWidth, 6> toolbar_optional_widths(const toolkit::Ui& row, const StudioView& view);
+// Match tone, gain badge) measured in `row`, whose item spacing is the toolbar's, with the row's listen chips.
+std::array<OptionalWidth, 6> toolbar_optional_widths(const toolkit::Ui& row, const StudioView& view,
+                                                     const ListenChips& chips);
 
 void draw_toolbar(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions);
 

@@ -28,10 +28,6 @@ constexpr float kTimelineMinimum = 88.0f;
 
 constexpr toolkit::Vec2 kSeparatorSize{7.0f, 18.0f};
 
-std::string transport_text(const StudioView& view, std::string_view key) {
-    return std::string(translate_app_text(view.language, key));
-}
-
 float reserved_width(const StudioView& view, float spacing) {
     return 6.0f * spacing + kReservedFixed + (view.job_active ? kCancelButtonWidth + spacing : 0.0f);
 }
@@ -43,14 +39,14 @@ std::array<TransportButton, 3> transport_buttons(const StudioView& view, bool da
     const bool looping = view.selection.has_value();
     const bool loop_selected = looping || view.repeat;
     return {{
-        {transport_text(view, view.playing ? "Pause" : "Play"), ui_kit::icon_by_code(view.playing ? 105 : 104), 42.0f,
+        {app_text(view.language, view.playing ? "Pause" : "Play"), ui_kit::icon_by_code(view.playing ? 105 : 104), 42.0f,
          dark ? Color32::from_rgb(0x39, 0xF0, 0xD6) : Color32::from_rgb(0x00, 0x77, 0x6B),
          Color32::from_rgb(0x72, 0xD9, 0xC6), dark_glyph, view.playing, ui_action::PlayPause{}},
-        {transport_text(view, "Stop"), ui_kit::icon_by_code(106), 31.0f,
+        {app_text(view.language, "Stop"), ui_kit::icon_by_code(106), 31.0f,
          dark ? Color32::from_rgb(0xB2, 0xB3, 0xC1) : Color32::from_rgb(0x4A, 0x4B, 0x56),
          Color32::from_rgb(0xE5, 0xDB, 0xBF), dark_glyph, false, ui_action::Stop{}},
         // With a passage looping, Loop leaves the loop and playing goes on; otherwise it toggles repeat.
-        {transport_text(view, looping ? "Leave the loop and keep playing" : "Loop"), ui_kit::icon_by_code(112), 34.0f,
+        {app_text(view.language, looping ? "Leave the loop and keep playing" : "Loop"), ui_kit::icon_by_code(112), 34.0f,
          dark ? Color32::from_rgb(0x4B, 0xAD, 0xFF) : Color32::from_rgb(0x17, 0x72, 0xB6),
          Color32::from_rgb(0x45, 0x4D, 0x55),
          loop_selected ? Color32::from_rgb(0x7C, 0xD7, 0xFF) : Color32::from_rgb(0xE0, 0xE6, 0xE2), loop_selected,
@@ -58,15 +54,15 @@ std::array<TransportButton, 3> transport_buttons(const StudioView& view, bool da
     }};
 }
 
-std::array<OptionalWidth, 5> transport_optional_widths(const toolkit::Ui& row, const StudioView& view) {
-    const bool dark = ui_kit::theme_for_ui(row).dark;
+std::array<OptionalWidth, 5> transport_optional_widths(const toolkit::Ui& row, const StudioView& view,
+                                                       const ListenChips& chips) {
     const float spacing = row.item_spacing().x;
     return {{
         {app::passage_chips_width(row, view, true), app::passage_chips_width(row, view, false)},
-        {kTransportIconChipWidth, app::text_width(match_level_toggle(view, dark), row)},
-        {kTransportIconChipWidth, app::text_width(bypass_toggle(view, dark), row)},
-        {kTransportIconChipWidth, app::text_width(listen_mode_selector(row, view), row)},
-        {0.0f, gain_badge_room(view, spacing)},
+        {kTransportIconChipWidth, app::text_width(chips.match_level, row)},
+        {kTransportIconChipWidth, app::text_width(chips.bypass, row)},
+        {kTransportIconChipWidth, app::text_width(chips.listen_mode, row)},
+        {0.0f, gain_badge_room(chips, spacing)},
     }};
 }
 
@@ -101,7 +97,8 @@ void draw_transport_bar(toolkit::Ui& row, const StudioView& view, PageState& pag
 
     const float reserved = reserved_width(view, spacing.x);
     const float available = row.available_size().x;
-    const std::array<OptionalWidth, 5> elements = transport_optional_widths(row, view);
+    const ListenChips chips = listen_chips(row, view);
+    const std::array<OptionalWidth, 5> elements = transport_optional_widths(row, view, chips);
     const std::array<bool, 5> wide = fit_optional_widths(available - reserved - kTimelineReserve, elements);
     float taken = 0.0f;
     for (size_t i = 0; i < elements.size(); ++i) taken += wide[i] ? elements[i].wide : elements[i].narrow;
@@ -109,7 +106,7 @@ void draw_transport_bar(toolkit::Ui& row, const StudioView& view, PageState& pag
     const float timeline = rest >= kTimelineMinimum ? rest : kTimelineMinimum;  // also when not a number
 
     app::draw_timeline(row, view, actions, timeline, !wide[0]);
-    transport_listen_group(row, view, page, actions,
+    transport_listen_group(row, view, chips, page, actions,
                            ListenLayout{.compact_match_level = wide[1],
                                         .compact_bypass = wide[2],
                                         .compact_listen_mode = wide[3],

@@ -9,6 +9,7 @@
 #include "app/shell/studio_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "app/views/listen/listen_chips.h"
 #include "app/views/transport/fit_optional_widths.h"
 #include "toolkit/color.h"
 #include "toolkit/ui/ui.h"
@@ -32,8 +33,9 @@ struct TransportButton {
 std::array<TransportButton, 3> transport_buttons(const StudioView& view, bool dark);
 
 // The five optional elements of the transport row (passage chips, Match level, Bypass, listen mode, gain
-// badge) measured in `row`, whose item spacing is the row's S.
-std::array<OptionalWidth, 5> transport_optional_widths(const toolkit::Ui& row, const StudioView& view);
+// badge) measured in `row`, whose item spacing is the row's S, with the row's listen chips.
+std::array<OptionalWidth, 5> transport_optional_widths(const toolkit::Ui& row, const StudioView& view,
+                                                       const ListenChips& chips);
 
 // Allocates 7 × 18 points and draws a vertical line down its middle.
 void paint_bar_separator(toolkit::Ui& row);

@@ -29,7 +29,7 @@ void transport_content(toolkit::Ui& area, const StudioView& view, PageState& pag
 void show_transport_panel(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
     const bool dark = ui_kit::theme_for_ui(ui).dark;
     toolkit::Frame frame;
-    frame.fill = dark ? toolkit::Color32::from_rgb(0x12, 0x15, 0x20) : toolkit::Color32::from_rgb(0xF1, 0xF0, 0xED);
+    frame.fill = transport_fill(dark);
     frame.inner_margin = {kPanelSideMargin, kPanelSideMargin, 0.0f, 0.0f};
     toolkit::TopBottomPanel panel;
     panel.side = toolkit::PanelSide::Top;

@@ -8,6 +8,7 @@
 #include "app/shell/studio_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "toolkit/color.h"
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/components/status_bar/status_bar.h"
@@ -15,6 +16,11 @@
 namespace veltrane {
 
 inline constexpr float kTransportPanelHeight = 44.0f;
+
+// The transport panel's fill, dark theme / light theme; the bars inside it are drawn on this colour.
+constexpr toolkit::Color32 transport_fill(bool dark) {
+    return dark ? toolkit::Color32::from_rgb(0x12, 0x15, 0x20) : toolkit::Color32::from_rgb(0xF1, 0xF0, 0xED);
+}
 
 // The panel "vlt.transport": 14-point side margins, its own fill, the transport frame inside.
 void show_transport_panel(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions);

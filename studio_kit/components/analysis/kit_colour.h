@@ -24,6 +24,9 @@ constexpr Color32 rgb(uint32_t hex) {
 inline constexpr Color32 kOpaqueWhite = Color32::from_word(0xffffffffu);
 inline constexpr Color32 kOpaqueBlack = Color32::from_word(0xff000000u);
 
+// Black at `alpha` coverage: the shadows the hardware casts.
+constexpr Color32 shadow_black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
+
 // Each channel, alpha included, a × (1 − t) + b × t + 0.5, clamped to 0..255 and truncated; t is not clamped,
 // so t outside [0, 1] overshoots and the clamp catches it.
 inline Color32 mix_toward(Color32 a, Color32 b, float t) { return ui_kit::lerp_colour(a, b, t); }

@@ -27,6 +27,14 @@ SideMid side_mid(const StereoPair& frame) {
     return {(right - left) * 0.5f, (left + right) * 0.5f};
 }
 
+// The direction of a frame's side/mid pair, −1 … 1 (0 mono); none for a frame without energy.
+std::optional<float> angle_of(const SideMid& sm) {
+    const float energy = sm.energy();
+    if (!std::isfinite(energy) || energy <= 1e-12f) return std::nullopt;
+    const float y = sm.mid >= 0.0f ? sm.side : -sm.side;
+    return std::atan2(y, std::fabs(sm.mid)) * 2.0f / std::numbers::pi_v<float>;
+}
+
 // i mod 96 for negative i too: C++'s % keeps the sign of the dividend.
 size_t direction_index(int i) {
     const int n = static_cast<int>(kDirections);
@@ -57,25 +65,20 @@ void follow(std::span<float> smoothed, const PhaseHistogram& target, const Coeff
 
 }  // namespace
 
-std::optional<float> stereo_angle(const StereoPair& frame) {
-    const SideMid sm = side_mid(frame);
-    const float energy = sm.energy();
-    if (!std::isfinite(energy) || energy <= 1e-12f) return std::nullopt;
-    const float y = sm.mid >= 0.0f ? sm.side : -sm.side;
-    return std::atan2(y, std::fabs(sm.mid)) * 2.0f / std::numbers::pi_v<float>;
-}
+std::optional<float> stereo_angle(const StereoPair& frame) { return angle_of(side_mid(frame)); }
 
 PhaseHistogram stereo_angle_histogram(std::span<const StereoPair> frames, size_t count) {
     std::array<double, kPhaseBins> acc{};
     double total = 0.0;
     for (const StereoPair& frame : frames.first(std::min({count, frames.size(), kMaxFrames}))) {
-        const std::optional<float> angle = stereo_angle(frame);
+        const SideMid sm = side_mid(frame);
+        const std::optional<float> angle = angle_of(sm);
         if (!angle) continue;
         const double p = (*angle + 1.0) * 0.5 * static_cast<double>(kDirections);
         const double whole = std::floor(p);
         const double f = p - whole;
         const auto bin = static_cast<size_t>(whole);
-        const double weight = std::min(side_mid(frame).energy(), kMaxWeight);
+        const double weight = std::min(sm.energy(), kMaxWeight);
         acc[std::min(bin, kDirections)] += (1.0 - f) * weight;
         acc[std::min(bin, kDirections - 1) + 1] += f * weight;
         total += weight;

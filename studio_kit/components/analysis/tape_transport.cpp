@@ -26,7 +26,6 @@ constexpr uint8_t kRollerCap = 9;
 constexpr uint8_t kHubCap = 4;
 
 constexpr Color32 word(uint32_t w) { return Color32::from_word(w); }
-constexpr Color32 black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
 
 Vec2 polar(float angle, float radius) { return {std::cos(angle) * radius, std::sin(angle) * radius}; }
 
@@ -38,14 +37,27 @@ Color32 flange_colour(float a) {
     return mix_toward(word(0xffaba49d), word(0xffedfbff), light);
 }
 
+float flange_step_angle(int i) { return static_cast<float>(i * kTwoPi / kFlangeSteps); }
+
+// The ring's lit colour at each of its steps, the same for every reel and frame.
+const std::array<Color32, kFlangeSteps + 1>& flange_ring_colours() {
+    static const std::array<Color32, kFlangeSteps + 1> colours = [] {
+        std::array<Color32, kFlangeSteps + 1> table{};
+        for (int i = 0; i <= kFlangeSteps; ++i) table[static_cast<size_t>(i)] = flange_colour(flange_step_angle(i));
+        return table;
+    }();
+    return colours;
+}
+
 void paint_flange_ring(const toolkit::Painter& painter, Vec2 centre, float s) {
     constexpr float kRadii[4] = {0.79f, 0.82f, 0.97f, 1.0f};
+    const std::array<Color32, kFlangeSteps + 1>& ring_colours = flange_ring_colours();
     toolkit::Mesh mesh;
     mesh.vertices.reserve(4 * (kFlangeSteps + 1));
     mesh.indices.reserve(6 * 3 * kFlangeSteps);
     for (int i = 0; i <= kFlangeSteps; ++i) {
-        const float a = static_cast<float>(i * kTwoPi / kFlangeSteps);
-        const Color32 lit = flange_colour(a);
+        const float a = flange_step_angle(i);
+        const Color32 lit = ring_colours[static_cast<size_t>(i)];
         const Color32 colours[4] = {word(0xff383332), lit, lit, word(0xff706860)};
         const auto v = static_cast<uint32_t>(mesh.vertices.size());
         for (int ring = 0; ring < 4; ++ring) mesh.add_vertex(centre + polar(a, kRadii[ring] * s), colours[ring]);
@@ -116,7 +128,7 @@ void paint_reel(toolkit::Context& ctx, const toolkit::Painter& painter, Vec2 mid
         uint8_t alpha;
     };
     for (const Shadow sh : {Shadow{0.11f, 1.06f, 28}, Shadow{0.085f, 1.025f, 70}, Shadow{0.06f, 1.0f, 152}})
-        painter.circle_filled(centre + Vec2{0.0f, sh.drop * s}, sh.radius * s, black(sh.alpha));
+        painter.circle_filled(centre + Vec2{0.0f, sh.drop * s}, sh.radius * s, shadow_black(sh.alpha));
 
     painter.circle_filled(centre, s, word(0xff18120b));
     painter.circle_filled(centre, p * s, word(0xff233051));

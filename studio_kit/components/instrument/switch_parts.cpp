@@ -15,8 +15,7 @@ using toolkit::Rect;
 using toolkit::Stroke;
 using toolkit::Vec2;
 
-// Black or white at a given alpha, premultiplied.
-constexpr Color32 switch_black(uint8_t alpha) { return Color32::from_premultiplied(0, 0, 0, alpha); }
+// White at a given alpha, premultiplied.
 constexpr Color32 white(uint8_t alpha) { return Color32::from_premultiplied(alpha, alpha, alpha, alpha); }
 
 PathShape filled_polygon(std::vector<Vec2> points, Color32 fill, Stroke outline = {}) {
@@ -64,12 +63,12 @@ void paint_hex_nut(const toolkit::Painter& painter, Vec2 centre, float radius) {
 }
 
 void paint_toggle_lever(const toolkit::Painter& painter, Vec2 pivot, bool on, bool pressed) {
-    painter.circle_filled(pivot + Vec2{0.4f, 1.6f}, 10.2f, switch_black(114));
+    painter.circle_filled(pivot + Vec2{0.4f, 1.6f}, 10.2f, shadow_black(114));
     paint_hex_nut(painter, pivot, 10.0f);
     painter.circle_filled(pivot, 5.7f, rgb(0x161513));
     const float length = pressed ? 8.5f : 12.0f;
     const Vec2 tip = pivot + Vec2{0.0f, on ? -length : length};
-    painter.line_segment(pivot + Vec2{1, 2}, tip + Vec2{1, 2}, Stroke{7.0f, switch_black(112)});
+    painter.line_segment(pivot + Vec2{1, 2}, tip + Vec2{1, 2}, Stroke{7.0f, shadow_black(112)});
     const float mid_y = (pivot.y + tip.y) / 2.0f;
     const GradientStop lever[] = {
         {0.0f, rgb(0x615958)}, {0.36f, rgb(0xfffbf2)}, {0.62f, rgb(0x9c9288)}, {1.0f, rgb(0x302c2b)}};

@@ -42,6 +42,8 @@ TEST(UpdateFailureText, GermanShowsGermanSentencesAndKeepsPathsAndSystemTexts) {
          "Die geladene Datei konnte nicht angezeigt werden: /tmp/veltrane-0.2.0.run: No such file or directory"},
         {std::string(kPersistFailedLead) + "Disk quota exceeded",
          "Temporäre Datei konnte nicht übernommen werden: Disk quota exceeded"},
+        {std::string(kPrefsTooLargeLead) + "/home/u/.config/ostrel-software/veltrane/updates.json",
+         "Die Datei mit den Update-Einstellungen ist zu groß: /home/u/.config/ostrel-software/veltrane/updates.json"},
         // The system's or the HTTP client's own words pass unchanged; a fixed sentence only matches whole.
         {"Connection refused", "Connection refused"},
         {std::string(kNoDataText) + " (again)", std::string(kNoDataText) + " (again)"},
@@ -60,7 +62,8 @@ TEST(UpdateFailureText, EveryLanguageTranslatesEveryFixedText) {
         std::string(kClientSetupText), http_status_503(), std::string(kDownloadBusyText),
         std::string(kUnexpectedResponseText), std::string(kLargerThanRecordText), std::string(kDigestMismatchText),
         std::string(kInstallerFailedVerificationText), std::string(kNoCacheDirText), std::string(kNoConfigDirText),
-        std::string(kInvalidSettingsDirText), std::string(kPersistFailedLead) + "x", missing_installer(),
+        std::string(kInvalidSettingsDirText), std::string(kPrefsTooLargeLead) + "/tmp/updates.json",
+        std::string(kPersistFailedLead) + "x", missing_installer(),
         std::string(kNotAFileLead) + "/tmp", std::string(kUnresolvedLead) + "/tmp/x: Permission denied",
         std::string(kOpenFailedLead) + "/tmp/x: Permission denied", reveal_failed(), std::string(kOpenerExitedText),
     };

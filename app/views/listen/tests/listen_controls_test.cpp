@@ -24,7 +24,7 @@ namespace language = ui_kit::language;
 ListenLayout g_layout;  // the layout the rig's row hands the listen controls
 
 void listen_row(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions) {
-    listen_controls(row, view, page, actions, g_layout);
+    listen_controls(row, view, listen_chips(row, view), page, actions, g_layout);
 }
 
 void set_bypass(StudioView& view, bool on) { set_patch_value(view.program.effective, ParamId::Bypass, on ? 1.0f : 0.0f); }

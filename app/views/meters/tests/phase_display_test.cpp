@@ -127,6 +127,13 @@ TEST(PhaseMeterState, AnalysedTrackOrLiveSignal) {
     EXPECT_NEAR(offline[kPhaseSecondBins + 24], 1.0f, 1e-5f);
     EXPECT_EQ(offline[kPhaseHoldBins + 24], offline[kPhaseSecondBins + 24]);
     EXPECT_EQ(offline[kPhaseFirstBins + 24], 0.0f);
+    // The same analysis object with other points (right alone now): the kept state follows them.
+    for (StereoPoint& point : analysis.stereo_points) point = {0.0f, point.left};
+    const PhaseDisplayState moved = state_of(view);
+    EXPECT_NEAR(moved[kPhaseSecondBins + 72], 1.0f, 1e-5f);
+    EXPECT_EQ(moved[kPhaseSecondBins + 24], 0.0f);
+    analysis.stereo_points.push_back({0.5f, 0.0f});
+    EXPECT_GT(state_of(view)[kPhaseSecondBins + 24], 0.0f) << "one point more, on the left";
 
     struct Case {
         const char* name;

@@ -228,7 +228,7 @@ TEST(PlotTabStrip, ToneReadingTextsEachOnlyWhenTheyFit) {
         float next = 0.0f;
         const auto frame = harness.run([&](toolkit::Context& ctx) {
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {c.width, 60}}));
-            next = tone_legend(reading, ui, view, {{0, 0}, {c.width, 60}});
+            next = tone_legend(reading, ui, analysis_palette(ui_kit::theme_for_ui(ui)), view, {{0, 0}, {c.width, 60}});
         });
         std::vector<std::string> texts;
         for (const auto& text : ui_kit::testing::only<toolkit::TextShape>(ui_kit::testing::frame_shapes(frame))) {
@@ -241,7 +241,7 @@ TEST(PlotTabStrip, ToneReadingTextsEachOnlyWhenTheyFit) {
     th::Harness harness;
     const auto frame = harness.run([&](toolkit::Context& ctx) {
         toolkit::Ui ui(ctx, toolkit::UiOptions::at({{0, 0}, {1180, 60}}));
-        tone_legend(reading, ui, view, {{0, 0}, {1180, 60}});
+        tone_legend(reading, ui, analysis_palette(ui_kit::theme_for_ui(ui)), view, {{0, 0}, {1180, 60}});
     });
     const float presence = patch_value(view.program.effective, ParamId::Presence);
     const std::string active = "Presence  " + format_parameter_value(kStripEnglish, ParamId::Bass, presence);

@@ -201,19 +201,25 @@ TEST_F(DisplayEditorWindow, PointerKeysAndWheelReachTheUi) {
         EXPECT_GE(passes(*surface), before + 1);
     }
     at(kStudioHoverTextPoint);
-    // Each step in ticks of its own: the toolkit's record of a frame's events is that of its last pass.
-    const auto then_run = [&] { run_loop_.run_for(60ms); };
+    // Each step in ticks of its own, the next sent once the editor has seen the last (a busy machine's ticks
+    // come late): the toolkit's record of a frame's events is that of its last pass.
+    const auto then_run_until = [&](const std::function<bool()>& seen_step) { run_loop_.run_for(3000ms, seen_step); };
+    const auto buttons_seen = [&] { return events_of_type<toolkit::PointerButtonEvent>(seen).size(); };
+    const auto key_released = [&] {
+        const auto keys = events_of_type<toolkit::KeyEvent>(seen);
+        return !keys.empty() && !keys.back().pressed;
+    };
     display_->fake_button(1, true);
-    then_run();
+    then_run_until([&] { return buttons_seen() >= 1; });
     display_->fake_button(1, false);
-    then_run();
+    then_run_until([&] { return buttons_seen() >= 2; });
     display_->fake_key(kKeysymA, true);
-    then_run();
+    then_run_until([&] { return a_held; });
     display_->fake_key(kKeysymA, false);
-    then_run();
+    then_run_until(key_released);
     display_->fake_button(4, true);
     display_->fake_button(4, false);
-    then_run();
+    then_run_until([&] { return !events_of_type<toolkit::WheelEvent>(seen).empty(); });
 
     const auto buttons = events_of_type<toolkit::PointerButtonEvent>(seen);
     ASSERT_EQ(buttons.size(), 2u);

@@ -32,14 +32,14 @@ int segments_for_radius(float radius_px) {
                                        static_cast<float>(kMaxCircleSegments)));
 }
 
-// Writes the points centre + radius · direction as vertices. The pointers are marked unaliased and each
-// vertex is stored whole: byte stores of the colour could alias anything, which kept the compiler from
-// keeping the loop in registers.
+// Writes the points centre + radius · direction as vertices. The pointers are marked unaliased, so the
+// colour's byte stores cannot be taken to alias the directions.
 void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_t count, Vec2 centre, float radius,
                 Color32 color) {
     for (size_t i = 0; i < count; ++i) {
-        const Vertex v{{centre.x + radius * directions[i].x, centre.y + radius * directions[i].y}, kWhiteUv, color};
-        std::memcpy(out + i, &v, sizeof v);
+        out[i].pos = {centre.x + radius * directions[i].x, centre.y + radius * directions[i].y};
+        out[i].uv = kWhiteUv;
+        out[i].color = color;
     }
 }
 

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
+
+#include "toolkit/paint/mesh_writer.h"
 
 namespace veltrane::toolkit {
 namespace {
@@ -32,14 +33,12 @@ int segments_for_radius(float radius_px) {
                                        static_cast<float>(kMaxCircleSegments)));
 }
 
-// Writes the points centre + radius · direction as vertices. The pointers are marked unaliased, so the
-// colour's byte stores cannot be taken to alias the directions.
+// Writes the points centre + radius · direction as vertices.
 void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_t count, Vec2 centre, float radius,
-                Color32 color) {
+                uint32_t colour_word) {
     for (size_t i = 0; i < count; ++i) {
-        out[i].pos = {centre.x + radius * directions[i].x, centre.y + radius * directions[i].y};
-        out[i].uv = kWhiteUv;
-        out[i].color = color;
+        write_solid_vertex(out + i, {centre.x + radius * directions[i].x, centre.y + radius * directions[i].y},
+                           colour_word);
     }
 }
 
@@ -89,7 +88,7 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
 }
 
 void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
-    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color);
+    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color.word());
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -114,14 +113,15 @@ void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
     Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
     if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
     if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
+    const uint32_t colour_word = color.word();
     auto corner = [&](int i, Vec2 sharp, Vec2 inward) {
         if (segments[i] == 0) {
-            *out++ = Vertex{sharp, kWhiteUv, color};
+            write_solid_vertex(out++, sharp, colour_word);
             return;
         }
         const float radius = std::max(0.0f, radii[i] + offset);
         const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
-        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, color);
+        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, colour_word);
         out += directions[i].size();
     };
     corner(0, r.min, {1, 1});

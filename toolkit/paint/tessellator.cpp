@@ -1,6 +1,7 @@
 #include "toolkit/paint/tessellator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <span>
@@ -14,6 +15,21 @@ namespace {
 constexpr Color32 kClear{};
 // Miter vectors of very sharp corners are capped at this many half widths.
 constexpr float kMaxMiter = 3.0f;
+
+// Twelve indices: four triangles of a fan, or two quads of a band.
+using IndexRun = std::array<uint32_t, 12>;
+
+// Writes `repeats` runs of indices, each the one before plus `step`, and returns the end. The run stays in
+// registers and goes out in whole vector stores.
+uint32_t* repeat_run(uint32_t* __restrict out, IndexRun run, const IndexRun& step, size_t repeats) {
+    for (size_t r = 0; r < repeats; ++r, out += run.size()) {
+        for (size_t k = 0; k < run.size(); ++k) {
+            out[k] = run[k];
+            run[k] += step[k];
+        }
+    }
+    return out;
+}
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
@@ -241,7 +257,12 @@ void Tessellator::fill_outline(const Outline& outline, Color32 color, float feat
     const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
     const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
     uint32_t* __restrict fan = mesh_.reserve_indices(3 * size_t{n - 2});
-    for (uint32_t i = 2; i < n; ++i, fan += 3) fan[0] = in, fan[1] = in + i - 1, fan[2] = in + i;
+    // Triangles (in, in + i - 1, in + i) for i from 2, four at a time.
+    constexpr IndexRun kFourOn{0, 4, 4, 0, 4, 4, 0, 4, 4, 0, 4, 4};
+    const uint32_t runs = (n - 2) / 4;
+    fan = repeat_run(fan, {in, in + 1, in + 2, in, in + 2, in + 3, in, in + 3, in + 4, in, in + 4, in + 5}, kFourOn,
+                     runs);
+    for (uint32_t i = 2 + 4 * runs; i < n; ++i, fan += 3) fan[0] = in, fan[1] = in + i - 1, fan[2] = in + i;
     join_rows(in, out, n);
 }
 
@@ -279,8 +300,11 @@ void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
         out[3] = a_i, out[4] = b_j, out[5] = b_i;
         out += 6;
     };
-    // The last quad wraps round to the first points; kept out of the loop so the loop has no branch.
-    for (uint32_t i = 0; i + 1 < count; ++i) quad(a + i, a + i + 1, b + i, b + i + 1);
+    // Two quads at a time, then the odd one; the last quad wraps round to the first points.
+    constexpr IndexRun kTwoOn{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const uint32_t runs = (count - 1) / 2;
+    out = repeat_run(out, {a, a + 1, b + 1, a, b + 1, b, a + 1, a + 2, b + 2, a + 1, b + 2, b + 1}, kTwoOn, runs);
+    for (uint32_t i = 2 * runs; i + 1 < count; ++i) quad(a + i, a + i + 1, b + i, b + i + 1);
     quad(a + count - 1, a, b + count - 1, b);
 }
 

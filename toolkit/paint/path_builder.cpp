@@ -114,20 +114,21 @@ void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
     if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
     if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
     const uint32_t colour_word = color.word();
-    auto corner = [&](int i, Vec2 sharp, Vec2 inward) {
+    // Clockwise from the north-west corner, each with its sharp point and the way into the rectangle.
+    const Vec2 sharp[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+    constexpr Vec2 kInward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    constexpr int kCorner[4] = {0, 1, 3, 2};
+    for (int k = 0; k < 4; ++k) {
+        const int i = kCorner[k];
         if (segments[i] == 0) {
-            write_solid_vertex(out++, sharp, colour_word);
-            return;
+            write_solid_vertex(out++, sharp[k], colour_word);
+            continue;
         }
         const float radius = std::max(0.0f, radii[i] + offset);
-        const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
+        const Vec2 centre{sharp[k].x + kInward[k].x * radius, sharp[k].y + kInward[k].y * radius};
         trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, colour_word);
         out += directions[i].size();
-    };
-    corner(0, r.min, {1, 1});
-    corner(1, {r.max.x, r.min.y}, {-1, 1});
-    corner(3, r.max, {-1, -1});
-    corner(2, {r.min.x, r.max.y}, {1, -1});
+    }
 }
 
 }  // namespace veltrane::toolkit

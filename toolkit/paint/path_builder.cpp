@@ -42,6 +42,21 @@ void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_
     }
 }
 
+// Writes the four corner arcs of `count` steps each, one after another: each step's four points are
+// worked out side by side.
+void trace_corners(Vertex* __restrict out, const CornerStep* __restrict steps, size_t count,
+                   const float (&centre_x)[4], const float (&centre_y)[4], const float (&radius)[4],
+                   uint32_t colour_word) {
+    for (size_t j = 0; j < count; ++j) {
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k) {
+            x[k] = centre_x[k] + radius[k] * steps[j].x[k];
+            y[k] = centre_y[k] + radius[k] * steps[j].y[k];
+        }
+        for (size_t k = 0; k < 4; ++k) write_solid_vertex(out + k * count + j, {x[k], y[k]}, colour_word);
+    }
+}
+
 }  // namespace
 
 int circle_segments(float radius_px) {
@@ -80,6 +95,25 @@ std::span<const Vec2> quarter_arc_directions(int quarter, int segments) {
     return table;
 }
 
+std::span<const CornerStep> corner_steps(int segments) {
+    segments = std::clamp(segments, 1, kMaxQuarterSegments);
+    thread_local std::vector<std::vector<CornerStep>> tables(kMaxQuarterSegments + 1);
+    std::vector<CornerStep>& table = tables[static_cast<size_t>(segments)];
+    if (table.empty()) {
+        // The same unit vectors as the quarter arcs, north-west, north-east, south-east, south-west.
+        constexpr int kQuarter[4] = {2, 3, 0, 1};
+        table.resize(static_cast<size_t>(segments) + 1);
+        for (int corner = 0; corner < 4; ++corner) {
+            const std::span<const Vec2> arc = quarter_arc_directions(kQuarter[corner], segments);
+            for (size_t step = 0; step < table.size(); ++step) {
+                table[step].x[corner] = arc[step].x;
+                table[step].y[corner] = arc[step].y;
+            }
+        }
+    }
+    return table;
+}
+
 CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
     : center(c), radius(r), segments(circle_segments(r * pixels_per_point)), directions(circle_directions(segments)) {
     // The polygon's radius is grown so its area is the circle's.
@@ -107,6 +141,9 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
     for (int i = 0; i < 4; ++i) {
         if (segments[i] > 0) directions[i] = quarter_arc_directions(quarter[i], segments[i]);
     }
+    if (segments[0] > 0 && segments[0] == segments[1] && segments[0] == segments[2] && segments[0] == segments[3]) {
+        steps = corner_steps(segments[0]);
+    }
 }
 
 void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
@@ -118,6 +155,18 @@ void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
     const Vec2 sharp[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
     constexpr Vec2 kInward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
     constexpr int kCorner[4] = {0, 1, 3, 2};
+    if (!steps.empty()) {
+        // Corners with one segment count go side by side, a step of all four at a time: most arcs have a
+        // handful of points, so a loop per corner spent more on starting than on points.
+        float centre_x[4], centre_y[4], radius[4];
+        for (int k = 0; k < 4; ++k) {
+            radius[k] = std::max(0.0f, radii[kCorner[k]] + offset);
+            centre_x[k] = sharp[k].x + kInward[k].x * radius[k];
+            centre_y[k] = sharp[k].y + kInward[k].y * radius[k];
+        }
+        trace_corners(out, steps.data(), steps.size(), centre_x, centre_y, radius, colour_word);
+        return;
+    }
     for (int k = 0; k < 4; ++k) {
         const int i = kCorner[k];
         if (segments[i] == 0) {

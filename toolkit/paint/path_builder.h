@@ -23,6 +23,16 @@ int circle_segments(float radius_px);
 std::span<const Vec2> circle_directions(int segments);
 std::span<const Vec2> quarter_arc_directions(int quarter, int segments);
 
+// One step along the four corner arcs of a rounded rectangle whose corners share a segment count: the
+// unit vectors of the step's point on each corner, in tracing order (north-west, north-east, south-east,
+// south-west), so the four corners are worked out side by side.
+struct CornerStep {
+    float x[4];
+    float y[4];
+};
+// The segments + 1 steps of the quarter arcs of `segments` steps, kept for the thread like the arcs.
+std::span<const CornerStep> corner_steps(int segments);
+
 struct CircleOutline {
     Vec2 center;
     float radius = 0.0f;  // of the polygon, which covers the circle's area
@@ -40,6 +50,7 @@ struct RoundedRectOutline {
     float radii[4] = {};   // north-west, north-east, south-west, south-east; at most half the short side
     int segments[4] = {};  // per corner; 0 for a sharp corner
     std::span<const Vec2> directions[4];  // unit vectors of each corner's arc points
+    std::span<const CornerStep> steps;    // when every corner is rounded with one segment count
 
     RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
     size_t point_count() const {

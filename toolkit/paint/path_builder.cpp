@@ -136,13 +136,14 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
             segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
         }
     }
+    if (segments[0] > 0 && segments[0] == segments[1] && segments[0] == segments[2] && segments[0] == segments[3]) {
+        steps = corner_steps(segments[0]);
+        return;
+    }
     // The arcs start at π (north-west), 3π/2 (north-east), π/2 (south-west) and 0 (south-east).
     const int quarter[4] = {2, 3, 1, 0};
     for (int i = 0; i < 4; ++i) {
         if (segments[i] > 0) directions[i] = quarter_arc_directions(quarter[i], segments[i]);
-    }
-    if (segments[0] > 0 && segments[0] == segments[1] && segments[0] == segments[2] && segments[0] == segments[3]) {
-        steps = corner_steps(segments[0]);
     }
 }
 

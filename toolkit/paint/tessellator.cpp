@@ -413,7 +413,7 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
     }
     for (size_t s = 0; s < segments; ++s) {
         const uint32_t a = base + static_cast<uint32_t>(s) * per_point;
-        const uint32_t b = base + static_cast<uint32_t>((s + 1) % n) * per_point;
+        const uint32_t b = s + 1 == n ? base : a + per_point;  // a closed path's last segment wraps round
         for (uint32_t k = 0; k + 1 < per_point; ++k) {
             triangle(a + k, a + k + 1, b + k + 1);
             triangle(a + k, b + k + 1, b + k);

@@ -61,12 +61,17 @@ public:
     }
 
 private:
+    // Called for every row and band: the rare growing is kept out of line, so the check inlines.
     template <typename T>
     static T* grow(std::vector<T>& buffer, size_t& used, size_t n) {
-        if (used + n > buffer.size()) buffer.resize(std::max(used + n, buffer.size() + buffer.size() / 2));
+        if (used + n > buffer.size()) [[unlikely]] enlarge(buffer, used + n);
         T* out = buffer.data() + used;
         used += n;
         return out;
+    }
+    template <typename T>
+    [[gnu::noinline]] static void enlarge(std::vector<T>& buffer, size_t needed) {
+        buffer.resize(std::max(needed, buffer.size() + buffer.size() / 2));
     }
 
     Mesh* mesh_ = nullptr;

@@ -47,13 +47,14 @@ void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_
 void trace_corners(Vertex* __restrict out, const CornerStep* __restrict steps, size_t count,
                    const float (&centre_x)[4], const float (&centre_y)[4], const float (&radius)[4],
                    uint32_t colour_word) {
+    Vertex* const corner_out[4] = {out, out + count, out + 2 * count, out + 3 * count};
     for (size_t j = 0; j < count; ++j) {
         float x[4], y[4];
         for (int k = 0; k < 4; ++k) {
             x[k] = centre_x[k] + radius[k] * steps[j].x[k];
             y[k] = centre_y[k] + radius[k] * steps[j].y[k];
         }
-        for (size_t k = 0; k < 4; ++k) write_solid_vertex(out + k * count + j, {x[k], y[k]}, colour_word);
+        for (int k = 0; k < 4; ++k) write_solid_vertex(corner_out[k] + j, {x[k], y[k]}, colour_word);
     }
 }
 

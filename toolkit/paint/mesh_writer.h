@@ -4,11 +4,21 @@
 // nothing; `finish` cuts them to what was written. Whatever is reserved must be written.
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "toolkit/paint/mesh.h"
 
 namespace veltrane::toolkit {
+
+// Writes a vertex on the white texel, its colour given as one word (Color32::word). Colours passed as four
+// bytes led the compiler to gather them through the stack, and the wide loads that followed stalled on
+// the narrow stores before them.
+inline void write_solid_vertex(Vertex* out, Vec2 pos, uint32_t colour_word) {
+    out->pos = pos;
+    out->uv = kWhiteUv;
+    std::memcpy(static_cast<void*>(&out->color), &colour_word, sizeof colour_word);
+}
 
 class MeshWriter {
 public:
@@ -51,12 +61,17 @@ public:
     }
 
 private:
+    // Called for every row and band: the rare growing is kept out of line, so the check inlines.
     template <typename T>
     static T* grow(std::vector<T>& buffer, size_t& used, size_t n) {
-        if (used + n > buffer.size()) buffer.resize(std::max(used + n, buffer.size() + buffer.size() / 2));
+        if (used + n > buffer.size()) [[unlikely]] enlarge(buffer, used + n);
         T* out = buffer.data() + used;
         used += n;
         return out;
+    }
+    template <typename T>
+    [[gnu::noinline]] static void enlarge(std::vector<T>& buffer, size_t needed) {
+        buffer.resize(std::max(needed, buffer.size() + buffer.size() / 2));
     }
 
     Mesh* mesh_ = nullptr;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <numbers>
+
+#include "toolkit/paint/mesh_writer.h"
 
 namespace veltrane::toolkit {
 namespace {
@@ -32,14 +33,28 @@ int segments_for_radius(float radius_px) {
                                        static_cast<float>(kMaxCircleSegments)));
 }
 
-// Writes the points centre + radius · direction as vertices. The pointers are marked unaliased and each
-// vertex is stored whole: byte stores of the colour could alias anything, which kept the compiler from
-// keeping the loop in registers.
+// Writes the points centre + radius · direction as vertices.
 void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_t count, Vec2 centre, float radius,
-                Color32 color) {
+                uint32_t colour_word) {
     for (size_t i = 0; i < count; ++i) {
-        const Vertex v{{centre.x + radius * directions[i].x, centre.y + radius * directions[i].y}, kWhiteUv, color};
-        std::memcpy(out + i, &v, sizeof v);
+        write_solid_vertex(out + i, {centre.x + radius * directions[i].x, centre.y + radius * directions[i].y},
+                           colour_word);
+    }
+}
+
+// Writes the four corner arcs of `count` steps each, one after another: each step's four points are
+// worked out side by side.
+void trace_corners(Vertex* __restrict out, const CornerStep* __restrict steps, size_t count,
+                   const float (&centre_x)[4], const float (&centre_y)[4], const float (&radius)[4],
+                   uint32_t colour_word) {
+    Vertex* const corner_out[4] = {out, out + count, out + 2 * count, out + 3 * count};
+    for (size_t j = 0; j < count; ++j) {
+        float x[4], y[4];
+        for (int k = 0; k < 4; ++k) {
+            x[k] = centre_x[k] + radius[k] * steps[j].x[k];
+            y[k] = centre_y[k] + radius[k] * steps[j].y[k];
+        }
+        for (int k = 0; k < 4; ++k) write_solid_vertex(corner_out[k] + j, {x[k], y[k]}, colour_word);
     }
 }
 
@@ -81,6 +96,25 @@ std::span<const Vec2> quarter_arc_directions(int quarter, int segments) {
     return table;
 }
 
+std::span<const CornerStep> corner_steps(int segments) {
+    segments = std::clamp(segments, 1, kMaxQuarterSegments);
+    thread_local std::vector<std::vector<CornerStep>> tables(kMaxQuarterSegments + 1);
+    std::vector<CornerStep>& table = tables[static_cast<size_t>(segments)];
+    if (table.empty()) {
+        // The same unit vectors as the quarter arcs, north-west, north-east, south-east, south-west.
+        constexpr int kQuarter[4] = {2, 3, 0, 1};
+        table.resize(static_cast<size_t>(segments) + 1);
+        for (int corner = 0; corner < 4; ++corner) {
+            const std::span<const Vec2> arc = quarter_arc_directions(kQuarter[corner], segments);
+            for (size_t step = 0; step < table.size(); ++step) {
+                table[step].x[corner] = arc[step].x;
+                table[step].y[corner] = arc[step].y;
+            }
+        }
+    }
+    return table;
+}
+
 CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
     : center(c), radius(r), segments(circle_segments(r * pixels_per_point)), directions(circle_directions(segments)) {
     // The polygon's radius is grown so its area is the circle's.
@@ -89,7 +123,7 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
 }
 
 void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
-    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color);
+    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color.word());
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -103,6 +137,10 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
             segments[i] = radii[i] > 0.0f ? std::max(1, (circle_segments(radii[i] * pixels_per_point) + 3) / 4) : 0;
         }
     }
+    if (segments[0] > 0 && segments[0] == segments[1] && segments[0] == segments[2] && segments[0] == segments[3]) {
+        steps = corner_steps(segments[0]);
+        return;
+    }
     // The arcs start at π (north-west), 3π/2 (north-east), π/2 (south-west) and 0 (south-east).
     const int quarter[4] = {2, 3, 1, 0};
     for (int i = 0; i < 4; ++i) {
@@ -114,20 +152,34 @@ void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
     Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
     if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
     if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
-    auto corner = [&](int i, Vec2 sharp, Vec2 inward) {
+    const uint32_t colour_word = color.word();
+    // Clockwise from the north-west corner, each with its sharp point and the way into the rectangle.
+    const Vec2 sharp[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
+    constexpr Vec2 kInward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+    constexpr int kCorner[4] = {0, 1, 3, 2};
+    if (!steps.empty()) {
+        // Corners with one segment count go side by side, a step of all four at a time: most arcs have a
+        // handful of points, so a loop per corner spent more on starting than on points.
+        float centre_x[4], centre_y[4], radius[4];
+        for (int k = 0; k < 4; ++k) {
+            radius[k] = std::max(0.0f, radii[kCorner[k]] + offset);
+            centre_x[k] = sharp[k].x + kInward[k].x * radius[k];
+            centre_y[k] = sharp[k].y + kInward[k].y * radius[k];
+        }
+        trace_corners(out, steps.data(), steps.size(), centre_x, centre_y, radius, colour_word);
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int i = kCorner[k];
         if (segments[i] == 0) {
-            *out++ = Vertex{sharp, kWhiteUv, color};
-            return;
+            write_solid_vertex(out++, sharp[k], colour_word);
+            continue;
         }
         const float radius = std::max(0.0f, radii[i] + offset);
-        const Vec2 centre{sharp.x + inward.x * radius, sharp.y + inward.y * radius};
-        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, color);
+        const Vec2 centre{sharp[k].x + kInward[k].x * radius, sharp[k].y + kInward[k].y * radius};
+        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, colour_word);
         out += directions[i].size();
-    };
-    corner(0, r.min, {1, 1});
-    corner(1, {r.max.x, r.min.y}, {-1, 1});
-    corner(3, r.max, {-1, -1});
-    corner(2, {r.min.x, r.max.y}, {1, -1});
+    }
 }
 
 }  // namespace veltrane::toolkit

@@ -23,6 +23,16 @@ int circle_segments(float radius_px);
 std::span<const Vec2> circle_directions(int segments);
 std::span<const Vec2> quarter_arc_directions(int quarter, int segments);
 
+// One step along the four corner arcs of a rounded rectangle whose corners share a segment count: the
+// unit vectors of the step's point on each corner, in tracing order (north-west, north-east, south-east,
+// south-west), so the four corners are worked out side by side.
+struct CornerStep {
+    float x[4];
+    float y[4];
+};
+// The segments + 1 steps of the quarter arcs of `segments` steps, kept for the thread like the arcs.
+std::span<const CornerStep> corner_steps(int segments);
+
 struct CircleOutline {
     Vec2 center;
     float radius = 0.0f;  // of the polygon, which covers the circle's area
@@ -39,12 +49,16 @@ struct RoundedRectOutline {
     Rect rect;
     float radii[4] = {};   // north-west, north-east, south-west, south-east; at most half the short side
     int segments[4] = {};  // per corner; 0 for a sharp corner
-    std::span<const Vec2> directions[4];  // unit vectors of each corner's arc points
+    // Unit vectors of the arc points: all four corners' when they are rounded with one segment count,
+    // else each corner's.
+    std::span<const CornerStep> steps;
+    std::span<const Vec2> directions[4];
 
     RoundedRectOutline(const Rect& rect, CornerRadius radius, float pixels_per_point);
+    // A rounded corner has segments + 1 points, a sharp one one.
     size_t point_count() const {
         size_t n = 0;
-        for (int i = 0; i < 4; ++i) n += segments[i] > 0 ? directions[i].size() : 1;
+        for (int i = 0; i < 4; ++i) n += static_cast<size_t>(segments[i]) + 1;
         return n;
     }
     // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn

@@ -1,6 +1,7 @@
 #include "toolkit/paint/tessellator.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <span>
@@ -14,6 +15,21 @@ namespace {
 constexpr Color32 kClear{};
 // Miter vectors of very sharp corners are capped at this many half widths.
 constexpr float kMaxMiter = 3.0f;
+
+// Twelve indices: four triangles of a fan, or two quads of a band.
+using IndexRun = std::array<uint32_t, 12>;
+
+// Writes `repeats` runs of indices, each the one before plus `step`, and returns the end. The run stays in
+// registers and goes out in whole vector stores.
+uint32_t* repeat_run(uint32_t* __restrict out, IndexRun run, const IndexRun& step, size_t repeats) {
+    for (size_t r = 0; r < repeats; ++r, out += run.size()) {
+        for (size_t k = 0; k < run.size(); ++k) {
+            out[k] = run[k];
+            run[k] += step[k];
+        }
+    }
+    return out;
+}
 
 bool finite(Vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 bool finite(const Rect& r) { return finite(r.min) && finite(r.max); }
@@ -78,7 +94,9 @@ private:
     // Appends the outline traced at `offset` as one row of vertices; returns the row's first index.
     template <typename Outline>
     uint32_t add_outline_row(const Outline& outline, float offset, Color32 color);
-    void join_rows(uint32_t row_a, uint32_t row_b, uint32_t count);
+    // Joins `rows` closed rows of `count` vertices each, one after another from `first`, each to the
+    // next point to point.
+    void join_rows(uint32_t first, uint32_t rows, uint32_t count);
 
     // Polylines: the current path is in `points_`.
     void prepare_path(bool closed);
@@ -239,10 +257,15 @@ void Tessellator::fill_outline(const Outline& outline, Color32 color, float feat
     const auto n = static_cast<uint32_t>(outline.point_count());
     if (n < 3) return;
     const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
-    const uint32_t out = add_outline_row(outline, 0.5f * feather, kClear);
+    add_outline_row(outline, 0.5f * feather, kClear);
     uint32_t* __restrict fan = mesh_.reserve_indices(3 * size_t{n - 2});
-    for (uint32_t i = 2; i < n; ++i, fan += 3) fan[0] = in, fan[1] = in + i - 1, fan[2] = in + i;
-    join_rows(in, out, n);
+    // Triangles (in, in + i - 1, in + i) for i from 2, four at a time.
+    constexpr IndexRun kFourOn{0, 4, 4, 0, 4, 4, 0, 4, 4, 0, 4, 4};
+    const uint32_t runs = (n - 2) / 4;
+    fan = repeat_run(fan, {in, in + 1, in + 2, in, in + 2, in + 3, in, in + 3, in + 4, in, in + 4, in + 5}, kFourOn,
+                     runs);
+    for (uint32_t i = 2 + 4 * runs; i < n; ++i, fan += 3) fan[0] = in, fan[1] = in + i - 1, fan[2] = in + i;
+    join_rows(in, 2, n);
 }
 
 // A closed stroke whose centre line lies `centre_offset` outside the outline. Lines thinner than a pixel
@@ -261,27 +284,28 @@ void Tessellator::stroke_outline(const Outline& outline, float centre_offset, fl
     const Row thick_rows[4] = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
                                {-0.5f * width - h, kClear}};
     const std::span<const Row> rows = thin ? std::span<const Row>(thin_rows) : std::span<const Row>(thick_rows);
-    const auto count = static_cast<uint32_t>(outline.point_count());
-    uint32_t previous = 0;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const uint32_t start = add_outline_row(outline, centre_offset + rows[r].offset, rows[r].color);
-        if (r > 0) join_rows(previous, start, count);
-        previous = start;
-    }
+    const uint32_t first = mesh_.vertex_count();
+    for (const Row& row : rows) add_outline_row(outline, centre_offset + row.offset, row.color);
+    join_rows(first, static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(outline.point_count()));
 }
 
-// Two closed rows of `count` vertices each, joined point to point.
-void Tessellator::join_rows(uint32_t a, uint32_t b, uint32_t count) {
-    if (count == 0) return;
-    uint32_t* __restrict out = mesh_.reserve_indices(6 * size_t{count});
+void Tessellator::join_rows(uint32_t first, uint32_t rows, uint32_t count) {
+    if (count == 0 || rows < 2) return;
+    uint32_t* __restrict out = mesh_.reserve_indices(6 * size_t{count} * (rows - 1));
     const auto quad = [&out](uint32_t a_i, uint32_t a_j, uint32_t b_i, uint32_t b_j) {
         out[0] = a_i, out[1] = a_j, out[2] = b_j;
         out[3] = a_i, out[4] = b_j, out[5] = b_i;
         out += 6;
     };
-    // The last quad wraps round to the first points; kept out of the loop so the loop has no branch.
-    for (uint32_t i = 0; i + 1 < count; ++i) quad(a + i, a + i + 1, b + i, b + i + 1);
-    quad(a + count - 1, a, b + count - 1, b);
+    // Two quads at a time, then the odd one; the last quad wraps round to the first points.
+    constexpr IndexRun kTwoOn{2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    const uint32_t runs = (count - 1) / 2;
+    for (uint32_t row = 0; row + 1 < rows; ++row) {
+        const uint32_t a = first + row * count, b = a + count;
+        out = repeat_run(out, {a, a + 1, b + 1, a, b + 1, b, a + 1, a + 2, b + 2, a + 1, b + 2, b + 1}, kTwoOn, runs);
+        for (uint32_t i = 2 * runs; i + 1 < count; ++i) quad(a + i, a + i + 1, b + i, b + i + 1);
+        quad(a + count - 1, a, b + count - 1, b);
+    }
 }
 
 // Drops repeated points and works out, per point, the miter vector that moves an edge by one unit
@@ -389,7 +413,7 @@ void Tessellator::stroke(bool closed, float width, Color32 color, const std::vec
     }
     for (size_t s = 0; s < segments; ++s) {
         const uint32_t a = base + static_cast<uint32_t>(s) * per_point;
-        const uint32_t b = base + static_cast<uint32_t>((s + 1) % n) * per_point;
+        const uint32_t b = s + 1 == n ? base : a + per_point;  // a closed path's last segment wraps round
         for (uint32_t k = 0; k + 1 < per_point; ++k) {
             triangle(a + k, a + k + 1, b + k + 1);
             triangle(a + k, b + k + 1, b + k);

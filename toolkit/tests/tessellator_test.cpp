@@ -267,5 +267,43 @@ TEST(Tessellator, CircleOutlinesStayWithinAQuarterPixelOfTheCircle) {
     }
 }
 
+TEST(Tessellator, RoundedRectOutlinePointsLieOnTheirOwnCornerArcs) {
+    // Corners of one segment count are traced side by side, others one by one: either way each corner's
+    // points lie on its own arc, grown by the offset, in its own quarter, in clockwise order from the
+    // north-west. Radii 10 and 11 share a segment count at 1 pixel per point, not at 2.
+    const Rect box{{100, 100}, {220, 180}};
+    const CornerRadius radii_cases[] = {CornerRadius::same(10), {0, 10, 20, 30}, {10, 11, 10, 11}, {10, 11, 11, 10}};
+    constexpr int kTraceOrder[4] = {0, 1, 3, 2};  // north-west, north-east, south-east, south-west
+    const Vec2 corner_at[4] = {box.min, {box.max.x, box.min.y}, {box.min.x, box.max.y}, box.max};
+    constexpr Vec2 kInwardOf[4] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (const float ppp : {1.0f, 2.0f}) {
+        for (const CornerRadius& given : radii_cases) {
+            const float radius_of[4] = {float(given.nw), float(given.ne), float(given.sw), float(given.se)};
+            const RoundedRectOutline outline(box, given, ppp);
+            for (const float offset : {-3.0f, 0.0f, 4.5f}) {
+                std::vector<Vertex> row(outline.point_count());
+                outline.trace(row.data(), offset, kWhite);
+                size_t next = 0;
+                for (const int corner : kTraceOrder) {
+                    const Vec2 inward = kInwardOf[corner];
+                    const float r = radius_of[corner];
+                    const Vec2 centre = corner_at[corner] + inward * r;
+                    const float grown = r > 0.0f ? r + offset : 0.0f;
+                    const size_t points = static_cast<size_t>(outline.segments[corner]) + 1;
+                    for (size_t i = 0; i < points; ++i, ++next) {
+                        ASSERT_LT(next, row.size());
+                        const Vec2 p = r > 0.0f ? row[next].pos - centre : row[next].pos - corner_at[corner] + inward * offset;
+                        EXPECT_NEAR(std::hypot(p.x, p.y), grown, 1e-3f) << corner << " at " << ppp << ", " << offset;
+                        // Outward of the centre, in the corner's own quarter.
+                        EXPECT_LE(p.x * inward.x, 1e-3f) << corner;
+                        EXPECT_LE(p.y * inward.y, 1e-3f) << corner;
+                    }
+                }
+                EXPECT_EQ(next, row.size());
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace veltrane::toolkit

@@ -6,8 +6,10 @@
 //   meters   a playing processor feeds the meters 16 ms of audio before every tick
 // Each reports its cost per tick as share_of_tick (of the editor's 16 ms frame budget) and, beside it in the
 // same run, raster_share_of_tick: the same frame's raster_render_frame alone, drawn by a peer renderer that has
-// been given every frame before it, as bench_raster_frame measures its frames. Repetitions give min and
-// median. Targets at 1080 × 680: pointer and meters at most 0.5 of the tick; idle at most 0.01.
+// been given every frame before it, as bench_raster_frame measures its frames; and per drawn frame the layers
+// the editor's renderer drew afresh and the share of the canvas it composited again, which show how much of
+// the page a scenario redraws. Repetitions give min and median. Targets at 1080 × 680: pointer and meters at
+// most 0.5 of the tick; idle at most 0.01.
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +83,10 @@ public:
 
     void play_tick() { instance_.play_tick(); }
 
+    // What the editor's renderer did in the last frame, and the frame's pixel count.
+    const raster::FrameCounters& frame_counters() const { return driver_->renderer.counters; }
+    double canvas_pixels() const { return static_cast<double>(driver_->pixels.size()); }
+
 private:
     bench::PlayingInstance instance_;
     FrameInstant now_ = Clock::now();
@@ -95,7 +101,7 @@ void BM_EditorTick(benchmark::State& state) {
     const auto scenario = static_cast<Scenario>(state.range(0));
     const float scale = state.range(1) == 0 ? 1.0f : 1.5f;
     EditorBench bench(scale);
-    double editor_seconds = 0.0, raster_seconds = 0.0;
+    double editor_seconds = 0.0, raster_seconds = 0.0, layers_rendered = 0.0, pixels_composited = 0.0;
     std::int64_t ticks = 0, frames = 0;
     for (auto _ : state) {
         if (scenario == meters) {
@@ -109,6 +115,8 @@ void BM_EditorTick(benchmark::State& state) {
         ++ticks;
         if (drew) {
             ++frames;
+            layers_rendered += static_cast<double>(bench.frame_counters().layers_rendered);
+            pixels_composited += static_cast<double>(bench.frame_counters().pixels_composited);
             state.PauseTiming();
             raster_seconds += bench.peer_raster_seconds();
             state.ResumeTiming();
@@ -118,6 +126,9 @@ void BM_EditorTick(benchmark::State& state) {
     state.counters["share_of_tick"] = editor_seconds / per_tick / kTickSeconds;
     state.counters["raster_share_of_tick"] = raster_seconds / per_tick / kTickSeconds;
     state.counters["frames_per_tick"] = static_cast<double>(frames) / per_tick;
+    const double drawn = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["layers_rendered_per_frame"] = layers_rendered / drawn;
+    state.counters["composited_share_per_frame"] = pixels_composited / drawn / bench.canvas_pixels();
     state.SetLabel(std::string(scenario == idle ? "idle" : scenario == pointer ? "pointer moving" : "meters moving") +
                    (scale == 1.0f ? " at 1080x680" : " at 1620x1020"));
 }

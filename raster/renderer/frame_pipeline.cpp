@@ -65,23 +65,33 @@ void take_outcomes(RasterRenderer& renderer, std::vector<LayerOutcome>& outcomes
     }
 }
 
-// Returns whether any tile is dirty.
+PixelArea layer_area(const MeshLayer& layer) { return {layer.x, layer.y, layer.x + layer.width, layer.y + layer.height}; }
+
+// Flags the tiles the layers cover and, where a new or vanished layer lies, marks the part of the tile it
+// covers dirty: only that part can differ from the canvas of the previous frame. Returns whether any tile
+// is dirty.
 bool mark_tiles(RasterRenderer& renderer) {
     TileGrid& tiles = renderer.tiles;
     tiles.flags.assign(tiles.tiles_x * tiles.tiles_y, 0);
+    tiles.dirty_areas.assign(tiles.flags.size(), PixelArea{});
     bool any_dirty = false;
-    for (const auto& [key, layer] : renderer.meshes) {
+    auto mark = [&](const MeshLayer& layer) {
         const bool dirty = !layer.used || layer.changed;
         any_dirty = any_dirty || (dirty && !layer.tile_list.empty());
         for (std::uint32_t entry : layer.tile_list) {
             const std::uint64_t tx = entry & 0xffffu;
             const std::uint64_t ty = entry >> 16;
             VELTRANE_RASTER_INDEX_CHECK(tx < tiles.tiles_x && ty < tiles.tiles_y);
-            std::uint8_t& flag = tiles.flags[ty * tiles.tiles_x + tx];
-            flag |= tile_covered;
-            if (dirty) flag |= tile_dirty;
+            const std::size_t index = ty * tiles.tiles_x + tx;
+            tiles.flags[index] |= tile_covered;
+            if (!dirty) continue;
+            tiles.flags[index] |= tile_dirty;
+            tiles.dirty_areas[index] =
+                area_union(tiles.dirty_areas[index], area_intersection(layer_area(layer), tile_area(tx, ty)));
         }
-    }
+    };
+    for (const auto& [key, layer] : renderer.meshes) mark(layer);
+    for (const MeshLayer& layer : renderer.meshes.retired()) mark(layer);
     return any_dirty;
 }
 
@@ -91,6 +101,7 @@ std::uint64_t count_tiles(const TileGrid& tiles, std::uint8_t flag) {
 
 void composite_dirty_tiles(RasterRenderer& renderer) {
     renderer.counters.tiles_composited = count_tiles(renderer.tiles, tile_dirty);
+    for (const PixelArea& area : renderer.tiles.dirty_areas) renderer.counters.pixels_composited += area.pixel_count();
     std::vector<const MeshLayer*> layers;
     layers.reserve(renderer.meshes.size());
     for (const auto& [key, layer] : renderer.meshes) layers.push_back(&layer);
@@ -114,9 +125,10 @@ void render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::
     SurfaceBuffer band_buffer = new_surface_buffer(band, canvas_width, band.size() / canvas_width);
     const TileGrid& tiles = *context.tiles;
     for (std::uint64_t tx = 0; tx < tiles.tiles_x; ++tx) {
-        if ((tiles.flags[row * tiles.tiles_x + tx] & tile_dirty) == 0) continue;
-        composite_tile(context.simd_level, context.layers_by_draw_index, band_buffer, tx, row, context.canvas_height,
-                       row * tile_size);
+        const std::size_t index = row * tiles.tiles_x + tx;
+        if ((tiles.flags[index] & tile_dirty) == 0) continue;
+        composite_tile_area(context.simd_level, context.layers_by_draw_index, band_buffer, tx, row,
+                            tiles.dirty_areas[index], context.canvas_height, row * tile_size);
     }
 }
 

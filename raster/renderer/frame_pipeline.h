@@ -1,7 +1,7 @@
 #pragma once
 // One frame of the CPU renderer: the texture delta is applied, every primitive becomes a layer (or reuses
-// an identical one from an earlier frame), the tiles a new or vanished layer touches are composited again,
-// and the covered tiles are blended onto the caller's target.
+// an identical one from an earlier frame), the parts of tiles a new or vanished layer covers are composited
+// again, and the covered tiles are blended onto the caller's target.
 //
 // The renderer never clears the target: tiles no layer covers keep what the target held, and covered tiles
 // are blended over it. That is sound only when every frame is opaque, so callers must paint an opaque
@@ -38,7 +38,7 @@ struct TileRowContext {
     SimdLevel simd_level = SimdLevel::sse2;
 };
 
-// Composites again the dirty tiles of row `row` of tiles; the band holds that row's canvas pixels.
+// Composites again the dirty areas of row `row` of tiles; the band holds that row's canvas pixels.
 void render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::span<Pixel> band,
                          std::uint64_t canvas_width);
 

@@ -55,7 +55,23 @@ void MeshCache::clear_used_marks() {
     for (auto& [key, layer] : entries_) layer.used = false;
 }
 
+void MeshCache::retire(const MeshKey& key) {
+    const auto found = entries_.find(key);
+    if (found == entries_.end()) return;
+    const auto [first, last] = keys_by_draw_index_.equal_range(found->first.draw_index);
+    for (auto indexed = first; indexed != last; ++indexed) {
+        if (indexed->second == &found->first) {
+            keys_by_draw_index_.erase(indexed);
+            break;
+        }
+    }
+    retired_.push_back(std::move(found->second));
+    retired_.back().used = false;
+    entries_.erase(found);
+}
+
 void MeshCache::remove_unused() {
+    retired_.clear();
     std::erase_if(keys_by_draw_index_, [this](const auto& indexed) {
         return !entries_.find(*indexed.second)->second.used;
     });

@@ -61,9 +61,14 @@ class MeshCache {
     void clear() {
         entries_.clear();
         keys_by_draw_index_.clear();
+        retired_.clear();
     }
     void clear_used_marks();
-    // Drops every entry not used in this frame, with its pixels and tile list.
+    // Takes the entry out of the cache, so no primitive reuses it. Its layer stays among the retired ones,
+    // unused, until remove_unused: the tiles it covered still learn that it is gone.
+    void retire(const MeshKey& key);
+    std::span<const MeshLayer> retired() const { return retired_; }
+    // Drops every entry not used in this frame, with its pixels and tile list, and the retired layers.
     void remove_unused();
 
     Map::iterator begin() { return entries_.begin(); }
@@ -76,6 +81,7 @@ class MeshCache {
 
     Map entries_;
     std::unordered_multimap<std::uint64_t, const MeshKey*> keys_by_draw_index_;  // the keys of entries_
+    std::vector<MeshLayer> retired_;
 };
 
 // Inserts the layer under the key. When an equal key is present, that entry keeps its key and takes the

@@ -20,6 +20,7 @@ namespace veltrane::raster {
 struct FrameCounters {
     std::uint64_t layers_rendered = 0;   // layers rasterised afresh
     std::uint64_t tiles_composited = 0;  // canvas tiles composited again from the layers
+    std::uint64_t pixels_composited = 0; // the pixels of those tiles composited again: their dirty areas
     std::uint64_t tiles_copied_out = 0;  // covered tiles blended onto the target
     std::uint64_t bytes_compared = 0;    // mesh bytes read against cached keys to find unchanged layers
 };

@@ -46,11 +46,18 @@ void build_layer_tiles(MeshLayer& layer, std::uint64_t tiles_x, std::uint64_t ti
 
 void composite_tile(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
                     std::uint64_t tx, std::uint64_t ty, std::uint64_t canvas_height, std::uint64_t band_first_row) {
+    composite_tile_area(level, layers_by_draw_index, band, tx, ty, tile_area(tx, ty), canvas_height, band_first_row);
+}
+
+void composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
+                         std::uint64_t tx, std::uint64_t ty, const PixelArea& area, std::uint64_t canvas_height,
+                         std::uint64_t band_first_row) {
     const std::uint64_t band_width = band.width();
-    const std::uint64_t x0 = tile_size * tx;
-    const std::uint64_t x1 = std::min(band_width, x0 + tile_size);
-    const std::uint64_t y0 = tile_size * ty;
-    const std::uint64_t y1 = std::min(canvas_height, y0 + tile_size);
+    const PixelArea clipped = area_intersection(area, tile_area(tx, ty));
+    const std::uint64_t x0 = clipped.x0;
+    const std::uint64_t x1 = std::min(band_width, clipped.x1);
+    const std::uint64_t y0 = clipped.y0;
+    const std::uint64_t y1 = std::min(canvas_height, clipped.y1);
     if (x0 >= x1 || y0 >= y1) return;
 
     for (std::uint64_t y = y0; y < y1; ++y) {

@@ -6,6 +6,7 @@
 
 #include "raster/color/simd_level.h"
 #include "raster/renderer/mesh_cache.h"
+#include "raster/renderer/tile_grid.h"
 #include "raster/surface/surface_buffer.h"
 
 namespace veltrane::raster {
@@ -18,5 +19,10 @@ void build_layer_tiles(MeshLayer& layer, std::uint64_t tiles_x, std::uint64_t ti
 // list holds the tile. The band views canvas rows band_first_row onwards at the canvas width.
 void composite_tile(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
                     std::uint64_t tx, std::uint64_t ty, std::uint64_t canvas_height, std::uint64_t band_first_row);
+
+// The same for the part `area` of the tile alone (frame pixels); the rest of the band keeps its pixels.
+void composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
+                         std::uint64_t tx, std::uint64_t ty, const PixelArea& area, std::uint64_t canvas_height,
+                         std::uint64_t band_first_row);
 
 }  // namespace veltrane::raster

@@ -91,8 +91,8 @@ void field_section(toolkit::Ui& ui, const Rect& screen, const StudioView& view, 
     }
 
     const FieldScreenLayout layout = field_screen_layout(screen);
-    paint_phase_display(ui.painter(), layout.phase, phase_meter_state(ui, view), kPhaseGuide, meter_colour::kLight,
-                        {meter_colour::kTeal, meter_colour::kViolet, meter_colour::kHot});
+    paint_phase_display(ui.ctx(), ui.id().child("phase.guides"), ui.painter(), layout.phase, phase_meter_state(ui, view),
+                        kPhaseGuide, meter_colour::kLight, {meter_colour::kTeal, meter_colour::kViolet, meter_colour::kHot});
     paint_channel_letters(ui, layout.phase, view);
 
     const float left = screen.min.x + 4.0f;

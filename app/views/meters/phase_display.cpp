@@ -11,6 +11,7 @@
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "studio_kit/components/analysis/kit_colour.h"
+#include "studio_kit/components/analysis/kept_shapes.h"
 #include "studio_kit/components/analysis/kit_shapes.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/context.h"
@@ -76,17 +77,20 @@ Color32 ramp_colour(const std::array<Color32, 3>& ramp, size_t bin) {
     return studio_kit::mix_toward(ramp[1], ramp[2], std::min((d - 0.5f) * 3.0f, 1.0f));
 }
 
-void paint_guides(const toolkit::Painter& painter, const Rect& rect, Color32 guide) {
+// The three guide arcs and the spokes: they change only with the rectangle and the colour.
+std::vector<toolkit::Shape> phase_guide_shapes(const Rect& rect, Color32 guide) {
+    std::vector<toolkit::Shape> shapes;
     for (const float radius : kGuideRadii) {
         const Color32 colour = radius < 1.0f ? scale_colour(guide, 0.52f) : guide;
-        painter.add(studio_kit::open_path(studio_kit::phase_guide_points(rect, radius, {}), 1.0f, colour));
+        shapes.push_back(studio_kit::open_path(studio_kit::phase_guide_points(rect, radius, {}), 1.0f, colour));
     }
     for (size_t b = 0; b < kPhaseBins; b += 2) {
         const bool full = b % 24 == 0;
         const float from = full ? 0.0f : (b % 8 == 0 ? 0.9f : 0.96f);
         const Color32 colour = scale_colour(guide, full ? 0.94f : 0.72f);
-        painter.line_segment(phase_point(rect, b, from), phase_point(rect, b, 1.0f), Stroke{1.0f, colour});
+        shapes.push_back(toolkit::SegmentShape{phase_point(rect, b, from), phase_point(rect, b, 1.0f), Stroke{1.0f, colour}});
     }
+    return shapes;
 }
 
 // Five vertices per bin along its ray: the centre haze, the body, the tip (bright and faint) and the peak
@@ -133,11 +137,15 @@ PhaseDisplayState phase_meter_state(toolkit::Ui& ui, const StudioView& view) {
     return update_live_phase_state(ui.ctx(), live_phase_id(), *view.live_view);
 }
 
-void paint_phase_display(const toolkit::Painter& outer, const Rect& rect, const PhaseDisplayState& state,
-                         Color32 guide, Color32 outline, const std::array<Color32, 3>& ramp) {
+namespace {
+
+// The display with its guides painted by `paint_guides(painter)` under the display's clip.
+template <typename PaintGuides>
+void paint_phase_parts(const toolkit::Painter& outer, const Rect& rect, const PhaseDisplayState& state, Color32 outline,
+                   const std::array<Color32, 3>& ramp, PaintGuides&& paint_guides) {
     if (!(rect.width() >= 16.0f && rect.height() >= 10.0f)) return;
     const toolkit::Painter painter = outer.with_clip_rect(studio_kit::grown(rect, 2.0f));
-    paint_guides(painter, rect, guide);
+    paint_guides(painter);
 
     const auto first_bins = std::span(state).subspan(studio_kit::kPhaseFirstBins, kPhaseBins);
     if (std::any_of(first_bins.begin(), first_bins.end(), [](float v) { return v > 1e-6f; })) {
@@ -182,6 +190,25 @@ void paint_phase_display(const toolkit::Painter& outer, const Rect& rect, const 
 
     const float cx = rect.min.x + rect.width() * 0.5f;
     painter.line_segment({cx - 3.0f, rect.max.y}, {cx + 3.0f, rect.max.y}, Stroke{2.0f, ramp[0]});
+}
+
+}  // namespace
+
+void paint_phase_display(const toolkit::Painter& painter, const Rect& rect, const PhaseDisplayState& state,
+                         Color32 guide, Color32 outline, const std::array<Color32, 3>& ramp) {
+    paint_phase_parts(painter, rect, state, outline, ramp,
+                      [&](const toolkit::Painter& clipped) { clipped.extend(phase_guide_shapes(rect, guide)); });
+}
+
+void paint_phase_display(toolkit::Context& ctx, toolkit::WidgetId id, const toolkit::Painter& painter, const Rect& rect,
+                         const PhaseDisplayState& state, Color32 guide, Color32 outline,
+                         const std::array<Color32, 3>& ramp) {
+    paint_phase_parts(painter, rect, state, outline, ramp, [&](const toolkit::Painter& clipped) {
+        studio_kit::ShapesDescription description;
+        for (const float edge : {rect.min.x, rect.min.y, rect.max.x, rect.max.y}) description.add(edge);
+        description.add(guide);
+        studio_kit::paint_kept_shapes(ctx, id, clipped, description, [&] { return phase_guide_shapes(rect, guide); });
+    });
 }
 
 }  // namespace veltrane

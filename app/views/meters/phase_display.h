@@ -50,5 +50,10 @@ PhaseDisplayState update_live_phase_state(toolkit::Context& ctx, toolkit::Widget
 // 16 × 10 points.
 void paint_phase_display(const toolkit::Painter& painter, const toolkit::Rect& rect, const PhaseDisplayState& state,
                          toolkit::Color32 guide, toolkit::Color32 outline, const std::array<toolkit::Color32, 3>& ramp);
+// The same with the guides kept under `id` as one shared mesh (see kept_shapes.h), apart from the live parts
+// over them, so a frame in which only the readings move redraws only those.
+void paint_phase_display(toolkit::Context& ctx, toolkit::WidgetId id, const toolkit::Painter& painter,
+                         const toolkit::Rect& rect, const PhaseDisplayState& state, toolkit::Color32 guide,
+                         toolkit::Color32 outline, const std::array<toolkit::Color32, 3>& ramp);
 
 }  // namespace veltrane

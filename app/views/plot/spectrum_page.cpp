@@ -1,5 +1,6 @@
 #include "app/views/plot/spectrum_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/views/plot/tone_panel.h"
 #include "app/views/plot/waterfall_painters.h"
 #include "app/views/scale/curve_sampling.h"
+#include "studio_kit/components/analysis/kept_shapes.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/tonal_fit.h"
 #include "engine/service/track_analysis.h"
@@ -128,32 +130,45 @@ void paint_spectra(const toolkit::Painter& painter, const SpectrumSource& source
     }
 }
 
-// The curves of both scenes with the band between them, then the effective curve in three strokes.
-void paint_tone_curves(const toolkit::Painter& painter, const StudioView& view, const PlotScale& plot,
+// The curves of both scenes with the band between them, then the effective curve in three strokes. They
+// change only with the patch, so they are kept apart from the live spectrum they lie over.
+void paint_tone_curves(toolkit::Ui& ui, const toolkit::Painter& painter, const StudioView& view, const PlotScale& plot,
                        const AnalysisPalette& colours, Color32 c) {
     const Patch& patch = view.program.effective;
-    const float blend = view.program.program.morph;
-    if (shows_scene_band(patch, blend)) {
+    std::vector<Vec2> a;
+    std::vector<Vec2> b;
+    if (shows_scene_band(patch, view.program.program.morph)) {
         const auto& scenes = view.program.program.scenes;
-        std::vector<Vec2> a = log_frequency_curve(plot, scenes[0].patch, view.device_rate);
-        std::vector<Vec2> b = log_frequency_curve(plot, scenes[1].patch, view.device_rate);
-        toolkit::Mesh band;
-        const size_t n = std::min(a.size(), b.size());
-        for (size_t i = 0; i < n; ++i) {
-            const auto at = band.add_vertex(a[i], scale_colour(colours.accent, 0.16f));
-            band.add_vertex(b[i], scale_colour(colours.violet, 0.16f));
-            if (i == 0) continue;
-            band.add_triangle(at - 2, at - 1, at);
-            band.add_triangle(at, at - 1, at + 1);
-        }
-        painter.add(toolkit::MeshShape{std::move(band)});
-        painter.add(solid_polyline(std::move(a), 1.0f, scale_colour(colours.accent, 0.51f)));
-        painter.add(solid_polyline(std::move(b), 1.0f, scale_colour(colours.violet, 0.57f)));
+        a = log_frequency_curve(plot, scenes[0].patch, view.device_rate);
+        b = log_frequency_curve(plot, scenes[1].patch, view.device_rate);
     }
     const std::vector<Vec2> curve = log_frequency_curve(plot, patch, view.device_rate);
-    painter.add(solid_polyline(curve, 8.0f, scale_colour(c, 0.075f)));
-    painter.add(solid_polyline(curve, 4.0f, scale_colour(c, 0.14f)));
-    painter.add(solid_polyline(curve, 2.0f, c));
+    studio_kit::ShapesDescription description;
+    description.add(a);
+    description.add(b);
+    description.add(curve);
+    for (const Color32 colour : {colours.accent, colours.violet, c}) description.add(colour);
+    studio_kit::paint_kept_shapes(ui.ctx(), ui.id().child("tone.curves"), painter, description, [&] {
+        std::vector<toolkit::Shape> shapes;
+        if (!a.empty()) {
+            toolkit::Mesh band;
+            const size_t n = std::min(a.size(), b.size());
+            for (size_t i = 0; i < n; ++i) {
+                const auto at = band.add_vertex(a[i], scale_colour(colours.accent, 0.16f));
+                band.add_vertex(b[i], scale_colour(colours.violet, 0.16f));
+                if (i == 0) continue;
+                band.add_triangle(at - 2, at - 1, at);
+                band.add_triangle(at, at - 1, at + 1);
+            }
+            shapes.push_back(toolkit::MeshShape{std::move(band)});
+            shapes.push_back(solid_polyline(a, 1.0f, scale_colour(colours.accent, 0.51f)));
+            shapes.push_back(solid_polyline(b, 1.0f, scale_colour(colours.violet, 0.57f)));
+        }
+        shapes.push_back(solid_polyline(curve, 8.0f, scale_colour(c, 0.075f)));
+        shapes.push_back(solid_polyline(curve, 4.0f, scale_colour(c, 0.14f)));
+        shapes.push_back(solid_polyline(curve, 2.0f, c));
+        return shapes;
+    });
 }
 
 }  // namespace
@@ -198,7 +213,7 @@ void spectrum_page(toolkit::Ui& ui, const StudioView& view, const Rect& rect, St
     }
     const Patch& patch = view.program.effective;
     const Color32 c = tone_curve_colour(patch, view.program.program.morph, colours.accent, colours.violet, colours.muted_text);
-    paint_tone_curves(painter, view, plot, colours, c);
+    paint_tone_curves(ui, painter, view, plot, colours, c);
     const ToneReading reading = tone_panel(ui, view, tabs, plot, c, actions);
     plot_tab_strip(ui, view, rect, processed_present, tabs, actions, reading);
 }

@@ -80,6 +80,41 @@ TEST(FramePipeline, SequenceOfFramesMatchesFreshRendersWithTheExpectedWork) {
     }
 }
 
+// Texels written into the atlas redraw only the layers whose texture coordinates reach them, and a
+// changed layer is composited again over its own area alone; every frame still equals a fresh render.
+TEST(FramePipeline, SmallChangesRedrawOnlyWhatTheyTouch) {
+    const std::vector<ClippedPrimitive> base = fixture_frame(200, 150);
+    std::vector<ClippedPrimitive> recoloured = base;
+    recoloured[1] = clipped(quad_mesh({10, 10, 60, 50}, {20, 100, 20, 128}));  // panel A
+
+    const auto atlas_write = [](std::uint64_t x, std::uint64_t y, std::uint8_t filter) {
+        TexturesDelta delta;
+        delta.set.push_back({fixture_atlas, image_of(4, 4, 9), {filter, filter, 0, 0}, std::array<std::uint64_t, 2>{x, y}});
+        return delta;
+    };
+    const struct Step {
+        const char* what;
+        const std::vector<ClippedPrimitive>* primitives;
+        TexturesDelta delta;
+        std::uint64_t new_layers;
+        std::uint64_t pixels_composited;
+    } steps[] = {
+        {"first frame", &base, fixture_textures(), 5, 200 * 150},
+        // The glyph run reads atlas texels 0 to 12 across and 0 to 8 down.
+        {"texels below the glyphs written", &base, atlas_write(12, 12, 0), 0, 0},
+        {"texels under the glyphs written", &base, atlas_write(0, 4, 0), 1, 34 * 10},
+        {"the atlas's filter changed", &base, atlas_write(12, 12, 1), 1, 34 * 10},
+        {"a panel recoloured", &recoloured, {}, 1, 50 * 40},
+    };
+    FrameSequenceCheck check;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        EXPECT_EQ(check.render(200, 150, *step.primitives, step.delta, 1.0f), "");
+        EXPECT_EQ(check.renderer().counters.layers_rendered, step.new_layers);
+        EXPECT_EQ(check.renderer().counters.pixels_composited, step.pixels_composited);
+    }
+}
+
 TEST(FramePipeline, FractionalScaleFramesMatchFreshRenders) {
     FrameSequenceCheck check;
     const std::vector<ClippedPrimitive> frame = fixture_frame(160, 120);

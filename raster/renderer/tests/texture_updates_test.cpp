@@ -37,18 +37,20 @@ TEST(UpdateRasterTextures, DeltasApplyInOrderWithGenerations) {
         const char* what;
         std::vector<std::vector<TextureUpdate>> frames;  // one delta per frame
         std::optional<std::vector<Pixel>> texels;        // of font_atlas; none when absent
-        std::uint64_t generation;                        // of font_atlas
+        std::uint64_t generation;                        // of font_atlas: a partial write keeping the options keeps it
         std::uint64_t counter;
     } cases[] = {
         {"whole image", {{whole(font_atlas, texture_image(2, 2, 10))}}, {{texel(10), texel(11), texel(12), texel(13)}}, 1, 1},
         {"whole then partial in one delta", {{whole(font_atlas, texture_image(2, 2, 10)), partial(font_atlas, texture_image(1, 1, 90), 1, 1)}},
-         {{texel(10), texel(11), texel(12), texel(90)}}, 2, 2},
+         {{texel(10), texel(11), texel(12), texel(90)}}, 1, 1},
         {"partial before the first whole update is dropped", {{partial(font_atlas, texture_image(1, 1, 90), 0, 0)}}, std::nullopt, 0, 0},
         {"a whole image replaces", {{whole(font_atlas, texture_image(2, 2, 10))}, {whole(font_atlas, texture_image(1, 1, 50))}}, {{texel(50)}}, 2, 2},
         {"other ids count too", {{whole(user_image, texture_image(1, 1, 1)), whole(font_atlas, texture_image(1, 1, 2)), whole(user_image, texture_image(1, 1, 3))}},
          {{texel(2)}}, 2, 3},
         {"partial rectangle in a wider texture", {{whole(font_atlas, texture_image(3, 2, 0)), partial(font_atlas, texture_image(2, 1, 70), 1, 1)}},
-         {{texel(0), texel(1), texel(2), texel(3), texel(70), texel(71)}}, 2, 2},
+         {{texel(0), texel(1), texel(2), texel(3), texel(70), texel(71)}}, 1, 1},
+        {"partial with other options", {{whole(font_atlas, texture_image(1, 1, 0)), partial(font_atlas, texture_image(1, 1, 5), 0, 0, 1)}},
+         {{texel(5)}}, 2, 2},
     };
     for (const auto& c : cases) {
         RasterRenderer renderer = new_raster_renderer(false);

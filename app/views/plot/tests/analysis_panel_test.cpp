@@ -366,10 +366,14 @@ TEST(SpectrumPage, ToneTabAcrossFixturesOriginalLineAndCurveColour) {
         const toolkit::Color32 curve =
             c.muted_curve ? colours.muted_text : ui_kit::mix_colours(colours.accent, colours.violet, c.view.program.program.morph);
         size_t lines = 0, curves = 0;
-        for (const auto& path : ui_kit::testing::only<toolkit::PathShape>(ui_kit::testing::frame_shapes(frame))) {
-            if (path.points.size() < 100) continue;
-            if (path.stroke.width == 1.0f && path.stroke.color == line) ++lines;
-            if (path.stroke.width == 2.0f && path.stroke.color == curve) ++curves;
+        const auto shapes = ui_kit::testing::frame_shapes(frame);
+        for (const auto& path : ui_kit::testing::only<toolkit::PathShape>(shapes)) {
+            if (path.points.size() >= 100 && path.stroke.width == 1.0f && path.stroke.color == line) ++lines;
+        }
+        // The tone curves are kept as one tessellated mesh; the effective curve's core is in its colour.
+        for (const auto& kept : ui_kit::testing::only<toolkit::SharedMeshShape>(shapes)) {
+            const auto& vertices = kept.mesh.mesh().vertices;
+            if (std::ranges::any_of(vertices, [&](const toolkit::Vertex& v) { return v.color == curve; })) ++curves;
         }
         EXPECT_EQ(lines, c.original_lines) << c.what;
         EXPECT_EQ(curves, 1u) << c.what;

@@ -35,6 +35,8 @@ void interpolate_kernel(std::span<const float> low, std::span<const float> high,
     }
 }
 
+std::size_t round_up(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
 double cutoff(std::uint32_t source_rate, std::uint32_t target_rate) {
     return 0.5 * kSincCutoff * std::min(1.0, static_cast<double>(target_rate) / source_rate);
 }
@@ -68,25 +70,41 @@ SincResampler::SincResampler(std::uint32_t source_rate, std::uint32_t target_rat
       chunk_frames_(chunk_frames),
       channels_(channels),
       output_frames_(output_frames),
-      instant_step_(std::gcd(source_rate, target_rate)),
-      table_(cutoff(source_rate, target_rate), sinc_kernel_shape(source_rate, target_rate)) {
-    const std::size_t instants = target_rate / instant_step_;
-    if (instants > kMostPrecomputedTaps / taps()) return;
-    kernels_.resize(instants * taps());
-    for (std::size_t k = 0; k < instants; ++k) interpolate_at(std::uint64_t{k} * instant_step_, &kernels_[k * taps()]);
+      instants_(target_rate / std::gcd(source_rate, target_rate)),
+      table_(cutoff(source_rate, target_rate), sinc_kernel_shape(source_rate, target_rate)),
+      kernel_margin_(round_up((source_rate + target_rate - 1) / target_rate, kKernelDotGroup)) {
+    if (instants_ > kMostPrecomputedTaps / kernel_stride()) return;
+    kernels_.resize(std::size_t{instants_} * kernel_stride());
+    for (std::uint32_t k = 0; k < instants_; ++k) interpolate_at(k, &kernels_[k * kernel_stride() + kernel_margin_]);
 }
 
-void SincResampler::interpolate_at(std::uint64_t part, float* kernel) const {
-    const std::uint64_t position = part * table_.shape().phases;
-    const std::size_t phase = static_cast<std::size_t>(position / target_rate_);
-    const float mix = static_cast<float>(static_cast<double>(position % target_rate_) / target_rate_);
+void SincResampler::interpolate_at(std::uint32_t instant, float* kernel) const {
+    const std::uint64_t position = std::uint64_t{instant} * table_.shape().phases;
+    const std::size_t phase = static_cast<std::size_t>(position / instants_);
+    const float mix = static_cast<float>(static_cast<double>(position % instants_) / instants_);
     interpolate_kernel(table_.row(phase), table_.row(phase + 1), mix, kernel);
 }
 
-const float* SincResampler::kernel_at(std::uint64_t part, float* scratch) const {
-    if (!kernels_.empty()) return kernels_.data() + part / instant_step_ * taps();
-    interpolate_at(part, scratch);
-    return scratch;
+const float* SincResampler::kernel_at(std::uint32_t instant, float* scratch) const {
+    if (!kernels_.empty()) return kernels_.data() + std::size_t{instant} * kernel_stride() + kernel_margin_;
+    interpolate_at(instant, scratch + kernel_margin_);
+    return scratch + kernel_margin_;
+}
+
+void SincResampler::window_starts(std::span<const std::span<const float>> chunk, std::uint64_t whole,
+                                  std::size_t length, float* head, const float** starts) const {
+    const std::size_t frames_before_instant = taps() / 2 - 1;
+    for (std::size_t c = 0; c < channels_; ++c) {
+        if (whole >= frames_before_instant) {
+            starts[c] = chunk[c].data() + (whole - frames_before_instant);
+            continue;
+        }
+        const std::size_t silent = static_cast<std::size_t>(frames_before_instant - whole);
+        float* window = head + c * length;
+        std::fill_n(window, silent, 0.0f);
+        std::copy_n(chunk[c].data(), length - silent, window + silent);
+        starts[c] = window;
+    }
 }
 
 Result<void, std::string> SincResampler::process(std::span<const std::span<const float>> chunk,
@@ -111,42 +129,59 @@ Result<void, std::string> SincResampler::process(std::span<const std::span<const
     }
 
     const std::size_t taps = this->taps();
-    const std::size_t frames_before_instant = taps / 2 - 1;
-    std::vector<float> scratch(taps);
-    // The first frames' taps, with silence before the chunk, per channel.
-    std::vector<float> head(channels_ * taps);
+    // Two frames in a row are worked out over one window that reaches the margin past the first's kernel.
+    const std::size_t pair_window = taps + kernel_margin_;
+    const std::uint64_t pair_window_end = std::uint64_t{chunk_frames_} + (taps / 2 - 1);  // whole + pair_window at most
+    std::vector<float> scratch(2 * kernel_stride());  // two kernels with their zero margins
+    // The first frames' windows, with silence before the chunk, per channel.
+    std::vector<float> head(channels_ * pair_window);
     std::vector<const float*> starts(channels_);
-    // The instant of frame j is whole + part ÷ target source frames, stepped exactly.
+    // The instant of frame j is whole + part ÷ instants_ source frames, stepped exactly.
     const std::uint32_t whole_step = source_rate_ / target_rate_;
-    const std::uint32_t part_step = source_rate_ % target_rate_;
-    std::uint64_t whole = 0;
-    std::uint64_t part = 0;
+    const std::uint32_t part_step = source_rate_ % target_rate_ / (target_rate_ / instants_);
+    struct Instant {
+        std::uint64_t whole = 0;
+        std::uint32_t part = 0;
+    };
+    const auto after = [&](Instant at) {
+        at.whole += whole_step;
+        at.part += part_step;
+        if (at.part >= instants_) {
+            at.part -= instants_;
+            ++at.whole;
+        }
+        return at;
+    };
+    Instant at;
     float* out = output.data();
-    for (std::uint64_t j = 0; j < frames; ++j) {
-        const float* kernel = kernel_at(part, scratch.data());
-        for (std::size_t c = 0; c < channels_; ++c) {
-            if (whole >= frames_before_instant) {
-                starts[c] = chunk[c].data() + (whole - frames_before_instant);
-                continue;
+    for (std::uint64_t j = 0; j < frames;) {
+        const Instant next = after(at);
+        const bool pair = j + 1 < frames && at.whole + pair_window <= pair_window_end;
+        window_starts(chunk, at.whole, pair ? pair_window : taps, head.data(), starts.data());
+        const float* kernels[] = {kernel_at(at.part, scratch.data()), nullptr};
+        if (pair) {
+            // The second frame's kernel starts as many source frames into the window as its instant is on.
+            const std::size_t shift = static_cast<std::size_t>(next.whole - at.whole);
+            kernels[1] = kernel_at(next.part, scratch.data() + kernel_stride()) - shift;
+            for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
+                const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
+                float both[2 * kKernelDotMostChannels];
+                kernel_dot_pair(kernels, shift, starts.data() + c, together, pair_window, both);
+                std::copy_n(both, together, out + c);
+                std::copy_n(both + together, together, out + channels_ + c);
             }
-            const std::size_t silent = static_cast<std::size_t>(frames_before_instant - whole);
-            float* taps_of_channel = head.data() + c * taps;
-            std::fill_n(taps_of_channel, silent, 0.0f);
-            std::copy_n(chunk[c].data(), taps - silent, taps_of_channel + silent);
-            starts[c] = taps_of_channel;
+            out += 2 * channels_;
+            j += 2;
+            at = after(next);
+            continue;
         }
         for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
             const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
-            kernel_dot(kernel, starts.data() + c, together, taps, out + c);
+            kernel_dot(kernels[0], starts.data() + c, together, taps, out + c);
         }
         out += channels_;
-
-        whole += whole_step;
-        part += part_step;
-        if (part >= target_rate_) {
-            part -= target_rate_;
-            ++whole;
-        }
+        ++j;
+        at = next;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -24,7 +25,7 @@ TEST(SincKernelTable, ShapeFollowsTheLowerRate) {
     };
     const Case cases[] = {
         {44100, 48000, 256, 256}, {8000, 384000, 256, 256},  {48000, 44100, 288, 236},
-        {96000, 44100, 576, 118}, {192000, 48000, 1024, 64}, {384000, 8000, 12288, 6},
+        {96000, 44100, 560, 118}, {192000, 48000, 1024, 64}, {384000, 8000, 12288, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate);
@@ -59,20 +60,24 @@ TEST(SincKernelTable, RowsAreSymmetricAndJoinAcrossTheFrame) {
     }
 }
 
+// Seeded values of about ±2 × scale, the same on every run.
+std::vector<float> kernel_dot_values(std::size_t count, float scale, uint32_t seed) {
+    std::vector<float> values(count);
+    for (float& v : values) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<float>(static_cast<int32_t>(seed)) * 1e-9f * scale;
+    }
+    return values;
+}
+
+constexpr KernelDotLanes kWideDotForms[] = {KernelDotLanes::Eight, KernelDotLanes::Sixteen};
+
 // Every form of the inner product adds in the same order, so every machine gives the same bits, for one
 // channel and for two.
 TEST(KernelDot, EveryFormGivesTheSameBits) {
-    std::vector<float> kernel(1024), left(1024 + 3), right(1024 + 3);
-    uint32_t state = 1;
-    const auto next = [&state] {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(static_cast<int32_t>(state)) * 1e-9f;
-    };
-    for (float& k : kernel) k = next();
-    for (std::vector<float>* channel : {&left, &right}) {
-        for (float& s : *channel) s = next() * 1e3f;
-    }
-    for (const std::size_t taps : {32u, 256u, 1024u}) {
+    const std::vector<float> kernel = kernel_dot_values(1024, 1.0f, 1);
+    const std::vector<float> left = kernel_dot_values(1024 + 3, 1e3f, 2), right = kernel_dot_values(1024 + 3, 1e3f, 3);
+    for (const std::size_t taps : {16u, 32u, 256u, 1024u}) {
         for (const std::size_t offset : {0u, 3u}) {  // aligned and unaligned samples
             SCOPED_TRACE(::testing::Message() << taps << " taps from " << offset);
             const float* samples[] = {left.data() + offset, right.data() + offset};
@@ -80,7 +85,7 @@ TEST(KernelDot, EveryFormGivesTheSameBits) {
             kernel_dot_with(KernelDotLanes::Four, kernel.data(), samples, 2, taps, base);
             kernel_dot_with(KernelDotLanes::Four, kernel.data(), samples + 1, 1, taps, &mono);
             EXPECT_EQ(mono, base[1]);
-            for (const KernelDotLanes lanes : {KernelDotLanes::Eight, KernelDotLanes::Sixteen}) {
+            for (const KernelDotLanes lanes : kWideDotForms) {
                 if (!kernel_dot_lanes_available(lanes)) continue;
                 float wide[2];
                 kernel_dot_with(lanes, kernel.data(), samples, 2, taps, wide);
@@ -88,6 +93,44 @@ TEST(KernelDot, EveryFormGivesTheSameBits) {
                 EXPECT_EQ(wide[1], base[1]);
                 kernel_dot_with(lanes, kernel.data(), samples, 1, taps, wide);
                 EXPECT_EQ(wide[0], base[0]);
+            }
+        }
+    }
+}
+
+// Two frames worked out over one window give each frame's bits alone, whatever the second kernel's shift
+// (within the zero margin, past whole groups too), in every form, for one channel and for two.
+TEST(KernelDot, PairGivesEachFramesBitsAlone) {
+    constexpr std::size_t kTaps = 256, kMargin = 48, kWindow = kTaps + kMargin;
+    // Each kernel with its zero margins either side.
+    std::vector<float> first(kTaps + 2 * kMargin, 0.0f), second(kTaps + 2 * kMargin, 0.0f);
+    const std::vector<float> first_taps = kernel_dot_values(kTaps, 1.0f, 4), second_taps = kernel_dot_values(kTaps, 1.0f, 5);
+    std::copy(first_taps.begin(), first_taps.end(), first.begin() + kMargin);
+    std::copy(second_taps.begin(), second_taps.end(), second.begin() + kMargin);
+    const std::vector<float> left = kernel_dot_values(kWindow + 3, 1e3f, 6), right = kernel_dot_values(kWindow + 3, 1e3f, 7);
+    std::vector<KernelDotLanes> forms = {KernelDotLanes::Four};
+    for (const KernelDotLanes lanes : kWideDotForms) {
+        if (kernel_dot_lanes_available(lanes)) forms.push_back(lanes);
+    }
+    for (const KernelDotLanes lanes : forms) {
+        for (const std::size_t shift : {0u, 1u, 2u, 3u, 7u, 15u, 16u, 17u, 33u, 48u}) {
+            for (const std::size_t offset : {0u, 3u}) {
+                SCOPED_TRACE(::testing::Message() << "form " << static_cast<int>(lanes) << ", shift " << shift
+                                                  << ", samples from " << offset);
+                const float* kernels[] = {first.data() + kMargin, second.data() + kMargin - shift};
+                const float* window[] = {left.data() + offset, right.data() + offset};
+                const float* from_shift[] = {window[0] + shift, window[1] + shift};
+                float pair[4], alone_first[2], alone_second[2];
+                kernel_dot_pair_with(lanes, kernels, shift, window, 2, kWindow, pair);
+                kernel_dot_with(KernelDotLanes::Four, first_taps.data(), window, 2, kTaps, alone_first);
+                kernel_dot_with(KernelDotLanes::Four, second_taps.data(), from_shift, 2, kTaps, alone_second);
+                EXPECT_EQ(pair[0], alone_first[0]);
+                EXPECT_EQ(pair[1], alone_first[1]);
+                EXPECT_EQ(pair[2], alone_second[0]);
+                EXPECT_EQ(pair[3], alone_second[1]);
+                kernel_dot_pair_with(lanes, kernels, shift, window + 1, 1, kWindow, pair);
+                EXPECT_EQ(pair[0], alone_first[1]);
+                EXPECT_EQ(pair[1], alone_second[1]);
             }
         }
     }
@@ -144,6 +187,38 @@ TEST(SincResampler, RefusesChunksAndOutputsOfTheWrongSize) {
     EXPECT_THAT(resampler->process(good, output, yields + 1).error(), HasSubstr("were asked for"));
     EXPECT_THAT(resampler->process(good, std::span(output).first(2 * yields - 1), yields).error(),
                 HasSubstr("output holds"));
+}
+
+// A frame comes out with the same bits whether it is worked out together with the next one or alone, as
+// the last frames of a chunk are; also with more channels than one inner product takes.
+TEST(SincResampler, FramesKeepTheirBitsWhenTheChunkGrows) {
+    struct Case {
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t channels;
+    };
+    constexpr std::size_t kShortChunk = 20000, kLongChunk = kShortChunk + 777;
+    for (const Case& c : {Case{44100, 48000, 2}, Case{96000, 44100, 2}, Case{48000, 44100, 3}, Case{384000, 8000, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate << ", " << c.channels
+                                          << " channels");
+        std::vector<std::vector<float>> audio;
+        for (std::size_t channel = 0; channel < c.channels; ++channel) {
+            audio.push_back(kernel_dot_values(kLongChunk, 0.25f, 11 + static_cast<uint32_t>(channel)));
+        }
+        const auto resample = [&](std::size_t chunk_frames) {
+            std::vector<std::span<const float>> chunk;
+            for (const std::vector<float>& channel : audio) chunk.emplace_back(channel.data(), chunk_frames);
+            auto resampler = SincResampler::create(c.source_rate, c.target_rate, chunk_frames, c.channels);
+            EXPECT_TRUE(resampler.ok());
+            std::vector<float> out(resampler->output_frames() * c.channels);
+            EXPECT_TRUE(resampler->process(chunk, out, resampler->output_frames()).ok());
+            return out;
+        };
+        const std::vector<float> shorter = resample(kShortChunk), longer = resample(kLongChunk);
+        ASSERT_GT(shorter.size(), 0u);
+        ASSERT_GT(longer.size(), shorter.size());
+        for (std::size_t i = 0; i < shorter.size(); ++i) ASSERT_EQ(shorter[i], longer[i]) << "sample " << i;
+    }
 }
 
 }  // namespace

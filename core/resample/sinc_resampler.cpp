@@ -91,15 +91,10 @@ const float* SincResampler::kernel_at(std::uint32_t instant, float* scratch) con
     return scratch + kernel_margin_;
 }
 
-void SincResampler::window_starts(std::span<const std::span<const float>> chunk, std::uint64_t whole,
-                                  std::size_t length, float* head, const float** starts) const {
-    const std::size_t frames_before_instant = taps() / 2 - 1;
+void SincResampler::head_windows(std::span<const std::span<const float>> chunk, std::uint64_t whole,
+                                 std::size_t length, float* head, const float** starts) const {
+    const std::size_t silent = static_cast<std::size_t>(taps() / 2 - 1 - whole);
     for (std::size_t c = 0; c < channels_; ++c) {
-        if (whole >= frames_before_instant) {
-            starts[c] = chunk[c].data() + (whole - frames_before_instant);
-            continue;
-        }
-        const std::size_t silent = static_cast<std::size_t>(frames_before_instant - whole);
         float* window = head + c * length;
         std::fill_n(window, silent, 0.0f);
         std::copy_n(chunk[c].data(), length - silent, window + silent);
@@ -129,9 +124,10 @@ Result<void, std::string> SincResampler::process(std::span<const std::span<const
     }
 
     const std::size_t taps = this->taps();
+    const std::size_t frames_before_instant = taps / 2 - 1;
     // Two frames in a row are worked out over one window that reaches the margin past the first's kernel.
     const std::size_t pair_window = taps + kernel_margin_;
-    const std::uint64_t pair_window_end = std::uint64_t{chunk_frames_} + (taps / 2 - 1);  // whole + pair_window at most
+    const std::uint64_t pair_window_end = std::uint64_t{chunk_frames_} + frames_before_instant;  // whole + pair_window at most
     std::vector<float> scratch(2 * kernel_stride());  // two kernels with their zero margins
     // The first frames' windows, with silence before the chunk, per channel.
     std::vector<float> head(channels_ * pair_window);
@@ -157,18 +153,27 @@ Result<void, std::string> SincResampler::process(std::span<const std::span<const
     for (std::uint64_t j = 0; j < frames;) {
         const Instant next = after(at);
         const bool pair = j + 1 < frames && at.whole + pair_window <= pair_window_end;
-        window_starts(chunk, at.whole, pair ? pair_window : taps, head.data(), starts.data());
+        if (at.whole >= frames_before_instant) {
+            for (std::size_t c = 0; c < channels_; ++c) starts[c] = chunk[c].data() + (at.whole - frames_before_instant);
+        } else {
+            head_windows(chunk, at.whole, pair ? pair_window : taps, head.data(), starts.data());
+        }
         const float* kernels[] = {kernel_at(at.part, scratch.data()), nullptr};
         if (pair) {
             // The second frame's kernel starts as many source frames into the window as its instant is on.
             const std::size_t shift = static_cast<std::size_t>(next.whole - at.whole);
             kernels[1] = kernel_at(next.part, scratch.data() + kernel_stride()) - shift;
-            for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
-                const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
-                float both[2 * kKernelDotMostChannels];
-                kernel_dot_pair(kernels, shift, starts.data() + c, together, pair_window, both);
-                std::copy_n(both, together, out + c);
-                std::copy_n(both + together, together, out + channels_ + c);
+            if (channels_ <= kKernelDotMostChannels) {
+                // Frame j's channels, then frame j + 1's: the output's own order.
+                kernel_dot_pair(kernels, shift, starts.data(), channels_, pair_window, out);
+            } else {
+                for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
+                    const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
+                    float both[2 * kKernelDotMostChannels];
+                    kernel_dot_pair(kernels, shift, starts.data() + c, together, pair_window, both);
+                    std::copy_n(both, together, out + c);
+                    std::copy_n(both + together, together, out + channels_ + c);
+                }
             }
             out += 2 * channels_;
             j += 2;

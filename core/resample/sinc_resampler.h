@@ -55,10 +55,11 @@ private:
     const float* kernel_at(std::uint32_t instant, float* scratch) const;
     void interpolate_at(std::uint32_t instant, float* kernel) const;
 
-    // Where each channel's window of `length` source frames for the instant's frame `whole` starts: in the
-    // chunk, or in `head` (channels × length floats) with the silence before the chunk filled in.
-    void window_starts(std::span<const std::span<const float>> chunk, std::uint64_t whole, std::size_t length,
-                       float* head, const float** starts) const;
+    // Each channel's window of `length` source frames for the instant's frame `whole` when the window
+    // starts before the chunk: copied into `head` (channels × length floats) after the silence, and
+    // pointed to from `starts`.
+    void head_windows(std::span<const std::span<const float>> chunk, std::uint64_t whole, std::size_t length,
+                      float* head, const float** starts) const;
 
     std::uint32_t source_rate_;
     std::uint32_t target_rate_;

@@ -37,6 +37,12 @@ void interpolate_kernel(std::span<const float> low, std::span<const float> high,
 
 std::size_t round_up(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
 
+// Source frames from the first instant of kKernelDotFrames output frames in a row to the last, at most.
+std::size_t frames_spanned(std::uint32_t source_rate, std::uint32_t target_rate) {
+    const std::uint64_t span = std::uint64_t{source_rate} * (kKernelDotFrames - 1);
+    return static_cast<std::size_t>((span + target_rate - 1) / target_rate);
+}
+
 double cutoff(std::uint32_t source_rate, std::uint32_t target_rate) {
     return 0.5 * kSincCutoff * std::min(1.0, static_cast<double>(target_rate) / source_rate);
 }
@@ -72,7 +78,7 @@ SincResampler::SincResampler(std::uint32_t source_rate, std::uint32_t target_rat
       output_frames_(output_frames),
       instants_(target_rate / std::gcd(source_rate, target_rate)),
       table_(cutoff(source_rate, target_rate), sinc_kernel_shape(source_rate, target_rate)),
-      kernel_margin_(round_up((source_rate + target_rate - 1) / target_rate, kKernelDotGroup)) {
+      kernel_margin_(round_up(frames_spanned(source_rate, target_rate), kKernelDotGroup)) {
     if (instants_ > kMostPrecomputedTaps / kernel_stride()) return;
     kernels_.resize(std::size_t{instants_} * kernel_stride());
     for (std::uint32_t k = 0; k < instants_; ++k) interpolate_at(k, &kernels_[k * kernel_stride() + kernel_margin_]);
@@ -125,12 +131,13 @@ Result<void, std::string> SincResampler::process(std::span<const std::span<const
 
     const std::size_t taps = this->taps();
     const std::size_t frames_before_instant = taps / 2 - 1;
-    // Two frames in a row are worked out over one window that reaches the margin past the first's kernel.
-    const std::size_t pair_window = taps + kernel_margin_;
-    const std::uint64_t pair_window_end = std::uint64_t{chunk_frames_} + frames_before_instant;  // whole + pair_window at most
-    std::vector<float> scratch(2 * kernel_stride());  // two kernels with their zero margins
+    // kKernelDotFrames frames in a row are worked out over one window that reaches the margin past the
+    // first one's kernel.
+    const std::size_t shared_window = taps + kernel_margin_;
+    const std::uint64_t shared_window_end = std::uint64_t{chunk_frames_} + frames_before_instant;  // whole + window at most
+    std::vector<float> scratch(kKernelDotFrames * kernel_stride());  // kernels with their zero margins
     // The first frames' windows, with silence before the chunk, per channel.
-    std::vector<float> head(channels_ * pair_window);
+    std::vector<float> head(channels_ * shared_window);
     std::vector<const float*> starts(channels_);
     // The instant of frame j is whole + part ÷ instants_ source frames, stepped exactly.
     const std::uint32_t whole_step = source_rate_ / target_rate_;
@@ -151,42 +158,47 @@ Result<void, std::string> SincResampler::process(std::span<const std::span<const
     Instant at;
     float* out = output.data();
     for (std::uint64_t j = 0; j < frames;) {
-        const Instant next = after(at);
-        const bool pair = j + 1 < frames && at.whole + pair_window <= pair_window_end;
+        const bool shared = frames - j >= kKernelDotFrames && at.whole + shared_window <= shared_window_end;
         if (at.whole >= frames_before_instant) {
             for (std::size_t c = 0; c < channels_; ++c) starts[c] = chunk[c].data() + (at.whole - frames_before_instant);
         } else {
-            head_windows(chunk, at.whole, pair ? pair_window : taps, head.data(), starts.data());
+            head_windows(chunk, at.whole, shared ? shared_window : taps, head.data(), starts.data());
         }
-        const float* kernels[] = {kernel_at(at.part, scratch.data()), nullptr};
-        if (pair) {
-            // The second frame's kernel starts as many source frames into the window as its instant is on.
-            const std::size_t shift = static_cast<std::size_t>(next.whole - at.whole);
-            kernels[1] = kernel_at(next.part, scratch.data() + kernel_stride()) - shift;
-            if (channels_ <= kKernelDotMostChannels) {
-                // Frame j's channels, then frame j + 1's: the output's own order.
-                kernel_dot_pair(kernels, shift, starts.data(), channels_, pair_window, out);
-            } else {
-                for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
-                    const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
-                    float both[2 * kKernelDotMostChannels];
-                    kernel_dot_pair(kernels, shift, starts.data() + c, together, pair_window, both);
-                    std::copy_n(both, together, out + c);
-                    std::copy_n(both + together, together, out + channels_ + c);
-                }
+        if (!shared) {
+            const float* kernel = kernel_at(at.part, scratch.data());
+            for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
+                const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
+                kernel_dot(kernel, starts.data() + c, together, taps, out + c);
             }
-            out += 2 * channels_;
-            j += 2;
-            at = after(next);
+            out += channels_;
+            ++j;
+            at = after(at);
             continue;
         }
-        for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
-            const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
-            kernel_dot(kernels[0], starts.data() + c, together, taps, out + c);
+        // Each frame's kernel starts as many source frames into the window as its instant is on.
+        const float* kernels[kKernelDotFrames];
+        std::size_t shifts[kKernelDotFrames];
+        Instant instant = at;
+        for (std::size_t f = 0; f < kKernelDotFrames; ++f, instant = after(instant)) {
+            shifts[f] = static_cast<std::size_t>(instant.whole - at.whole);
+            kernels[f] = kernel_at(instant.part, scratch.data() + f * kernel_stride()) - shifts[f];
         }
-        out += channels_;
-        ++j;
-        at = next;
+        if (channels_ <= kKernelDotMostChannels) {
+            // The frames' channels one frame after another: the output's own order.
+            kernel_dot_frames(kernels, shifts, starts.data(), channels_, shared_window, out);
+        } else {
+            for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
+                const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
+                float results[kKernelDotFrames * kKernelDotMostChannels];
+                kernel_dot_frames(kernels, shifts, starts.data() + c, together, shared_window, results);
+                for (std::size_t f = 0; f < kKernelDotFrames; ++f) {
+                    std::copy_n(results + f * together, together, out + f * channels_ + c);
+                }
+            }
+        }
+        out += kKernelDotFrames * channels_;
+        j += kKernelDotFrames;
+        at = instant;
     }
     return {};
 }

@@ -7,7 +7,7 @@
 // frames before the instant's frame, taps/2 from it on); its cutoff is 0.95 of the lower of the two
 // Nyquist frequencies; its taps come from the kernel table, linearly interpolated between the two nearest
 // rows. The instants repeat after target ÷ gcd(source, target) output frames, so when that is not too
-// many their interpolated kernels are worked out once. Two output frames in a row are worked out together
+// many their interpolated kernels are worked out once. Four output frames in a row are worked out together
 // over one window of source frames, so that they share its loads. Frames before the chunk count as silence. An
 // output frame is produced only when its kernel ends inside the chunk, so a caller who wants the audio's
 // last frames pads the chunk with silence.
@@ -69,7 +69,8 @@ private:
     std::uint32_t instants_;  // target ÷ gcd of the rates: the distinct instants within a source frame
     SincKernelTable table_;
     // Zeros either side of each kernel, a whole number of kernel_dot's groups and at least the source frames
-    // between two output frames, so that two frames in a row can be worked out over one window.
+    // between the first and the last of kKernelDotFrames output frames in a row, so that they can be
+    // worked out over one window.
     std::size_t kernel_margin_;
     std::vector<float> kernels_;  // per distinct instant, kernel_stride() apart; empty when too many
 };

@@ -24,7 +24,7 @@ TEST(SincKernelTable, ShapeFollowsTheLowerRate) {
         std::size_t phases;
     };
     const Case cases[] = {
-        {44100, 48000, 256, 256}, {8000, 384000, 256, 256},  {48000, 44100, 288, 236},
+        {44100, 48000, 256, 256}, {8000, 384000, 256, 256},  {48000, 44100, 280, 236},
         {96000, 44100, 560, 118}, {192000, 48000, 1024, 64}, {384000, 8000, 12288, 6},
     };
     for (const Case& c : cases) {
@@ -70,14 +70,12 @@ std::vector<float> kernel_dot_values(std::size_t count, float scale, uint32_t se
     return values;
 }
 
-constexpr KernelDotLanes kWideDotForms[] = {KernelDotLanes::Eight, KernelDotLanes::Sixteen};
-
 // Every form of the inner product adds in the same order, so every machine gives the same bits, for one
 // channel and for two.
 TEST(KernelDot, EveryFormGivesTheSameBits) {
     const std::vector<float> kernel = kernel_dot_values(1024, 1.0f, 1);
     const std::vector<float> left = kernel_dot_values(1024 + 3, 1e3f, 2), right = kernel_dot_values(1024 + 3, 1e3f, 3);
-    for (const std::size_t taps : {16u, 32u, 256u, 1024u}) {
+    for (const std::size_t taps : {8u, 32u, 256u, 1024u}) {
         for (const std::size_t offset : {0u, 3u}) {  // aligned and unaligned samples
             SCOPED_TRACE(::testing::Message() << taps << " taps from " << offset);
             const float* samples[] = {left.data() + offset, right.data() + offset};
@@ -85,52 +83,50 @@ TEST(KernelDot, EveryFormGivesTheSameBits) {
             kernel_dot_with(KernelDotLanes::Four, kernel.data(), samples, 2, taps, base);
             kernel_dot_with(KernelDotLanes::Four, kernel.data(), samples + 1, 1, taps, &mono);
             EXPECT_EQ(mono, base[1]);
-            for (const KernelDotLanes lanes : kWideDotForms) {
-                if (!kernel_dot_lanes_available(lanes)) continue;
-                float wide[2];
-                kernel_dot_with(lanes, kernel.data(), samples, 2, taps, wide);
-                EXPECT_EQ(wide[0], base[0]);
-                EXPECT_EQ(wide[1], base[1]);
-                kernel_dot_with(lanes, kernel.data(), samples, 1, taps, wide);
-                EXPECT_EQ(wide[0], base[0]);
-            }
+            if (!kernel_dot_lanes_available(KernelDotLanes::Eight)) continue;
+            float wide[2];
+            kernel_dot_with(KernelDotLanes::Eight, kernel.data(), samples, 2, taps, wide);
+            EXPECT_EQ(wide[0], base[0]);
+            EXPECT_EQ(wide[1], base[1]);
+            kernel_dot_with(KernelDotLanes::Eight, kernel.data(), samples, 1, taps, wide);
+            EXPECT_EQ(wide[0], base[0]);
         }
     }
 }
 
-// Two frames worked out over one window give each frame's bits alone, whatever the second kernel's shift
-// (within the zero margin, past whole groups too), in every form, for one channel and for two.
-TEST(KernelDot, PairGivesEachFramesBitsAlone) {
+// Frames worked out together over one window give each frame's bits alone, whatever their kernels'
+// shifts (within the zero margin, past whole groups too), in every form, for one channel and for two.
+TEST(KernelDot, FramesTogetherGiveEachFramesBitsAlone) {
     constexpr std::size_t kTaps = 256, kMargin = 48, kWindow = kTaps + kMargin;
-    // Each kernel with its zero margins either side.
-    std::vector<float> first(kTaps + 2 * kMargin, 0.0f), second(kTaps + 2 * kMargin, 0.0f);
-    const std::vector<float> first_taps = kernel_dot_values(kTaps, 1.0f, 4), second_taps = kernel_dot_values(kTaps, 1.0f, 5);
-    std::copy(first_taps.begin(), first_taps.end(), first.begin() + kMargin);
-    std::copy(second_taps.begin(), second_taps.end(), second.begin() + kMargin);
-    const std::vector<float> left = kernel_dot_values(kWindow + 3, 1e3f, 6), right = kernel_dot_values(kWindow + 3, 1e3f, 7);
-    std::vector<KernelDotLanes> forms = {KernelDotLanes::Four};
-    for (const KernelDotLanes lanes : kWideDotForms) {
-        if (kernel_dot_lanes_available(lanes)) forms.push_back(lanes);
+    std::vector<std::vector<float>> taps, padded;  // each kernel alone, and with zero margins either side
+    for (std::size_t f = 0; f < kKernelDotFrames; ++f) {
+        taps.push_back(kernel_dot_values(kTaps, 1.0f, 4 + static_cast<uint32_t>(f)));
+        padded.emplace_back(kTaps + 2 * kMargin, 0.0f);
+        std::copy(taps[f].begin(), taps[f].end(), padded[f].begin() + kMargin);
     }
+    const std::vector<float> left = kernel_dot_values(kWindow + 3, 1e3f, 8), right = kernel_dot_values(kWindow + 3, 1e3f, 9);
+    std::vector<KernelDotLanes> forms = {KernelDotLanes::Four};
+    if (kernel_dot_lanes_available(KernelDotLanes::Eight)) forms.push_back(KernelDotLanes::Eight);
+    const std::size_t shift_cases[][kKernelDotFrames] = {{0, 0, 1, 1}, {0, 2, 4, 7}, {0, 3, 8, 9}, {0, 16, 33, 48}};
     for (const KernelDotLanes lanes : forms) {
-        for (const std::size_t shift : {0u, 1u, 2u, 3u, 7u, 15u, 16u, 17u, 33u, 48u}) {
+        for (const auto& shifts : shift_cases) {
             for (const std::size_t offset : {0u, 3u}) {
-                SCOPED_TRACE(::testing::Message() << "form " << static_cast<int>(lanes) << ", shift " << shift
-                                                  << ", samples from " << offset);
-                const float* kernels[] = {first.data() + kMargin, second.data() + kMargin - shift};
+                SCOPED_TRACE(::testing::Message() << "form " << static_cast<int>(lanes) << ", shifts up to "
+                                                  << shifts[kKernelDotFrames - 1] << ", samples from " << offset);
+                const float* kernels[kKernelDotFrames];
+                for (std::size_t f = 0; f < kKernelDotFrames; ++f) kernels[f] = padded[f].data() + kMargin - shifts[f];
                 const float* window[] = {left.data() + offset, right.data() + offset};
-                const float* from_shift[] = {window[0] + shift, window[1] + shift};
-                float pair[4], alone_first[2], alone_second[2];
-                kernel_dot_pair_with(lanes, kernels, shift, window, 2, kWindow, pair);
-                kernel_dot_with(KernelDotLanes::Four, first_taps.data(), window, 2, kTaps, alone_first);
-                kernel_dot_with(KernelDotLanes::Four, second_taps.data(), from_shift, 2, kTaps, alone_second);
-                EXPECT_EQ(pair[0], alone_first[0]);
-                EXPECT_EQ(pair[1], alone_first[1]);
-                EXPECT_EQ(pair[2], alone_second[0]);
-                EXPECT_EQ(pair[3], alone_second[1]);
-                kernel_dot_pair_with(lanes, kernels, shift, window + 1, 1, kWindow, pair);
-                EXPECT_EQ(pair[0], alone_first[1]);
-                EXPECT_EQ(pair[1], alone_second[1]);
+                float stereo[2 * kKernelDotFrames], mono[kKernelDotFrames];
+                kernel_dot_frames_with(lanes, kernels, shifts, window, 2, kWindow, stereo);
+                kernel_dot_frames_with(lanes, kernels, shifts, window + 1, 1, kWindow, mono);
+                for (std::size_t f = 0; f < kKernelDotFrames; ++f) {
+                    const float* from_shift[] = {window[0] + shifts[f], window[1] + shifts[f]};
+                    float alone[2];
+                    kernel_dot_with(KernelDotLanes::Four, taps[f].data(), from_shift, 2, kTaps, alone);
+                    EXPECT_EQ(stereo[2 * f], alone[0]) << "frame " << f;
+                    EXPECT_EQ(stereo[2 * f + 1], alone[1]) << "frame " << f;
+                    EXPECT_EQ(mono[f], alone[1]) << "frame " << f;
+                }
             }
         }
     }
@@ -160,12 +156,12 @@ TEST(SincResampler, RefusesImpossibleSetUps) {
 }
 
 TEST(SincResampler, YieldsTheFramesWhoseKernelEndsInsideTheChunk) {
-    // Frame j needs source frames up to floor(j × source ÷ target) + taps/2 (144 at 48 → 44.1 kHz, 128
+    // Frame j needs source frames up to floor(j × source ÷ target) + taps/2 (140 at 48 → 44.1 kHz, 128
     // converting up).
-    auto short_chunk = SincResampler::create(48000, 44100, 144, 1);
+    auto short_chunk = SincResampler::create(48000, 44100, 140, 1);
     ASSERT_TRUE(short_chunk.ok());
     EXPECT_EQ(short_chunk->output_frames(), 0u);
-    auto one_frame = SincResampler::create(48000, 44100, 145, 1);
+    auto one_frame = SincResampler::create(48000, 44100, 141, 1);
     ASSERT_TRUE(one_frame.ok());
     EXPECT_EQ(one_frame->output_frames(), 1u);
     auto doubling = SincResampler::create(48000, 96000, 1128, 2);
@@ -189,7 +185,7 @@ TEST(SincResampler, RefusesChunksAndOutputsOfTheWrongSize) {
                 HasSubstr("output holds"));
 }
 
-// A frame comes out with the same bits whether it is worked out together with the next one or alone, as
+// A frame comes out with the same bits whether it is worked out together with the next ones or alone, as
 // the last frames of a chunk are; also with more channels than one inner product takes.
 TEST(SincResampler, FramesKeepTheirBitsWhenTheChunkGrows) {
     struct Case {

@@ -1,6 +1,7 @@
 // Sample-rate conversion against libsoxr used as its users use it: streamed through soxr_process in chunks
 // of 4096 frames at its very-high quality. Reports, for 5 minutes of stereo at 44.1 → 48 kHz and at
-// 96 → 44.1 kHz, speed_ratio: libsoxr's time ÷ ours (1 means as fast; the target is at least 0.5). And
+// 96 → 44.1 kHz, speed_ratio: libsoxr's time ÷ ours in CPU time of the thread, which a busy machine leaves
+// fair (1 means as fast; the target is at least 0.5). And
 // worst_stopband_db: over stepped sines from 20 Hz to 20 kHz converted from 44.1 to 48 kHz, the strongest
 // component other than the tone, in dB relative to the tone.
 
@@ -8,18 +9,18 @@
 #include <soxr.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
 #include <vector>
 
+#include "bench/thread_cpu_clock.h"
 #include "core/resample/convert_sample_rate.h"
 #include "core/resample/tests/resample_measures.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using veltrane::bench::thread_cpu_seconds;
 
 // Two unrelated tones per channel, so neither converter can take a shortcut.
 std::vector<float> programme(uint32_t rate, std::size_t frames) {
@@ -66,20 +67,20 @@ void resample_against_soxr(benchmark::State& state) {
     const std::vector<float> input = programme(source_rate, 300 * std::size_t{source_rate});
     double ours_seconds = 0.0, peer_seconds = 0.0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        const double start = thread_cpu_seconds();
         auto ours = veltrane::convert_sample_rate({input, 2, source_rate, false}, target_rate);
-        const Clock::time_point middle = Clock::now();
+        const double middle = thread_cpu_seconds();
         const std::vector<float> peer = soxr_streamed(input, source_rate, target_rate);
-        const Clock::time_point end = Clock::now();
+        const double end = thread_cpu_seconds();
         if (!ours || peer.empty()) {
             state.SkipWithError("a conversion failed");
             return;
         }
         benchmark::DoNotOptimize(ours->samples.data());
         benchmark::DoNotOptimize(peer.data());
-        const double ours_time = std::chrono::duration<double>(middle - start).count();
+        const double ours_time = middle - start;
         ours_seconds += ours_time;
-        peer_seconds += std::chrono::duration<double>(end - middle).count();
+        peer_seconds += end - middle;
         state.SetIterationTime(ours_time);
     }
     state.counters["speed_ratio"] = peer_seconds / ours_seconds;

@@ -1,5 +1,6 @@
 #include "core/resample/kernel_dot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/check.h"
@@ -10,7 +11,6 @@ namespace {
 
 using Four = float __attribute__((vector_size(16)));
 using Eight = float __attribute__((vector_size(32)));
-using Sixteen = float __attribute__((vector_size(64)));
 
 Four load_four(const float* p) {
     Four v;
@@ -18,109 +18,130 @@ Four load_four(const float* p) {
     return v;
 }
 
-// The 32 running sums s0..s31, read four at a time as groups g0..g7, are combined lane by lane as
-// ((g0 + g1) + (g2 + g3)) + ((g4 + g5) + (g6 + g7)), then the four lanes as (l0 + l1) + (l2 + l3).
-float combine(const float (&s)[kKernelDotGroup]) {
-    Four g[8];
-    for (std::size_t i = 0; i < 8; ++i) g[i] = load_four(s + 4 * i);
-    const Four total = ((g[0] + g[1]) + (g[2] + g[3])) + ((g[4] + g[5]) + (g[6] + g[7]));
+// The 8 running sums of one output frame, by window position: sum q holds the positions p with
+// p mod 8 = q, which are the frame's taps p − shift. Put in the order of the taps and read four at a
+// time as groups g0 and g1, they are combined lane by lane as g0 + g1, then the four lanes as
+// (l0 + l1) + (l2 + l3).
+float combine(const float (&window_sums)[kKernelDotGroup], std::size_t shift) {
+    float twice[2 * kKernelDotGroup];
+    std::memcpy(twice, window_sums, sizeof window_sums);
+    std::memcpy(twice + kKernelDotGroup, window_sums, sizeof window_sums);
+    const float* by_tap = twice + shift % kKernelDotGroup;
+    const Four total = load_four(by_tap) + load_four(by_tap + 4);
     return (total[0] + total[1]) + (total[2] + total[3]);
 }
 
-// Each form keeps a channel's 32 sums in registers of its width, in order, and spills them for combine.
-// The body is inlined into each form, where it is compiled for that form's instruction set.
-template <typename Lanes, std::size_t Channels>
-[[gnu::always_inline]] inline void dot_body(const float* kernel, const float* const* samples, std::size_t taps,
-                                            float* out) {
+// Each form keeps the 8 sums of every frame and channel in registers of its width, in order, and spills
+// them for combine. Frame f's kernel starts shifts[f] taps into the window. The body is inlined into each
+// form, where it is compiled for that form's instruction set.
+template <typename Lanes, std::size_t Frames, std::size_t Channels>
+[[gnu::always_inline]] inline void dot_body(const float* const* kernels, const std::size_t* shifts,
+                                            const float* const* samples, std::size_t taps, float* out) {
     constexpr std::size_t kWidth = sizeof(Lanes) / sizeof(float);
     constexpr std::size_t kRegisters = kKernelDotGroup / kWidth;
-    Lanes sums[Channels][kRegisters] = {};
+    Lanes sums[Frames][Channels][kRegisters];
+    for (auto& frame_sums : sums) {
+        for (auto& channel_sums : frame_sums) std::fill_n(channel_sums, kRegisters, Lanes{});
+    }
     for (std::size_t i = 0; i < taps; i += kKernelDotGroup) {
         for (std::size_t a = 0; a < kRegisters; ++a) {
-            Lanes k;
-            std::memcpy(&k, kernel + i + kWidth * a, sizeof k);
+            // Each load is held in a register: the compiler would otherwise load the samples again for
+            // each kernel and the kernel again for each channel.
+            Lanes x[Channels];
             for (std::size_t c = 0; c < Channels; ++c) {
-                Lanes x;
-                std::memcpy(&x, samples[c] + i + kWidth * a, sizeof x);
-                sums[c][a] += k * x;
+                std::memcpy(&x[c], samples[c] + i + kWidth * a, sizeof x[c]);
+                asm("" : "+x"(x[c]));
+            }
+            for (std::size_t f = 0; f < Frames; ++f) {
+                Lanes k;
+                std::memcpy(&k, kernels[f] + i + kWidth * a, sizeof k);
+                asm("" : "+x"(k));
+                for (std::size_t c = 0; c < Channels; ++c) sums[f][c][a] += k * x[c];
             }
         }
     }
-    for (std::size_t c = 0; c < Channels; ++c) {
-        float spilled[kKernelDotGroup];
-        std::memcpy(spilled, sums[c], sizeof spilled);
-        out[c] = combine(spilled);
+    for (std::size_t f = 0; f < Frames; ++f) {
+        for (std::size_t c = 0; c < Channels; ++c) {
+            float spilled[kKernelDotGroup];
+            for (std::size_t a = 0; a < kRegisters; ++a) {
+                const Lanes sum = sums[f][c][a];
+                std::memcpy(spilled + kWidth * a, &sum, sizeof sum);
+            }
+            out[f * Channels + c] = combine(spilled, shifts[f]);
+        }
     }
 }
 
-template <std::size_t Channels>
-void dot_four(const float* kernel, const float* const* samples, std::size_t taps, float* out) {
-    dot_body<Four, Channels>(kernel, samples, taps, out);
+// Four-lane registers hold one frame's sums at a time: more would crowd the baseline's sixteen.
+template <std::size_t Frames, std::size_t Channels>
+void dot_four(const float* const* kernels, const std::size_t* shifts, const float* const* samples,
+              std::size_t taps, float* out) {
+    for (std::size_t f = 0; f < Frames; ++f) {
+        dot_body<Four, 1, Channels>(kernels + f, shifts + f, samples, taps, out + f * Channels);
+    }
 }
 
-template <std::size_t Channels>
-__attribute__((target("avx"))) void dot_eight(const float* kernel, const float* const* samples, std::size_t taps,
-                                              float* out) {
-    dot_body<Eight, Channels>(kernel, samples, taps, out);
+template <std::size_t Frames, std::size_t Channels>
+__attribute__((target("avx"))) void dot_eight(const float* const* kernels, const std::size_t* shifts,
+                                              const float* const* samples, std::size_t taps, float* out) {
+    dot_body<Eight, Frames, Channels>(kernels, shifts, samples, taps, out);
 }
 
-template <std::size_t Channels>
-__attribute__((target("avx512f"))) void dot_sixteen(const float* kernel, const float* const* samples,
-                                                    std::size_t taps, float* out) {
-    dot_body<Sixteen, Channels>(kernel, samples, taps, out);
-}
+using Dot = void (*)(const float* const*, const std::size_t*, const float* const*, std::size_t, float*);
 
-using Dot = void (*)(const float*, const float* const*, std::size_t, float*);
-
+// By one frame or kKernelDotFrames, then by channels less one.
 struct DotForm {
-    Dot mono;
-    Dot stereo;
+    Dot dots[2][kKernelDotMostChannels];
 };
 
 DotForm form(KernelDotLanes lanes) {
-    switch (lanes) {
-        case KernelDotLanes::Sixteen: return {dot_sixteen<1>, dot_sixteen<2>};
-        case KernelDotLanes::Eight: return {dot_eight<1>, dot_eight<2>};
-        case KernelDotLanes::Four: break;
+    if (lanes == KernelDotLanes::Eight) {
+        return {{{dot_eight<1, 1>, dot_eight<1, 2>}, {dot_eight<kKernelDotFrames, 1>, dot_eight<kKernelDotFrames, 2>}}};
     }
-    return {dot_four<1>, dot_four<2>};
+    return {{{dot_four<1, 1>, dot_four<1, 2>}, {dot_four<kKernelDotFrames, 1>, dot_four<kKernelDotFrames, 2>}}};
 }
 
-DotForm widest_form() {
-    for (const KernelDotLanes lanes : {KernelDotLanes::Sixteen, KernelDotLanes::Eight}) {
-        if (kernel_dot_lanes_available(lanes)) return form(lanes);
-    }
-    return form(KernelDotLanes::Four);
+const DotForm& widest() {
+    static const DotForm widest_form =
+        form(kernel_dot_lanes_available(KernelDotLanes::Eight) ? KernelDotLanes::Eight : KernelDotLanes::Four);
+    return widest_form;
 }
 
-void run(const DotForm& dot, const float* kernel, const float* const* samples, std::size_t channels,
-         std::size_t taps, float* out) {
+void run(const DotForm& dot, bool all_frames, const float* const* kernels, const std::size_t* shifts,
+         const float* const* samples, std::size_t channels, std::size_t taps, float* out) {
     VELTRANE_CHECK(channels == 1 || channels == 2);
     VELTRANE_CHECK(taps % kKernelDotGroup == 0);
-    (channels == 1 ? dot.mono : dot.stereo)(kernel, samples, taps, out);
+    dot.dots[all_frames ? 1 : 0][channels - 1](kernels, shifts, samples, taps, out);
 }
+
+constexpr std::size_t kNoShift = 0;
 
 }  // namespace
 
 bool kernel_dot_lanes_available(KernelDotLanes lanes) {
-    switch (lanes) {
-        case KernelDotLanes::Sixteen: return processor_features().avx512f;
-        case KernelDotLanes::Eight: return processor_features().avx;
-        case KernelDotLanes::Four: break;
-    }
-    return true;
+    return lanes == KernelDotLanes::Four || processor_features().avx;
 }
 
 void kernel_dot_with(KernelDotLanes lanes, const float* kernel, const float* const* samples, std::size_t channels,
                      std::size_t taps, float* out) {
     VELTRANE_CHECK(kernel_dot_lanes_available(lanes));
-    run(form(lanes), kernel, samples, channels, taps, out);
+    run(form(lanes), false, &kernel, &kNoShift, samples, channels, taps, out);
+}
+
+void kernel_dot_frames_with(KernelDotLanes lanes, const float* const* kernels, const std::size_t* shifts,
+                            const float* const* samples, std::size_t channels, std::size_t taps, float* out) {
+    VELTRANE_CHECK(kernel_dot_lanes_available(lanes));
+    run(form(lanes), true, kernels, shifts, samples, channels, taps, out);
 }
 
 void kernel_dot(const float* kernel, const float* const* samples, std::size_t channels, std::size_t taps,
                 float* out) {
-    static const DotForm widest = widest_form();
-    run(widest, kernel, samples, channels, taps, out);
+    run(widest(), false, &kernel, &kNoShift, samples, channels, taps, out);
+}
+
+void kernel_dot_frames(const float* const* kernels, const std::size_t* shifts, const float* const* samples,
+                       std::size_t channels, std::size_t taps, float* out) {
+    run(widest(), true, kernels, shifts, samples, channels, taps, out);
 }
 
 }  // namespace veltrane

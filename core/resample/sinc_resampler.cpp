@@ -35,6 +35,14 @@ void interpolate_kernel(std::span<const float> low, std::span<const float> high,
     }
 }
 
+std::size_t round_up(std::size_t value, std::size_t step) { return (value + step - 1) / step * step; }
+
+// Source frames from the first instant of kKernelDotFrames output frames in a row to the last, at most.
+std::size_t frames_spanned(std::uint32_t source_rate, std::uint32_t target_rate) {
+    const std::uint64_t span = std::uint64_t{source_rate} * (kKernelDotFrames - 1);
+    return static_cast<std::size_t>((span + target_rate - 1) / target_rate);
+}
+
 double cutoff(std::uint32_t source_rate, std::uint32_t target_rate) {
     return 0.5 * kSincCutoff * std::min(1.0, static_cast<double>(target_rate) / source_rate);
 }
@@ -68,25 +76,36 @@ SincResampler::SincResampler(std::uint32_t source_rate, std::uint32_t target_rat
       chunk_frames_(chunk_frames),
       channels_(channels),
       output_frames_(output_frames),
-      instant_step_(std::gcd(source_rate, target_rate)),
-      table_(cutoff(source_rate, target_rate), sinc_kernel_shape(source_rate, target_rate)) {
-    const std::size_t instants = target_rate / instant_step_;
-    if (instants > kMostPrecomputedTaps / taps()) return;
-    kernels_.resize(instants * taps());
-    for (std::size_t k = 0; k < instants; ++k) interpolate_at(std::uint64_t{k} * instant_step_, &kernels_[k * taps()]);
+      instants_(target_rate / std::gcd(source_rate, target_rate)),
+      table_(cutoff(source_rate, target_rate), sinc_kernel_shape(source_rate, target_rate)),
+      kernel_margin_(round_up(frames_spanned(source_rate, target_rate), kKernelDotGroup)) {
+    if (instants_ > kMostPrecomputedTaps / kernel_stride()) return;
+    kernels_.resize(std::size_t{instants_} * kernel_stride());
+    for (std::uint32_t k = 0; k < instants_; ++k) interpolate_at(k, &kernels_[k * kernel_stride() + kernel_margin_]);
 }
 
-void SincResampler::interpolate_at(std::uint64_t part, float* kernel) const {
-    const std::uint64_t position = part * table_.shape().phases;
-    const std::size_t phase = static_cast<std::size_t>(position / target_rate_);
-    const float mix = static_cast<float>(static_cast<double>(position % target_rate_) / target_rate_);
+void SincResampler::interpolate_at(std::uint32_t instant, float* kernel) const {
+    const std::uint64_t position = std::uint64_t{instant} * table_.shape().phases;
+    const std::size_t phase = static_cast<std::size_t>(position / instants_);
+    const float mix = static_cast<float>(static_cast<double>(position % instants_) / instants_);
     interpolate_kernel(table_.row(phase), table_.row(phase + 1), mix, kernel);
 }
 
-const float* SincResampler::kernel_at(std::uint64_t part, float* scratch) const {
-    if (!kernels_.empty()) return kernels_.data() + part / instant_step_ * taps();
-    interpolate_at(part, scratch);
-    return scratch;
+const float* SincResampler::kernel_at(std::uint32_t instant, float* scratch) const {
+    if (!kernels_.empty()) return kernels_.data() + std::size_t{instant} * kernel_stride() + kernel_margin_;
+    interpolate_at(instant, scratch + kernel_margin_);
+    return scratch + kernel_margin_;
+}
+
+void SincResampler::head_windows(std::span<const std::span<const float>> chunk, std::uint64_t whole,
+                                 std::size_t length, float* head, const float** starts) const {
+    const std::size_t silent = static_cast<std::size_t>(taps() / 2 - 1 - whole);
+    for (std::size_t c = 0; c < channels_; ++c) {
+        float* window = head + c * length;
+        std::fill_n(window, silent, 0.0f);
+        std::copy_n(chunk[c].data(), length - silent, window + silent);
+        starts[c] = window;
+    }
 }
 
 Result<void, std::string> SincResampler::process(std::span<const std::span<const float>> chunk,
@@ -112,41 +131,74 @@ Result<void, std::string> SincResampler::process(std::span<const std::span<const
 
     const std::size_t taps = this->taps();
     const std::size_t frames_before_instant = taps / 2 - 1;
-    std::vector<float> scratch(taps);
-    // The first frames' taps, with silence before the chunk, per channel.
-    std::vector<float> head(channels_ * taps);
+    // kKernelDotFrames frames in a row are worked out over one window that reaches the margin past the
+    // first one's kernel.
+    const std::size_t shared_window = taps + kernel_margin_;
+    const std::uint64_t shared_window_end = std::uint64_t{chunk_frames_} + frames_before_instant;  // whole + window at most
+    std::vector<float> scratch(kKernelDotFrames * kernel_stride());  // kernels with their zero margins
+    // The first frames' windows, with silence before the chunk, per channel.
+    std::vector<float> head(channels_ * shared_window);
     std::vector<const float*> starts(channels_);
-    // The instant of frame j is whole + part ÷ target source frames, stepped exactly.
+    // The instant of frame j is whole + part ÷ instants_ source frames, stepped exactly.
     const std::uint32_t whole_step = source_rate_ / target_rate_;
-    const std::uint32_t part_step = source_rate_ % target_rate_;
-    std::uint64_t whole = 0;
-    std::uint64_t part = 0;
+    const std::uint32_t part_step = source_rate_ % target_rate_ / (target_rate_ / instants_);
+    struct Instant {
+        std::uint64_t whole = 0;
+        std::uint32_t part = 0;
+    };
+    const auto after = [&](Instant at) {
+        at.whole += whole_step;
+        at.part += part_step;
+        if (at.part >= instants_) {
+            at.part -= instants_;
+            ++at.whole;
+        }
+        return at;
+    };
+    Instant at;
     float* out = output.data();
-    for (std::uint64_t j = 0; j < frames; ++j) {
-        const float* kernel = kernel_at(part, scratch.data());
-        for (std::size_t c = 0; c < channels_; ++c) {
-            if (whole >= frames_before_instant) {
-                starts[c] = chunk[c].data() + (whole - frames_before_instant);
-                continue;
+    for (std::uint64_t j = 0; j < frames;) {
+        const bool shared = frames - j >= kKernelDotFrames && at.whole + shared_window <= shared_window_end;
+        if (at.whole >= frames_before_instant) {
+            for (std::size_t c = 0; c < channels_; ++c) starts[c] = chunk[c].data() + (at.whole - frames_before_instant);
+        } else {
+            head_windows(chunk, at.whole, shared ? shared_window : taps, head.data(), starts.data());
+        }
+        if (!shared) {
+            const float* kernel = kernel_at(at.part, scratch.data());
+            for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
+                const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
+                kernel_dot(kernel, starts.data() + c, together, taps, out + c);
             }
-            const std::size_t silent = static_cast<std::size_t>(frames_before_instant - whole);
-            float* taps_of_channel = head.data() + c * taps;
-            std::fill_n(taps_of_channel, silent, 0.0f);
-            std::copy_n(chunk[c].data(), taps - silent, taps_of_channel + silent);
-            starts[c] = taps_of_channel;
+            out += channels_;
+            ++j;
+            at = after(at);
+            continue;
         }
-        for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
-            const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
-            kernel_dot(kernel, starts.data() + c, together, taps, out + c);
+        // Each frame's kernel starts as many source frames into the window as its instant is on.
+        const float* kernels[kKernelDotFrames];
+        std::size_t shifts[kKernelDotFrames];
+        Instant instant = at;
+        for (std::size_t f = 0; f < kKernelDotFrames; ++f, instant = after(instant)) {
+            shifts[f] = static_cast<std::size_t>(instant.whole - at.whole);
+            kernels[f] = kernel_at(instant.part, scratch.data() + f * kernel_stride()) - shifts[f];
         }
-        out += channels_;
-
-        whole += whole_step;
-        part += part_step;
-        if (part >= target_rate_) {
-            part -= target_rate_;
-            ++whole;
+        if (channels_ <= kKernelDotMostChannels) {
+            // The frames' channels one frame after another: the output's own order.
+            kernel_dot_frames(kernels, shifts, starts.data(), channels_, shared_window, out);
+        } else {
+            for (std::size_t c = 0; c < channels_; c += kKernelDotMostChannels) {
+                const std::size_t together = std::min(kKernelDotMostChannels, channels_ - c);
+                float results[kKernelDotFrames * kKernelDotMostChannels];
+                kernel_dot_frames(kernels, shifts, starts.data() + c, together, shared_window, results);
+                for (std::size_t f = 0; f < kKernelDotFrames; ++f) {
+                    std::copy_n(results + f * together, together, out + f * channels_ + c);
+                }
+            }
         }
+        out += kKernelDotFrames * channels_;
+        j += kKernelDotFrames;
+        at = instant;
     }
     return {};
 }

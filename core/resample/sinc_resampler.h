@@ -7,7 +7,8 @@
 // frames before the instant's frame, taps/2 from it on); its cutoff is 0.95 of the lower of the two
 // Nyquist frequencies; its taps come from the kernel table, linearly interpolated between the two nearest
 // rows. The instants repeat after target ÷ gcd(source, target) output frames, so when that is not too
-// many their interpolated kernels are worked out once. Frames before the chunk count as silence. An
+// many their interpolated kernels are worked out once. Four output frames in a row are worked out together
+// over one window of source frames, so that they share its loads. Frames before the chunk count as silence. An
 // output frame is produced only when its kernel ends inside the chunk, so a caller who wants the audio's
 // last frames pads the chunk with silence.
 
@@ -46,19 +47,32 @@ private:
     SincResampler(std::uint32_t source_rate, std::uint32_t target_rate, std::size_t chunk_frames,
                   std::size_t channels, std::uint64_t output_frames);
 
-    // The kernel of an instant `part` ÷ target of a source frame on: the precomputed one, or written to
-    // `scratch` and returned.
-    const float* kernel_at(std::uint64_t part, float* scratch) const;
-    void interpolate_at(std::uint64_t part, float* kernel) const;
+    // Floats per stored kernel: its taps with a zero margin either side.
+    std::size_t kernel_stride() const { return taps() + 2 * kernel_margin_; }
+
+    // The kernel of the instant `instant` ÷ instants_ of a source frame on, inside its zero margins: the
+    // precomputed one, or written into `scratch` (kernel_stride() floats, zero in the margins).
+    const float* kernel_at(std::uint32_t instant, float* scratch) const;
+    void interpolate_at(std::uint32_t instant, float* kernel) const;
+
+    // Each channel's window of `length` source frames for the instant's frame `whole` when the window
+    // starts before the chunk: copied into `head` (channels × length floats) after the silence, and
+    // pointed to from `starts`.
+    void head_windows(std::span<const std::span<const float>> chunk, std::uint64_t whole, std::size_t length,
+                      float* head, const float** starts) const;
 
     std::uint32_t source_rate_;
     std::uint32_t target_rate_;
     std::size_t chunk_frames_;
     std::size_t channels_;
     std::uint64_t output_frames_;
-    std::uint32_t instant_step_;  // gcd of the rates: the parts of the instants are its multiples
+    std::uint32_t instants_;  // target ÷ gcd of the rates: the distinct instants within a source frame
     SincKernelTable table_;
-    std::vector<float> kernels_;  // per distinct instant, in steps of instant_step_; empty when too many
+    // Zeros either side of each kernel, a whole number of kernel_dot's groups and at least the source frames
+    // between the first and the last of kKernelDotFrames output frames in a row, so that they can be
+    // worked out over one window.
+    std::size_t kernel_margin_;
+    std::vector<float> kernels_;  // per distinct instant, kernel_stride() apart; empty when too many
 };
 
 }  // namespace veltrane

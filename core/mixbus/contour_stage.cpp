@@ -70,7 +70,10 @@ void set_contour_depths(ContourStage& stage, const std::array<float, kContourBan
     for (int b = 0; b < kContourBandCount; ++b) stage.bands[b].depth = clampf(depths[b], 0.0f, kContourMaxDepth);
 }
 
-StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
+namespace {
+
+// The body of process_contour_frame, with internal linkage so that the run below can inline it.
+StereoFrame contour_frame(ContourStage& stage, StereoFrame frame) {
     FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
     for (ContourBand& band : stage.bands) {
         const FloatLanes band_output = tick_state_variable_filter(band.filter, x).band;
@@ -87,7 +90,25 @@ StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
     return {x[0], x[1]};
 }
 
-std::array<float, kContourBandCount> contour_cuts(const ContourStage& stage) {
+}  // namespace
+
+StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
+    return contour_frame(stage, frame);
+}
+
+// The frame's body runs inline on a local copy of the stage, which nothing the frames are written through
+// can alias, so the states stay in registers for the whole run.
+[[gnu::flatten]] void process_contour_frames(ContourStage& stage, std::span<StereoFrame> frames,
+                                            std::span<ContourCuts> cuts) {
+    ContourStage local = stage;
+    for (size_t f = 0; f < frames.size(); ++f) {
+        frames[f] = contour_frame(local, frames[f]);
+        cuts[f] = contour_cuts(local);
+    }
+    stage = local;
+}
+
+ContourCuts contour_cuts(const ContourStage& stage) {
     return {stage.bands[0].cut, stage.bands[1].cut, stage.bands[2].cut};
 }
 

@@ -50,7 +50,10 @@ void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t) {
     stage.air_band_gain = (std::sqrt(air) - 1.0f) * kToneSqrt2;
 }
 
-StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
+namespace {
+
+// The body of process_tone_frame, with internal linkage so that the run below can inline it.
+StereoFrame tone_frame(ToneStage& stage, StereoFrame frame) {
     const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
     const StereoFilterOutputs cut = tick_state_variable_filter(stage.low_cut, x);
     const FloatLanes y1 = x + stage.low_cut_mix * (cut.high - x);
@@ -63,6 +66,20 @@ StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
     const StereoFilterOutputs air = tick_state_variable_filter(stage.air, y4);
     const FloatLanes y5 = y4 + stage.air_high_gain * air.high + stage.air_band_gain * air.band;
     return {y5[0], y5[1]};
+}
+
+}  // namespace
+
+StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
+    return tone_frame(stage, frame);
+}
+
+// The frame's body runs inline on a local copy of the stage, which nothing the frames are written through
+// can alias, so the states stay in registers for the whole run.
+[[gnu::flatten]] void process_tone_frames(ToneStage& stage, std::span<StereoFrame> frames) {
+    ToneStage local = stage;
+    for (StereoFrame& frame : frames) frame = tone_frame(local, frame);
+    stage = local;
 }
 
 void tone_response_curve(const Patch& patch, uint32_t rate, std::span<float> frequencies) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/loudness/float_lanes.h"
 #include "core/mixbus/patch.h"
 
 namespace veltrane {
@@ -38,11 +39,12 @@ inline float db_to_gain(float db) { return static_cast<float>(std::pow(10.0, sta
 // Non-finite samples enter every stage as 0, so no filter state can be poisoned.
 inline float finite_or_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
-// The larger magnitude of two samples; a NaN on one side takes the other.
+// The larger magnitude of two samples; a NaN on one side takes the other. Chosen by a lane mask rather than a
+// branch: on noise the larger side changes at random, and a branch would be mispredicted half the time.
 inline float max_magnitude(float left, float right) {
-    const float a = std::fabs(left);
-    const float b = std::fabs(right);
-    return (a >= b || b != b) ? a : b;
+    const FloatLanes a = {std::fabs(left)};
+    const FloatLanes b = {std::fabs(right)};
+    return ((a >= b) | (b != b) ? a : b)[0];
 }
 
 }  // namespace veltrane

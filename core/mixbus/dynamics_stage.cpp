@@ -9,6 +9,9 @@ namespace veltrane {
 namespace {
 
 constexpr float kSidechainQ = 0.65f;
+// How far below the knee the quiet bound lies: far more than the rounding of the level in dB, so that the
+// compressor's gain under the bound is exactly what the full computation gives.
+constexpr double kQuietMarginDb = 0.01;
 
 // The dB by which a detector level lies over the threshold, through a 6 dB soft knee.
 float knee_over(float level_db, float threshold_db) {
@@ -46,6 +49,7 @@ void set_dynamics_stage(DynamicsStage& stage, const GlidedValues& values, float 
     stage.release_coef = one_pole_coefficient(stage_value(values, ParamId::Release), stage.rate);
     stage.slope = 1.0f - 1.0f / stage_value(values, ParamId::Ratio);
     stage.threshold = stage_value(values, ParamId::Threshold);
+    stage.quiet_power = static_cast<float>(std::pow(10.0, (stage.threshold - 3.0 - kQuietMarginDb) / 10.0));
     stage.mix = std::min(stage_value(values, ParamId::CompressionMix) / 100.0f * t, 1.0f);
     stage.transient_amount = t * stage_value(values, ParamId::Transients) / 100.0f;
 }
@@ -60,7 +64,9 @@ StereoFrame dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
     const float e = max_magnitude(high[0], high[1]);
 
     stage.detector += (e * e - stage.detector) * stage.detector_coef;
-    const float over = knee_over(level_db_of_power(stage.detector), stage.threshold);
+    // Under the quiet bound the level lies below the knee and the compressor rests: no logarithm is needed.
+    const float over =
+        stage.detector < stage.quiet_power ? 0.0f : knee_over(level_db_of_power(stage.detector), stage.threshold);
     const float target = gain_of_db(-over * stage.slope);
     stage.gain += (target - stage.gain) * (target < stage.gain ? stage.attack_coef : stage.release_coef);
     stage.mixed_gain = 1.0f + (stage.gain - 1.0f) * stage.mix;

@@ -68,7 +68,8 @@ namespace {
 // The body of process_colour_frame, with internal linkage so that the run below can inline it.
 StereoFrame colour_frame(ColourStage& stage, StereoFrame frame) {
     const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
-    const FloatLanes y = x + tick_state_variable_filter(stage.residue_filter, colour_residue(stage, x)).high * stage.mix;
+    const FloatLanes residue = colour_residue(stage, x);
+    const FloatLanes y = x + tick_state_variable_filter(stage.residue_filter, residue).high * stage.mix;
     return {y[0], y[1]};
 }
 

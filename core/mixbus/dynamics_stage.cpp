@@ -54,10 +54,7 @@ void set_dynamics_stage(DynamicsStage& stage, const GlidedValues& values, float 
     stage.transient_amount = t * stage_value(values, ParamId::Transients) / 100.0f;
 }
 
-namespace {
-
-// The body of process_dynamics_frame, with internal linkage so that the run below can inline it.
-StereoFrame dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
+StereoFrame process_dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
     const float left = finite_or_zero(frame.left);
     const float right = finite_or_zero(frame.right);
     const FloatLanes high = tick_state_variable_filter(stage.sidechain, stereo_lanes(left, right)).high;
@@ -78,22 +75,6 @@ StereoFrame dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
 
     const float gain = transient_gain * stage.mixed_gain;
     return {left * gain, right * gain};
-}
-
-}  // namespace
-
-StereoFrame process_dynamics_frame(DynamicsStage& stage, StereoFrame frame) { return dynamics_frame(stage, frame); }
-
-// The frame's body runs inline on a local copy of the stage, which nothing the frames are written through
-// can alias, so its state stays in registers for the whole run.
-[[gnu::flatten]] void process_dynamics_frames(DynamicsStage& stage, std::span<StereoFrame> frames,
-                                             std::span<DynamicsReading> readings) {
-    DynamicsStage local = stage;
-    for (size_t f = 0; f < frames.size(); ++f) {
-        frames[f] = dynamics_frame(local, frames[f]);
-        readings[f] = {local.mixed_gain, local.detector};
-    }
-    stage = local;
 }
 
 float dynamics_transfer_gain(const Patch& patch, float level_in_db) {

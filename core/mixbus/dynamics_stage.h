@@ -4,7 +4,6 @@
 // by comparing a fast and a slow envelope. Also the static transfer curve the dynamics view draws.
 
 #include <array>
-#include <span>
 
 #include "core/mixbus/patch.h"
 #include "core/mixbus/stage_support.h"
@@ -39,16 +38,6 @@ DynamicsStage new_dynamics_stage(float rate);
 void set_dynamics_stage(DynamicsStage& stage, const GlidedValues& values, float t);
 
 StereoFrame process_dynamics_frame(DynamicsStage& stage, StereoFrame frame);
-
-// What the meters read of the stage after a frame.
-struct DynamicsReading {
-    float mixed_gain = 1.0f;
-    float detector = 0.0f;
-};
-
-// The same for each frame of a run in turn, in place, with the same results; `readings` (at least as long)
-// receives the stage's mixed gain and detector after each frame.
-void process_dynamics_frames(DynamicsStage& stage, std::span<StereoFrame> frames, std::span<DynamicsReading> readings);
 
 // The static curve: the output level (dB) for a steady input level (dB) under the patch, without the
 // transient shaper. The identity when Dynamics enabled is off or Bypass is on.

@@ -217,10 +217,10 @@ StereoFrame gained_input(const MixbusProcessor& p, int slot) {
 
 // What the meters read of the frame now past the dynamics stage, into the meter ring at `slot`; answers
 // the entry that leaves it.
-MeterRingEntry swap_meter_entry(MixbusProcessor& p, const ContourCuts& cuts, DynamicsReading dynamics,
+MeterRingEntry swap_meter_entry(MixbusProcessor& p, const ContourCuts& cuts,
                                 StereoFrame dynamics_output, int slot) {
     const MeterRingEntry left_ring = p.meter_ring[slot];
-    p.meter_ring[slot] = {dynamics.mixed_gain, dynamics.detector, cuts,
+    p.meter_ring[slot] = {p.dynamics.mixed_gain, p.dynamics.detector, cuts,
                           max_magnitude(dynamics_output.left, dynamics_output.right)};
     return left_ring;
 }
@@ -279,7 +279,6 @@ void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, in
     std::array<StereoFrame, kSettledRunFrames> y, delayed_dry;
     std::array<MeterRingEntry, kSettledRunFrames> delayed_meter;
     std::array<ContourCuts, kSettledRunFrames> cuts;
-    std::array<DynamicsReading, kSettledRunFrames> dynamics;
     const std::span<StereoFrame> run(y.data(), static_cast<size_t>(count));
     for (int f = 0; f < count; ++f) {
         delayed_dry[f] = swap_dry(p, in[f], w + f);
@@ -287,8 +286,10 @@ void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, in
     }
     process_tone_frames(p.tone, run);
     process_contour_frames(p.contour, run, cuts);
-    process_dynamics_frames(p.dynamics, run, dynamics);
-    for (int f = 0; f < count; ++f) delayed_meter[f] = swap_meter_entry(p, cuts[f], dynamics[f], y[f], w + f);
+    for (int f = 0; f < count; ++f) {
+        y[f] = process_dynamics_frame(p.dynamics, y[f]);
+        delayed_meter[f] = swap_meter_entry(p, cuts[f], y[f], w + f);
+    }
     process_colour_frames(p.colour, run);
     process_stereo_frames(p.stereo, run);
     for (int f = 0; f < count; ++f) {
@@ -334,8 +335,7 @@ StereoFrame process_mixbus_frame(MixbusProcessor& p, StereoFrame frame, bool met
     StereoFrame y = process_tone_frame(p.tone, gained_input(p, w));
     y = process_contour_frame(p.contour, y);
     y = process_dynamics_frame(p.dynamics, y);
-    const DynamicsReading dynamics = {p.dynamics.mixed_gain, p.dynamics.detector};
-    p.delayed_meter = swap_meter_entry(p, contour_cuts(p.contour), dynamics, y, w);
+    p.delayed_meter = swap_meter_entry(p, contour_cuts(p.contour), y, w);
     y = process_colour_frame(p.colour, y);
     y = process_stereo_frame(p.stereo, y);
     return finish_frame(p, y, meter);

@@ -134,8 +134,8 @@ TEST(ChainStages, NonFiniteParametersCountAsDefaults) {
     EXPECT_EQ(contour.bands[2].depth, 0.0f);
 }
 
-// A stage's output for one frame and what the meters then read of it (contour cuts, dynamics gain and
-// detector; 0 where a stage has nothing to read).
+// A stage's output for one frame and what the meters then read of it (the contour cuts; 0 where a stage has
+// nothing to read).
 using StageReading = std::array<float, 5>;
 
 // Two copies of one stage: one taking a frame at a time, the other whole runs of frames.
@@ -159,8 +159,6 @@ std::vector<StageCopies> stage_copies_of_every_stage() {
     set_tone_stage(tone, v, 1.0f);
     ContourStage contour = new_contour_stage(48000.0f);
     set_contour_depths(contour, contour_depths(v));
-    DynamicsStage dynamics = new_dynamics_stage(48000.0f);
-    set_dynamics_stage(dynamics, v, 1.0f);
     ColourStage colour = new_colour_stage(48000.0f);
     set_colour_stage(colour, colour_settings(v));
     StereoStage stereo = new_stereo_stage(48000.0f);
@@ -194,21 +192,6 @@ std::vector<StageCopies> stage_copies_of_every_stage() {
                 return readings;
             }),
         stage_copies(
-            "dynamics", dynamics,
-            [](DynamicsStage& s, StereoFrame f) {
-                const StereoFrame y = process_dynamics_frame(s, f);
-                return StageReading{y.left, y.right, s.mixed_gain, s.detector, 0.0f};
-            },
-            [](DynamicsStage& s, std::span<StereoFrame> frames) {
-                std::vector<DynamicsReading> meters(frames.size());
-                process_dynamics_frames(s, frames, meters);
-                std::vector<StageReading> readings;
-                for (size_t f = 0; f < frames.size(); ++f)
-                    readings.push_back(
-                        {frames[f].left, frames[f].right, meters[f].mixed_gain, meters[f].detector, 0.0f});
-                return readings;
-            }),
-        stage_copies(
             "colour", colour, [&](ColourStage& s, StereoFrame f) { return frame_output(process_colour_frame(s, f)); },
             [&](ColourStage& s, std::span<StereoFrame> frames) {
                 return process_colour_frames(s, frames), outputs(frames);
@@ -221,7 +204,7 @@ std::vector<StageCopies> stage_copies_of_every_stage() {
     };
 }
 
-// The block calls run each stage over several frames at a time; every output and meter reading is the
+// The block calls run the filter stages over several frames at a time; every output and meter reading is the
 // frame-by-frame one, bit for bit, whatever the run lengths, non-finite samples included.
 TEST(ChainStages, RunsOfFramesGiveTheFrameByFrameBits) {
     constexpr std::array<size_t, 5> kRunLengths = {1, 64, 7, 300, 2};

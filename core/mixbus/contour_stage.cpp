@@ -76,7 +76,7 @@ namespace {
 // band is lowered by the cut.
 FloatLanes lower_band(ContourBand& band, FloatLanes x) {
     const FloatLanes band_output = tick_state_variable_filter(band.filter, x).band;
-    const float peak = max_magnitude(band_output[0], band_output[1]);
+    const float peak = max_magnitude(band_output);
     band.envelope += (peak - band.envelope) * (band.envelope < peak ? band.attack : band.release);
     if (band.envelope <= band.knee_envelope) {
         band.cut = band.depth * 0.0f;  // depth·u/(u + softness) at u = 0, the sign of zero included

@@ -58,7 +58,7 @@ StereoFrame process_dynamics_frame(DynamicsStage& stage, StereoFrame frame) {
     const float left = finite_or_zero(frame.left);
     const float right = finite_or_zero(frame.right);
     const FloatLanes high = tick_state_variable_filter(stage.sidechain, stereo_lanes(left, right)).high;
-    const float e = max_magnitude(high[0], high[1]);
+    const float e = max_magnitude(high);
 
     stage.detector += (e * e - stage.detector) * stage.detector_coef;
     // Under the quiet bound the level lies below the knee and the compressor rests: no logarithm is needed.

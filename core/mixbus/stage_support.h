@@ -39,12 +39,16 @@ inline float db_to_gain(float db) { return static_cast<float>(std::pow(10.0, sta
 // Non-finite samples enter every stage as 0, so no filter state can be poisoned.
 inline float finite_or_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
-// The larger magnitude of two samples; a NaN on one side takes the other. Chosen by a lane mask rather than a
-// branch: on noise the larger side changes at random, and a branch would be mispredicted half the time.
-inline float max_magnitude(float left, float right) {
-    const FloatLanes a = {std::fabs(left)};
-    const FloatLanes b = {std::fabs(right)};
+// The larger magnitude of the samples in lanes 0 and 1; a NaN on one side takes the other. Chosen by a lane
+// mask rather than a branch: on noise the larger side changes at random, and a branch would be mispredicted
+// half the time.
+inline float max_magnitude(FloatLanes pair) {
+    using BitLanes = unsigned __attribute__((vector_size(16)));
+    const FloatLanes a = reinterpret_cast<FloatLanes>(reinterpret_cast<BitLanes>(pair) & 0x7fffffffu);  // |x|
+    const FloatLanes b = __builtin_shufflevector(a, a, 1, 0, 3, 2);
     return ((a >= b) | (b != b) ? a : b)[0];
 }
+
+inline float max_magnitude(float left, float right) { return max_magnitude(FloatLanes{left, right, 0.0f, 0.0f}); }
 
 }  // namespace veltrane

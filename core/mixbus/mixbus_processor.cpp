@@ -217,8 +217,7 @@ StereoFrame gained_input(const MixbusProcessor& p, int slot) {
 
 // What the meters read of the frame now past the dynamics stage, into the meter ring at `slot`; answers
 // the entry that leaves it.
-MeterRingEntry swap_meter_entry(MixbusProcessor& p, const ContourCuts& cuts,
-                                StereoFrame dynamics_output, int slot) {
+MeterRingEntry swap_meter_entry(MixbusProcessor& p, const ContourCuts& cuts, StereoFrame dynamics_output, int slot) {
     const MeterRingEntry left_ring = p.meter_ring[slot];
     p.meter_ring[slot] = {p.dynamics.mixed_gain, p.dynamics.detector, cuts,
                           max_magnitude(dynamics_output.left, dynamics_output.right)};
@@ -268,10 +267,10 @@ StereoFrame monitor_frame(MixbusProcessor& p, StereoFrame y) {
     return {channel(y.left, p.delayed_dry.left), channel(y.right, p.delayed_dry.right)};
 }
 
-// Frames of one run (never across a glide step) through each stage in turn: a stage keeps its state in
-// registers over the run, and its work on one frame overlaps its work on the next, where frame by frame
-// every stage waits on the one before. Each stage still sees its frames in order, so every value is the
-// frame-by-frame one.
+// Frames of one run (never across a glide step) through each stage in turn: the filter stages keep their
+// states in registers over the run, and a stage's work on one frame overlaps its work on the next, where
+// frame by frame every stage waits on the one before. Each stage still sees its frames in order, so every
+// value is the frame-by-frame one.
 void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, int count, bool meter, bool monitored,
                  FrameWatch watch, std::size_t first_index) {
     step_glide_on_time(p);

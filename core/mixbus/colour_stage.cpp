@@ -65,7 +65,7 @@ void set_colour_stage(ColourStage& stage, const ColourSettings& settings) {
 
 namespace {
 
-// The body of process_colour_frame, with internal linkage so that the run below can inline it.
+// The body of process_colour_frame, with internal linkage so that process_colour_frames can inline it.
 StereoFrame colour_frame(ColourStage& stage, StereoFrame frame) {
     const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
     const FloatLanes residue = colour_residue(stage, x);
@@ -79,12 +79,8 @@ StereoFrame process_colour_frame(ColourStage& stage, StereoFrame frame) {
     return colour_frame(stage, frame);
 }
 
-// The frame's body runs inline on a local copy of the stage, which nothing the frames are written through
-// can alias, so the states stay in registers for the whole run.
 [[gnu::flatten]] void process_colour_frames(ColourStage& stage, std::span<StereoFrame> frames) {
-    ColourStage local = stage;
-    for (StereoFrame& frame : frames) frame = colour_frame(local, frame);
-    stage = local;
+    run_on_local_copy(stage, frames, [](ColourStage& local, StereoFrame frame) { return colour_frame(local, frame); });
 }
 
 ColourProfile colour_harmonic_profile(const Patch& patch, uint32_t rate, float level_db) {

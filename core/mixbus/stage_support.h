@@ -1,13 +1,15 @@
 #pragma once
 // Small helpers the chain's stages share: reading the glided parameter values safely, one-pole
-// coefficients, and the sample guards of the audio path.
+// coefficients, the sample guards of the audio path, and running a stage over a run of frames.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 #include "core/loudness/float_lanes.h"
 #include "core/mixbus/patch.h"
+#include "core/mixbus/stereo_frame.h"
 
 namespace veltrane {
 
@@ -50,5 +52,15 @@ inline float max_magnitude(FloatLanes pair) {
 }
 
 inline float max_magnitude(float left, float right) { return max_magnitude(FloatLanes{left, right, 0.0f, 0.0f}); }
+
+// A stage's frame function over each frame of a run in turn, in place, on a local copy of the stage: nothing
+// the frames are written through can alias the copy, so its states stay in registers for the whole run.
+template <typename Stage, typename FrameFunction>
+[[gnu::always_inline]] inline void run_on_local_copy(Stage& stage, std::span<StereoFrame> frames,
+                                                     FrameFunction frame_function) {
+    Stage local = stage;
+    for (StereoFrame& frame : frames) frame = frame_function(local, frame);
+    stage = local;
+}
 
 }  // namespace veltrane

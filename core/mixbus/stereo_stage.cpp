@@ -38,7 +38,7 @@ void set_stereo_stage(StereoStage& stage, const GlidedValues& values, float t) {
 
 namespace {
 
-// The body of process_stereo_frame, with internal linkage so that the run below can inline it.
+// The body of process_stereo_frame, with internal linkage so that process_stereo_frames can inline it.
 StereoFrame stereo_frame(StereoStage& stage, StereoFrame frame) {
     const float left = finite_or_zero(frame.left);
     const float right = finite_or_zero(frame.right);
@@ -60,12 +60,8 @@ StereoFrame process_stereo_frame(StereoStage& stage, StereoFrame frame) {
     return stereo_frame(stage, frame);
 }
 
-// The frame's body runs inline on a local copy of the stage, which nothing the frames are written through
-// can alias, so the states stay in registers for the whole run.
 [[gnu::flatten]] void process_stereo_frames(StereoStage& stage, std::span<StereoFrame> frames) {
-    StereoStage local = stage;
-    for (StereoFrame& frame : frames) frame = stereo_frame(local, frame);
-    stage = local;
+    run_on_local_copy(stage, frames, [](StereoStage& local, StereoFrame frame) { return stereo_frame(local, frame); });
 }
 
 }  // namespace veltrane

@@ -52,7 +52,7 @@ void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t) {
 
 namespace {
 
-// The body of process_tone_frame, with internal linkage so that the run below can inline it.
+// The body of process_tone_frame, with internal linkage so that process_tone_frames can inline it.
 StereoFrame tone_frame(ToneStage& stage, StereoFrame frame) {
     const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
     const StereoFilterOutputs cut = tick_state_variable_filter(stage.low_cut, x);
@@ -74,12 +74,8 @@ StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
     return tone_frame(stage, frame);
 }
 
-// The frame's body runs inline on a local copy of the stage, which nothing the frames are written through
-// can alias, so the states stay in registers for the whole run.
 [[gnu::flatten]] void process_tone_frames(ToneStage& stage, std::span<StereoFrame> frames) {
-    ToneStage local = stage;
-    for (StereoFrame& frame : frames) frame = tone_frame(local, frame);
-    stage = local;
+    run_on_local_copy(stage, frames, [](ToneStage& local, StereoFrame frame) { return tone_frame(local, frame); });
 }
 
 void tone_response_curve(const Patch& patch, uint32_t rate, std::span<float> frequencies) {

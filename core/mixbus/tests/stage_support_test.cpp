@@ -145,6 +145,14 @@ struct StageCopies {
     std::function<std::vector<StageReading>(std::span<StereoFrame>)> run;
 };
 
+StageReading output_reading(StereoFrame f) { return {f.left, f.right, 0.0f, 0.0f, 0.0f}; }
+
+std::vector<StageReading> output_readings(std::span<const StereoFrame> frames) {
+    std::vector<StageReading> readings;
+    for (const StereoFrame& f : frames) readings.push_back(output_reading(f));
+    return readings;
+}
+
 template <typename Stage, typename Frame, typename Run>
 StageCopies stage_copies(const char* name, const Stage& stage, Frame frame, Run run) {
     auto by_frame = std::make_shared<Stage>(stage);
@@ -164,17 +172,12 @@ std::vector<StageCopies> stage_copies_of_every_stage() {
     StereoStage stereo = new_stereo_stage(48000.0f);
     set_stereo_stage(stereo, v, 1.0f);
 
-    const auto outputs = [](std::span<StereoFrame> frames) {
-        std::vector<StageReading> readings;
-        for (const StereoFrame& f : frames) readings.push_back({f.left, f.right, 0.0f, 0.0f, 0.0f});
-        return readings;
-    };
-    const auto frame_output = [](StereoFrame f) { return StageReading{f.left, f.right, 0.0f, 0.0f, 0.0f}; };
     return {
         stage_copies(
-            "tone", tone, [&](ToneStage& s, StereoFrame f) { return frame_output(process_tone_frame(s, f)); },
-            [&](ToneStage& s, std::span<StereoFrame> frames) {
-                return process_tone_frames(s, frames), outputs(frames);
+            "tone", tone, [](ToneStage& s, StereoFrame f) { return output_reading(process_tone_frame(s, f)); },
+            [](ToneStage& s, std::span<StereoFrame> frames) {
+                process_tone_frames(s, frames);
+                return output_readings(frames);
             }),
         stage_copies(
             "contour", contour,
@@ -192,14 +195,16 @@ std::vector<StageCopies> stage_copies_of_every_stage() {
                 return readings;
             }),
         stage_copies(
-            "colour", colour, [&](ColourStage& s, StereoFrame f) { return frame_output(process_colour_frame(s, f)); },
-            [&](ColourStage& s, std::span<StereoFrame> frames) {
-                return process_colour_frames(s, frames), outputs(frames);
+            "colour", colour, [](ColourStage& s, StereoFrame f) { return output_reading(process_colour_frame(s, f)); },
+            [](ColourStage& s, std::span<StereoFrame> frames) {
+                process_colour_frames(s, frames);
+                return output_readings(frames);
             }),
         stage_copies(
-            "stereo", stereo, [&](StereoStage& s, StereoFrame f) { return frame_output(process_stereo_frame(s, f)); },
-            [&](StereoStage& s, std::span<StereoFrame> frames) {
-                return process_stereo_frames(s, frames), outputs(frames);
+            "stereo", stereo, [](StereoStage& s, StereoFrame f) { return output_reading(process_stereo_frame(s, f)); },
+            [](StereoStage& s, std::span<StereoFrame> frames) {
+                process_stereo_frames(s, frames);
+                return output_readings(frames);
             }),
     };
 }

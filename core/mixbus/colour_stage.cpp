@@ -1,5 +1,7 @@
 #include "core/mixbus/colour_stage.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -14,17 +16,22 @@ constexpr int kProfilePasses = 24;
 
 float finite_or(float x, float fallback) { return std::isfinite(x) ? x : fallback; }
 
-// The harmonics the curve adds to one channel's sample x.
-float colour_residue(ColourStage& stage, size_t channel, float x) {
-    const float p = stage.previous_input[channel];
-    stage.previous_input[channel] = x;
-    const float u1 = x * stage.drive + stage.bias;
-    const float u0 = p * stage.drive + stage.bias;
+// The harmonics the curve adds to the input x of each channel (lanes 0 and 1; lanes 2 and 3 come out 0).
+FloatLanes colour_residue(ColourStage& stage, FloatLanes x) {
+    const FloatLanes p = stage.previous_input;
+    stage.previous_input = x;
+    // Both ends of each channel's step in one register, [x left, x right, p left, p right], so one square
+    // root serves all four; the lanes then pair up as (u1 + u0) and (√(u1² + 1) + √(u0² + 1)) per channel.
+    const FloatLanes u = __builtin_shufflevector(x, p, 0, 1, 4, 5) * stage.drive + stage.bias;
+    const FloatLanes root = _mm_sqrt_ps(u * u + 1.0f);
+    const FloatLanes u_sum = u + __builtin_shufflevector(u, u, 2, 3, 0, 1);
+    const FloatLanes root_sum = root + __builtin_shufflevector(root, root, 2, 3, 0, 1);
     // The curve u/√(1 + u²) shaped through its antiderivative √(u² + 1): this is the exact difference
     // quotient between u0 and u1, written without dividing by u1 − u0.
-    const float q = (u1 + u0) / (std::sqrt(u1 * u1 + 1.0f) + std::sqrt(u0 * u0 + 1.0f));
+    const FloatLanes q = u_sum / root_sum;
     // The shaper delays by half a sample, so the clean signal it is compared with is the average of both.
-    return (q - stage.bias_offset) * stage.normaliser - (x + p) / 2.0f;
+    const FloatLanes residue = (q - stage.bias_offset) * stage.normaliser - (x + p) / 2.0f;
+    return __builtin_shufflevector(residue, FloatLanes{}, 0, 1, 4, 5);
 }
 
 }  // namespace
@@ -55,11 +62,24 @@ void set_colour_stage(ColourStage& stage, const ColourSettings& settings) {
     stage.normaliser = spread * std::sqrt(spread) / stage.drive;
 }
 
-StereoFrame process_colour_frame(ColourStage& stage, StereoFrame frame) {
+namespace {
+
+// The body of process_colour_frame, with internal linkage so that process_colour_frames can inline it.
+StereoFrame colour_frame(ColourStage& stage, StereoFrame frame) {
     const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
-    const FloatLanes residue = stereo_lanes(colour_residue(stage, 0, x[0]), colour_residue(stage, 1, x[1]));
+    const FloatLanes residue = colour_residue(stage, x);
     const FloatLanes y = x + tick_state_variable_filter(stage.residue_filter, residue).high * stage.mix;
     return {y[0], y[1]};
+}
+
+}  // namespace
+
+StereoFrame process_colour_frame(ColourStage& stage, StereoFrame frame) {
+    return colour_frame(stage, frame);
+}
+
+[[gnu::flatten]] void process_colour_frames(ColourStage& stage, std::span<StereoFrame> frames) {
+    run_on_local_copy(stage, frames, [](ColourStage& local, StereoFrame frame) { return colour_frame(local, frame); });
 }
 
 ColourProfile colour_harmonic_profile(const Patch& patch, uint32_t rate, float level_db) {

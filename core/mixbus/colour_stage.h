@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "core/mixbus/patch.h"
 #include "core/mixbus/stage_support.h"
@@ -28,7 +29,7 @@ struct ColourStage {
     float bias_offset = 0.0f;  // the curve's value at rest: bias/√(bias² + 1)
     float normaliser = 1.0f;   // gives the curve unit slope at rest: (bias² + 1)^(3/2)/drive
     float mix = 0.0f;
-    std::array<float, 2> previous_input{};
+    FloatLanes previous_input{};  // the last input of each channel, in lanes 0 and 1
 };
 
 inline constexpr int kColourProfileLength = 64;
@@ -53,6 +54,9 @@ ColourSettings colour_settings(const GlidedValues& values);
 void set_colour_stage(ColourStage& stage, const ColourSettings& settings);
 
 StereoFrame process_colour_frame(ColourStage& stage, StereoFrame frame);
+
+// The same for each frame of a run in turn, in place, with the same results.
+void process_colour_frames(ColourStage& stage, std::span<StereoFrame> frames);
 
 // One period (64 samples) of a sine at level_db (clamped to [−72, 24]; −9 when not finite) through a fresh
 // colour stage set from the patch at the rate (clamped into [8000, 384000]), and its first 12 harmonics.

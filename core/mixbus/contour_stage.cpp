@@ -70,24 +70,51 @@ void set_contour_depths(ContourStage& stage, const std::array<float, kContourBan
     for (int b = 0; b < kContourBandCount; ++b) stage.bands[b].depth = clampf(depths[b], 0.0f, kContourMaxDepth);
 }
 
-StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
-    FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
-    for (ContourBand& band : stage.bands) {
-        const FloatLanes band_output = tick_state_variable_filter(band.filter, x).band;
-        const float peak = max_magnitude(band_output[0], band_output[1]);
-        band.envelope += (peak - band.envelope) * (band.envelope < peak ? band.attack : band.release);
-        if (band.envelope <= band.knee_envelope) {
-            band.cut = band.depth * 0.0f;  // depth·u/(u + softness) at u = 0, the sign of zero included
-        } else {
-            const float u = knee_excess(band.envelope, band.threshold);
-            band.cut = band.depth * u / (u + kKneeSoftness);
-        }
-        x -= band_output * band.cut;
+namespace {
+
+// One band's work on a frame (left and right in lanes 0 and 1): its cut follows the band's level, and the
+// band is lowered by the cut.
+FloatLanes lower_band(ContourBand& band, FloatLanes x) {
+    const FloatLanes band_output = tick_state_variable_filter(band.filter, x).band;
+    const float peak = max_magnitude(band_output);
+    band.envelope += (peak - band.envelope) * (band.envelope < peak ? band.attack : band.release);
+    if (band.envelope <= band.knee_envelope) {
+        band.cut = band.depth * 0.0f;  // depth·u/(u + softness) at u = 0, the sign of zero included
+    } else {
+        const float u = knee_excess(band.envelope, band.threshold);
+        band.cut = band.depth * u / (u + kKneeSoftness);
     }
+    return x - band_output * band.cut;
+}
+
+StereoFrame finite_frame(StereoFrame frame) { return {finite_or_zero(frame.left), finite_or_zero(frame.right)}; }
+
+}  // namespace
+
+StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame) {
+    const StereoFrame finite = finite_frame(frame);
+    FloatLanes x = stereo_lanes(finite.left, finite.right);
+    for (ContourBand& band : stage.bands) x = lower_band(band, x);
     return {x[0], x[1]};
 }
 
-std::array<float, kContourBandCount> contour_cuts(const ContourStage& stage) {
+// Band by band over the whole run, each band on a local copy kept in registers: a band's frames wait only on
+// its own state, so one band's divisions no longer queue behind the band before it within each frame.
+[[gnu::flatten]] void process_contour_frames(ContourStage& stage, std::span<StereoFrame> frames,
+                                            std::span<ContourCuts> cuts) {
+    for (StereoFrame& frame : frames) frame = finite_frame(frame);
+    for (int b = 0; b < kContourBandCount; ++b) {
+        ContourBand band = stage.bands[b];
+        for (size_t f = 0; f < frames.size(); ++f) {
+            const FloatLanes y = lower_band(band, stereo_lanes(frames[f].left, frames[f].right));
+            frames[f] = {y[0], y[1]};
+            cuts[f][b] = band.cut;
+        }
+        stage.bands[b] = band;
+    }
+}
+
+ContourCuts contour_cuts(const ContourStage& stage) {
     return {stage.bands[0].cut, stage.bands[1].cut, stage.bands[2].cut};
 }
 

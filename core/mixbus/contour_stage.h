@@ -18,6 +18,9 @@ inline constexpr int kContourBandCount = 3;
 inline constexpr std::array<float, kContourBandCount> kContourCentres = {85.0f, 330.0f, 4400.0f};
 inline constexpr float kContourMaxDepth = 0.81f;
 
+// One value for each band: low, mid, high.
+using ContourCuts = std::array<float, kContourBandCount>;
+
 struct ContourBand {
     StereoStateVariableFilter filter;  // both channels; Q 1 at the band centre
     float attack = 0.0f;
@@ -44,8 +47,12 @@ void set_contour_depths(ContourStage& stage, const std::array<float, kContourBan
 
 StereoFrame process_contour_frame(ContourStage& stage, StereoFrame frame);
 
+// The same for each frame of a run in turn, in place, with the same results; `cuts` (at least as long)
+// receives contour_cuts after each frame.
+void process_contour_frames(ContourStage& stage, std::span<StereoFrame> frames, std::span<ContourCuts> cuts);
+
 // The current cut of each band (0..depth), as a factor: the band centre is lowered by (1 − cut).
-std::array<float, kContourBandCount> contour_cuts(const ContourStage& stage);
+ContourCuts contour_cuts(const ContourStage& stage);
 
 // Overwrites each frequency (Hz) with the magnitude in dB of the three bands at the given cuts (dB, each
 // clamped to [0, 60]); the rate is clamped into [8000, 384000], frequencies to [0, 0.499·rate].

@@ -17,6 +17,7 @@ struct DynamicsStage {
     float rate = 48000.0f;
     float slope = 0.0f;  // 1 − 1/Ratio
     float threshold = -18.0f;  // dB
+    float quiet_power = 0.0f;  // a detector mean square under it lies surely below the knee
     float attack_coef = 0.0f;
     float release_coef = 0.0f;
     float mix = 0.0f;               // 0..1

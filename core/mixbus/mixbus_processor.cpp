@@ -178,8 +178,12 @@ void set_monitoring(MixbusProcessor& p, bool loudness_match, ListenMode listen) 
 
 namespace {
 
-constexpr int kRunFrames = static_cast<int>(kGlideStepFrames);
-static_assert(MIXBUS_LATENCY % kRunFrames == 0);
+// While the glide moves, a run of frames through the stages ends at each of its steps; once it is settled,
+// nothing changes the stages' settings inside a block, and a run goes on up to this many frames (or the end
+// of the rings).
+constexpr int kGlidingRunFrames = static_cast<int>(kGlideStepFrames);
+constexpr int kSettledRunFrames = 64;
+static_assert(MIXBUS_LATENCY % kGlidingRunFrames == 0 && MIXBUS_LATENCY % kSettledRunFrames == 0);
 
 // Until the first frame that is not silent: answers true with the frame's output when it stays silent.
 bool stays_silent(MixbusProcessor& p, StereoFrame frame, bool meter) {
@@ -213,8 +217,7 @@ StereoFrame gained_input(const MixbusProcessor& p, int slot) {
 
 // What the meters read of the frame now past the dynamics stage, into the meter ring at `slot`; answers
 // the entry that leaves it.
-MeterRingEntry swap_meter_entry(MixbusProcessor& p, const std::array<float, kContourBandCount>& cuts,
-                                StereoFrame dynamics_output, int slot) {
+MeterRingEntry swap_meter_entry(MixbusProcessor& p, const ContourCuts& cuts, StereoFrame dynamics_output, int slot) {
     const MeterRingEntry left_ring = p.meter_ring[slot];
     p.meter_ring[slot] = {p.dynamics.mixed_gain, p.dynamics.detector, cuts,
                           max_magnitude(dynamics_output.left, dynamics_output.right)};
@@ -264,28 +267,30 @@ StereoFrame monitor_frame(MixbusProcessor& p, StereoFrame y) {
     return {channel(y.left, p.delayed_dry.left), channel(y.right, p.delayed_dry.right)};
 }
 
-// Frames of one run (at most 8, never across a glide step) through each stage in turn: a stage's work on
-// one frame overlaps its work on the next, where frame by frame every stage waits on the one before.
-// Each stage still sees its frames in order, so every value is the frame-by-frame one.
+// Frames of one run (never across a glide step) through each stage in turn: the filter stages keep their
+// states in registers over the run, and a stage's work on one frame overlaps its work on the next, where
+// frame by frame every stage waits on the one before. Each stage still sees its frames in order, so every
+// value is the frame-by-frame one.
 void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, int count, bool meter, bool monitored,
                  FrameWatch watch, std::size_t first_index) {
     step_glide_on_time(p);
     const int w = p.write_position;
-    std::array<StereoFrame, kRunFrames> y, delayed_dry;
-    std::array<MeterRingEntry, kRunFrames> delayed_meter;
-    std::array<std::array<float, kContourBandCount>, kRunFrames> cuts;
-    for (int f = 0; f < count; ++f) delayed_dry[f] = swap_dry(p, in[f], w + f);
-    for (int f = 0; f < count; ++f) y[f] = process_tone_frame(p.tone, gained_input(p, w + f));
+    std::array<StereoFrame, kSettledRunFrames> y, delayed_dry;
+    std::array<MeterRingEntry, kSettledRunFrames> delayed_meter;
+    std::array<ContourCuts, kSettledRunFrames> cuts;
+    const std::span<StereoFrame> run(y.data(), static_cast<size_t>(count));
     for (int f = 0; f < count; ++f) {
-        y[f] = process_contour_frame(p.contour, y[f]);
-        cuts[f] = contour_cuts(p.contour);
+        delayed_dry[f] = swap_dry(p, in[f], w + f);
+        y[f] = gained_input(p, w + f);
     }
+    process_tone_frames(p.tone, run);
+    process_contour_frames(p.contour, run, cuts);
     for (int f = 0; f < count; ++f) {
         y[f] = process_dynamics_frame(p.dynamics, y[f]);
         delayed_meter[f] = swap_meter_entry(p, cuts[f], y[f], w + f);
     }
-    for (int f = 0; f < count; ++f) y[f] = process_colour_frame(p.colour, y[f]);
-    for (int f = 0; f < count; ++f) y[f] = process_stereo_frame(p.stereo, y[f]);
+    process_colour_frames(p.colour, run);
+    process_stereo_frames(p.stereo, run);
     for (int f = 0; f < count; ++f) {
         p.delayed_dry = delayed_dry[f];
         p.delayed_meter = delayed_meter[f];
@@ -293,6 +298,13 @@ void process_run(MixbusProcessor& p, const StereoFrame* in, StereoFrame* out, in
         if (monitored) out[f] = monitor_frame(p, out[f]);
         if (watch.after_frame != nullptr) watch.after_frame(watch.context, p, first_index + static_cast<size_t>(f));
     }
+}
+
+// The frames the next run may take from the write position.
+size_t run_limit(const MixbusProcessor& p) {
+    const int w = p.write_position;
+    if (p.glide.steps_left > 0) return static_cast<size_t>(kGlidingRunFrames - w % kGlidingRunFrames);
+    return static_cast<size_t>(std::min(kSettledRunFrames, MIXBUS_LATENCY - w));
 }
 
 void process_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::span<StereoFrame> out, bool meter,
@@ -306,8 +318,7 @@ void process_block(MixbusProcessor& p, std::span<const StereoFrame> in, std::spa
             ++n;
             continue;
         }
-        const size_t to_step = static_cast<size_t>(kRunFrames - p.write_position % kRunFrames);
-        const size_t count = std::min(in.size() - n, to_step);
+        const size_t count = std::min(in.size() - n, run_limit(p));
         process_run(p, in.data() + n, out.data() + n, static_cast<int>(count), meter, monitored, watch, n);
         n += count;
     }

@@ -36,7 +36,7 @@ static_assert(MIXBUS_LATENCY == kLimiterLookahead);
 struct MeterRingEntry {
     float compressor_gain = 1.0f;  // after the parallel mix
     float detector_mean_square = 0.0f;
-    std::array<float, kContourBandCount> contour_cuts{};
+    ContourCuts contour_cuts{};
     float dynamics_peak = 0.0f;  // max(|left|, |right|) of the dynamics output
 };
 

@@ -1,12 +1,15 @@
 #pragma once
 // Small helpers the chain's stages share: reading the glided parameter values safely, one-pole
-// coefficients, and the sample guards of the audio path.
+// coefficients, the sample guards of the audio path, and running a stage over a run of frames.
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
+#include "core/loudness/float_lanes.h"
 #include "core/mixbus/patch.h"
+#include "core/mixbus/stereo_frame.h"
 
 namespace veltrane {
 
@@ -38,11 +41,26 @@ inline float db_to_gain(float db) { return static_cast<float>(std::pow(10.0, sta
 // Non-finite samples enter every stage as 0, so no filter state can be poisoned.
 inline float finite_or_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
-// The larger magnitude of two samples; a NaN on one side takes the other.
-inline float max_magnitude(float left, float right) {
-    const float a = std::fabs(left);
-    const float b = std::fabs(right);
-    return (a >= b || b != b) ? a : b;
+// The larger magnitude of the samples in lanes 0 and 1; a NaN on one side takes the other. Chosen by a lane
+// mask rather than a branch: on noise the larger side changes at random, and a branch would be mispredicted
+// half the time.
+inline float max_magnitude(FloatLanes pair) {
+    using BitLanes = unsigned __attribute__((vector_size(16)));
+    const FloatLanes a = reinterpret_cast<FloatLanes>(reinterpret_cast<BitLanes>(pair) & 0x7fffffffu);  // |x|
+    const FloatLanes b = __builtin_shufflevector(a, a, 1, 0, 3, 2);
+    return ((a >= b) | (b != b) ? a : b)[0];
+}
+
+inline float max_magnitude(float left, float right) { return max_magnitude(FloatLanes{left, right, 0.0f, 0.0f}); }
+
+// A stage's frame function over each frame of a run in turn, in place, on a local copy of the stage: nothing
+// the frames are written through can alias the copy, so its states stay in registers for the whole run.
+template <typename Stage, typename FrameFunction>
+[[gnu::always_inline]] inline void run_on_local_copy(Stage& stage, std::span<StereoFrame> frames,
+                                                     FrameFunction frame_function) {
+    Stage local = stage;
+    for (StereoFrame& frame : frames) frame = frame_function(local, frame);
+    stage = local;
 }
 
 }  // namespace veltrane

@@ -34,7 +34,10 @@ void set_stereo_stage(StereoStage& stage, const GlidedValues& values, float t) {
     stage.air_band_gain = (std::sqrt(air) - 1.0f) * kSqrt2;
 }
 
-StereoFrame process_stereo_frame(StereoStage& stage, StereoFrame frame) {
+namespace {
+
+// The body of process_stereo_frame, with internal linkage so that process_stereo_frames can inline it.
+StereoFrame stereo_frame(StereoStage& stage, StereoFrame frame) {
     const float left = finite_or_zero(frame.left);
     const float right = finite_or_zero(frame.right);
     const float side = (left - right) / 2.0f;
@@ -47,6 +50,16 @@ StereoFrame process_stereo_frame(StereoStage& stage, StereoFrame frame) {
     const float mid = (left + right) / 2.0f;
     const float side2 = stage.width * (side1 + stage.air_high_gain * air.high + stage.air_band_gain * air.band);
     return {(mid + side2) * stage.balance_left, (mid - side2) * stage.balance_right};
+}
+
+}  // namespace
+
+StereoFrame process_stereo_frame(StereoStage& stage, StereoFrame frame) {
+    return stereo_frame(stage, frame);
+}
+
+[[gnu::flatten]] void process_stereo_frames(StereoStage& stage, std::span<StereoFrame> frames) {
+    run_on_local_copy(stage, frames, [](StereoStage& local, StereoFrame frame) { return stereo_frame(local, frame); });
 }
 
 }  // namespace veltrane

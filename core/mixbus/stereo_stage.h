@@ -2,6 +2,8 @@
 // The chain's fifth stage, in mid/side: width, mono bass below a crossover, an air shelf on the side
 // signal, and balance.
 
+#include <span>
+
 #include "core/mixbus/stage_support.h"
 #include "core/mixbus/state_variable_filter.h"
 #include "core/mixbus/stereo_frame.h"
@@ -27,5 +29,8 @@ void set_stereo_stage(StereoStage& stage, const GlidedValues& values, float t);
 // A neutral stage returns the frame unchanged, though its filters still run so that a later change
 // starts from settled states.
 StereoFrame process_stereo_frame(StereoStage& stage, StereoFrame frame);
+
+// The same for each frame of a run in turn, in place, with the same results.
+void process_stereo_frames(StereoStage& stage, std::span<StereoFrame> frames);
 
 }  // namespace veltrane

@@ -48,7 +48,10 @@ void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t) {
     stage.air_band_gain = (std::sqrt(air) - 1.0f) * kSqrt2;
 }
 
-StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
+namespace {
+
+// The body of process_tone_frame, with internal linkage so that process_tone_frames can inline it.
+StereoFrame tone_frame(ToneStage& stage, StereoFrame frame) {
     const FloatLanes x = stereo_lanes(finite_or_zero(frame.left), finite_or_zero(frame.right));
     const StereoFilterOutputs cut = tick_state_variable_filter(stage.low_cut, x);
     const FloatLanes y1 = x + stage.low_cut_mix * (cut.high - x);
@@ -61,6 +64,16 @@ StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
     const StereoFilterOutputs air = tick_state_variable_filter(stage.air, y4);
     const FloatLanes y5 = y4 + stage.air_high_gain * air.high + stage.air_band_gain * air.band;
     return {y5[0], y5[1]};
+}
+
+}  // namespace
+
+StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame) {
+    return tone_frame(stage, frame);
+}
+
+[[gnu::flatten]] void process_tone_frames(ToneStage& stage, std::span<StereoFrame> frames) {
+    run_on_local_copy(stage, frames, [](ToneStage& local, StereoFrame frame) { return tone_frame(local, frame); });
 }
 
 void tone_response_curve(const Patch& patch, uint32_t rate, std::span<float> frequencies) {

@@ -40,6 +40,9 @@ void set_tone_stage(ToneStage& stage, const GlidedValues& values, float t);
 // One frame through the five bands in order; the channels run side by side, each as it would alone.
 StereoFrame process_tone_frame(ToneStage& stage, StereoFrame frame);
 
+// The same for each frame of a run in turn, in place, with the same results.
+void process_tone_frames(ToneStage& stage, std::span<StereoFrame> frames);
+
 // Overwrites each frequency (Hz) with the stage's magnitude in dB for the patch (no glide) at the rate
 // (clamped into [8000, 384000]); frequencies are clamped to [0, 0.499·rate].
 void tone_response_curve(const Patch& patch, uint32_t rate, std::span<float> frequencies);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/test_support/non_finite.h"
@@ -131,6 +132,109 @@ TEST(ChainStages, NonFiniteParametersCountAsDefaults) {
     EXPECT_EQ(contour.bands[0].depth, 0.0f);
     EXPECT_EQ(contour.bands[1].depth, 0.81f);
     EXPECT_EQ(contour.bands[2].depth, 0.0f);
+}
+
+// A stage's output for one frame and what the meters then read of it (the contour cuts; 0 where a stage has
+// nothing to read).
+using StageReading = std::array<float, 5>;
+
+// Two copies of one stage: one taking a frame at a time, the other whole runs of frames.
+struct StageCopies {
+    const char* name;
+    std::function<StageReading(StereoFrame)> frame;
+    std::function<std::vector<StageReading>(std::span<StereoFrame>)> run;
+};
+
+StageReading output_reading(StereoFrame f) { return {f.left, f.right, 0.0f, 0.0f, 0.0f}; }
+
+std::vector<StageReading> output_readings(std::span<const StereoFrame> frames) {
+    std::vector<StageReading> readings;
+    for (const StereoFrame& f : frames) readings.push_back(output_reading(f));
+    return readings;
+}
+
+template <typename Stage, typename Frame, typename Run>
+StageCopies stage_copies(const char* name, const Stage& stage, Frame frame, Run run) {
+    auto by_frame = std::make_shared<Stage>(stage);
+    auto by_run = std::make_shared<Stage>(stage);
+    return {name, [by_frame, frame](StereoFrame f) { return frame(*by_frame, f); },
+            [by_run, run](std::span<StereoFrame> frames) { return run(*by_run, frames); }};
+}
+
+std::vector<StageCopies> stage_copies_of_every_stage() {
+    const GlidedValues v = busy_values();
+    ToneStage tone = new_tone_stage(48000.0f);
+    set_tone_stage(tone, v, 1.0f);
+    ContourStage contour = new_contour_stage(48000.0f);
+    set_contour_depths(contour, contour_depths(v));
+    ColourStage colour = new_colour_stage(48000.0f);
+    set_colour_stage(colour, colour_settings(v));
+    StereoStage stereo = new_stereo_stage(48000.0f);
+    set_stereo_stage(stereo, v, 1.0f);
+
+    return {
+        stage_copies(
+            "tone", tone, [](ToneStage& s, StereoFrame f) { return output_reading(process_tone_frame(s, f)); },
+            [](ToneStage& s, std::span<StereoFrame> frames) {
+                process_tone_frames(s, frames);
+                return output_readings(frames);
+            }),
+        stage_copies(
+            "contour", contour,
+            [](ContourStage& s, StereoFrame f) {
+                const StereoFrame y = process_contour_frame(s, f);
+                const ContourCuts cuts = contour_cuts(s);
+                return StageReading{y.left, y.right, cuts[0], cuts[1], cuts[2]};
+            },
+            [](ContourStage& s, std::span<StereoFrame> frames) {
+                std::vector<ContourCuts> cuts(frames.size());
+                process_contour_frames(s, frames, cuts);
+                std::vector<StageReading> readings;
+                for (size_t f = 0; f < frames.size(); ++f)
+                    readings.push_back({frames[f].left, frames[f].right, cuts[f][0], cuts[f][1], cuts[f][2]});
+                return readings;
+            }),
+        stage_copies(
+            "colour", colour, [](ColourStage& s, StereoFrame f) { return output_reading(process_colour_frame(s, f)); },
+            [](ColourStage& s, std::span<StereoFrame> frames) {
+                process_colour_frames(s, frames);
+                return output_readings(frames);
+            }),
+        stage_copies(
+            "stereo", stereo, [](StereoStage& s, StereoFrame f) { return output_reading(process_stereo_frame(s, f)); },
+            [](StereoStage& s, std::span<StereoFrame> frames) {
+                process_stereo_frames(s, frames);
+                return output_readings(frames);
+            }),
+    };
+}
+
+// The block calls run the filter stages over several frames at a time; every output and meter reading is the
+// frame-by-frame one, bit for bit, whatever the run lengths, non-finite samples included.
+TEST(ChainStages, RunsOfFramesGiveTheFrameByFrameBits) {
+    constexpr std::array<size_t, 5> kRunLengths = {1, 64, 7, 300, 2};
+    for (const StageCopies& stage : stage_copies_of_every_stage()) {
+        SCOPED_TRACE(stage.name);
+        std::vector<StereoFrame> input(4000);
+        for (size_t n = 0; n < input.size(); ++n) {
+            const float s = 0.9f * static_cast<float>(std::sin(0.031 * n) + 0.4 * std::sin(1.7 * n));
+            input[n] = {s, 0.6f * s - 0.2f * static_cast<float>(std::sin(0.2 * n))};
+        }
+        input[100].left = kNaN;
+        input[101] = {kInf, -kInf};
+        size_t n = 0;
+        for (size_t block = 0; n < input.size(); ++block) {
+            const size_t count = std::min(kRunLengths[block % kRunLengths.size()], input.size() - n);
+            std::vector<StereoFrame> frames(input.begin() + n, input.begin() + n + count);
+            const std::vector<StageReading> run = stage.run(frames);
+            for (size_t f = 0; f < count; ++f, ++n) {
+                const StageReading one = stage.frame(input[n]);
+                for (size_t i = 0; i < one.size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(run[f][i]), std::bit_cast<uint32_t>(one[i]))
+                        << "frame " << n << " value " << i;
+            }
+        }
+    }
 }
 
 TEST(ChainStages, MaxMagnitudeLetsANaNLeftTakeTheRight) {

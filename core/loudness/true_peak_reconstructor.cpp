@@ -16,6 +16,7 @@ constexpr int kTaps = kReconstructionTaps;
 constexpr int kPhases = kReconstructionPhases;
 constexpr int kCentre = kReconstructionCentre;
 constexpr float kBoundMargin = 0.00025f;
+constexpr float kStepsSumRounding = 1e-5f;  // above the rounding of 128 positive products summed in float
 
 double reconstruction_sinc(double x) {
     if (x == 0.0) return 1.0;
@@ -76,6 +77,9 @@ ReconstructionTables build_tables() {
         tables.bound[j] = j == kCentre - 1 ? 0.0f : static_cast<float>(largest[j] + kBoundMargin);
         tables.outer_bound[j] = static_cast<float>(largest_outer[j] + kBoundMargin);
     }
+    double growth = tables.bound[kTaps - 2] + kBoundMargin;
+    for (int j = 0; j + 1 < kTaps - 1; ++j) growth += std::max(0.0, double{tables.bound[j]} - tables.bound[j + 1]);
+    tables.steps_growth = static_cast<float>(growth);
     return tables;
 }
 
@@ -121,6 +125,15 @@ float weighted_steps(const float* steps, const std::array<float, kTaps - 1>& wei
     return (total[0] + total[1]) + (total[2] + total[3]);
 }
 
+float largest_step(const float* steps) {
+    FloatLanes largest = {};
+    for (int j = 0; j < kTaps - 1; j += kFloatLanes) {
+        const FloatLanes s = load_lanes(steps + j + 1);
+        largest = s > largest ? s : largest;
+    }
+    return std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+}
+
 float largest_peak(const PhaseParts& s, int channel) {
     float peak = 0.0f;
     for (int i = 0; i < kPhases; ++i) {
@@ -149,6 +162,8 @@ void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor) {
     reconstructor.steps = {};
     reconstructor.position = 0;
     reconstructor.non_silent = 0;
+    reconstructor.steps_sum_ahead = kNoStepsSum;
+    reconstructor.largest_step_ahead = 0.0f;
 }
 
 ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFrame& e, int frames_left,
@@ -167,11 +182,14 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     r.steps[pos] = r.steps[pos + kTaps] = step;
     r.position = pos + 1 == kTaps ? 0 : pos + 1;
 
+    const ReconstructionTables& t = *r.tables;
+    r.largest_step_ahead = std::max(r.largest_step_ahead, step);
+    r.steps_sum_ahead = block_start ? kNoStepsSum : r.steps_sum_ahead + t.steps_growth * r.largest_step_ahead;
+
     if (r.non_silent == 0) return {};
 
     const GainSplitFrame* taps = r.window.data() + r.position;
     const float* steps = r.steps.data() + r.position;
-    const ReconstructionTables& t = *r.tables;
 
     // Every peak p up to a bound gives ceiling/p ≥ settled_gain, rounded or not: the product of two floats
     // is exact in double, and rounding the quotient cannot fall below a float it exceeds.
@@ -179,9 +197,16 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
         return static_cast<double>(bound) * static_cast<double>(settled_gain) <= static_cast<double>(ceiling);
     };
     const float centre = centre_magnitude(taps[kCentre]);
-    float quick = larger_channel(centre_magnitude(taps[kCentre - 1]), centre) * (1.0f + kBoundMargin);
-    quick += weighted_steps(steps, t.bound);
-    if (keeps_below(quick)) return {};
+    const float centre_pair = larger_channel(centre_magnitude(taps[kCentre - 1]), centre) * (1.0f + kBoundMargin);
+    if (keeps_below(centre_pair + r.steps_sum_ahead)) return {};
+    const float steps_sum = weighted_steps(steps, t.bound);
+    if (keeps_below(centre_pair + steps_sum)) {
+        r.steps_sum_ahead = steps_sum * (1.0f + kStepsSumRounding);
+        r.largest_step_ahead = largest_step(steps);
+        return {};
+    }
+    // A sum too large now would stay too large after it grew: the next frames start afresh.
+    r.steps_sum_ahead = kNoStepsSum;
     const SplitParts* parts = r.parts.data() + r.position;
     // The exact region's bound is at least the centre frame's own magnitude, its phase 0.
     if (keeps_below(centre)) {

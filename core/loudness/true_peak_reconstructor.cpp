@@ -223,9 +223,8 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     ReconstructedPeak peak;
     peak.left = largest_peak(sums, 0);
     peak.right = largest_peak(sums, 1);
-    peak.previous = any_non_zero(sums.previous);
-    peak.current = any_non_zero(sums.current);
-    peak.next = any_non_zero(sums.next);
+    peak.blocks = (any_non_zero(sums.previous) ? 1u : 0u) | (any_non_zero(sums.current) ? 2u : 0u) |
+                  (any_non_zero(sums.next) ? 4u : 0u);
     return peak;
 }
 

@@ -9,6 +9,7 @@
 // centre exactly (the outer taps' weight folded into the two end frames) and bounds only the outer steps.
 
 #include <array>
+#include <cstdint>
 #include <limits>
 
 #include "core/loudness/phase_parts.h"
@@ -53,13 +54,13 @@ struct ReconstructionTables {
 
 const ReconstructionTables& reconstruction_tables();
 
-// Per-channel peak estimates and which blocks' gains contribute to them.
+// Per-channel peak estimates and which blocks' gains contribute to them, one bit each: bit 0 the previous
+// block, bit 1 the current one, bit 2 the next. (One word rather than three flags: the answer comes back in
+// registers, and narrow stores read back as a wider word stall the processor.)
 struct ReconstructedPeak {
     float left = 0.0f;
     float right = 0.0f;
-    bool previous = false;
-    bool current = false;
-    bool next = false;
+    uint32_t blocks = 0;
 };
 
 struct TruePeakReconstructor {

@@ -196,7 +196,7 @@ TEST(TruePeakLimiter, ReconstructionIsSkippedOnlyWhereItCouldNotLowerAGain) {
         const float settled = 0.5f + 0.125f * static_cast<float>((n / 300) % 5);  // 0.5 to 1
         const ReconstructedPeak quick = push_reconstructor(skipping, e, frames_left, kCeiling, settled);
         const ReconstructedPeak exact = push_reconstructor(full, e, frames_left, kCeiling, kAlways);
-        if (quick.previous || quick.current || quick.next) {
+        if (quick.blocks != 0) {
             ++reconstructed;
             ASSERT_EQ(quick.left, exact.left) << n;
             ASSERT_EQ(quick.right, exact.right) << n;
@@ -228,7 +228,7 @@ TEST(TruePeakLimiter, DenseNoiseClearlyUnderTheCeilingIsNotReconstructed) {
         const ReconstructedPeak exact =
             push_reconstructor(full, e, frames_left, kCeiling, std::numeric_limits<float>::infinity());
         loudest = std::max({loudest, exact.left, exact.right});
-        if (!quick.previous && !quick.current && !quick.next) ++skipped;
+        if (quick.blocks == 0) ++skipped;
     }
     EXPECT_LT(loudest, 0.9f * kCeiling) << skipped;
     EXPECT_GT(skipped, 19000);

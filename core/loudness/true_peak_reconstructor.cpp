@@ -125,13 +125,19 @@ float weighted_steps(const float* steps, const std::array<float, kTaps - 1>& wei
     return (total[0] + total[1]) + (total[2] + total[3]);
 }
 
+// Four running maxima side by side, which spares a chain of 32 dependent ones.
 float largest_step(const float* steps) {
-    FloatLanes largest = {};
-    for (int j = 0; j < kTaps - 1; j += kFloatLanes) {
-        const FloatLanes s = load_lanes(steps + j + 1);
-        largest = s > largest ? s : largest;
+    constexpr int kPartials = 4;
+    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
+    FloatLanes largest[kPartials] = {};
+    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
+        for (int a = 0; a < kPartials; ++a) {
+            const FloatLanes s = load_lanes(steps + j + 1 + a * kFloatLanes);
+            largest[a] = s > largest[a] ? s : largest[a];
+        }
     }
-    return std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
+    for (int a = 1; a < kPartials; ++a) largest[0] = largest[a] > largest[0] ? largest[a] : largest[0];
+    return std::max(std::max(largest[0][0], largest[0][1]), std::max(largest[0][2], largest[0][3]));
 }
 
 float largest_peak(const PhaseParts& s, int channel) {

@@ -27,13 +27,6 @@ BiquadCoefficients high_pass(double rate) {
     return {1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q + k * k) / a0};
 }
 
-DoubleLanes run_biquad(const BiquadCoefficients& c, BiquadState& s, DoubleLanes x) {
-    const DoubleLanes y = c.b0 * x + s.s1;
-    s.s1 = c.b1 * x - c.a1 * y + s.s2;
-    s.s2 = c.b2 * x - c.a2 * y;
-    return y;
-}
-
 }  // namespace
 
 KWeighting new_k_weighting(uint32_t rate) {
@@ -42,12 +35,6 @@ KWeighting new_k_weighting(uint32_t rate) {
     filter.shelf = high_shelf(r);
     filter.high_pass = high_pass(r);
     return filter;
-}
-
-WeightedFrame k_weight(KWeighting& filter, double left, double right) {
-    const DoubleLanes shelved = run_biquad(filter.shelf, filter.shelf_state, DoubleLanes{left, right});
-    const DoubleLanes weighted = run_biquad(filter.high_pass, filter.high_pass_state, shelved);
-    return {weighted[0], weighted[1]};
 }
 
 void clear_k_weighting(KWeighting& filter) {

@@ -37,8 +37,20 @@ inline constexpr uint32_t kLoudnessMaxRate = 768000;
 // The rate is clamped into [8000, 768000]; the filter states start at zero.
 KWeighting new_k_weighting(uint32_t rate);
 
-// Both samples through their channel's two stages. The caller passes finite samples.
-WeightedFrame k_weight(KWeighting& filter, double left, double right);
+inline DoubleLanes run_biquad(const BiquadCoefficients& c, BiquadState& s, DoubleLanes x) {
+    const DoubleLanes y = c.b0 * x + s.s1;
+    s.s1 = c.b1 * x - c.a1 * y + s.s2;
+    s.s2 = c.b2 * x - c.a2 * y;
+    return y;
+}
+
+// Both samples through their channel's two stages. The caller passes finite samples. Inline, so that a
+// caller weighting two signals runs their chains of dependent operations side by side.
+inline WeightedFrame k_weight(KWeighting& filter, double left, double right) {
+    const DoubleLanes shelved = run_biquad(filter.shelf, filter.shelf_state, DoubleLanes{left, right});
+    const DoubleLanes weighted = run_biquad(filter.high_pass, filter.high_pass_state, shelved);
+    return {weighted[0], weighted[1]};
+}
 
 // Zeroes the filter states, keeping the coefficients.
 void clear_k_weighting(KWeighting& filter);

@@ -62,6 +62,51 @@ void parts_four(const float* kernel, const SplitParts* taps, int count, int spli
     }
 }
 
+// Eight lanes: the 8 phases of one channel in one register, both channels side by side.
+struct EightLaneSums {
+    __m256 own[2][2];   // [parity][channel]
+    __m256 next[2][2];  // [parity][channel]
+};
+
+__attribute__((target("avx"), always_inline)) inline void add_tap_eight(const float* kernel, const SplitParts* taps,
+                                                                        int k, __m256 (&own)[2], __m256 (&next)[2]) {
+    const __m256 h = _mm256_loadu_ps(kernel + k * kPhases);
+    for (int c = 0; c < 2; ++c) {
+        own[c] = _mm256_add_ps(own[c], _mm256_mul_ps(h, _mm256_loadu_ps(taps[k].own.data() + kPhases * c)));
+        next[c] = _mm256_add_ps(next[c], _mm256_mul_ps(h, _mm256_loadu_ps(taps[k].next.data() + kPhases * c)));
+    }
+}
+
+// Taps [first, last) into the sums, each to the half of its parity.
+__attribute__((target("avx"))) void run_eight(const float* kernel, const SplitParts* taps, int first, int last,
+                                              EightLaneSums& s) {
+    int k = first;
+    if (k < last && (k & 1) != 0) add_tap_eight(kernel, taps, k++, s.own[1], s.next[1]);
+    for (; k + 1 < last; k += 2) {
+        add_tap_eight(kernel, taps, k, s.own[0], s.next[0]);
+        add_tap_eight(kernel, taps, k + 1, s.own[1], s.next[1]);
+    }
+    if (k < last) add_tap_eight(kernel, taps, k, s.own[0], s.next[0]);
+}
+
+__attribute__((target("avx"))) void store_eight(const __m256 (&halves)[2][2],
+                                                std::array<std::array<float, kPhases>, 2>& out) {
+    for (int c = 0; c < 2; ++c) _mm256_storeu_ps(out[c].data(), _mm256_add_ps(halves[0][c], halves[1][c]));
+}
+
+__attribute__((target("avx"))) void parts_eight(const float* kernel, const SplitParts* taps, int count, int split,
+                                                PhaseParts& out) {
+    const __m256 zero = _mm256_setzero_ps();
+    EightLaneSums before{{{zero, zero}, {zero, zero}}, {{zero, zero}, {zero, zero}}};
+    run_eight(kernel, taps, 0, split, before);
+    EightLaneSums after{{{before.next[0][0], before.next[0][1]}, {before.next[1][0], before.next[1][1]}},
+                        {{zero, zero}, {zero, zero}}};
+    run_eight(kernel, taps, split, count, after);
+    store_eight(before.own, out.previous);
+    store_eight(after.own, out.current);
+    store_eight(after.next, out.next);
+}
+
 // Sixteen lanes: the 8 phases of the left channel, then those of the right. (GCC 12's AVX-512 header
 // leaves the unused inputs of some intrinsics undefined on purpose, which trips its own warning.)
 #pragma GCC diagnostic push
@@ -120,7 +165,21 @@ __attribute__((target("avx512f"))) void parts_sixteen(const float* kernel, const
 
 using PartsForm = void (*)(const float*, const SplitParts*, int, int, PhaseParts&);
 
-PartsForm form(PhasePartLanes lanes) { return lanes == PhasePartLanes::Sixteen ? parts_sixteen : parts_four; }
+PartsForm form(PhasePartLanes lanes) {
+    switch (lanes) {
+        case PhasePartLanes::Four: return parts_four;
+        case PhasePartLanes::Eight: return parts_eight;
+        case PhasePartLanes::Sixteen: return parts_sixteen;
+    }
+    return parts_four;
+}
+
+PhasePartLanes widest_lanes() {
+    for (const PhasePartLanes lanes : {PhasePartLanes::Sixteen, PhasePartLanes::Eight}) {
+        if (phase_part_lanes_available(lanes)) return lanes;
+    }
+    return PhasePartLanes::Four;
+}
 
 }  // namespace
 
@@ -134,7 +193,12 @@ SplitParts split_parts(float own_left, float own_right, float next_left, float n
 }
 
 bool phase_part_lanes_available(PhasePartLanes lanes) {
-    return lanes == PhasePartLanes::Four || processor_features().avx512f;
+    switch (lanes) {
+        case PhasePartLanes::Four: return true;
+        case PhasePartLanes::Eight: return processor_features().avx;
+        case PhasePartLanes::Sixteen: return processor_features().avx512f;
+    }
+    return false;
 }
 
 void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const SplitParts* taps, int count, int split,
@@ -146,8 +210,7 @@ void sum_phase_parts_with(PhasePartLanes lanes, const float* kernel, const Split
 }
 
 // Chosen when the library loads, so the audio thread never meets a first-use guard (and its lock) here.
-const PartsForm widest_form =
-    form(phase_part_lanes_available(PhasePartLanes::Sixteen) ? PhasePartLanes::Sixteen : PhasePartLanes::Four);
+const PartsForm widest_form = form(widest_lanes());
 
 void sum_phase_parts(const float* kernel, const SplitParts* taps, int count, int split, PhaseParts& out) {
     widest_form(kernel, taps, count, split, out);

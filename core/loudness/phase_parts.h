@@ -5,9 +5,9 @@
 // the rest to the current one (own parts to "current", next parts to "next").
 //
 // Each sum runs in two interleaved halves, even taps and odd taps, each in tap order, added at the end;
-// the halves let the adders overlap. Every form below keeps exactly that order lane by lane, so the
-// baseline four-lane code and the sixteen-lane code picked at run time on processors with AVX-512 give
-// the same bits.
+// the halves let the adders overlap. Every form below keeps exactly that order lane by lane (and none
+// fuses a multiply into an add), so the baseline four-lane code and the eight- or sixteen-lane code picked
+// at run time on processors with AVX or AVX-512 give the same bits.
 
 #include <array>
 
@@ -33,7 +33,7 @@ struct PhaseParts {
     std::array<std::array<float, kPhasePartPhases>, 2> previous, current, next;
 };
 
-enum class PhasePartLanes { Four, Sixteen };
+enum class PhasePartLanes { Four, Eight, Sixteen };
 
 bool phase_part_lanes_available(PhasePartLanes lanes);
 

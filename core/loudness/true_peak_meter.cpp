@@ -45,57 +45,29 @@ const float* push_into_window(TruePeakMeter& meter, float x) {
     return meter.ring.data() + meter.position;
 }
 
-// The largest interpolated magnitude of each window, the four phases in the lanes. Even and odd taps run
-// in two sums, added at the end, so that the adds of one overlap the other's; each window's sums keep that
-// order whatever the number of windows, so running several together changes no bit.
-template <size_t Windows>
-std::array<float, Windows> interpolated_peaks(const float* kernel, const std::array<const float*, Windows>& windows) {
+// The largest interpolated magnitude of the window, the four phases in the lanes. Even and odd taps run in
+// two sums, added at the end, so that the adds of one overlap the other's.
+float interpolated_peak(const float* kernel, const float* window) {
     static_assert(kTruePeakMeterPhases == kFloatLanes);
     static_assert(kTruePeakMeterTaps % 2 == 1);
-    std::array<FloatLanes, Windows> even{}, odd{};
+    FloatLanes even{}, odd{};
     for (int j = 0; j + 1 < kTruePeakMeterTaps; j += 2) {
-        const FloatLanes h_even = load_lanes(kernel + j * kTruePeakMeterPhases);
-        const FloatLanes h_odd = load_lanes(kernel + (j + 1) * kTruePeakMeterPhases);
-        for (size_t w = 0; w < Windows; ++w) {
-            even[w] += h_even * windows[w][j];
-            odd[w] += h_odd * windows[w][j + 1];
-        }
+        even += load_lanes(kernel + j * kTruePeakMeterPhases) * window[j];
+        odd += load_lanes(kernel + (j + 1) * kTruePeakMeterPhases) * window[j + 1];
     }
     constexpr int last = kTruePeakMeterTaps - 1;
-    const FloatLanes h_last = load_lanes(kernel + last * kTruePeakMeterPhases);
-    std::array<float, Windows> peaks;
-    for (size_t w = 0; w < Windows; ++w) {
-        even[w] += h_last * windows[w][last];
-        std::array<float, kTruePeakMeterPhases> y;
-        store_lanes(y.data(), even[w] + odd[w]);
-        peaks[w] = 0.0f;
-        for (float v : y) peaks[w] = std::max(peaks[w], std::fabs(v));
-    }
-    return peaks;
-}
-
-// The largest reading of the windows ending at samples first .. last − 1 of the batch, both channels,
-// four windows at a time.
-float largest_reading(const TruePeakHold& hold, int first, int last) {
-    const float* left = hold.samples[0].data();
-    const float* right = hold.samples[1].data();
+    even += load_lanes(kernel + last * kTruePeakMeterPhases) * window[last];
+    std::array<float, kTruePeakMeterPhases> y;
+    store_lanes(y.data(), even + odd);
     float peak = 0.0f;
-    int i = first;
-    for (; i + 1 < last; i += 2) {
-        const std::array<const float*, 4> windows = {left + i, right + i, left + i + 1, right + i + 1};
-        for (const float p : interpolated_peaks<4>(hold.kernel.data(), windows)) peak = std::max(peak, p);
-    }
-    if (i < last) {
-        for (const float p : interpolated_peaks<2>(hold.kernel.data(), {left + i, right + i})) peak = std::max(peak, p);
-    }
+    for (float v : y) peak = std::max(peak, std::fabs(v));
     return peak;
 }
 
 }  // namespace
 
 float push_true_peak_sample(TruePeakMeter& meter, float x) {
-    const float* window = push_into_window(meter, x);
-    return interpolated_peaks<1>(meter.kernel.data(), {window})[0];
+    return interpolated_peak(meter.kernel.data(), push_into_window(meter, x));
 }
 
 void clear_true_peak_meter(TruePeakMeter& meter) {
@@ -105,26 +77,32 @@ void clear_true_peak_meter(TruePeakMeter& meter) {
 
 TruePeakHold create_true_peak_hold() {
     TruePeakHold hold;
-    hold.kernel = create_true_peak_meter().kernel;
+    const TruePeakMeter meter = create_true_peak_meter();
+    for (int j = 0; j < kTruePeakMeterTaps; ++j) {
+        const float* phases = meter.kernel.data() + j * kTruePeakMeterPhases;
+        for (int copy = 0; copy < 2; ++copy) {
+            std::copy_n(phases, kTruePeakMeterPhases, hold.kernel.begin() + (2 * j + copy) * kTruePeakMeterPhases);
+        }
+    }
     return hold;
 }
 
 void push_true_peak_hold(TruePeakHold& hold, float left, float right) {
     constexpr int history = kTruePeakMeterTaps - 1;
-    hold.samples[0][history + hold.pending] = left;
-    hold.samples[1][history + hold.pending] = right;
+    hold.frames[history + hold.pending] = spread_stereo(left, right);
     if (++hold.pending < kTruePeakHoldBatch) return;
-    hold.measured = std::max(hold.measured, largest_reading(hold, 0, kTruePeakHoldBatch));
-    for (auto& channel : hold.samples) std::copy(channel.end() - history, channel.end(), channel.begin());
+    hold.measured = std::max(hold.measured, largest_stereo_peak(hold.kernel.data(), hold.frames.data(), 0,
+                                                                kTruePeakHoldBatch));
+    std::copy(hold.frames.end() - history, hold.frames.end(), hold.frames.begin());
     hold.pending = 0;
 }
 
 float held_true_peak(const TruePeakHold& hold) {
-    return std::max(hold.measured, largest_reading(hold, 0, hold.pending));
+    return std::max(hold.measured, largest_stereo_peak(hold.kernel.data(), hold.frames.data(), 0, hold.pending));
 }
 
 void clear_true_peak_hold(TruePeakHold& hold) {
-    hold.samples = {};
+    hold.frames = {};
     hold.pending = 0;
     hold.measured = 0.0f;
 }

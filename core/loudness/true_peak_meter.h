@@ -6,10 +6,13 @@
 
 #include <array>
 
+#include "core/loudness/stereo_peak_windows.h"
+
 namespace veltrane {
 
 inline constexpr int kTruePeakMeterTaps = 25;
 inline constexpr int kTruePeakMeterPhases = 4;
+static_assert(kTruePeakMeterTaps == kStereoPeakTaps && 2 * kTruePeakMeterPhases == kStereoPeakLanes);
 
 struct TruePeakMeter {
     // Tap-major: the four phases of tap 0, then of tap 1, ...
@@ -31,12 +34,13 @@ inline constexpr int kTruePeakHoldBatch = 16;
 
 // The true peak of a stereo output held since the last clear: the largest reading of either channel's
 // meter. Frames are measured in batches of 16: the windows of a batch are independent sums, which the
-// processor overlaps instead of waiting on one window's chain of adds. Every window reads what
-// push_true_peak_sample reads for it, bit for bit.
+// processor overlaps instead of waiting on one window's chain of adds, both channels side by side. Every
+// window reads what push_true_peak_sample reads for it, bit for bit.
 struct TruePeakHold {
-    std::array<float, kTruePeakMeterTaps * kTruePeakMeterPhases> kernel{};
-    // Per channel: the 24 samples before the batch, then the batch's own.
-    std::array<std::array<float, kTruePeakMeterTaps - 1 + kTruePeakHoldBatch>, 2> samples{};
+    // The meter's kernel with each tap's four phases written twice, once for each channel.
+    std::array<float, kTruePeakMeterTaps * 2 * kTruePeakMeterPhases> kernel{};
+    // The 24 frames before the batch, then the batch's own.
+    std::array<StereoSpread, kTruePeakMeterTaps - 1 + kTruePeakHoldBatch> frames{};
     int pending = 0;        // samples in the unfinished batch
     float measured = 0.0f;  // largest reading of the finished batches
 };

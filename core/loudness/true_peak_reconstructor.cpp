@@ -16,6 +16,7 @@ constexpr int kTaps = kReconstructionTaps;
 constexpr int kPhases = kReconstructionPhases;
 constexpr int kCentre = kReconstructionCentre;
 constexpr float kBoundMargin = 0.00025f;
+constexpr float kStepsSumRounding = 1e-5f;  // above the rounding of 128 positive products summed in float
 
 double reconstruction_sinc(double x) {
     if (x == 0.0) return 1.0;
@@ -76,6 +77,9 @@ ReconstructionTables build_tables() {
         tables.bound[j] = j == kCentre - 1 ? 0.0f : static_cast<float>(largest[j] + kBoundMargin);
         tables.outer_bound[j] = static_cast<float>(largest_outer[j] + kBoundMargin);
     }
+    double growth = tables.bound[kTaps - 2] + kBoundMargin;
+    for (int j = 0; j + 1 < kTaps - 1; ++j) growth += std::max(0.0, double{tables.bound[j]} - tables.bound[j + 1]);
+    tables.steps_growth = static_cast<float>(growth);
     return tables;
 }
 
@@ -121,6 +125,21 @@ float weighted_steps(const float* steps, const std::array<float, kTaps - 1>& wei
     return (total[0] + total[1]) + (total[2] + total[3]);
 }
 
+// Four running maxima side by side, which spares a chain of 32 dependent ones.
+float largest_step(const float* steps) {
+    constexpr int kPartials = 4;
+    static_assert((kTaps - 1) % (kPartials * kFloatLanes) == 0);
+    FloatLanes largest[kPartials] = {};
+    for (int j = 0; j < kTaps - 1; j += kPartials * kFloatLanes) {
+        for (int a = 0; a < kPartials; ++a) {
+            const FloatLanes s = load_lanes(steps + j + 1 + a * kFloatLanes);
+            largest[a] = s > largest[a] ? s : largest[a];
+        }
+    }
+    for (int a = 1; a < kPartials; ++a) largest[0] = largest[a] > largest[0] ? largest[a] : largest[0];
+    return std::max(std::max(largest[0][0], largest[0][1]), std::max(largest[0][2], largest[0][3]));
+}
+
 float largest_peak(const PhaseParts& s, int channel) {
     float peak = 0.0f;
     for (int i = 0; i < kPhases; ++i) {
@@ -149,6 +168,8 @@ void clear_true_peak_reconstructor(TruePeakReconstructor& reconstructor) {
     reconstructor.steps = {};
     reconstructor.position = 0;
     reconstructor.non_silent = 0;
+    reconstructor.steps_sum_ahead = kNoStepsSum;
+    reconstructor.largest_step_ahead = 0.0f;
 }
 
 ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFrame& e, int frames_left,
@@ -167,11 +188,14 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     r.steps[pos] = r.steps[pos + kTaps] = step;
     r.position = pos + 1 == kTaps ? 0 : pos + 1;
 
+    const ReconstructionTables& t = *r.tables;
+    r.largest_step_ahead = std::max(r.largest_step_ahead, step);
+    r.steps_sum_ahead = block_start ? kNoStepsSum : r.steps_sum_ahead + t.steps_growth * r.largest_step_ahead;
+
     if (r.non_silent == 0) return {};
 
     const GainSplitFrame* taps = r.window.data() + r.position;
     const float* steps = r.steps.data() + r.position;
-    const ReconstructionTables& t = *r.tables;
 
     // Every peak p up to a bound gives ceiling/p ≥ settled_gain, rounded or not: the product of two floats
     // is exact in double, and rounding the quotient cannot fall below a float it exceeds.
@@ -179,9 +203,16 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
         return static_cast<double>(bound) * static_cast<double>(settled_gain) <= static_cast<double>(ceiling);
     };
     const float centre = centre_magnitude(taps[kCentre]);
-    float quick = larger_channel(centre_magnitude(taps[kCentre - 1]), centre) * (1.0f + kBoundMargin);
-    quick += weighted_steps(steps, t.bound);
-    if (keeps_below(quick)) return {};
+    const float centre_pair = larger_channel(centre_magnitude(taps[kCentre - 1]), centre) * (1.0f + kBoundMargin);
+    if (keeps_below(centre_pair + r.steps_sum_ahead)) return {};
+    const float steps_sum = weighted_steps(steps, t.bound);
+    if (keeps_below(centre_pair + steps_sum)) {
+        r.steps_sum_ahead = steps_sum * (1.0f + kStepsSumRounding);
+        r.largest_step_ahead = largest_step(steps);
+        return {};
+    }
+    // A sum too large now would stay too large after it grew: the next frames start afresh.
+    r.steps_sum_ahead = kNoStepsSum;
     const SplitParts* parts = r.parts.data() + r.position;
     // The exact region's bound is at least the centre frame's own magnitude, its phase 0.
     if (keeps_below(centre)) {
@@ -198,9 +229,8 @@ ReconstructedPeak push_reconstructor(TruePeakReconstructor& r, const GainSplitFr
     ReconstructedPeak peak;
     peak.left = largest_peak(sums, 0);
     peak.right = largest_peak(sums, 1);
-    peak.previous = any_non_zero(sums.previous);
-    peak.current = any_non_zero(sums.current);
-    peak.next = any_non_zero(sums.next);
+    peak.blocks = (any_non_zero(sums.previous) ? 1u : 0u) | (any_non_zero(sums.current) ? 2u : 0u) |
+                  (any_non_zero(sums.next) ? 4u : 0u);
     return peak;
 }
 

@@ -4,10 +4,13 @@
 // the following block's gain); so the waveform at any point is a sum of three gain-weighted sums, one per
 // block the 129-frame window touches. Two cheap bounds on the peak skip the full reconstruction whenever
 // the signal is far enough below the ceiling: a quick one from the centre pair and the size of every step
-// between frames, and, where that one is too loose, a tighter one that sums the 25 frames around the
+// between frames (whose sum of weighted steps is carried on from frame to frame while a cheap estimate of its
+// growth keeps it low enough), and, where that one is too loose, a tighter one that sums the 25 frames around the
 // centre exactly (the outer taps' weight folded into the two end frames) and bounds only the outer steps.
 
 #include <array>
+#include <cstdint>
+#include <limits>
 
 #include "core/loudness/phase_parts.h"
 
@@ -29,6 +32,8 @@ struct GainSplitFrame {
     float right_next = 0.0f;
 };
 
+inline constexpr float kNoStepsSum = std::numeric_limits<float>::infinity();
+
 // Built once per process, read-only afterwards.
 struct ReconstructionTables {
     // Tap-major: the 8 phases of tap 0, then of tap 1, ... Phase i evaluates the point i/8 of a sample
@@ -41,17 +46,21 @@ struct ReconstructionTables {
     // and the weights of the steps outside that region (only the margin inside it).
     std::array<float, kExactTaps * kReconstructionPhases> exact_kernel{};
     std::array<float, kReconstructionTaps - 1> outer_bound{};
+    // How much the quick bound's sum of weighted steps can grow when the window moves on by one frame, per
+    // unit of the largest step then in it: each step meets at most the rise between neighbouring weights, the
+    // new one the last weight (plus a margin for rounding).
+    float steps_growth = 0.0f;
 };
 
 const ReconstructionTables& reconstruction_tables();
 
-// Per-channel peak estimates and which blocks' gains contribute to them.
+// Per-channel peak estimates and which blocks' gains contribute to them, one bit each: bit 0 the previous
+// block, bit 1 the current one, bit 2 the next. (One word rather than three flags: the answer comes back in
+// registers, and narrow stores read back as a wider word stall the processor.)
 struct ReconstructedPeak {
     float left = 0.0f;
     float right = 0.0f;
-    bool previous = false;
-    bool current = false;
-    bool next = false;
+    uint32_t blocks = 0;
 };
 
 struct TruePeakReconstructor {
@@ -65,6 +74,10 @@ struct TruePeakReconstructor {
     std::array<float, 2 * kReconstructionTaps> steps{};
     int position = 0;
     int non_silent = 0;
+    // Carried from frame to frame between the quick bound's full sums, which run at least once a block:
+    // upper bounds of its sum of weighted steps and of every step in the window.
+    float steps_sum_ahead = kNoStepsSum;
+    float largest_step_ahead = 0.0f;
 };
 
 TruePeakReconstructor new_true_peak_reconstructor();

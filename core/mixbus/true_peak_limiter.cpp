@@ -154,9 +154,9 @@ StereoFrame process_true_peak_limiter(TruePeakLimiter& limiter, StereoFrame fram
                                                       limiter.ceiling, largest_required(limiter, block));
     const std::array<float, 2> g{peak.left > limiter.ceiling ? limiter.ceiling / peak.left : 1.0f,
                                  peak.right > limiter.ceiling ? limiter.ceiling / peak.right : 1.0f};
-    if (peak.previous) require_gain(block_gains(limiter, block - 1), g);
-    if (peak.current) require_gain(block_gains(limiter, block), g);
-    if (peak.next) require_gain(block_gains(limiter, block + 1), g);
+    for (uint64_t b = 0; b < 3; ++b) {
+        if ((peak.blocks >> b & 1u) != 0) require_gain(block_gains(limiter, block + b - 1), g);
+    }
 
     if (in_block == kLimiterBlockFrames - 1 && counter >= kBlock) settle_block(limiter, block - 1);
 

@@ -58,19 +58,25 @@ TEST(PhaseParts, EachPartSumsItsOwnTaps) {
 
 // The forms add in the same order, so the limiter acts the same on every machine.
 TEST(PhaseParts, EveryFormGivesTheSameBits) {
-    if (!phase_part_lanes_available(PhasePartLanes::Sixteen)) GTEST_SKIP() << "no AVX-512 on this machine";
     const std::vector<SplitParts> taps = window();
     const float* kernel = reconstruction_tables().kernel.data();
-    for (const int count : kTapCounts) {
-        for (int split = 0; split <= count; ++split) {
-            PhaseParts four, sixteen;
-            sum_phase_parts_with(PhasePartLanes::Four, kernel, taps.data(), count, split, four);
-            sum_phase_parts_with(PhasePartLanes::Sixteen, kernel, taps.data(), count, split, sixteen);
-            ASSERT_EQ(four.previous, sixteen.previous) << count << ", " << split;
-            ASSERT_EQ(four.current, sixteen.current) << count << ", " << split;
-            ASSERT_EQ(four.next, sixteen.next) << count << ", " << split;
+    int compared = 0;
+    for (const PhasePartLanes wide : {PhasePartLanes::Eight, PhasePartLanes::Sixteen}) {
+        if (!phase_part_lanes_available(wide)) continue;
+        ++compared;
+        for (const int count : kTapCounts) {
+            for (int split = 0; split <= count; ++split) {
+                PhaseParts four, other;
+                sum_phase_parts_with(PhasePartLanes::Four, kernel, taps.data(), count, split, four);
+                sum_phase_parts_with(wide, kernel, taps.data(), count, split, other);
+                const int lanes = wide == PhasePartLanes::Eight ? 8 : 16;
+                ASSERT_EQ(four.previous, other.previous) << lanes << " lanes, " << count << ", " << split;
+                ASSERT_EQ(four.current, other.current) << lanes << " lanes, " << count << ", " << split;
+                ASSERT_EQ(four.next, other.next) << lanes << " lanes, " << count << ", " << split;
+            }
         }
     }
+    if (compared == 0) GTEST_SKIP() << "neither AVX nor AVX-512 on this machine";
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST(TruePeakLimiter, ReconstructionIsSkippedOnlyWhereItCouldNotLowerAGain) {
         const float settled = 0.5f + 0.125f * static_cast<float>((n / 300) % 5);  // 0.5 to 1
         const ReconstructedPeak quick = push_reconstructor(skipping, e, frames_left, kCeiling, settled);
         const ReconstructedPeak exact = push_reconstructor(full, e, frames_left, kCeiling, kAlways);
-        if (quick.previous || quick.current || quick.next) {
+        if (quick.blocks != 0) {
             ++reconstructed;
             ASSERT_EQ(quick.left, exact.left) << n;
             ASSERT_EQ(quick.right, exact.right) << n;
@@ -228,10 +228,36 @@ TEST(TruePeakLimiter, DenseNoiseClearlyUnderTheCeilingIsNotReconstructed) {
         const ReconstructedPeak exact =
             push_reconstructor(full, e, frames_left, kCeiling, std::numeric_limits<float>::infinity());
         loudest = std::max({loudest, exact.left, exact.right});
-        if (!quick.previous && !quick.current && !quick.next) ++skipped;
+        if (quick.blocks == 0) ++skipped;
     }
     EXPECT_LT(loudest, 0.9f * kCeiling) << skipped;
     EXPECT_GT(skipped, 19000);
+}
+
+// The quick bound's sum of weighted steps, carried from frame to frame, never falls below the sum over the
+// window it stands for, here on noise swelling from near silence toward the ceiling (the case where the sum
+// grows fastest) and falling back.
+TEST(TruePeakLimiter, CarriedStepsSumStaysAboveTheWindowsOwnSum) {
+    constexpr float kCeiling = 0.9f;
+    const Frames noise = test::white_noise(40000, 5, 1.0f);
+    TruePeakReconstructor r = new_true_peak_reconstructor();
+    const ReconstructionTables& t = reconstruction_tables();
+    int carried = 0;
+    for (size_t n = 0; n < noise.size(); ++n) {
+        const float swell = 0.3f * static_cast<float>(std::sin(3.14159 * static_cast<double>(n) / 20000.0));
+        const float v = static_cast<float>(n % kLimiterBlockFrames) / kLimiterBlockFrames;
+        const float left = swell * noise[n].left, right = swell * noise[n].right;
+        const GainSplitFrame e{left, right, left * v, right * v};
+        push_reconstructor(r, e, kLimiterBlockFrames - static_cast<int>(n % kLimiterBlockFrames), kCeiling);
+        if (!std::isfinite(r.steps_sum_ahead)) continue;
+        double window_sum = 0.0;
+        for (int j = 0; j < kReconstructionTaps - 1; ++j) {
+            window_sum += double{t.bound[j]} * r.steps[r.position + j + 1];
+        }
+        ASSERT_GE(r.steps_sum_ahead, window_sum) << n;
+        ++carried;
+    }
+    EXPECT_GT(carried, 10000);
 }
 
 TEST(TruePeakLimiter, RateIsSanitised) {

@@ -1,6 +1,5 @@
 #include "toolkit/text/galley_cache.h"
 
-#include <algorithm>
 #include <bit>
 #include <functional>
 
@@ -45,28 +44,39 @@ std::shared_ptr<const Galley> GalleyCache::find(const LayoutJob& job, float pixe
 }
 
 void GalleyCache::add(std::shared_ptr<const Galley> galley, uint64_t frame) {
-    if ((count_ + 1) * 2 > slots_.size()) rebuild(slots_.size() * 2);
+    if ((count_ + 1) * 2 > slots_.size()) grow();
     const uint64_t hash = job_hash(galley->job, galley->pixels_per_point);
     free_slot(hash) = {hash, frame, std::move(galley)};
     ++count_;
 }
 
 void GalleyCache::drop_unused(uint64_t frame) {
-    size_t dropped = 0;
-    for (Slot& slot : slots_) {
-        if (slot.galley && slot.used_frame + 1 < frame) {
-            slot = {};
-            ++dropped;
+    for (size_t i = 0; i < slots_.size();) {
+        if (slots_[i].galley && slots_[i].used_frame + 1 < frame) {
+            erase(i);  // a later galley may have moved here: the slot is looked at again
+        } else {
+            ++i;
         }
     }
-    if (dropped == 0) return;
-    count_ -= dropped;
-    // A freed slot would end the probe of a galley placed past it: the survivors are placed again.
-    rebuild(std::max(kMinGalleySlots, std::bit_ceil(count_ * 2 + 2)));
 }
 
-void GalleyCache::rebuild(size_t capacity) {
-    std::vector<Slot> old(capacity);
+void GalleyCache::erase(size_t hole) {
+    --count_;
+    slots_[hole] = {};
+    // The galleys after the hole, up to the next free slot, move back into it when their probe starts at or
+    // before it, so no probe meets a free slot before the galley it looks for.
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = (hole + 1) & mask; slots_[i].galley; i = (i + 1) & mask) {
+        const size_t home = slots_[i].hash & mask;
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            slots_[hole] = std::move(slots_[i]);
+            hole = i;
+        }
+    }
+}
+
+void GalleyCache::grow() {
+    std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     for (Slot& slot : old) {
         if (slot.galley) free_slot(slot.hash) = std::move(slot);

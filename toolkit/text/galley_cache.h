@@ -30,8 +30,9 @@ private:
         std::shared_ptr<const Galley> galley;  // null: free
     };
 
-    // Places the galleys again in `capacity` slots.
-    void rebuild(size_t capacity);
+    void grow();
+    // Frees the slot, moving back the galleys whose probes pass it.
+    void erase(size_t slot);
     Slot& free_slot(uint64_t hash);
 
     std::vector<Slot> slots_;

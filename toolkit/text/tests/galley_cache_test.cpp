@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace veltrane::toolkit {
 namespace {
 
@@ -40,22 +42,28 @@ TEST(GalleyCache, KeepsEveryGalleyThroughGrowthAndTellsJobsApart) {
     for (const LayoutJob& job : {other_colour, other_size, other_width}) EXPECT_EQ(cache.find(job, 1.0f, 1), nullptr);
 }
 
-TEST(GalleyCache, DropsGalleysUnusedForAFrameAndKeepsFindingTheOthers) {
+TEST(GalleyCache, OverManyFramesKeepsExactlyTheGalleysUsedInTheFrameBefore) {
     GalleyCache cache;
-    constexpr int kGalleyLabels = 1000;
-    std::vector<std::shared_ptr<const Galley>> kept;
-    for (int i = 0; i < kGalleyLabels; ++i) {
-        kept.push_back(galley_for(label_job(i), 1.0f));
-        cache.add(kept.back(), 1);
-    }
-    // Frame 2 uses the even labels; at frame 3 the odd ones, unused since frame 1, go.
-    for (int i = 0; i < kGalleyLabels; i += 2) ASSERT_EQ(cache.find(label_job(i), 1.0f, 2), kept[i]);
-    cache.drop_unused(2);
-    EXPECT_EQ(cache.size(), static_cast<size_t>(kGalleyLabels));
-    cache.drop_unused(3);
-    EXPECT_EQ(cache.size(), static_cast<size_t>(kGalleyLabels / 2));
-    for (int i = 0; i < kGalleyLabels; ++i) {
-        EXPECT_EQ(cache.find(label_job(i), 1.0f, 3), i % 2 == 0 ? kept[i] : nullptr) << i;
+    constexpr int kGalleyLabels = 700;
+    std::mt19937 rng(7);
+    std::vector<std::shared_ptr<const Galley>> laid_out(kGalleyLabels);
+    std::vector<uint64_t> used_frame(kGalleyLabels, 0);
+    for (uint64_t frame = 2; frame < 40; ++frame) {
+        cache.drop_unused(frame);
+        size_t expected_size = 0;
+        for (int i = 0; i < kGalleyLabels; ++i) expected_size += laid_out[i] && used_frame[i] + 1 == frame;
+        ASSERT_EQ(cache.size(), expected_size) << frame;
+        for (int i = 0; i < kGalleyLabels; ++i) {
+            if (rng() % 3 != 0) continue;  // each label is drawn in about a third of the frames
+            const bool kept = laid_out[i] && used_frame[i] + 1 == frame;
+            const auto found = cache.find(label_job(i), 1.0f, frame);
+            ASSERT_EQ(found, kept ? laid_out[i] : nullptr) << "label " << i << " frame " << frame;
+            if (!found) {
+                laid_out[i] = galley_for(label_job(i), 1.0f);
+                cache.add(laid_out[i], frame);
+            }
+            used_frame[i] = frame;
+        }
     }
 }
 

@@ -3,8 +3,9 @@
 //   cold: the shaped runs forgotten before each pass (outside the timing), so every label is shaped again;
 //   warm: the shaped runs kept, so shaping is a lookup (layout_text, no galley cache);
 //   galley: through the context's galley cache (Fonts::layout), where an unchanged label is one lookup.
-// The peer, in the same run: HarfBuzz's hb_shape alone on the same labels, each in the font our fallback
-// picks for its first character (buffer reused, glyph positions read). Ratios, timed here over the same
+// The peer, in the same run: HarfBuzz's hb_shape alone on the same labels, cut beforehand (outside the timing)
+// into the runs our layout shapes: one font of the fallback chain and one script each, since a HarfBuzz
+// buffer holds a single script (buffer reused, glyph positions read). Ratios, timed here over the same
 // passes: hb_vs_cold (target ≥ 0.9: our layout adds little over shaping), cold_vs_warm and
 // cold_vs_galley (target ≥ 20: an unchanged label costs a lookup).
 
@@ -54,16 +55,32 @@ FontDefinitions kit_definitions() {
     return context->fonts().definitions();
 }
 
-// HarfBuzz alone: each label in the HarfBuzz font of the font our fallback picks for its first character.
+// HarfBuzz alone: each label in runs of the font our fallback picks and the script HarfBuzz gives (characters
+// every script shares join the run around them), as a user of hb_shape must cut mixed text.
 class HarfBuzzPeer {
 public:
     HarfBuzzPeer(FontFaces& faces, const std::vector<std::string>& labels) : buffer_(hb_buffer_create()) {
         const FontDefinitions& definitions = faces.definitions();
         fonts_.assign(definitions.fonts.size(), nullptr);
         for (const std::string& label : labels) {
-            const size_t font = *faces.font_for(proportional_family(), to_utf32(label).front());
-            if (!fonts_[font]) fonts_[font] = make_harfbuzz_font(definitions.fonts[font].second);
-            work_.push_back({label, fonts_[font]});
+            const std::u32string chars = to_utf32(label);
+            size_t font = 0;
+            uint32_t script = 0;
+            std::string run;
+            for (const char32_t c : chars) {
+                const size_t char_font = *faces.font_for(proportional_family(), c);
+                const uint32_t char_script = character_script(c);
+                const bool script_changes = char_script != 0 && script != 0 && char_script != script;
+                if (!run.empty() && (char_font != font || script_changes)) {
+                    add_run(definitions, font, script, std::move(run));
+                    run.clear();
+                    script = 0;
+                }
+                font = char_font;
+                if (script == 0) script = char_script;
+                append_utf8(run, c);
+            }
+            add_run(definitions, font, script, std::move(run));
         }
     }
     ~HarfBuzzPeer() {
@@ -72,11 +89,12 @@ public:
     }
     int64_t run() {
         int64_t total = 0;
-        for (const auto& [label, font] : work_) {
+        for (const Run& run : work_) {
             hb_buffer_clear_contents(buffer_);
-            hb_buffer_add_utf8(buffer_, label.data(), static_cast<int>(label.size()), 0, -1);
+            hb_buffer_add_utf8(buffer_, run.text.data(), static_cast<int>(run.text.size()), 0, -1);
+            if (run.script != HB_SCRIPT_INVALID) hb_buffer_set_script(buffer_, run.script);
             hb_buffer_guess_segment_properties(buffer_);
-            hb_shape(font, buffer_, nullptr, 0);
+            hb_shape(run.font, buffer_, nullptr, 0);
             unsigned count = 0;
             const hb_glyph_position_t* positions = hb_buffer_get_glyph_positions(buffer_, &count);
             for (unsigned i = 0; i < count; ++i) total += positions[i].x_advance;
@@ -85,9 +103,21 @@ public:
     }
 
 private:
+    struct Run {
+        std::string text;
+        hb_font_t* font;
+        hb_script_t script;  // invalid: characters every script shares, left to HarfBuzz's guess
+    };
+
+    void add_run(const FontDefinitions& definitions, size_t font, uint32_t script, std::string text) {
+        if (!fonts_[font]) fonts_[font] = make_harfbuzz_font(definitions.fonts[font].second);
+        const hb_script_t hb_script = script == 0 ? HB_SCRIPT_INVALID : static_cast<hb_script_t>(script);
+        work_.push_back({std::move(text), fonts_[font], hb_script});
+    }
+
     hb_buffer_t* buffer_;
     std::vector<hb_font_t*> fonts_;
-    std::vector<std::pair<std::string, hb_font_t*>> work_;
+    std::vector<Run> work_;
 };
 
 struct Fixture {

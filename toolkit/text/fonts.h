@@ -3,11 +3,11 @@
 // and laid-out text cached while it is used. Belongs to one context and its UI thread.
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "toolkit/paint/layers.h"
 #include "toolkit/paint/mesh.h"
+#include "toolkit/text/galley_cache.h"
 #include "toolkit/text/glyph_cache.h"
 #include "toolkit/text/text_layout.h"
 
@@ -33,17 +33,10 @@ public:
     void end_frame(TextureManager& textures);
 
 private:
-    struct CachedLayout {
-        LayoutJob job;
-        float pixels_per_point = 1.0f;
-        std::shared_ptr<const Galley> galley;
-        uint64_t used_frame = 0;
-    };
-
     FontFaces faces_;
     FontAtlas atlas_;
     GlyphCache glyphs_;
-    std::unordered_multimap<uint64_t, CachedLayout> layouts_;
+    GalleyCache galleys_;
     uint64_t frame_ = 1;
 };
 

@@ -10,6 +10,12 @@ namespace {
 
 bool is_white_space(char32_t c) { return c == U' ' || c == U'\t' || c == U'\u3000' || c == U'\u00A0'; }
 
+// Most labels are ASCII: a byte below 0x80 is its own character.
+DecodedChar next_char(std::string_view text, size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    return byte < 0x80 ? DecodedChar{byte, 1} : decode_utf8(text, at);
+}
+
 // A character on its way into a row.
 struct Item {
     PlacedGlyph glyph;
@@ -36,7 +42,7 @@ public:
         const float em_pixels = format.font_id.size * pixels_per_point_;
         const FontFaces::ResolvedFamily* family = faces_.resolved(format.font_id.family);
         for (size_t at = 0; at < text.size();) {
-            const DecodedChar decoded = decode_utf8(text, at);
+            const DecodedChar decoded = next_char(text, at);
             at += decoded.length;
             const bool newline = decoded.c == U'\n';
             const auto* choice = faces_.choose_glyph(family, newline ? U' ' : decoded.c, em_pixels);
@@ -106,6 +112,8 @@ bool may_break_around(char32_t c, const TextWrapping& wrap) {
 // break opportunity of the row (white space, around CJK); a word wider than the row breaks right there.
 void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::vector<RowRange>& rows) {
     rows.assign(1, RowRange{});
+    // Without a width the rows end at newlines only, and break opportunities go unused.
+    const bool wraps = wrap.max_width < std::numeric_limits<float>::infinity();
     float x = 0.0f;
     size_t break_at = 0;  // item where a new row may start; none while not past the row's first item
     for (size_t i = 0; i < items.size(); ++i) {
@@ -131,7 +139,7 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
             }
         }
         RowRange& row = rows.back();
-        const bool breaks_around = may_break_around(c, wrap);
+        const bool breaks_around = wraps && may_break_around(c, wrap);
         if (row.end > row.begin && breaks_around) break_at = i;
         row.end = i + 1;
         x += item.glyph.advance;

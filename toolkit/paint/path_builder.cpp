@@ -42,19 +42,38 @@ void trace_ring(Vertex* __restrict out, const Vec2* __restrict directions, size_
     }
 }
 
+// Clockwise from the north-west corner: the way into the rectangle, and the corner's index in `radii`.
+constexpr Vec2 kInward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+constexpr int kCorner[4] = {0, 1, 3, 2};
+
+// The corners of the rectangle grown by `offset`, clockwise from the north-west; the rectangle collapses
+// to its centre line where it would turn inside out.
+std::array<Vec2, 4> grown_corners(const Rect& rect, float offset) {
+    Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
+    if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
+    if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
+    return {r.min, Vec2{r.max.x, r.min.y}, r.max, Vec2{r.min.x, r.max.y}};
+}
+
+// The four corners of one row: each one's centre and radius, in tracing order.
+struct CornerRing {
+    float centre_x[4];
+    float centre_y[4];
+    float radius[4];
+    uint32_t colour_word;
+};
+
 // Writes the four corner arcs of `count` steps each, one after another: each step's four points are
 // worked out side by side.
-void trace_corners(Vertex* __restrict out, const CornerStep* __restrict steps, size_t count,
-                   const float (&centre_x)[4], const float (&centre_y)[4], const float (&radius)[4],
-                   uint32_t colour_word) {
+void trace_corners(Vertex* __restrict out, const CornerStep* __restrict steps, size_t count, const CornerRing& ring) {
     Vertex* const corner_out[4] = {out, out + count, out + 2 * count, out + 3 * count};
     for (size_t j = 0; j < count; ++j) {
         float x[4], y[4];
         for (int k = 0; k < 4; ++k) {
-            x[k] = centre_x[k] + radius[k] * steps[j].x[k];
-            y[k] = centre_y[k] + radius[k] * steps[j].y[k];
+            x[k] = ring.centre_x[k] + ring.radius[k] * steps[j].x[k];
+            y[k] = ring.centre_y[k] + ring.radius[k] * steps[j].y[k];
         }
-        for (int k = 0; k < 4; ++k) write_solid_vertex(corner_out[k] + j, {x[k], y[k]}, colour_word);
+        for (int k = 0; k < 4; ++k) write_solid_vertex(corner_out[k] + j, {x[k], y[k]}, ring.colour_word);
     }
 }
 
@@ -122,8 +141,12 @@ CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)
     radius = r * std::sqrt(2.0f * kPi / (n * std::sin(2.0f * kPi / n)));
 }
 
-void CircleOutline::trace(Vertex* out, float offset, Color32 color) const {
-    trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + offset), color.word());
+void CircleOutline::trace(Vertex* out, std::span<const OutlineRow> rows) const {
+    for (const OutlineRow& row : rows) {
+        trace_ring(out, directions.data(), directions.size(), center, std::max(0.0f, radius + row.offset),
+                   row.color.word());
+        out += directions.size();
+    }
 }
 
 RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float pixels_per_point) : rect(r) {
@@ -148,37 +171,38 @@ RoundedRectOutline::RoundedRectOutline(const Rect& r, CornerRadius radius, float
     }
 }
 
-void RoundedRectOutline::trace(Vertex* out, float offset, Color32 color) const {
-    Rect r{rect.min - Vec2{offset, offset}, rect.max + Vec2{offset, offset}};
-    if (r.min.x > r.max.x) r.min.x = r.max.x = (rect.min.x + rect.max.x) * 0.5f;
-    if (r.min.y > r.max.y) r.min.y = r.max.y = (rect.min.y + rect.max.y) * 0.5f;
-    const uint32_t colour_word = color.word();
-    // Clockwise from the north-west corner, each with its sharp point and the way into the rectangle.
-    const Vec2 sharp[4] = {r.min, {r.max.x, r.min.y}, r.max, {r.min.x, r.max.y}};
-    constexpr Vec2 kInward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
-    constexpr int kCorner[4] = {0, 1, 3, 2};
+void RoundedRectOutline::trace(Vertex* out, std::span<const OutlineRow> rows) const {
     if (!steps.empty()) {
         // Corners with one segment count go side by side, a step of all four at a time: most arcs have a
         // handful of points, so a loop per corner spent more on starting than on points.
-        float centre_x[4], centre_y[4], radius[4];
-        for (int k = 0; k < 4; ++k) {
-            radius[k] = std::max(0.0f, radii[kCorner[k]] + offset);
-            centre_x[k] = sharp[k].x + kInward[k].x * radius[k];
-            centre_y[k] = sharp[k].y + kInward[k].y * radius[k];
+        for (const OutlineRow& row : rows) {
+            const std::array<Vec2, 4> sharp = grown_corners(rect, row.offset);
+            CornerRing ring;
+            for (int k = 0; k < 4; ++k) {
+                ring.radius[k] = std::max(0.0f, radii[kCorner[k]] + row.offset);
+                ring.centre_x[k] = sharp[k].x + kInward[k].x * ring.radius[k];
+                ring.centre_y[k] = sharp[k].y + kInward[k].y * ring.radius[k];
+            }
+            ring.colour_word = row.color.word();
+            trace_corners(out, steps.data(), steps.size(), ring);
+            out += 4 * steps.size();
         }
-        trace_corners(out, steps.data(), steps.size(), centre_x, centre_y, radius, colour_word);
         return;
     }
-    for (int k = 0; k < 4; ++k) {
-        const int i = kCorner[k];
-        if (segments[i] == 0) {
-            write_solid_vertex(out++, sharp[k], colour_word);
-            continue;
+    for (const OutlineRow& row : rows) {
+        const std::array<Vec2, 4> sharp = grown_corners(rect, row.offset);
+        const uint32_t colour_word = row.color.word();
+        for (int k = 0; k < 4; ++k) {
+            const int i = kCorner[k];
+            if (segments[i] == 0) {
+                write_solid_vertex(out++, sharp[k], colour_word);
+                continue;
+            }
+            const float radius = std::max(0.0f, radii[i] + row.offset);
+            const Vec2 centre{sharp[k].x + kInward[k].x * radius, sharp[k].y + kInward[k].y * radius};
+            trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, colour_word);
+            out += directions[i].size();
         }
-        const float radius = std::max(0.0f, radii[i] + offset);
-        const Vec2 centre{sharp[k].x + kInward[k].x * radius, sharp[k].y + kInward[k].y * radius};
-        trace_ring(out, directions[i].data(), directions[i].size(), centre, radius, colour_word);
-        out += directions[i].size();
     }
 }
 

@@ -33,6 +33,12 @@ struct CornerStep {
 // The segments + 1 steps of the quarter arcs of `segments` steps, kept for the thread like the arcs.
 std::span<const CornerStep> corner_steps(int segments);
 
+// One row of an outline: traced at `offset` outside its edge, in the colour.
+struct OutlineRow {
+    float offset = 0.0f;
+    Color32 color;
+};
+
 struct CircleOutline {
     Vec2 center;
     float radius = 0.0f;  // of the polygon, which covers the circle's area
@@ -41,8 +47,13 @@ struct CircleOutline {
 
     CircleOutline(Vec2 center, float radius, float pixels_per_point);
     size_t point_count() const { return directions.size(); }
-    // The circle of radius + offset (at least 0), as point_count() vertices in the colour on the white texel.
-    void trace(Vertex* out, float offset, Color32 color) const;
+    // Each row the circle of radius + offset (at least 0), as point_count() vertices in the row's colour on
+    // the white texel; the rows one after another.
+    void trace(Vertex* out, std::span<const OutlineRow> rows) const;
+    void trace(Vertex* out, float offset, Color32 color) const {
+        const OutlineRow row{offset, color};
+        trace(out, {&row, 1});
+    }
 };
 
 struct RoundedRectOutline {
@@ -61,10 +72,14 @@ struct RoundedRectOutline {
         for (int i = 0; i < 4; ++i) n += static_cast<size_t>(segments[i]) + 1;
         return n;
     }
-    // The rectangle grown by `offset` on every side (collapsing to its centre line where it would turn
-    // inside out), each rounded corner's radius grown by it (not below 0), as point_count() vertices in the
-    // colour on the white texel. Sharp corners stay sharp.
-    void trace(Vertex* out, float offset, Color32 color) const;
+    // Each row the rectangle grown by the row's offset on every side (collapsing to its centre line where
+    // it would turn inside out), each rounded corner's radius grown by it (not below 0), as point_count()
+    // vertices in the row's colour on the white texel; the rows one after another. Sharp corners stay sharp.
+    void trace(Vertex* out, std::span<const OutlineRow> rows) const;
+    void trace(Vertex* out, float offset, Color32 color) const {
+        const OutlineRow row{offset, color};
+        trace(out, {&row, 1});
+    }
 };
 
 }  // namespace veltrane::toolkit

@@ -91,9 +91,10 @@ private:
     void fill_outline(const Outline& outline, Color32 color, float feather);
     template <typename Outline>
     void stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color);
-    // Appends the outline traced at `offset` as one row of vertices; returns the row's first index.
+    // Appends the outline traced at each row's offset, one row of vertices after another; returns the
+    // first row's first index.
     template <typename Outline>
-    uint32_t add_outline_row(const Outline& outline, float offset, Color32 color);
+    uint32_t add_outline_rows(const Outline& outline, std::span<const OutlineRow> rows);
     // Joins `rows` closed rows of `count` vertices each, one after another from `first`, each to the
     // next point to point.
     void join_rows(uint32_t first, uint32_t rows, uint32_t count);
@@ -245,9 +246,9 @@ void Tessellator::shadow(const ShadowShape& s) {
 }
 
 template <typename Outline>
-uint32_t Tessellator::add_outline_row(const Outline& outline, float offset, Color32 color) {
+uint32_t Tessellator::add_outline_rows(const Outline& outline, std::span<const OutlineRow> rows) {
     const uint32_t start = mesh_.vertex_count();
-    outline.trace(mesh_.reserve_vertices(outline.point_count()), offset, color);
+    outline.trace(mesh_.reserve_vertices(outline.point_count() * rows.size()), rows);
     return start;
 }
 
@@ -256,8 +257,8 @@ template <typename Outline>
 void Tessellator::fill_outline(const Outline& outline, Color32 color, float feather) {
     const auto n = static_cast<uint32_t>(outline.point_count());
     if (n < 3) return;
-    const uint32_t in = add_outline_row(outline, -0.5f * feather, color);
-    add_outline_row(outline, 0.5f * feather, kClear);
+    const OutlineRow rows[2] = {{-0.5f * feather, color}, {0.5f * feather, kClear}};
+    const uint32_t in = add_outline_rows(outline, rows);
     uint32_t* __restrict fan = mesh_.reserve_indices(3 * size_t{n - 2});
     // Triangles (in, in + i - 1, in + i) for i from 2, four at a time.
     constexpr IndexRun kFourOn{0, 4, 4, 0, 4, 4, 0, 4, 4, 0, 4, 4};
@@ -274,18 +275,14 @@ template <typename Outline>
 void Tessellator::stroke_outline(const Outline& outline, float centre_offset, float width, Color32 color) {
     const float width_px = width * ppp_;
     const float h = 0.5f * feather_;
-    struct Row {
-        float offset;
-        Color32 color;
-    };
+    const float o = centre_offset;
     const bool thin = width_px <= 1.0f;
     const Color32 c = thin ? scale_colour(color, width_px) : color;
-    const Row thin_rows[3] = {{feather_, kClear}, {0.0f, c}, {-feather_, kClear}};
-    const Row thick_rows[4] = {{0.5f * width + h, kClear}, {0.5f * width - h, color}, {-0.5f * width + h, color},
-                               {-0.5f * width - h, kClear}};
-    const std::span<const Row> rows = thin ? std::span<const Row>(thin_rows) : std::span<const Row>(thick_rows);
-    const uint32_t first = mesh_.vertex_count();
-    for (const Row& row : rows) add_outline_row(outline, centre_offset + row.offset, row.color);
+    const OutlineRow thin_rows[3] = {{o + feather_, kClear}, {o + 0.0f, c}, {o + -feather_, kClear}};
+    const OutlineRow thick_rows[4] = {{o + (0.5f * width + h), kClear}, {o + (0.5f * width - h), color},
+                                      {o + (-0.5f * width + h), color}, {o + (-0.5f * width - h), kClear}};
+    const std::span<const OutlineRow> rows = thin ? std::span<const OutlineRow>(thin_rows) : std::span<const OutlineRow>(thick_rows);
+    const uint32_t first = add_outline_rows(outline, rows);
     join_rows(first, static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(outline.point_count()));
 }
 

@@ -149,7 +149,8 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
 
 // Cuts the rows to the row limit and ends the last kept row with the overflow character, dropping whole
 // characters and trailing white space until it fits. The new last row's items go to the end of the list.
-void elide(Items& items, std::vector<RowRange>& rows, const LayoutJob& job) {
+// Kept out of layout_text's body: few labels are cut, and the hot loop stays small in the instruction cache.
+[[gnu::cold, gnu::noinline]] void elide(Items& items, std::vector<RowRange>& rows, const LayoutJob& job) {
     const TextWrapping& wrap = job.wrap;
     rows.resize(wrap.max_rows);
     RowRange& row = rows.back();

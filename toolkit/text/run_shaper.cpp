@@ -46,6 +46,9 @@ uint32_t character_script(char32_t c) {
 RunShaper::RunShaper(const FontDefinitions& definitions, const std::vector<bool>& opened)
     : fonts_(definitions.fonts.size(), nullptr), buffer_(hb_buffer_create()), slots_(kInitialSlots) {
     VELTRANE_CHECK_MSG(hb_buffer_allocation_successful(buffer_), "HarfBuzz could not make a buffer");
+    // Clusters stay one per character unless glyphs really merge them (ligatures), and the cluster of a
+    // glyph is its first character's index in the run. Clearing the buffer's contents keeps this.
+    hb_buffer_set_cluster_level(buffer_, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
     for (size_t i = 0; i < fonts_.size(); ++i) {
         if (opened[i]) fonts_[i] = make_harfbuzz_font(definitions.fonts[i].second);
     }
@@ -116,16 +119,13 @@ void RunShaper::clear() {
 
 void RunShaper::run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
                              std::span<ShapedChar> out) {
-    std::fill(out.begin(), out.end(), ShapedChar{});
     hb_font_t* hb_font = fonts_[font];
     if (run.empty() || hb_font == nullptr) return;
     hb_buffer_t* buffer = buffer_;
     hb_buffer_clear_contents(buffer);
-    // Clusters stay one per character unless glyphs really merge them (ligatures), and the cluster of a
-    // glyph is its first character's index in the run.
-    hb_buffer_set_cluster_level(buffer, HB_BUFFER_CLUSTER_LEVEL_MONOTONE_CHARACTERS);
-    hb_buffer_set_direction(buffer, HB_DIRECTION_LTR);
-    hb_buffer_set_script(buffer, script == 0 ? HB_SCRIPT_COMMON : static_cast<hb_script_t>(script));
+    const hb_segment_properties_t properties{
+        HB_DIRECTION_LTR, script == 0 ? HB_SCRIPT_COMMON : static_cast<hb_script_t>(script), nullptr, nullptr, nullptr};
+    hb_buffer_set_segment_properties(buffer, &properties);
     const auto length = static_cast<int>(run.size());
     hb_buffer_add_utf32(buffer, reinterpret_cast<const uint32_t*>(run.data()), length, 0, length);
     hb_shape(hb_font, buffer, nullptr, 0);
@@ -153,8 +153,8 @@ void RunShaper::run_harfbuzz(size_t font, float pixels, uint32_t script, std::u3
         if (chars == glyphs) {
             for (unsigned i = 0; i < chars; ++i) {
                 const hb_glyph_position_t& p = positions[g + i];
-                out[first_char + i] = {infos[g + i].codepoint, p.x_advance * to_pixels_x, p.x_offset * to_pixels_x,
-                                       p.y_offset * to_pixels_y, true};
+                out[first_char + i] = {p.x_advance * to_pixels_x, p.x_offset * to_pixels_x, p.y_offset * to_pixels_y,
+                                       static_cast<uint16_t>(infos[g + i].codepoint), true};
             }
         } else {
             // Glyphs and characters do not pair up: the first glyph stands for the cluster.
@@ -162,8 +162,8 @@ void RunShaper::run_harfbuzz(size_t font, float pixels, uint32_t script, std::u3
             for (unsigned i = g; i < end_glyph; ++i) advance += positions[i].x_advance;
             const float share = advance * to_pixels_x / static_cast<float>(chars);
             for (unsigned i = 0; i < chars; ++i) {
-                out[first_char + i] = {infos[g].codepoint, share, positions[g].x_offset * to_pixels_x,
-                                       positions[g].y_offset * to_pixels_y, i == 0};
+                out[first_char + i] = {share, positions[g].x_offset * to_pixels_x, positions[g].y_offset * to_pixels_y,
+                                       static_cast<uint16_t>(infos[g].codepoint), i == 0};
             }
         }
         g = end_glyph;

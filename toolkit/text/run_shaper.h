@@ -20,10 +20,10 @@ namespace veltrane::toolkit {
 
 // One character of a shaped run; lengths in pixels at the size the run was shaped at.
 struct ShapedChar {
-    uint32_t glyph = 0;
     float advance = 0.0f;
     float x_offset = 0.0f;  // from the pen position, rightward
     float y_offset = 0.0f;  // from the baseline, upward
+    uint16_t glyph = 0;     // a font holds at most 65,535 glyphs
     // False for the later characters of a ligature: the first one draws the glyph, and the cluster's
     // advance is shared evenly so a cursor can still stand between them.
     bool ink = true;
@@ -59,6 +59,7 @@ private:
     // The slot holding the run, or the free slot where it belongs.
     Entry& slot_for(uint64_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run);
     void grow_slots();
+    // Fills `out`, which arrives default-initialised: characters no glyph stands for keep nothing.
     void run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
                       std::span<ShapedChar> out);
 

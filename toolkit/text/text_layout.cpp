@@ -112,16 +112,25 @@ bool may_break_around(char32_t c, const TextWrapping& wrap) {
 // break opportunity of the row (white space, around CJK); a word wider than the row breaks right there.
 void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::vector<RowRange>& rows) {
     rows.assign(1, RowRange{});
-    // Without a width the rows end at newlines only, and break opportunities go unused.
-    const bool wraps = wrap.max_width < std::numeric_limits<float>::infinity();
+    const auto end_row_at_newline = [&rows](size_t newline) {
+        rows.back().end = newline + 1;
+        rows.back().ends_with_newline = true;
+        rows.push_back({newline + 1, newline + 1, false});
+    };
+    // Without a width the rows end at newlines only: no widths to add up, no break opportunities to track.
+    if (!(wrap.max_width < std::numeric_limits<float>::infinity())) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (items[i].newline) end_row_at_newline(i);
+        }
+        rows.back().end = items.size();
+        return;
+    }
     float x = 0.0f;
     size_t break_at = 0;  // item where a new row may start; none while not past the row's first item
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.newline) {
-            rows.back().end = i + 1;
-            rows.back().ends_with_newline = true;
-            rows.push_back({i + 1, i + 1, false});
+            end_row_at_newline(i);
             x = 0.0f;
             continue;
         }
@@ -139,7 +148,7 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
             }
         }
         RowRange& row = rows.back();
-        const bool breaks_around = wraps && may_break_around(c, wrap);
+        const bool breaks_around = may_break_around(c, wrap);
         if (row.end > row.begin && breaks_around) break_at = i;
         row.end = i + 1;
         x += item.glyph.advance;
@@ -149,7 +158,8 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
 
 // Cuts the rows to the row limit and ends the last kept row with the overflow character, dropping whole
 // characters and trailing white space until it fits. The new last row's items go to the end of the list.
-void elide(Items& items, std::vector<RowRange>& rows, const LayoutJob& job) {
+// Kept out of layout_text's body: few labels are cut, and the hot loop stays small in the instruction cache.
+[[gnu::cold, gnu::noinline]] void elide(Items& items, std::vector<RowRange>& rows, const LayoutJob& job) {
     const TextWrapping& wrap = job.wrap;
     rows.resize(wrap.max_rows);
     RowRange& row = rows.back();

@@ -44,7 +44,7 @@ geometry
 # tried again, as a user would.
 double_click_until_width() {
     local want=$1
-    for _ in 1 2 3 4 5; do
+    for _ in $(seq 8); do
         geometry
         xdotool mousemove $((X + 600)) $((Y + 22)); sleep 0.3
         xdotool click --repeat 2 --delay 150 1; sleep 1

@@ -48,7 +48,7 @@ inline float max_magnitude(FloatLanes pair) {
     using BitLanes = unsigned __attribute__((vector_size(16)));
     const FloatLanes a = reinterpret_cast<FloatLanes>(reinterpret_cast<BitLanes>(pair) & 0x7fffffffu);  // |x|
     const FloatLanes b = __builtin_shufflevector(a, a, 1, 0, 3, 2);
-    return ((a >= b) | (b != b) ? a : b)[0];
+    return (((a >= b) | (b != b)) ? a : b)[0];
 }
 
 inline float max_magnitude(float left, float right) { return max_magnitude(FloatLanes{left, right, 0.0f, 0.0f}); }

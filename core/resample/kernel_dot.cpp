@@ -31,6 +31,16 @@ float combine(const float (&window_sums)[kKernelDotGroup], std::size_t shift) {
     return (total[0] + total[1]) + (total[2] + total[3]);
 }
 
+// Holds a loaded value in its register. Without it GCC loads the samples again for each kernel and the kernel
+// again for each channel. Clang checks the register's width against the body's own instruction set before the
+// body is inlined into a wider form, so it is left without.
+template <typename Lanes>
+[[gnu::always_inline]] inline void keep_in_register([[maybe_unused]] Lanes& value) {
+#if !defined(__clang__)
+    asm("" : "+x"(value));
+#endif
+}
+
 // Each form keeps the 8 sums of every frame and channel in registers of its width, in order, and spills
 // them for combine. Frame f's kernel starts shifts[f] taps into the window. The body is inlined into each
 // form, where it is compiled for that form's instruction set.
@@ -45,17 +55,15 @@ template <typename Lanes, std::size_t Frames, std::size_t Channels>
     }
     for (std::size_t i = 0; i < taps; i += kKernelDotGroup) {
         for (std::size_t a = 0; a < kRegisters; ++a) {
-            // Each load is held in a register: the compiler would otherwise load the samples again for
-            // each kernel and the kernel again for each channel.
             Lanes x[Channels];
             for (std::size_t c = 0; c < Channels; ++c) {
                 std::memcpy(&x[c], samples[c] + i + kWidth * a, sizeof x[c]);
-                asm("" : "+x"(x[c]));
+                keep_in_register(x[c]);
             }
             for (std::size_t f = 0; f < Frames; ++f) {
                 Lanes k;
                 std::memcpy(&k, kernels[f] + i + kWidth * a, sizeof k);
-                asm("" : "+x"(k));
+                keep_in_register(k);
                 for (std::size_t c = 0; c < Channels; ++c) sums[f][c][a] += k * x[c];
             }
         }

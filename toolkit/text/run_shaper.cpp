@@ -63,14 +63,17 @@ std::span<const ShapedChar> RunShaper::shape(size_t font, float pixels, uint32_t
     if (run.empty()) return {};
     const auto font_key = static_cast<uint32_t>(font);
     const auto pixel_bits = std::bit_cast<uint32_t>(pixels);
-    uint64_t hash = std::hash<std::u32string_view>{}(run);
-    hash = (hash ^ font_key) * 0x9E3779B97F4A7C15ull;
-    hash = (hash ^ pixel_bits) * 0x9E3779B97F4A7C15ull;
-    hash ^= hash >> 29;
+    uint64_t mixed = std::hash<std::u32string_view>{}(run);
+    mixed = (mixed ^ font_key) * 0x9E3779B97F4A7C15ull;
+    mixed = (mixed ^ pixel_bits) * 0x9E3779B97F4A7C15ull;
+    const auto hash = static_cast<uint32_t>(mixed ^ (mixed >> 29));
     // Room for one more run is made before the lookup, so a miss fills the slot the lookup found.
-    if ((used_slots_ + 1) * 2 > slots_.size()) grow_slots();
-    Entry* slot = &slot_for(hash, font_key, pixel_bits, run);
-    if (slot->length != 0) return std::span<const ShapedChar>(shaped_).subspan(slot->offset, slot->length);
+    if ((entries_.size() + 1) * 2 > slots_.size()) grow_slots();
+    Slot* slot = &slot_for(hash, font_key, pixel_bits, run);
+    if (slot->entry != 0) {
+        const Entry& found = entries_[slot->entry - 1];
+        return std::span<const ShapedChar>(shaped_).subspan(found.offset, found.length);
+    }
 
     if (texts_.size() + run.size() > kMaxCachedChars) {
         clear();
@@ -81,38 +84,40 @@ std::span<const ShapedChar> RunShaper::shape(size_t font, float pixels, uint32_t
     shaped_.resize(texts_.size());
     const std::span<ShapedChar> out = std::span<ShapedChar>(shaped_).subspan(offset, run.size());
     run_harfbuzz(font, pixels, script, run, out);
-    *slot = {hash, font_key, pixel_bits, offset, static_cast<uint32_t>(run.size())};
-    ++used_slots_;
+    entries_.push_back({font_key, pixel_bits, offset, static_cast<uint32_t>(run.size())});
+    *slot = {hash, static_cast<uint32_t>(entries_.size())};
     return out;
 }
 
-RunShaper::Entry& RunShaper::slot_for(uint64_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run) {
+RunShaper::Slot& RunShaper::slot_for(uint32_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run) {
     const size_t mask = slots_.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask) {
-        Entry& entry = slots_[i];
-        if (entry.length == 0) return entry;
-        if (entry.hash == hash && entry.font == font && entry.pixel_bits == pixel_bits &&
-            entry.length == run.size() && std::u32string_view(texts_).substr(entry.offset, entry.length) == run) {
-            return entry;
+        Slot& slot = slots_[i];
+        if (slot.entry == 0) return slot;
+        if (slot.hash != hash) continue;
+        const Entry& entry = entries_[slot.entry - 1];
+        if (entry.font == font && entry.pixel_bits == pixel_bits && entry.length == run.size() &&
+            std::u32string_view(texts_).substr(entry.offset, entry.length) == run) {
+            return slot;
         }
     }
 }
 
 void RunShaper::grow_slots() {
-    std::vector<Entry> old(slots_.size() * 2);
+    std::vector<Slot> old(slots_.size() * 2);
     old.swap(slots_);
     const size_t mask = slots_.size() - 1;
-    for (const Entry& entry : old) {
-        if (entry.length == 0) continue;
-        size_t i = entry.hash & mask;
-        while (slots_[i].length != 0) i = (i + 1) & mask;
-        slots_[i] = entry;
+    for (const Slot& slot : old) {
+        if (slot.entry == 0) continue;
+        size_t i = slot.hash & mask;
+        while (slots_[i].entry != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 
 void RunShaper::clear() {
-    std::fill(slots_.begin(), slots_.end(), Entry{});
-    used_slots_ = 0;
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    entries_.clear();
     texts_.clear();
     shaped_.clear();
 }

@@ -47,17 +47,22 @@ public:
 
 private:
     // A remembered run: its characters and its shaped entries lie at [offset, offset + length) of
-    // `texts_` and `shaped_`, so remembering a run allocates nothing of its own. Length 0: a free slot.
+    // `texts_` and `shaped_`, so remembering a run allocates nothing of its own.
     struct Entry {
-        uint64_t hash = 0;
         uint32_t font = 0;
         uint32_t pixel_bits = 0;
         uint32_t offset = 0;
         uint32_t length = 0;
     };
+    // A slot of the hash table: the low half of the run's hash and which entry it is (1-based; 0: free).
+    // Slots are kept this small so the table stays in cache while every label of a window is shaped.
+    struct Slot {
+        uint32_t hash = 0;
+        uint32_t entry = 0;
+    };
 
     // The slot holding the run, or the free slot where it belongs.
-    Entry& slot_for(uint64_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run);
+    Slot& slot_for(uint32_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run);
     void grow_slots();
     // Fills `out`, which arrives default-initialised: characters no glyph stands for keep nothing.
     void run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
@@ -66,8 +71,8 @@ private:
     std::vector<hb_font_t*> fonts_;  // parallel to the definitions' fonts; null: not opened
     hb_buffer_t* buffer_ = nullptr;
     // Open addressing with linear probing; a power of two in size, at most half full.
-    std::vector<Entry> slots_;
-    size_t used_slots_ = 0;
+    std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
     std::u32string texts_;
     std::vector<ShapedChar> shaped_;
 };

@@ -19,9 +19,9 @@ DecodedChar next_char(std::string_view text, size_t at) {
 // A character on its way into a row.
 struct Item {
     PlacedGlyph glyph;
-    FontFaces::Metrics metrics;
-    uint32_t script = 0;
-    bool newline = false;
+    const FontFaces::GlyphChoice* choice = nullptr;  // its font's metrics and its script
+
+    bool newline() const { return glyph.c == U'\n'; }
 };
 
 // The characters of a job, each with the font that draws it, then shaped run by run. The lists are the
@@ -53,9 +53,7 @@ public:
             item.glyph.glyph_index = choice->glyph;
             item.glyph.pixels = choice->pixels;
             item.glyph.section = section;
-            item.metrics = choice->metrics;
-            item.script = choice->script;
-            item.newline = newline;
+            item.choice = choice;
             list.push_back(item);
             chars_.push_back(decoded.c);
         }
@@ -64,27 +62,30 @@ public:
     // Shapes the items from `first` on: runs of one section, font and script between newlines.
     void shape_from(size_t first) {
         for (size_t begin = first; begin < list.size();) {
-            if (list[begin].newline) {
+            if (list[begin].newline()) {
                 ++begin;
                 continue;
             }
             const PlacedGlyph& head = list[begin].glyph;
-            uint32_t script = list[begin].script;
+            uint32_t script = list[begin].choice->script;
             size_t end = begin + 1;
             for (; end < list.size(); ++end) {
                 const Item& item = list[end];
-                if (item.newline || item.glyph.section != head.section || item.glyph.font != head.font) break;
-                if (item.script != 0 && script != 0 && item.script != script) break;
-                if (script == 0) script = item.script;
+                if (item.newline() || item.glyph.section != head.section || item.glyph.font != head.font) break;
+                const uint32_t item_script = item.choice->script;
+                if (item_script != 0 && script != 0 && item_script != script) break;
+                if (script == 0) script = item_script;
             }
             const auto shaped = faces_.shape_run(head.font, head.pixels, script,
                                                  std::u32string_view(chars_).substr(begin, end - begin));
+            // Multiplying, not dividing, per character: the same at 1x and 2x, within a bit otherwise.
+            const float points_per_pixel = 1.0f / pixels_per_point_;
             for (size_t i = begin; i < end; ++i) {
                 const ShapedChar& s = shaped[i - begin];
                 PlacedGlyph& glyph = list[i].glyph;
                 glyph.glyph_index = s.glyph;
-                glyph.advance = s.advance / pixels_per_point_;
-                glyph.offset = {s.x_offset / pixels_per_point_, -s.y_offset / pixels_per_point_};
+                glyph.advance = s.advance * points_per_pixel;
+                glyph.offset = {s.x_offset * points_per_pixel, -s.y_offset * points_per_pixel};
                 glyph.ink = s.ink;
             }
             begin = end;
@@ -120,7 +121,7 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
     // Without a width the rows end at newlines only: no widths to add up, no break opportunities to track.
     if (!(wrap.max_width < std::numeric_limits<float>::infinity())) {
         for (size_t i = 0; i < items.size(); ++i) {
-            if (items[i].newline) end_row_at_newline(i);
+            if (items[i].newline()) end_row_at_newline(i);
         }
         rows.back().end = items.size();
         return;
@@ -129,7 +130,7 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
     size_t break_at = 0;  // item where a new row may start; none while not past the row's first item
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
-        if (item.newline) {
+        if (item.newline()) {
             end_row_at_newline(i);
             x = 0.0f;
             continue;
@@ -165,7 +166,7 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
     RowRange& row = rows.back();
     std::vector<Item> last(items.list.begin() + static_cast<ptrdiff_t>(row.begin),
                            items.list.begin() + static_cast<ptrdiff_t>(row.end));
-    if (!last.empty() && last.back().newline) last.pop_back();
+    if (!last.empty() && last.back().newline()) last.pop_back();
     row.ends_with_newline = false;
 
     const uint32_t section = last.empty() ? 0 : last.back().glyph.section;
@@ -236,7 +237,7 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     // An empty row takes the metrics of the first character, or of the first section's font.
     FontFaces::Metrics first_metrics{};
     if (!items.list.empty()) {
-        first_metrics = items.list.front().metrics;
+        first_metrics = items.list.front().choice->metrics;
     } else if (!job.sections.empty()) {
         if (const auto font = faces.font_for(job.sections[0].format.font_id.family, U' ')) {
             first_metrics = faces.metrics(*font, job.sections[0].format.font_id.size * pixels_per_point);
@@ -263,10 +264,10 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
         float pen = 0.0f;
         for (size_t i = range.begin; i < range.end; ++i) {
             const Item& item = items.list[i];
-            metrics.ascent = std::max(metrics.ascent, item.metrics.ascent);
-            metrics.descent = std::max(metrics.descent, item.metrics.descent);
-            metrics.row_height = std::max(metrics.row_height, item.metrics.row_height);
-            if (item.newline) continue;
+            metrics.ascent = std::max(metrics.ascent, item.choice->metrics.ascent);
+            metrics.descent = std::max(metrics.descent, item.choice->metrics.descent);
+            metrics.row_height = std::max(metrics.row_height, item.choice->metrics.row_height);
+            if (item.newline()) continue;
             PlacedGlyph glyph = item.glyph;
             glyph.x = pen;
             pen += glyph.advance;

@@ -38,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 enum Scenario { idle, pointer, meters };
 using bench::kTickSeconds;
+using bench::smallest;
 
 // One editor of one plug-in instance whose processor plays the test signal, and a peer renderer that draws
 // every frame the editor draws a second time.
@@ -132,8 +133,6 @@ void BM_EditorTick(benchmark::State& state) {
     state.SetLabel(std::string(scenario == idle ? "idle" : scenario == pointer ? "pointer moving" : "meters moving") +
                    (scale == 1.0f ? " at 1080x680" : " at 1620x1020"));
 }
-
-double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 BENCHMARK(BM_EditorTick)
     ->ArgsProduct({{idle, pointer, meters}, {0, 1}})

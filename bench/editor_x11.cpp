@@ -32,6 +32,7 @@ using namespace veltrane::plugin;
 using Clock = std::chrono::steady_clock;
 
 using bench::kTickSeconds;
+using bench::smallest;
 
 // One host connection for the whole run: a server whose last client leaves resets and refuses the next one
 // for a moment.
@@ -151,8 +152,6 @@ void BM_WholeTick(benchmark::State& state) {
     state.counters["frame_share_of_tick"] = (tick_seconds - present_seconds) / per_tick;
     state.SetLabel("meters moving at 1080x680");
 }
-
-double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 BENCHMARK(BM_Present)
     ->ArgsProduct({{1080, 2160}, {1, 0}})

@@ -2,14 +2,19 @@
 // One in-process plug-in instance whose processor plays the test signal 16 ms at a time, so an editor built on
 // its session has moving meters; and the raster thread count the editor benchmarks draw with.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "plugin/tests/processing_fixture.h"
 
 namespace veltrane::bench {
 
 inline constexpr double kTickSeconds = 0.016;
+
+// The repetitions' smallest figure, reported beside the median: the run least disturbed by the machine.
+inline double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 inline constexpr int kRate = 48000;
 inline constexpr int kTickFrames = kRate * 16 / 1000;
 

@@ -1,6 +1,6 @@
 // The mesh rasteriser on typical interface shapes at each instruction level: a 300 × 40 rounded button
 // with a feathered edge, a full-width panel (opaque and translucent), a run of 12-pixel glyphs, an image at
-// 1:1 and a gradient. Each level is timed against the baseline level in the same run: ratio_to_level0
+// 1:1, a gradient and the thin translucent strips of a twelve-row waterfall (the live analysis view). Each level is timed against the baseline level in the same run: ratio_to_level0
 // above 1 means faster than the baseline.
 
 #include <benchmark/benchmark.h>
@@ -15,7 +15,7 @@ namespace {
 
 using namespace veltrane::raster;
 
-enum Shape { button, panel, translucent_panel, glyphs, image, gradient_mesh };
+enum Shape { button, panel, translucent_panel, glyphs, image, gradient_mesh, waterfall };
 
 struct Scene {
     PreparedMesh mesh;
@@ -63,6 +63,10 @@ Scene scene(Shape shape) {
         case gradient_mesh:
             s.width = 300, s.height = 200;
             testing::gradient(mesh, 0.0f, 0.0f, 300.0f, 200.0f);
+            break;
+        case waterfall:
+            s.width = 584, s.height = 310;
+            testing::ribbons(mesh, 584.0f, 310.0f, 12);
             break;
     }
     s.mesh = mesh.mesh;
@@ -112,7 +116,7 @@ void BM_Fill(benchmark::State& state) {
 
 void shape_arguments(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"level", "shape"});
-    for (int shape : {button, panel, translucent_panel, glyphs, image, gradient_mesh}) {
+    for (int shape : {button, panel, translucent_panel, glyphs, image, gradient_mesh, waterfall}) {
         for (int level : {0, 1, 2}) benchmark->Args({level, shape});
     }
 }

@@ -63,6 +63,39 @@ inline void gradient(MeshBuilder& mesh, float x0, float y0, float x1, float y1) 
     }
 }
 
+// Rows of a perspective waterfall as the analysis view paints them: for every row, 121 columns a few pixels
+// apart, each a vertical strip of six vertex-coloured vertices over a thin band, joined to the previous
+// column by five quads; older rows narrower, flatter and higher. Mostly translucent, thin triangles.
+inline void ribbons(MeshBuilder& mesh, float width, float height, int rows) {
+    constexpr int columns = 121;
+    constexpr float offsets[6] = {-1.8f, -0.45f, 0.0f, 0.24f, 0.81f, 2.2f};
+    constexpr float weights[6] = {0.0f, 0.065f, 0.33f, 0.16f, 0.52f, 0.0f};
+    for (int row = 0; row < rows; ++row) {
+        const float depth = static_cast<float>(row) / static_cast<float>(std::max(rows, 1));
+        const float narrow = 1.0f - 0.4f * depth;
+        const float left = 0.5f * width * (1.0f - narrow) + 0.036f * depth * width;
+        const float baseline = height - 0.652f * depth * height;
+        const float thickness = (0.023f * depth + 0.044f) * height;
+        for (int c = 0; c < columns; ++c) {
+            const float t = static_cast<float>(c) / (columns - 1);
+            const float x = left + t * width * narrow;
+            const float rise = 0.5f * height * (1.0f - 0.747f * depth) *
+                               (0.55f + 0.45f * std::sin(9.0f * t + static_cast<float>(row)));
+            const auto first = static_cast<std::uint32_t>(mesh.mesh.vertices.size());
+            for (int k = 0; k < 6; ++k) {
+                const float y = std::min(baseline, baseline - rise + offsets[k] * thickness);
+                const auto a = static_cast<std::uint8_t>(255.0f * weights[k] * (0.4f + 0.6f * t));
+                mesh.vertex(x, y, 0, 0, premultiplied(static_cast<std::uint8_t>(120 + 100 * t), 60, 200, a));
+            }
+            if (c == 0) continue;
+            for (std::uint32_t k = 0; k + 1 < 6; ++k) {
+                const std::uint32_t previous = first - 6 + k, current = first + k;
+                mesh.triangle(previous, current, previous + 1).triangle(current, current + 1, previous + 1);
+            }
+        }
+    }
+}
+
 // An atlas of three square glyphs of the given size side by side (a ring, a bar, a cross), white in
 // premultiplied alpha.
 inline CachedTexture glyph_atlas(int size) {

@@ -5,7 +5,7 @@
 namespace veltrane::raster {
 
 std::optional<Span> row_span(const std::array<std::int64_t, 3>& values, const std::array<std::int64_t, 3>& x_steps,
-                             const std::array<ExactDivisor, 3>& divisors, std::int64_t length) {
+                             const std::array<std::uint64_t, 3>& divisors, std::int64_t length) {
     // Unsigned, so that -e and e / |d| + 1 never overflow: both are at most 2^63.
     std::uint64_t first = 0;
     std::uint64_t end = static_cast<std::uint64_t>(std::max<std::int64_t>(length, 0));
@@ -15,9 +15,9 @@ std::optional<Span> row_span(const std::array<std::int64_t, 3>& values, const st
         if (e < 0) {
             if (d <= 0) return std::nullopt;
             const std::uint64_t deficit = std::uint64_t{0} - static_cast<std::uint64_t>(e);
-            first = std::max(first, divisors[k].quotient_rounded_up(deficit));
+            first = std::max(first, deficit / divisors[k] + (deficit % divisors[k] != 0));
         } else if (d < 0) {
-            end = std::min(end, divisors[k].quotient(static_cast<std::uint64_t>(e)) + 1);
+            end = std::min(end, static_cast<std::uint64_t>(e) / divisors[k] + 1);
         }
     }
     if (first >= end) return std::nullopt;

@@ -1,13 +1,15 @@
 #pragma once
-// The covered run of each row of a set-up triangle, found by three exact divisions per row instead of a
-// test per pixel, and the row walk that every span filler shares, so coverage and interpolation are the
-// same for all of them at every instruction level.
+// The covered run of each row of a set-up triangle, and the row walk that every span filler shares, so
+// coverage and interpolation are the same for all of them at every instruction level.
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
+#include "raster/mesh/row_limits.h"
 #include "raster/mesh/triangle_setup.h"
 
 namespace veltrane::raster {
@@ -19,42 +21,55 @@ struct Span {
 };
 
 // The offsets j in [0, length) with e_k + j × d_k >= 0 for all three edges, where e_k are the edge values
-// at offset 0 (bias included) and divisors[k] holds |d_k| (1 for d_k = 0). A length below 1 counts as 0.
+// at offset 0 (bias included) and divisors[k] holds |d_k| (1 for d_k = 0), by three divisions. A length
+// below 1 counts as 0. The row walk finds the same runs without dividing.
 std::optional<Span> row_span(const std::array<std::int64_t, 3>& values, const std::array<std::int64_t, 3>& x_steps,
-                             const std::array<ExactDivisor, 3>& divisors, std::int64_t length);
+                             const std::array<std::uint64_t, 3>& divisors, std::int64_t length);
 
-// Walks the rows of the set-up's box from top to bottom. For each row with covered pixels it calls
-// visit(y, x_begin, x_end, starts), where starts[p] is plane p at pixel x_begin: the row's value plus
-// f32(offset) × x step. From there a filler grows each plane by its x step, one addition per pixel.
+// Rows a walk visits: y with first <= y < end. Rows before it still advance every edge and plane exactly
+// as a full walk would, so a band of a triangle gets the same pixels as the whole triangle.
+struct RowWindow {
+    std::int64_t first = std::numeric_limits<std::int64_t>::min();
+    std::int64_t end = std::numeric_limits<std::int64_t>::max();
+};
+
+// Walks the rows of the set-up's box within the window from top to bottom. For each row with covered
+// pixels it calls visit(y, x_begin, x_end, starts), where starts[p] is plane p at pixel x_begin: the row's
+// value plus f32(offset) × x step. From there a filler grows each plane by its x step, one addition per pixel.
 template <std::size_t plane_count, typename Visit>
-void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes, Visit&& visit) {
-    std::array<std::int64_t, 3> values;
-    std::array<std::int64_t, 3> x_steps;
-    for (int k = 0; k < 3; ++k) {
-        values[k] = setup.edges.functions[k].value;
-        x_steps[k] = setup.edges.functions[k].x_step;
-    }
+void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes, Visit&& visit,
+               const RowWindow& window = {}) {
+    const OpenRows open = open_rows(setup);
+    const std::int64_t y_begin = std::max(open.first, window.first);
+    const std::int64_t y_end = std::min(open.end, window.end);
+    if (y_begin >= y_end) return;
+
+    // Plane row values reach the window row by row, rounding as the full walk does; edges jump there exactly.
     std::array<Lanes, plane_count> row_values;
     for (std::size_t p = 0; p < plane_count; ++p) row_values[p] = planes[p].value;
+    const auto next_plane_row = [&] {
+        for (std::size_t p = 0; p < plane_count; ++p) {
+            for (int lane = 0; lane < 4; ++lane) row_values[p][lane] += planes[p].y_step[lane];
+        }
+    };
+    for (std::int64_t y = setup.ys; y < y_begin; ++y) next_plane_row();
 
-    const std::int64_t length = setup.xe - setup.xs;
-    for (std::int64_t y = setup.ys; y < setup.ye; ++y) {
-        const std::array<std::int64_t, 3> biased{values[0] + setup.edges.biases[0], values[1] + setup.edges.biases[1],
-                                                 values[2] + setup.edges.biases[2]};
-        if (const std::optional<Span> span = row_span(biased, x_steps, setup.divisors, length)) {
-            const float offset = static_cast<float>(span->first);
+    RowLimits limits(setup, y_begin - setup.ys);
+    for (std::int64_t y = y_begin; y < y_end; ++y) {
+        const std::int64_t first = limits.first();
+        const std::int64_t end = limits.end();
+        if (first < end) {
+            const float offset = static_cast<float>(first);
             std::array<Lanes, plane_count> starts;
             for (std::size_t p = 0; p < plane_count; ++p) {
                 for (int lane = 0; lane < 4; ++lane) {
                     starts[p][lane] = row_values[p][lane] + offset * planes[p].x_step[lane];
                 }
             }
-            visit(y, setup.xs + span->first, setup.xs + span->end, starts);
+            visit(y, setup.xs + first, setup.xs + end, starts);
         }
-        for (int k = 0; k < 3; ++k) values[k] += setup.edges.functions[k].y_step;
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            for (int lane = 0; lane < 4; ++lane) row_values[p][lane] += planes[p].y_step[lane];
-        }
+        limits.next_row();
+        next_plane_row();
     }
 }
 

@@ -4,21 +4,12 @@
 #include <cmath>
 #include <limits>
 
-#include "base/numbers.h"
-
 namespace veltrane::raster {
 namespace {
 
 using Wide = __int128;
 
 constexpr double max_fixed_magnitude = 4503599627370496.0;  // 2^52
-
-std::optional<std::int64_t> to_fixed(float coordinate, std::int64_t pixel_size) {
-    if (!std::isfinite(coordinate)) return std::nullopt;
-    const double scaled = static_cast<double>(coordinate) * static_cast<double>(pixel_size);
-    if (!(std::fabs(scaled) <= max_fixed_magnitude)) return std::nullopt;
-    return saturating_cast<std::int64_t>(scaled);
-}
 
 bool fits_i64(Wide v) {
     return v >= std::numeric_limits<std::int64_t>::min() && v <= std::numeric_limits<std::int64_t>::max();
@@ -84,9 +75,62 @@ std::int64_t clamp_to(std::int64_t v, std::uint64_t lo, std::uint64_t hi) {
     return std::min(std::max(v, to_signed(lo)), to_signed(hi));
 }
 
-// Twice the signed area: positive for the accepted orientation.
-Wide twice_area(const std::array<FixedPoint, 3>& v) {
-    return (Wide{v[1].x} - v[0].x) * (Wide{v[2].y} - v[0].y) - (Wide{v[1].y} - v[0].y) * (Wide{v[2].x} - v[0].x);
+// 1 / (twice the signed area), computed in Int; absent unless the area is at least 1 (the accepted
+// orientation) and its reciprocal in f32 is finite and not zero.
+template <typename Int>
+std::optional<float> reciprocal_of_twice_area(const std::array<FixedPoint, 3>& v) {
+    const Int area = (Int{v[1].x} - v[0].x) * (Int{v[2].y} - v[0].y) - (Int{v[1].y} - v[0].y) * (Int{v[2].x} - v[0].x);
+    if (area < 1) return std::nullopt;
+    const float r = 1.0f / static_cast<float>(area);
+    if (std::isinf(r) || r == 0.0f) return std::nullopt;
+    return r;
+}
+
+// Fixed-point coordinates within ±2^28 keep every number of the set-up inside 62 bits, with S <= 2^8 and
+// a box that cannot reach more than S past the coordinates: differences are below 2^29, so twice the
+// area is below 2^59; the steps are below 2^37; the centre of the box's first pixel lies within S of
+// them, so a value is below 2 × 2^30 × 2^29 = 2^60; a step times the box's width or height is below
+// 2^29 × (2^29 + 2S); the extremes of an edge over the box stay below 2^61 + 1. Such a triangle is set
+// up in plain 64-bit arithmetic with no overflow checks, and gets the same numbers as the checked path.
+constexpr double small_coordinate_limit = 268435456.0;  // 2^28
+
+enum class Reach : std::uint8_t { Small, Large, Invalid };
+
+// The vertices in fixed point: each coordinate widened to f64, times the pixel size, truncated towards
+// zero. Invalid when one is not finite or beyond 2^52 units.
+Reach to_fixed(const std::array<Vec2, 3>& positions, std::int64_t pixel_size, std::array<FixedPoint, 3>& vertices) {
+    std::array<double, 6> scaled;
+    for (int k = 0; k < 3; ++k) {
+        scaled[2 * k] = static_cast<double>(positions[k].x) * static_cast<double>(pixel_size);
+        scaled[2 * k + 1] = static_cast<double>(positions[k].y) * static_cast<double>(pixel_size);
+    }
+    // Comparisons with NaN are false, so a NaN or an infinity fails both limits.
+    bool small = true;
+    bool valid = true;
+    for (const double v : scaled) {
+        small &= std::fabs(v) <= small_coordinate_limit;
+        valid &= std::fabs(v) <= max_fixed_magnitude;
+    }
+    if (!valid) return Reach::Invalid;
+    for (int k = 0; k < 3; ++k) {
+        vertices[k] = {static_cast<std::int64_t>(scaled[2 * k]), static_cast<std::int64_t>(scaled[2 * k + 1])};
+    }
+    return small ? Reach::Small : Reach::Large;
+}
+
+// The edges of a triangle whose coordinates are within the small limit, as setup_edges finds them.
+TriangleEdges small_triangle_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
+                                   std::int64_t pixel_size) {
+    TriangleEdges edges;
+    for (int k = 0; k < 3; ++k) {
+        const FixedPoint a = vertices[(k + 1) % 3];
+        const FixedPoint b = vertices[(k + 2) % 3];
+        const std::int64_t dy = a.y - b.y;
+        const std::int64_t dx = b.x - a.x;
+        edges.functions[k] = {pixel_size * dy, pixel_size * dx, (px - a.x) * dy + (py - a.y) * dx};
+        edges.biases[k] = fill_rule_bias(a, b);
+    }
+    return edges;
 }
 
 }  // namespace
@@ -112,42 +156,29 @@ std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, co
     constexpr std::int64_t half_pixel = pixel_size / 2;
 
     std::array<FixedPoint, 3> vertices;
-    for (int k = 0; k < 3; ++k) {
-        const std::optional<std::int64_t> x = to_fixed(positions[k].x, pixel_size);
-        const std::optional<std::int64_t> y = to_fixed(positions[k].y, pixel_size);
-        if (!x || !y) return std::nullopt;
-        vertices[k] = {*x, *y};
-    }
-
+    const Reach reach = to_fixed(positions, pixel_size, vertices);
+    if (reach == Reach::Invalid) return std::nullopt;
+    const bool small = reach == Reach::Small;
     // Each coordinate is at most 2^52, so the area's products stay far inside 128 bits.
-    const Wide area = twice_area(vertices);
-    if (area < 1) return std::nullopt;
+    const std::optional<float> r =
+        small ? reciprocal_of_twice_area<std::int64_t>(vertices) : reciprocal_of_twice_area<Wide>(vertices);
+    if (!r) return std::nullopt;
 
     const auto [min_x, max_x] = std::minmax({vertices[0].x, vertices[1].x, vertices[2].x});
     const auto [min_y, max_y] = std::minmax({vertices[0].y, vertices[1].y, vertices[2].y});
-    EdgeSetup setup;
-    setup.xs = clamp_to((min_x - half_pixel) >> shift, clip.x0, clip.x1);
-    setup.xe = clamp_to((max_x + half_pixel) >> shift, clip.x0, clip.x1);
-    setup.ys = clamp_to((min_y - half_pixel) >> shift, clip.y0, clip.y1);
-    setup.ye = clamp_to((max_y + half_pixel) >> shift, clip.y0, clip.y1);
-    if (setup.xe - setup.xs <= 0 || setup.ye - setup.ys <= 0) return std::nullopt;
-
-    setup.r = 1.0f / static_cast<float>(area);
-    if (std::isinf(setup.r) || setup.r == 0.0f) return std::nullopt;
+    const std::int64_t xs = clamp_to((min_x - half_pixel) >> shift, clip.x0, clip.x1);
+    const std::int64_t xe = clamp_to((max_x + half_pixel) >> shift, clip.x0, clip.x1);
+    const std::int64_t ys = clamp_to((min_y - half_pixel) >> shift, clip.y0, clip.y1);
+    const std::int64_t ye = clamp_to((max_y + half_pixel) >> shift, clip.y0, clip.y1);
+    if (xe - xs <= 0 || ye - ys <= 0) return std::nullopt;
 
     // The box ends at most one pixel past a coordinate of at most 2^52 units, so these products fit.
-    const std::optional<TriangleEdges> edges =
-        setup_edges(vertices, setup.xs * pixel_size + half_pixel, setup.ys * pixel_size + half_pixel, pixel_size,
-                    setup.xe - setup.xs, setup.ye - setup.ys);
+    const std::int64_t px = xs * pixel_size + half_pixel;
+    const std::int64_t py = ys * pixel_size + half_pixel;
+    if (small) return EdgeSetup{xs, ys, xe, ye, *r, small_triangle_edges(vertices, px, py, pixel_size)};
+    const std::optional<TriangleEdges> edges = setup_edges(vertices, px, py, pixel_size, xe - xs, ye - ys);
     if (!edges) return std::nullopt;
-    setup.edges = *edges;
-    for (int k = 0; k < 3; ++k) {
-        const std::int64_t step = setup.edges.functions[k].x_step;
-        const std::uint64_t magnitude =
-            step < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(step) : static_cast<std::uint64_t>(step);
-        setup.divisors[k] = ExactDivisor(magnitude == 0 ? 1 : magnitude);
-    }
-    return setup;
+    return EdgeSetup{xs, ys, xe, ye, *r, *edges};
 }
 
 template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&, const PixelRect&);

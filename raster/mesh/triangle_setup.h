@@ -9,7 +9,6 @@
 #include <optional>
 
 #include "raster/input/frame_input.h"
-#include "raster/mesh/exact_divisor.h"
 
 namespace veltrane::raster {
 
@@ -55,7 +54,6 @@ struct EdgeSetup {
     std::int64_t ye = 0;
     float r = 0.0f;  // 1 / (twice the area)
     TriangleEdges edges;
-    std::array<ExactDivisor, 3> divisors;  // |x step| of each edge, 1 for a step of 0
 };
 
 // Up to four f32 lanes of one attribute (a colour, or u and v).

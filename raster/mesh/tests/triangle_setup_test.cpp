@@ -166,48 +166,20 @@ TEST(RowSpan, IntersectsTheRangesOfTheThreeEdges) {
         {"start beyond the row", {-100, 0, 0}, {7, 0, 0}, 10, std::nullopt},
         {"largest values", {min, max, 0}, {1, -1, 0}, max, std::nullopt},
         {"largest end", {max, 0, 0}, {-1, 0, 0}, max, Span{0, max}},
-        {"divisor 3 by reciprocal",
+        {"a start rounded up just past a multiple of 3",
          {-(std::int64_t{3} << 40) - 1, 0, 0},
          {3, 0, 0},
          max,
          Span{(std::int64_t{1} << 40) + 1, max}},
     };
     for (const auto& c : cases) {
-        std::array<ExactDivisor, 3> divisors;
-        for (int k = 0; k < 3; ++k) {
-            divisors[k] = ExactDivisor(c.d[k] == 0 ? 1 : static_cast<std::uint64_t>(std::abs(c.d[k])));
-        }
+        std::array<std::uint64_t, 3> divisors;
+        for (int k = 0; k < 3; ++k) divisors[k] = c.d[k] == 0 ? 1 : static_cast<std::uint64_t>(std::abs(c.d[k]));
         const std::optional<Span> span = row_span(c.e, c.d, divisors, c.length);
         ASSERT_EQ(span.has_value(), c.span.has_value()) << c.what;
         if (span) {
             EXPECT_EQ(span->first, c.span->first) << c.what;
             EXPECT_EQ(span->end, c.span->end) << c.what;
-        }
-    }
-}
-
-TEST(ExactDivisor, MatchesIntegerDivision) {
-    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
-    const std::uint64_t divisors[] = {
-        1, 2, 3, 7, 255, 256, 655360, 6553600, 1u << 31, (1ull << 40) + 1, top / 2, top / 2 + 1, top / 3 * 2};
-    const std::uint64_t numerators[] = {0,      1,      2,       254,         255,     256, 655359,
-                                        655360, 655361, top / 2, top / 2 + 1, top - 1, top};
-    for (std::uint64_t d : divisors) {
-        const ExactDivisor divisor(d);
-        for (std::uint64_t n : numerators) {
-            EXPECT_EQ(divisor.quotient(n), n / d) << n << " / " << d;
-            EXPECT_EQ(divisor.quotient_rounded_up(n), n / d + (n % d != 0)) << n << " / " << d;
-        }
-        std::mt19937_64 random(d);
-        for (int i = 0; i < 2000; ++i) {
-            const std::uint64_t n = random() >> (random() % 64);
-            ASSERT_EQ(divisor.quotient(n), n / d) << n << " / " << d;
-            // Numerators next to multiples, where a reciprocal that is one off shows.
-            const std::uint64_t multiple = n / d * d;
-            ASSERT_EQ(divisor.quotient(multiple), multiple / d) << multiple << " / " << d;
-            if (multiple > 0) {
-                ASSERT_EQ(divisor.quotient(multiple - 1), (multiple - 1) / d) << multiple << " / " << d;
-            }
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "raster/mesh/row_limits.h"
 
-#include <limits>
+#include <algorithm>
 
 namespace veltrane::raster {
 namespace {
@@ -45,21 +45,42 @@ OpenRows open_rows(const EdgeSetup& setup) {
 }
 
 RowLimits::RowLimits(const EdgeSetup& setup, std::int64_t row) : length_(setup.xe - setup.xs) {
-    // The places left empty limit nothing: a start at offset 0 and an end past the row.
-    ends_[0].value.quotient = ends_[1].value.quotient = std::numeric_limits<std::int64_t>::max();
-    int start_count = 0;
-    int end_count = 0;
     for (int k = 0; k < 3; ++k) {
         const EdgeFunction& edge = setup.edges.functions[k];
         if (edge.x_step == 0) continue;
-        const std::uint64_t divisor = magnitude(edge.x_step);
-        const EdgeQuotient quotient{floor_divide(biased_value_at_row(setup, k, row), divisor),
-                                    floor_divide(edge.y_step, divisor), divisor};
-        if (edge.x_step > 0) {
-            starts_[start_count++] = quotient;
-        } else {
-            ends_[end_count++] = quotient;
-        }
+        EdgeQuotient& quotient = edge.x_step > 0 ? starts_[start_count_++] : ends_[end_count_++];
+        quotient.start(biased_value_at_row(setup, k, row), edge.y_step, magnitude(edge.x_step));
+    }
+}
+
+template <std::size_t start_count, std::size_t end_count>
+void RowLimits::next_runs_of(std::span<Span> runs) {
+    // Copies the walk can keep in registers.
+    std::array<EdgeQuotient, start_count> starts;
+    std::array<EdgeQuotient, end_count> ends;
+    std::copy_n(starts_.begin(), start_count, starts.begin());
+    std::copy_n(ends_.begin(), end_count, ends.begin());
+    for (Span& run : runs) {
+        // A start quotient below -length puts the start past the row, as -length does, and cannot overflow.
+        std::int64_t lowest = 0;
+        for (const EdgeQuotient& edge : starts) lowest = std::min(lowest, edge.quotient());
+        std::int64_t last = length_ - 1;
+        for (const EdgeQuotient& edge : ends) last = std::min(last, edge.quotient());
+        run = {-std::max(lowest, -length_), last + 1};
+        for (EdgeQuotient& edge : starts) edge.next_row();
+        for (EdgeQuotient& edge : ends) edge.next_row();
+    }
+    std::copy_n(starts.begin(), start_count, starts_.begin());
+    std::copy_n(ends.begin(), end_count, ends_.begin());
+}
+
+void RowLimits::next_runs(std::span<Span> runs) {
+    if (start_count_ == 2) {
+        next_runs_of<2, 1>(runs);
+    } else if (end_count_ == 2) {
+        next_runs_of<1, 2>(runs);
+    } else {
+        next_runs_of<1, 1>(runs);
     }
 }
 

@@ -6,11 +6,19 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "raster/mesh/triangle_setup.h"
 
 namespace veltrane::raster {
+
+// Offsets first to end - 1 from the start of a row.
+struct Span {
+    std::int64_t first = 0;
+    std::int64_t end = 0;
+};
 
 // floor(n / m) and n - floor(n / m) × m, for m from 1 to 2^63.
 struct FloorQuotient {
@@ -31,20 +39,38 @@ inline FloorQuotient floor_divide(std::int64_t n, std::uint64_t m) {
     return {static_cast<std::int64_t>(~q), m - r};  // ~q = -q - 1
 }
 
-// One edge's value at the current row as quotient and remainder of its |x step|.
-struct EdgeQuotient {
-    FloorQuotient value;
-    FloorQuotient step;
-    std::uint64_t divisor = 1;
+// One edge's value at the current row, e = quotient × m + remainder with 0 <= remainder < m = |x step|,
+// advanced by the same split of its y step. The remainder is held as remainder - m modulo 2^64, so that
+// adding the step's remainder carries out of 64 bits exactly when the true sum reaches m.
+class EdgeQuotient {
+  public:
+    // The edge at value, for a y step of step and an x step of magnitude divisor.
+    void start(std::int64_t value, std::int64_t step, std::uint64_t divisor) {
+        const FloorQuotient at_value = floor_divide(value, divisor);
+        const FloorQuotient per_row = floor_divide(step, divisor);
+        quotient_ = at_value.quotient;
+        biased_remainder_ = at_value.remainder - divisor;
+        step_quotient_ = per_row.quotient;
+        step_remainder_ = per_row.remainder;
+        divisor_ = divisor;
+    }
+
+    std::int64_t quotient() const { return quotient_; }
 
     void next_row() {
-        value.remainder += step.remainder;  // both below the divisor, which is at most 2^63
-        const bool carry = value.remainder >= divisor;
-        value.remainder -= carry ? divisor : 0;
+        const bool carry = __builtin_add_overflow(biased_remainder_, step_remainder_, &biased_remainder_);
+        biased_remainder_ -= carry ? divisor_ : 0;
         // The new quotient fits, as the edge value does; the sum may wrap on the way there.
-        value.quotient = static_cast<std::int64_t>(static_cast<std::uint64_t>(value.quotient) +
-                                                   static_cast<std::uint64_t>(step.quotient) + carry);
+        quotient_ = static_cast<std::int64_t>(static_cast<std::uint64_t>(quotient_) +
+                                              static_cast<std::uint64_t>(step_quotient_) + carry);
     }
+
+  private:
+    std::int64_t quotient_ = 0;
+    std::uint64_t biased_remainder_ = 0;
+    std::int64_t step_quotient_ = 0;
+    std::uint64_t step_remainder_ = 0;
+    std::uint64_t divisor_ = 1;
 };
 
 // The rows of a triangle's box that its edges without x step leave open: y with first <= y < end. Such an
@@ -57,33 +83,25 @@ struct OpenRows {
 OpenRows open_rows(const EdgeSetup& setup);
 
 // The limits the other edges put on each row, row after row: a positive x step d bounds a row's start at
-// -floor(e / d), a negative one its end at floor(e / |d|) + 1. The x steps of a triangle add up to zero,
-// so at most two edges bound the start and at most two the end; an unused place holds an edge that
-// limits nothing, which keeps the row loop free of branches.
+// -floor(e / d), a negative one its end at floor(e / |d|) + 1. The x steps of a triangle add up to zero
+// and at most one of them is 0, so one or two edges bound the start and one or two the end.
 class RowLimits {
   public:
     // The limits at row index row (0 for the box's first row).
     RowLimits(const EdgeSetup& setup, std::int64_t row);
 
-    // The covered offsets of the current row: empty when first >= end.
-    std::int64_t first() const {
-        // A quotient below -length puts the start past the row, as -length does, and cannot overflow.
-        return std::max({std::int64_t{0}, -std::max(starts_[0].value.quotient, -length_),
-                         -std::max(starts_[1].value.quotient, -length_)});
-    }
-
-    std::int64_t end() const {
-        return std::min({ends_[0].value.quotient, ends_[1].value.quotient, length_ - 1}) + 1;
-    }
-
-    void next_row() {
-        for (EdgeQuotient& edge : starts_) edge.next_row();
-        for (EdgeQuotient& edge : ends_) edge.next_row();
-    }
+    // The covered offsets of the next runs.size() rows, from the current one on, empty where first >= end;
+    // moves past those rows. Rows go in batches so that the quotients stay in registers along a batch.
+    void next_runs(std::span<Span> runs);
 
   private:
+    template <std::size_t start_count, std::size_t end_count>
+    void next_runs_of(std::span<Span> runs);
+
     std::array<EdgeQuotient, 2> starts_;
     std::array<EdgeQuotient, 2> ends_;
+    std::size_t start_count_ = 0;
+    std::size_t end_count_ = 0;
     std::int64_t length_ = 0;  // the row length, at least 1
 };
 

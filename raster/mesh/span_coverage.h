@@ -8,17 +8,12 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "raster/mesh/row_limits.h"
 #include "raster/mesh/triangle_setup.h"
 
 namespace veltrane::raster {
-
-// Offsets first to end - 1 from the start of a row.
-struct Span {
-    std::int64_t first = 0;
-    std::int64_t end = 0;
-};
 
 // The offsets j in [0, length) with e_k + j × d_k >= 0 for all three edges, where e_k are the edge values
 // at offset 0 (bias included) and divisors[k] holds |d_k| (1 for d_k = 0), by three divisions. A length
@@ -55,21 +50,25 @@ void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_co
     for (std::int64_t y = setup.ys; y < y_begin; ++y) next_plane_row();
 
     RowLimits limits(setup, y_begin - setup.ys);
-    for (std::int64_t y = y_begin; y < y_end; ++y) {
-        const std::int64_t first = limits.first();
-        const std::int64_t end = limits.end();
-        if (first < end) {
-            const float offset = static_cast<float>(first);
-            std::array<Lanes, plane_count> starts;
-            for (std::size_t p = 0; p < plane_count; ++p) {
-                for (int lane = 0; lane < 4; ++lane) {
-                    starts[p][lane] = row_values[p][lane] + offset * planes[p].x_step[lane];
+    std::array<Span, 16> runs;
+    for (std::int64_t y = y_begin; y < y_end;) {
+        const std::span<Span> batch(runs.data(), static_cast<std::size_t>(std::min<std::int64_t>(
+                                                     static_cast<std::int64_t>(runs.size()), y_end - y)));
+        limits.next_runs(batch);
+        for (const Span& run : batch) {
+            if (run.first < run.end) {
+                const float offset = static_cast<float>(run.first);
+                std::array<Lanes, plane_count> starts;
+                for (std::size_t p = 0; p < plane_count; ++p) {
+                    for (int lane = 0; lane < 4; ++lane) {
+                        starts[p][lane] = row_values[p][lane] + offset * planes[p].x_step[lane];
+                    }
                 }
+                visit(y, setup.xs + run.first, setup.xs + run.end, starts);
             }
-            visit(y, setup.xs + first, setup.xs + end, starts);
+            next_plane_row();
+            ++y;
         }
-        limits.next_row();
-        next_plane_row();
     }
 }
 

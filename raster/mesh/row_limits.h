@@ -14,10 +14,11 @@
 
 namespace veltrane::raster {
 
-// Offsets first to end - 1 from the start of a row.
+// Offsets first to end - 1 from the start of a row. Left uninitialised by default, so that a walk's
+// buffer of runs costs nothing before the runs are written into it.
 struct Span {
-    std::int64_t first = 0;
-    std::int64_t end = 0;
+    std::int64_t first;
+    std::int64_t end;
 };
 
 // floor(n / m) and n - floor(n / m) × m, for m from 1 to 2^63.

@@ -48,7 +48,8 @@ class EdgeQuotient {
     // The edge at value, for a y step of step and an x step of magnitude divisor.
     void start(std::int64_t value, std::int64_t step, std::uint64_t divisor) {
         const FloorQuotient at_value = floor_divide(value, divisor);
-        const FloorQuotient per_row = floor_divide(step, divisor);
+        // An edge along a column (no y step) is common enough in meshes to spare its division.
+        const FloorQuotient per_row = step == 0 ? FloorQuotient{} : floor_divide(step, divisor);
         quotient_ = at_value.quotient;
         biased_remainder_ = at_value.remainder - divisor;
         step_quotient_ = per_row.quotient;

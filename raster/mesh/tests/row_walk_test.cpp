@@ -232,18 +232,33 @@ TEST(SetupTriangle, SmallTrianglesGetTheCheckedEdges) {
     }
 }
 
+// n = q × m + r with 0 <= r < m, checked in 128 bits.
+void expect_floor_division(std::int64_t n, std::uint64_t m) {
+    const FloorQuotient q = floor_divide(n, m);
+    EXPECT_LT(q.remainder, m) << n << " / " << m;
+    EXPECT_EQ(static_cast<__int128>(q.quotient) * static_cast<__int128>(m) + q.remainder, n) << n << " / " << m;
+}
+
 TEST(FloorDivide, MatchesRoundingTowardsMinusInfinity) {
     const std::uint64_t top = std::uint64_t{1} << 63;
-    const std::int64_t numerators[] = {0,  1,  -1, 2, -2, 5, -5, 6, -6, 655359, -655359, 655360, -655360,
+    const std::int64_t exact = std::int64_t{1} << 52;  // the last integers a double holds exactly
+    const std::int64_t numerators[] = {0,           1,          -1,        2,          -2,        5,
+                                       -5,          6,          -6,        655359,     -655359,   655360,
+                                       -655360,     exact - 1,  -exact + 1, exact,     -exact,    exact + 1,
                                        highest_i64, lowest_i64, lowest_i64 + 1, highest_i64 - 1};
-    const std::uint64_t divisors[] = {1, 2, 3, 7, 256, 655360, 6553600, (std::uint64_t{1} << 40) + 1, top - 1, top};
+    const std::uint64_t divisors[] = {1,         2,         3,         7,         256,     655360, 6553600,
+                                      (std::uint64_t{1} << 40) + 1, (1ull << 52) - 1, 1ull << 52, top - 1, top};
     for (const std::int64_t n : numerators) {
-        for (const std::uint64_t m : divisors) {
-            const FloorQuotient q = floor_divide(n, m);
-            // In 128 bits: n = q × m + r with 0 <= r < m.
-            EXPECT_LT(q.remainder, m) << n << " / " << m;
-            EXPECT_EQ(static_cast<__int128>(q.quotient) * static_cast<__int128>(m) + q.remainder, n)
-                << n << " / " << m;
+        for (const std::uint64_t m : divisors) expect_floor_division(n, m);
+    }
+    // Numerators next to multiples, where a quotient one off shows.
+    std::mt19937_64 random(testing::test_seed(0x5eed0054u));
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t m = 1 + (random() >> (12 + random() % 52));
+        const auto limit = static_cast<std::int64_t>(static_cast<std::uint64_t>(exact) / m);
+        const std::int64_t q = static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * limit + 1)) - limit;
+        for (std::int64_t offset = -1; offset <= 1; ++offset) {
+            expect_floor_division(q * static_cast<std::int64_t>(m) + offset, m);
         }
     }
 }

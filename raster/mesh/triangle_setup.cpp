@@ -118,9 +118,10 @@ Reach to_fixed(const std::array<Vec2, 3>& positions, std::int64_t pixel_size, st
     return small ? Reach::Small : Reach::Large;
 }
 
-// Sets the edges of a triangle whose coordinates are within the small limit, as setup_edges finds them.
-void set_small_triangle_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
-                              std::int64_t pixel_size, TriangleEdges& edges) {
+// The edges of a triangle whose coordinates are within the small limit, as setup_edges finds them.
+TriangleEdges small_triangle_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
+                                   std::int64_t pixel_size) {
+    TriangleEdges edges;
     for (int k = 0; k < 3; ++k) {
         const FixedPoint a = vertices[(k + 1) % 3];
         const FixedPoint b = vertices[(k + 2) % 3];
@@ -129,6 +130,7 @@ void set_small_triangle_edges(const std::array<FixedPoint, 3>& vertices, std::in
         edges.functions[k] = {pixel_size * dy, pixel_size * dx, (px - a.x) * dy + (py - a.y) * dx};
         edges.biases[k] = fill_rule_bias(a, b);
     }
+    return edges;
 }
 
 }  // namespace
@@ -153,16 +155,14 @@ std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, co
     constexpr std::int64_t pixel_size = std::int64_t{1} << shift;
     constexpr std::int64_t half_pixel = pixel_size / 2;
 
-    // Every return gives this one object, so the set-up is written where the caller receives it.
-    std::optional<EdgeSetup> result;
     std::array<FixedPoint, 3> vertices;
     const Reach reach = to_fixed(positions, pixel_size, vertices);
-    if (reach == Reach::Invalid) return result;
+    if (reach == Reach::Invalid) return std::nullopt;
     const bool small = reach == Reach::Small;
     // Each coordinate is at most 2^52, so the area's products stay far inside 128 bits.
     const std::optional<float> r =
         small ? reciprocal_of_twice_area<std::int64_t>(vertices) : reciprocal_of_twice_area<Wide>(vertices);
-    if (!r) return result;
+    if (!r) return std::nullopt;
 
     const auto [min_x, max_x] = std::minmax({vertices[0].x, vertices[1].x, vertices[2].x});
     const auto [min_y, max_y] = std::minmax({vertices[0].y, vertices[1].y, vertices[2].y});
@@ -170,25 +170,19 @@ std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, co
     const std::int64_t xe = clamp_to((max_x + half_pixel) >> shift, clip.x0, clip.x1);
     const std::int64_t ys = clamp_to((min_y - half_pixel) >> shift, clip.y0, clip.y1);
     const std::int64_t ye = clamp_to((max_y + half_pixel) >> shift, clip.y0, clip.y1);
-    if (xe - xs <= 0 || ye - ys <= 0) return result;
+    if (xe - xs <= 0 || ye - ys <= 0) return std::nullopt;
 
     // The box ends at most one pixel past a coordinate of at most 2^52 units, so these products fit.
     const std::int64_t px = xs * pixel_size + half_pixel;
     const std::int64_t py = ys * pixel_size + half_pixel;
-    EdgeSetup& setup = result.emplace();
-    setup.xs = xs;
-    setup.ys = ys;
-    setup.xe = xe;
-    setup.ye = ye;
-    setup.r = *r;
+    // Built in place from its fields, which spares clearing and copying a whole set-up.
     if (small) {
-        set_small_triangle_edges(vertices, px, py, pixel_size, setup.edges);
-    } else if (const std::optional<TriangleEdges> edges = setup_edges(vertices, px, py, pixel_size, xe - xs, ye - ys)) {
-        setup.edges = *edges;
-    } else {
-        result.reset();
+        return std::optional<EdgeSetup>(std::in_place, xs, ys, xe, ye, *r,
+                                        small_triangle_edges(vertices, px, py, pixel_size));
     }
-    return result;
+    const std::optional<TriangleEdges> edges = setup_edges(vertices, px, py, pixel_size, xe - xs, ye - ys);
+    if (!edges) return std::nullopt;
+    return std::optional<EdgeSetup>(std::in_place, xs, ys, xe, ye, *r, *edges);
 }
 
 template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&, const PixelRect&);

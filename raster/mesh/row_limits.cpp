@@ -44,12 +44,24 @@ OpenRows open_rows(const EdgeSetup& setup) {
     return {setup.ys + first, setup.ys + std::max(first, end)};
 }
 
-RowLimits::RowLimits(const EdgeSetup& setup, std::int64_t row) : length_(setup.xe - setup.xs) {
+RowLimits::RowLimits(const EdgeSetup& setup, std::int64_t row)
+    : length_(setup.xe - setup.xs), last_(setup.xe - setup.xs - 1) {
     for (int k = 0; k < 3; ++k) {
         const EdgeFunction& edge = setup.edges.functions[k];
         if (edge.x_step == 0) continue;
+        const std::int64_t value = biased_value_at_row(setup, k, row);
+        const std::uint64_t divisor = magnitude(edge.x_step);
+        if (edge.y_step == 0) {
+            const std::int64_t quotient = floor_divide(value, divisor).quotient;
+            if (edge.x_step > 0) {
+                lowest_start_ = std::min(lowest_start_, quotient);
+            } else {
+                last_ = std::min(last_, quotient);
+            }
+            continue;
+        }
         EdgeQuotient& quotient = edge.x_step > 0 ? starts_[start_count_++] : ends_[end_count_++];
-        quotient.start(biased_value_at_row(setup, k, row), edge.y_step, magnitude(edge.x_step));
+        quotient.start(value, edge.y_step, divisor);
     }
 }
 
@@ -62,9 +74,9 @@ void RowLimits::next_runs_of(std::span<Span> runs) {
     std::copy_n(ends_.begin(), end_count, ends.begin());
     for (Span& run : runs) {
         // A start quotient below -length puts the start past the row, as -length does, and cannot overflow.
-        std::int64_t lowest = 0;
+        std::int64_t lowest = lowest_start_;
         for (const EdgeQuotient& edge : starts) lowest = std::min(lowest, edge.quotient());
-        std::int64_t last = length_ - 1;
+        std::int64_t last = last_;
         for (const EdgeQuotient& edge : ends) last = std::min(last, edge.quotient());
         run = {-std::max(lowest, -length_), last + 1};
         for (EdgeQuotient& edge : starts) edge.next_row();
@@ -75,12 +87,23 @@ void RowLimits::next_runs_of(std::span<Span> runs) {
 }
 
 void RowLimits::next_runs(std::span<Span> runs) {
-    if (start_count_ == 2) {
-        next_runs_of<2, 1>(runs);
-    } else if (end_count_ == 2) {
-        next_runs_of<1, 2>(runs);
-    } else {
-        next_runs_of<1, 1>(runs);
+    switch (start_count_ * 3 + end_count_) {
+        case 0:
+            return next_runs_of<0, 0>(runs);
+        case 1:
+            return next_runs_of<0, 1>(runs);
+        case 2:
+            return next_runs_of<0, 2>(runs);
+        case 3:
+            return next_runs_of<1, 0>(runs);
+        case 4:
+            return next_runs_of<1, 1>(runs);
+        case 5:
+            return next_runs_of<1, 2>(runs);
+        case 6:
+            return next_runs_of<2, 0>(runs);
+        default:
+            return next_runs_of<2, 1>(runs);
     }
 }
 

@@ -48,8 +48,7 @@ class EdgeQuotient {
     // The edge at value, for a y step of step and an x step of magnitude divisor.
     void start(std::int64_t value, std::int64_t step, std::uint64_t divisor) {
         const FloorQuotient at_value = floor_divide(value, divisor);
-        // An edge along a column (no y step) is common enough in meshes to spare its division.
-        const FloorQuotient per_row = step == 0 ? FloorQuotient{} : floor_divide(step, divisor);
+        const FloorQuotient per_row = floor_divide(step, divisor);
         quotient_ = at_value.quotient;
         biased_remainder_ = at_value.remainder - divisor;
         step_quotient_ = per_row.quotient;
@@ -85,8 +84,9 @@ struct OpenRows {
 OpenRows open_rows(const EdgeSetup& setup);
 
 // The limits the other edges put on each row, row after row: a positive x step d bounds a row's start at
-// -floor(e / d), a negative one its end at floor(e / |d|) + 1. The x steps of a triangle add up to zero
-// and at most one of them is 0, so one or two edges bound the start and one or two the end.
+// -floor(e / d), a negative one its end at floor(e / |d|) + 1. An edge along a column (no y step) sets the
+// same limit on every row, so only the others are stepped; the x steps of a triangle add up to zero and
+// at most one of them is 0, so at most two edges bound the start and at most two the end.
 class RowLimits {
   public:
     // The limits at row index row (0 for the box's first row).
@@ -104,7 +104,9 @@ class RowLimits {
     std::array<EdgeQuotient, 2> ends_;
     std::size_t start_count_ = 0;
     std::size_t end_count_ = 0;
-    std::int64_t length_ = 0;  // the row length, at least 1
+    std::int64_t length_ = 0;         // the row length, at least 1
+    std::int64_t lowest_start_ = 0;   // the lowest start quotient of the edges along a column, at most 0
+    std::int64_t last_ = 0;           // length - 1, or the lowest end quotient of the edges along a column
 };
 
 }  // namespace veltrane::raster

@@ -28,9 +28,10 @@ struct RowWindow {
     std::int64_t end = std::numeric_limits<std::int64_t>::max();
 };
 
-// Walks the rows of the set-up's box within the window from top to bottom. For each row with covered
-// pixels it calls visit(y, x_begin, x_end, starts), where starts[p] is plane p at pixel x_begin: the row's
-// value plus f32(offset) × x step. From there a filler grows each plane by its x step, one addition per pixel.
+// Walks the rows of the box of a set-up from setup_triangle within the window, from top to bottom. For
+// each row with covered pixels it calls visit(y, x_begin, x_end, starts), where starts[p] is plane p at
+// pixel x_begin: the row's value plus f32(offset) × x step. From there a filler grows each plane by its x
+// step, one addition per pixel.
 template <std::size_t plane_count, typename Visit>
 void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes, Visit&& visit,
                const RowWindow& window = {}) {

@@ -15,7 +15,7 @@ std::int64_t biased_value_at_row(const EdgeSetup& setup, int k, std::int64_t row
                                      static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(edge.y_step));
 }
 
-std::uint64_t magnitude(std::int64_t v) {
+std::uint64_t unsigned_magnitude(std::int64_t v) {
     return v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
 }
 
@@ -34,7 +34,7 @@ OpenRows open_rows(const EdgeSetup& setup) {
             if (e < 0) end = 0;
             continue;
         }
-        const std::int64_t q = floor_divide(e, magnitude(edge.y_step)).quotient;
+        const std::int64_t q = floor_divide(e, unsigned_magnitude(edge.y_step)).quotient;
         if (edge.y_step > 0) {
             first = std::max(first, -std::max(q, -height));
         } else {
@@ -50,7 +50,7 @@ RowLimits::RowLimits(const EdgeSetup& setup, std::int64_t row)
         const EdgeFunction& edge = setup.edges.functions[k];
         if (edge.x_step == 0) continue;
         const std::int64_t value = biased_value_at_row(setup, k, row);
-        const std::uint64_t divisor = magnitude(edge.x_step);
+        const std::uint64_t divisor = unsigned_magnitude(edge.x_step);
         if (edge.y_step == 0) {
             const std::int64_t quotient = floor_divide(value, divisor).quotient;
             if (edge.x_step > 0) {

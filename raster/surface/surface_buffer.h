@@ -18,10 +18,12 @@ template <typename P>
 std::span<P> checked_row(std::span<P> pixels, std::uint64_t width, std::uint64_t y, std::uint64_t from_x,
                          std::uint64_t to_x) {
     VELTRANE_RASTER_INDEX_CHECK(from_x <= to_x && to_x <= width);
-    VELTRANE_RASTER_INDEX_CHECK(width == 0 || y <= pixels.size() / width);  // y × width cannot overflow
-    const std::uint64_t start = y * width + from_x;
-    VELTRANE_RASTER_INDEX_CHECK(start + (to_x - from_x) <= pixels.size());
-    return pixels.subspan(start, to_x - from_x);
+    // The row's end, y × width + to_x, checked for overflow rather than bounded by a division.
+    std::uint64_t row_start = 0;
+    std::uint64_t end = 0;
+    VELTRANE_RASTER_INDEX_CHECK(!__builtin_mul_overflow(y, width, &row_start) &&
+                                !__builtin_add_overflow(row_start, to_x, &end) && end <= pixels.size());
+    return pixels.subspan(row_start + from_x, to_x - from_x);
 }
 
 class SurfaceBuffer {

@@ -65,6 +65,9 @@ TEST(SurfaceBufferCheckTest, ZeroSidesAndOutOfRangeAccess) {
     EXPECT_CHECK_FAILURE(view.pixel(0, 3), "index out of range");
     EXPECT_CHECK_FAILURE(view.row(0, 2, 5), "index out of range");  // past the row's end
     EXPECT_CHECK_FAILURE(view.row(0, 3, 2), "index out of range");
+    // y × width wraps past 2^64 to 0 and to 4, which would land inside the pixels.
+    EXPECT_CHECK_FAILURE(view.row(std::uint64_t{1} << 62, 0, 2), "index out of range");
+    EXPECT_CHECK_FAILURE(view.pixel(0, (std::uint64_t{1} << 62) + 1), "index out of range");
 }
 
 }  // namespace

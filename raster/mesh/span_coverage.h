@@ -10,6 +10,8 @@
 #include <optional>
 #include <span>
 
+#include <xmmintrin.h>
+
 #include "raster/mesh/row_limits.h"
 #include "raster/mesh/triangle_setup.h"
 
@@ -40,14 +42,20 @@ void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_co
     const std::int64_t y_end = std::min(open.end, window.end);
     if (y_begin >= y_end) return;
 
-    // Plane row values reach the window row by row, rounding as the full walk does; edges jump there exactly.
-    std::array<Lanes, plane_count> row_values;
-    for (std::size_t p = 0; p < plane_count; ++p) row_values[p] = planes[p].value;
+    // Four lanes at a time: the same f32 additions and products per lane, in the same order, so the bits
+    // are those of lane-by-lane arithmetic (no fused multiply-add: the build turns contraction off).
+    __m128 row_values[plane_count];
+    __m128 x_steps[plane_count];
+    __m128 y_steps[plane_count];
+    for (std::size_t p = 0; p < plane_count; ++p) {
+        row_values[p] = _mm_loadu_ps(planes[p].value.data());
+        x_steps[p] = _mm_loadu_ps(planes[p].x_step.data());
+        y_steps[p] = _mm_loadu_ps(planes[p].y_step.data());
+    }
     const auto next_plane_row = [&] {
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            for (int lane = 0; lane < 4; ++lane) row_values[p][lane] += planes[p].y_step[lane];
-        }
+        for (std::size_t p = 0; p < plane_count; ++p) row_values[p] = _mm_add_ps(row_values[p], y_steps[p]);
     };
+    // Plane row values reach the window row by row, rounding as the full walk does; edges jump there exactly.
     for (std::int64_t y = setup.ys; y < y_begin; ++y) next_plane_row();
 
     RowLimits limits(setup, y_begin - setup.ys);
@@ -58,12 +66,10 @@ void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_co
         limits.next_runs(batch);
         for (const Span& run : batch) {
             if (run.first < run.end) {
-                const float offset = static_cast<float>(run.first);
+                const __m128 offset = _mm_set1_ps(static_cast<float>(run.first));
                 std::array<Lanes, plane_count> starts;
                 for (std::size_t p = 0; p < plane_count; ++p) {
-                    for (int lane = 0; lane < 4; ++lane) {
-                        starts[p][lane] = row_values[p][lane] + offset * planes[p].x_step[lane];
-                    }
+                    _mm_storeu_ps(starts[p].data(), _mm_add_ps(row_values[p], _mm_mul_ps(offset, x_steps[p])));
                 }
                 visit(y, setup.xs + run.first, setup.xs + run.end, starts);
             }

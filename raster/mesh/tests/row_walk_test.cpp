@@ -51,8 +51,9 @@ std::vector<WalkedRow> walked_rows(const EdgeSetup& setup, const AttributePlane&
     return rows;
 }
 
-// The covered runs found the plain way: every row divides its edge values, advanced one y step at a time.
-std::vector<WalkedRow> divided_rows(const EdgeSetup& setup) {
+// The covered runs found the plain way: every row divides its edge values, advanced one y step at a time,
+// and the plane's start is worked out lane by lane from its row value, advanced one f32 y step per row.
+std::vector<WalkedRow> divided_rows(const EdgeSetup& setup, const AttributePlane& plane) {
     std::array<std::int64_t, 3> values;
     std::array<std::int64_t, 3> x_steps;
     std::array<std::uint64_t, 3> divisors;
@@ -64,17 +65,16 @@ std::vector<WalkedRow> divided_rows(const EdgeSetup& setup) {
         divisors[k] = edge.x_step == 0 ? 1 : edge.x_step < 0 ? std::uint64_t{0} - step : step;
     }
     std::vector<WalkedRow> rows;
+    Lanes row_value = plane.value;
     for (std::int64_t y = setup.ys; y < setup.ye; ++y) {
         if (const std::optional<Span> span = row_span(values, x_steps, divisors, setup.xe - setup.xs)) {
-            rows.push_back({y, setup.xs + span->first, setup.xs + span->end, {}});
+            Lanes start;
+            for (int l = 0; l < 4; ++l) start[l] = row_value[l] + static_cast<float>(span->first) * plane.x_step[l];
+            rows.push_back({y, setup.xs + span->first, setup.xs + span->end, start});
         }
         for (int k = 0; k < 3; ++k) values[k] += setup.edges.functions[k].y_step;
+        for (int l = 0; l < 4; ++l) row_value[l] += plane.y_step[l];
     }
-    return rows;
-}
-
-std::vector<WalkedRow> without_starts(std::vector<WalkedRow> rows) {
-    for (WalkedRow& row : rows) row.start = {};
     return rows;
 }
 
@@ -161,10 +161,52 @@ void for_each_present_triangle(Check&& check) {
     }
 }
 
-TEST(RowWalk, RunsEqualDividingEveryRow) {
+TEST(RowWalk, RunsAndStartsEqualThePlainFormulation) {
     for_each_present_triangle([](const EdgeSetup& setup, const AttributePlane& plane, const std::string& what,
                                  std::mt19937&) {
-        ASSERT_EQ(first_row_difference(without_starts(walked_rows(setup, plane)), divided_rows(setup)), "") << what;
+        ASSERT_EQ(first_row_difference(walked_rows(setup, plane), divided_rows(setup, plane)), "") << what;
+    });
+}
+
+// The plane of an attribute, lane by lane: weights w0 = f32(e0) × r, w1 = f32(e1) × r, w2 = (1 - w0) - w1
+// at the first pixel and one step across and down, each interpolated as (w0 a0 + w1 a1) + w2 a2.
+AttributePlane plain_plane(const EdgeSetup& setup, const std::array<Lanes, 3>& a) {
+    const EdgeFunction& e0 = setup.edges.functions[0];
+    const EdgeFunction& e1 = setup.edges.functions[1];
+    const auto at = [&](std::int64_t v0, std::int64_t v1) {
+        const float w0 = static_cast<float>(v0) * setup.r;
+        const float w1 = static_cast<float>(v1) * setup.r;
+        const float w2 = (1.0f - w0) - w1;
+        Lanes out;
+        for (int l = 0; l < 4; ++l) out[l] = (w0 * a[0][l] + w1 * a[1][l]) + w2 * a[2][l];
+        return out;
+    };
+    const Lanes value = at(e0.value, e1.value);
+    const Lanes next_x = at(e0.value + e0.x_step, e1.value + e1.x_step);
+    const Lanes next_y = at(e0.value + e0.y_step, e1.value + e1.y_step);
+    AttributePlane plane{value, {}, {}};
+    for (int l = 0; l < 4; ++l) {
+        plane.x_step[l] = next_x[l] - value[l];
+        plane.y_step[l] = next_y[l] - value[l];
+    }
+    return plane;
+}
+
+TEST(SetupPlanes, EqualLaneByLaneArithmetic) {
+    for_each_present_triangle([](const EdgeSetup& setup, const AttributePlane&, const std::string& what,
+                                 std::mt19937& random) {
+        // Wide lane values, negative ones and zeros too, where a different order of operations would round
+        // differently.
+        std::uniform_real_distribution<float> value(-1.0e3f, 1.0e3f);
+        std::array<Lanes, 3> attribute;
+        for (Lanes& lanes : attribute) {
+            for (float& v : lanes) v = value(random);
+        }
+        attribute[2][3] = 0.0f;
+        const AttributePlane plane = setup_planes(setup.edges.functions, attribute, setup.r);
+        const AttributePlane plain = plain_plane(setup, attribute);
+        using Bits = std::array<std::uint32_t, 12>;
+        ASSERT_EQ(std::bit_cast<Bits>(plane), std::bit_cast<Bits>(plain)) << what;
     });
 }
 

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
-#include <xmmintrin.h>
+#include <emmintrin.h>
 
 namespace veltrane::raster {
 namespace {
@@ -101,23 +102,33 @@ enum class Reach : std::uint8_t { Small, Large, Invalid };
 // The vertices in fixed point: each coordinate widened to f64, times the pixel size, truncated towards
 // zero. Invalid when one is not finite or beyond 2^52 units.
 Reach to_fixed(const std::array<Vec2, 3>& positions, std::int64_t pixel_size, std::array<FixedPoint, 3>& vertices) {
-    std::array<double, 6> scaled;
+    // First all six at once in f32: times a power of two the product is exact short of overflow, which
+    // fails the limit, so it equals the f64 one, and within the small limit it truncates to 32 bits.
+    // Comparisons with NaN are false, so a NaN or an infinity fails every limit.
+    static_assert(sizeof(positions) == 6 * sizeof(float));
+    std::array<float, 8> coordinates{};
+    std::memcpy(coordinates.data(), positions.data(), sizeof(positions));
+    const __m128 scale = _mm_set1_ps(static_cast<float>(pixel_size));
+    const __m128 low = _mm_mul_ps(_mm_loadu_ps(coordinates.data()), scale);
+    const __m128 high = _mm_mul_ps(_mm_loadu_ps(coordinates.data() + 4), scale);
+    const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 small_limit = _mm_set1_ps(static_cast<float>(small_coordinate_limit));
+    const __m128 within = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(low, magnitude_bits), small_limit),
+                                     _mm_cmple_ps(_mm_and_ps(high, magnitude_bits), small_limit));
+    if (_mm_movemask_ps(within) == 0xf) {
+        std::array<std::int32_t, 8> fixed;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fixed.data()), _mm_cvttps_epi32(low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(fixed.data() + 4), _mm_cvttps_epi32(high));
+        for (int k = 0; k < 3; ++k) vertices[k] = {fixed[2 * k], fixed[2 * k + 1]};
+        return Reach::Small;
+    }
     for (int k = 0; k < 3; ++k) {
-        scaled[2 * k] = static_cast<double>(positions[k].x) * static_cast<double>(pixel_size);
-        scaled[2 * k + 1] = static_cast<double>(positions[k].y) * static_cast<double>(pixel_size);
+        const double x = static_cast<double>(positions[k].x) * static_cast<double>(pixel_size);
+        const double y = static_cast<double>(positions[k].y) * static_cast<double>(pixel_size);
+        if (!(std::fabs(x) <= max_fixed_magnitude && std::fabs(y) <= max_fixed_magnitude)) return Reach::Invalid;
+        vertices[k] = {static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)};
     }
-    // Comparisons with NaN are false, so a NaN or an infinity fails both limits.
-    bool small = true;
-    bool valid = true;
-    for (const double v : scaled) {
-        small &= std::fabs(v) <= small_coordinate_limit;
-        valid &= std::fabs(v) <= max_fixed_magnitude;
-    }
-    if (!valid) return Reach::Invalid;
-    for (int k = 0; k < 3; ++k) {
-        vertices[k] = {static_cast<std::int64_t>(scaled[2 * k]), static_cast<std::int64_t>(scaled[2 * k + 1])};
-    }
-    return small ? Reach::Small : Reach::Large;
+    return Reach::Large;
 }
 
 // The edges of a triangle whose coordinates are within the small limit, as setup_edges finds them.

@@ -42,7 +42,9 @@ void blend_run_sse2(Pixel* pixels, std::size_t count, Pixel colour) {
     for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
 }
 
-void shade_texel_run_sse2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step, Pixel texel, bool store) {
+void shade_texel_run_sse2(Pixel* pixels, std::size_t count, const Lanes& start, const Lanes& step, Pixel texel,
+                          bool store) {
+    Lanes colour = start;
     for (std::size_t j = 0; j < count; ++j) {
         const Pixel source = shade_texel(colour, texel);
         pixels[j] = store ? source : blend_pixel(source, pixels[j]);

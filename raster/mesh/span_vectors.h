@@ -3,9 +3,38 @@
 
 #include <immintrin.h>
 
+#include <cstddef>
+
+#include "raster/base/pixel.h"
 #include "raster/color/blend_kernels.h"
 
 namespace veltrane::raster::detail {
+
+// The first `count` (1 to 4) pixels of a run into the low lanes of a register, the other lanes zero; no
+// byte past the run is read. Called with a constant count of 4 it is one unaligned load.
+[[gnu::always_inline]] inline __m128i load_pixels(const Pixel* pixels, std::size_t count) {
+    switch (count) {
+        case 1: return _mm_cvtsi32_si128(static_cast<int>(pixels[0]));
+        case 2: return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels));
+        case 3:
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(pixels)),
+                                      _mm_cvtsi32_si128(static_cast<int>(pixels[2])));
+        default: return _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels));
+    }
+}
+
+// The low `count` (1 to 4) lanes into the run's first pixels; no byte past the run is written.
+[[gnu::always_inline]] inline void store_pixels(Pixel* pixels, std::size_t count, __m128i values) {
+    switch (count) {
+        case 1: pixels[0] = static_cast<Pixel>(_mm_cvtsi128_si32(values)); return;
+        case 2: _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), values); return;
+        case 3:
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(pixels), values);
+            pixels[2] = static_cast<Pixel>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(values, values)));
+            return;
+        default: _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels), values);
+    }
+}
 
 // unit_to_byte of four floats, as 32-bit integers. MAXPS returns its second operand when either is NaN,
 // so max(c, 0) turns NaN into 0 as the scalar form does; the values then lie in [0.5, 255.5] and truncate

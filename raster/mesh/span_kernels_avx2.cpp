@@ -71,7 +71,11 @@ VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count,
     __m128 c = _mm_loadu_ps(colour.data());
     std::size_t j = 0;
     for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step_v, texel_words, store);
-    if (j < count) shade_texel_step_avx2(pixels + j, count - j, c, step_v, texel_words, store);
+    if (count - j == 3) {
+        shade_texel_step_avx2(pixels + j, 3, c, step_v, texel_words, store);
+    } else if (j < count) {
+        shade_texel_pair(pixels + j, count - j, c, step_v, _mm256_castsi256_si128(texel_words), store);
+    }
 }
 
 VELTRANE_TARGET_AVX2 void textured_gouraud_run_avx2(Pixel* pixels, std::size_t count, Lanes colour,

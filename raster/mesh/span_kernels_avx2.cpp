@@ -46,7 +46,8 @@ namespace {
 // register.
 [[gnu::always_inline]] VELTRANE_TARGET_AVX2 inline void shade_texel_step_avx2(Pixel* pixels, std::size_t count,
                                                                               __m128& c, __m128 step,
-                                                                              __m256i texel_words, bool store) {
+                                                                              __m256i texel_words, bool white,
+                                                                              bool store) {
     const __m128 c0 = c;
     const __m128 c1 = _mm_add_ps(c0, step);
     const __m128 c2 = _mm_add_ps(c1, step);
@@ -56,7 +57,7 @@ namespace {
     const __m256i high = unit_bytes_avx2(_mm256_set_m128(c3, c2));
     // The pack interleaves the 128-bit lanes (pixels 0, 2 | 1, 3); the permutation restores 0, 1, 2, 3.
     const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xd8);
-    const __m256i source = div255_words_avx2(_mm256_mullo_epi16(words, texel_words));
+    const __m256i source = white ? words : div255_words_avx2(_mm256_mullo_epi16(words, texel_words));
     const __m256i result =
         store ? source : over_words_by_alpha_avx2(source, _mm256_cvtepu8_epi16(load_pixels(pixels, count)));
     store_pixels(pixels, count, _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
@@ -70,11 +71,12 @@ VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count,
     const __m128 step_v = _mm_loadu_ps(step.data());
     __m128 c = _mm_loadu_ps(colour.data());
     std::size_t j = 0;
-    for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step_v, texel_words, store);
+    const bool white = texel == white_texel;
+    for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step_v, texel_words, white, store);
     if (count - j == 3) {
-        shade_texel_step_avx2(pixels + j, 3, c, step_v, texel_words, store);
+        shade_texel_step_avx2(pixels + j, 3, c, step_v, texel_words, white, store);
     } else if (j < count) {
-        shade_texel_pair(pixels + j, count - j, c, step_v, _mm256_castsi256_si128(texel_words), store);
+        shade_texel_pair(pixels + j, count - j, c, step_v, _mm256_castsi256_si128(texel_words), white, store);
     }
 }
 

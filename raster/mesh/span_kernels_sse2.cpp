@@ -49,8 +49,9 @@ void shade_texel_run_sse2(Pixel* pixels, std::size_t count, const Lanes& colour,
     const __m128 step_v = _mm_loadu_ps(step.data());
     __m128 c = _mm_loadu_ps(colour.data());
     std::size_t j = 0;
-    for (; j + 2 <= count; j += 2) shade_texel_pair(pixels + j, 2, c, step_v, texel_words, store);
-    if (j < count) shade_texel_pair(pixels + j, 1, c, step_v, texel_words, store);
+    const bool white = texel == white_texel;
+    for (; j + 2 <= count; j += 2) shade_texel_pair(pixels + j, 2, c, step_v, texel_words, white, store);
+    if (j < count) shade_texel_pair(pixels + j, 1, c, step_v, texel_words, white, store);
 }
 
 void textured_gouraud_run_sse2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& colour_step, Lanes uv,

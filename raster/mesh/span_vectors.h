@@ -45,15 +45,18 @@ inline __m128i unit_bytes(__m128 c) {
     return _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(clamped, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f)));
 }
 
+// A white texel leaves the colour bytes as they are, div255(x × 255) = x, so its runs skip the product.
+constexpr Pixel white_texel = 0xffffffffu;
+
 // Shades one or two pixels (count 1 or 2) from colour c and c + step, and advances c past the two. The
 // second lane of a single pixel is computed from a colour nobody reads and never leaves the register.
 [[gnu::always_inline]] inline void shade_texel_pair(Pixel* pixels, std::size_t count, __m128& c, __m128 step,
-                                                    __m128i texel_words, bool store) {
+                                                    __m128i texel_words, bool white, bool store) {
     const __m128 c0 = c;
     const __m128 c1 = _mm_add_ps(c0, step);
     c = _mm_add_ps(c1, step);
     const __m128i words = _mm_packs_epi32(unit_bytes(c0), unit_bytes(c1));
-    const __m128i source = div255_words(_mm_mullo_epi16(words, texel_words));
+    const __m128i source = white ? words : div255_words(_mm_mullo_epi16(words, texel_words));
     __m128i result = source;
     if (!store) {
         const __m128i inverse = _mm_xor_si128(source, _mm_set1_epi16(255));

@@ -1,5 +1,5 @@
-// AVX2 span routines: solid runs eight pixels per 256-bit step, shaded runs four pixels per step (a run's
-// last one to four pixels included), sampled runs one pixel at a time.
+// AVX2 span routines: solid runs eight pixels per 256-bit step, shaded runs four pixels per step (a last
+// three too, a last one or two as a pair), sampled runs one pixel at a time.
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
@@ -41,9 +41,9 @@ VELTRANE_TARGET_AVX2 void blend_run_avx2(Pixel* pixels, std::size_t count, Pixel
 
 namespace {
 
-// Shades up to four pixels (count 1 to 4) from colour c, c + step, c + step + step, ... and advances c
-// past the four. Lanes beyond the count are computed from colours nobody reads and never leave the
-// register.
+// Shades three or four pixels (count 3 or 4) from colour c, c + step, c + step + step, ... and advances c
+// past the four. A fourth lane beyond the count is computed from a colour nobody reads and never leaves
+// the register.
 [[gnu::always_inline]] VELTRANE_TARGET_AVX2 inline void shade_texel_step_avx2(Pixel* pixels, std::size_t count,
                                                                               __m128& c, __m128 step,
                                                                               __m256i texel_words, bool white,

@@ -15,7 +15,9 @@ VELTRANE_TARGET_AVX2 __m256i over_words_avx2(__m256i source, __m256i destination
 }
 
 // Unpacking works within each 128-bit lane: the low half holds pixels 0, 1 and 4, 5, the high half
-// pixels 2, 3 and 6, 7, and packing the halves back restores pixels 0 to 7 in order.
+// pixels 2, 3 and 6, 7, and packing the halves back restores pixels 0 to 7 in order. The quotients are at
+// most 255, so they pack back to bytes unchanged, and a saturating byte addition of the source gives
+// min(255, source + quotient) without widening the source.
 VELTRANE_TARGET_AVX2 __m256i blend_eight_avx2(__m256i source, __m256i destination) {
     const __m256i alpha_low = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,  //
                                                3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
@@ -23,12 +25,11 @@ VELTRANE_TARGET_AVX2 __m256i blend_eight_avx2(__m256i source, __m256i destinatio
                                                 11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
     const __m256i zero = _mm256_setzero_si256();
     const __m256i inverse = _mm256_xor_si256(source, _mm256_set1_epi8(-1));
-    const __m256i low = over_words_avx2(_mm256_unpacklo_epi8(source, zero), _mm256_unpacklo_epi8(destination, zero),
-                                        _mm256_shuffle_epi8(inverse, alpha_low));
-    const __m256i high = over_words_avx2(_mm256_unpackhi_epi8(source, zero),
-                                         _mm256_unpackhi_epi8(destination, zero),
-                                         _mm256_shuffle_epi8(inverse, alpha_high));
-    return _mm256_packus_epi16(low, high);
+    const __m256i low = div255_words_avx2(
+        _mm256_mullo_epi16(_mm256_unpacklo_epi8(destination, zero), _mm256_shuffle_epi8(inverse, alpha_low)));
+    const __m256i high = div255_words_avx2(
+        _mm256_mullo_epi16(_mm256_unpackhi_epi8(destination, zero), _mm256_shuffle_epi8(inverse, alpha_high)));
+    return _mm256_adds_epu8(source, _mm256_packus_epi16(low, high));
 }
 
 VELTRANE_TARGET_AVX2 __m256i tinted_half_avx2(__m256i source_words, __m256i colour, __m256i destination_words) {

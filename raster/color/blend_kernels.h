@@ -27,6 +27,13 @@ inline __m128i over_words(__m128i source, __m128i destination, __m128i inverse_a
     return _mm_add_epi16(source, div255_words(_mm_mullo_epi16(destination, inverse_alpha)));
 }
 
+// min(255, source + quotient) for sixteen bytes whose quotients come as two halves of words: a quotient is
+// at most 255, so it packs back to a byte unchanged, and a saturating byte addition spares widening the
+// source.
+inline __m128i over_packed_quotients(__m128i source, __m128i low_quotients, __m128i high_quotients) {
+    return _mm_adds_epu8(source, _mm_packus_epi16(low_quotients, high_quotients));
+}
+
 // The colour of a tinted blend as four words, ready to be repeated across a register.
 inline std::int64_t colour_words(Pixel colour) {
     std::uint64_t words = 0;
@@ -48,11 +55,11 @@ VELTRANE_TARGET_SSE41 inline __m128i blend_four_sse41(__m128i source, __m128i de
     const __m128i alpha_high = _mm_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
     const __m128i zero = _mm_setzero_si128();
     const __m128i inverse = _mm_xor_si128(source, _mm_set1_epi8(-1));  // 255 - byte
-    const __m128i low = over_words(_mm_cvtepu8_epi16(source), _mm_cvtepu8_epi16(destination),
-                                   _mm_shuffle_epi8(inverse, alpha_low));
-    const __m128i high = over_words(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(destination, zero),
-                                    _mm_shuffle_epi8(inverse, alpha_high));
-    return _mm_packus_epi16(low, high);
+    const __m128i low =
+        div255_words(_mm_mullo_epi16(_mm_cvtepu8_epi16(destination), _mm_shuffle_epi8(inverse, alpha_low)));
+    const __m128i high =
+        div255_words(_mm_mullo_epi16(_mm_unpackhi_epi8(destination, zero), _mm_shuffle_epi8(inverse, alpha_high)));
+    return over_packed_quotients(source, low, high);
 }
 
 VELTRANE_TARGET_SSE41 inline __m128i tinted_half_sse41(__m128i source_words, __m128i colour,

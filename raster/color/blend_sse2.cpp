@@ -29,11 +29,11 @@ void blend_row_sse2(const Pixel* source, Pixel* destination, std::size_t count) 
         if (_mm_movemask_epi8(_mm_cmpeq_epi8(s, zero)) == 0xffff) continue;
         const __m128i d = _mm_loadu_si128(d_address);
         const __m128i inverse = _mm_xor_si128(s, ones);
-        const __m128i low = over_words(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero),
-                                       alpha_of_each_pixel(_mm_unpacklo_epi8(inverse, zero)));
-        const __m128i high = over_words(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero),
-                                        alpha_of_each_pixel(_mm_unpackhi_epi8(inverse, zero)));
-        _mm_storeu_si128(d_address, _mm_packus_epi16(low, high));
+        const __m128i low = div255_words(
+            _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), alpha_of_each_pixel(_mm_unpacklo_epi8(inverse, zero))));
+        const __m128i high = div255_words(
+            _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), alpha_of_each_pixel(_mm_unpackhi_epi8(inverse, zero))));
+        _mm_storeu_si128(d_address, over_packed_quotients(s, low, high));
     }
     for (; i < count; ++i) blend_single(source[i], destination[i]);
 }

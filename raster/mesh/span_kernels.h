@@ -20,10 +20,12 @@ void blend_run_sse2(Pixel* pixels, std::size_t count, Pixel colour);
 void blend_run_sse41(Pixel* pixels, std::size_t count, Pixel colour);
 void blend_run_avx2(Pixel* pixels, std::size_t count, Pixel colour);
 
-// Pixel j gets the shade of one texel by colour + j × step (added step by step); stored or blended.
-void shade_texel_run_sse2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step, Pixel texel, bool store);
-void shade_texel_run_sse41(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step, Pixel texel, bool store);
-void shade_texel_run_avx2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step, Pixel texel, bool store);
+// Pixel j gets the shade of one texel by colour + j × step (added step by step); stored or blended. Level 0
+// and 1 share the SSE2 routine.
+void shade_texel_run_sse2(Pixel* pixels, std::size_t count, const Lanes& colour, const Lanes& step, Pixel texel,
+                          bool store);
+void shade_texel_run_avx2(Pixel* pixels, std::size_t count, const Lanes& colour, const Lanes& step, Pixel texel,
+                          bool store);
 
 // Pixel j samples the texture at uv (lanes 0 and 1, advancing by uv_step) and blends the texel shaded by
 // the interpolated colour.

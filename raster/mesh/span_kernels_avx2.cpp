@@ -1,5 +1,5 @@
-// AVX2 span routines: solid runs eight pixels per 256-bit step, shaded runs four pixels per step, sampled
-// runs one pixel at a time.
+// AVX2 span routines: solid runs eight pixels per 256-bit step, shaded runs four pixels per step (a last
+// three too, a last one or two as a pair), sampled runs one pixel at a time.
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
@@ -39,31 +39,45 @@ VELTRANE_TARGET_AVX2 void blend_run_avx2(Pixel* pixels, std::size_t count, Pixel
     for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
 }
 
-VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step,
-                                               Pixel texel, bool store) {
+namespace {
+
+// Shades three or four pixels (count 3 or 4) from colour c, c + step, c + step + step, ... and advances c
+// past the four. A fourth lane beyond the count is computed from a colour nobody reads and never leaves
+// the register.
+[[gnu::always_inline]] VELTRANE_TARGET_AVX2 inline void shade_texel_step_avx2(Pixel* pixels, std::size_t count,
+                                                                              __m128& c, __m128 step,
+                                                                              __m256i texel_words, bool white,
+                                                                              bool store) {
+    const __m128 c0 = c;
+    const __m128 c1 = _mm_add_ps(c0, step);
+    const __m128 c2 = _mm_add_ps(c1, step);
+    const __m128 c3 = _mm_add_ps(c2, step);
+    c = _mm_add_ps(c3, step);
+    const __m256i low = unit_bytes_avx2(_mm256_set_m128(c1, c0));
+    const __m256i high = unit_bytes_avx2(_mm256_set_m128(c3, c2));
+    // The pack interleaves the 128-bit lanes (pixels 0, 2 | 1, 3); the permutation restores 0, 1, 2, 3.
+    const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xd8);
+    const __m256i source = white ? words : div255_words_avx2(_mm256_mullo_epi16(words, texel_words));
+    const __m256i result =
+        store ? source : over_words_by_alpha_avx2(source, _mm256_cvtepu8_epi16(load_pixels(pixels, count)));
+    store_pixels(pixels, count, _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
+}
+
+}  // namespace
+
+VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count, const Lanes& colour,
+                                               const Lanes& step, Pixel texel, bool store) {
     const __m256i texel_words = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
     const __m128 step_v = _mm_loadu_ps(step.data());
     __m128 c = _mm_loadu_ps(colour.data());
     std::size_t j = 0;
-    for (; j + 4 <= count; j += 4) {
-        const __m128 c0 = c;
-        const __m128 c1 = _mm_add_ps(c0, step_v);
-        const __m128 c2 = _mm_add_ps(c1, step_v);
-        const __m128 c3 = _mm_add_ps(c2, step_v);
-        c = _mm_add_ps(c3, step_v);
-        const __m256i low = unit_bytes_avx2(_mm256_set_m128(c1, c0));
-        const __m256i high = unit_bytes_avx2(_mm256_set_m128(c3, c2));
-        // The pack interleaves the 128-bit lanes (pixels 0, 2 | 1, 3); the permutation restores 0, 1, 2, 3.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packs_epi32(low, high), 0xd8);
-        const __m256i source = div255_words_avx2(_mm256_mullo_epi16(words, texel_words));
-        __m128i* address = reinterpret_cast<__m128i*>(pixels + j);
-        const __m256i result =
-            store ? source : over_words_by_alpha_avx2(source, _mm256_cvtepu8_epi16(_mm_loadu_si128(address)));
-        _mm_storeu_si128(address,
-                         _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
+    const bool white = texel == white_texel;
+    for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step_v, texel_words, white, store);
+    if (count - j == 3) {
+        shade_texel_step_avx2(pixels + j, 3, c, step_v, texel_words, white, store);
+    } else if (j < count) {
+        shade_texel_pair(pixels + j, count - j, c, step_v, _mm256_castsi256_si128(texel_words), white, store);
     }
-    _mm_storeu_ps(colour.data(), c);
-    shade_texel_run_sse2(pixels + j, count - j, colour, step, texel, store);
 }
 
 VELTRANE_TARGET_AVX2 void textured_gouraud_run_avx2(Pixel* pixels, std::size_t count, Lanes colour,

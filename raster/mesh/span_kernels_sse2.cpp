@@ -1,11 +1,12 @@
-// Baseline span routines: solid runs four pixels per vector step, shaded and sampled runs one pixel at a
-// time.
+// Baseline span routines: solid runs four pixels per vector step, shaded runs two pixels per step (an odd
+// last pixel included), sampled runs one pixel at a time.
 
 #include <emmintrin.h>
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
 #include "raster/mesh/span_kernels.h"
+#include "raster/mesh/span_vectors.h"
 
 namespace veltrane::raster::detail {
 
@@ -42,12 +43,15 @@ void blend_run_sse2(Pixel* pixels, std::size_t count, Pixel colour) {
     for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
 }
 
-void shade_texel_run_sse2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step, Pixel texel, bool store) {
-    for (std::size_t j = 0; j < count; ++j) {
-        const Pixel source = shade_texel(colour, texel);
-        pixels[j] = store ? source : blend_pixel(source, pixels[j]);
-        advance(colour, step);
-    }
+void shade_texel_run_sse2(Pixel* pixels, std::size_t count, const Lanes& colour, const Lanes& step, Pixel texel,
+                          bool store) {
+    const __m128i texel_words = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(texel)), _mm_setzero_si128());
+    const __m128 step_v = _mm_loadu_ps(step.data());
+    __m128 c = _mm_loadu_ps(colour.data());
+    std::size_t j = 0;
+    const bool white = texel == white_texel;
+    for (; j + 2 <= count; j += 2) shade_texel_pair(pixels + j, 2, c, step_v, texel_words, white, store);
+    if (j < count) shade_texel_pair(pixels + j, 1, c, step_v, texel_words, white, store);
 }
 
 void textured_gouraud_run_sse2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& colour_step, Lanes uv,

@@ -1,10 +1,9 @@
-// SSE4.1 span routines: solid runs four pixels per step, shaded runs two pixels per step, sampled runs one
-// pixel at a time.
+// SSE4.1 span routines: blended solid runs four pixels per step, sampled runs one pixel at a time. Stored
+// solid runs and shaded runs are those of the baseline level.
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
 #include "raster/mesh/span_kernels.h"
-#include "raster/mesh/span_vectors.h"
 
 namespace veltrane::raster::detail {
 
@@ -29,27 +28,6 @@ VELTRANE_TARGET_SSE41 void blend_run_sse41(Pixel* pixels, std::size_t count, Pix
         }
     }
     for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
-}
-
-VELTRANE_TARGET_SSE41 void shade_texel_run_sse41(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& step,
-                                                 Pixel texel, bool store) {
-    const __m128i texel_words = _mm_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
-    const __m128 step_v = _mm_loadu_ps(step.data());
-    __m128 c = _mm_loadu_ps(colour.data());
-    std::size_t j = 0;
-    for (; j + 2 <= count; j += 2) {
-        const __m128 c0 = c;
-        const __m128 c1 = _mm_add_ps(c0, step_v);
-        c = _mm_add_ps(c1, step_v);
-        const __m128i source =
-            shaded_words_sse41(_mm_packs_epi32(unit_bytes_sse41(c0), unit_bytes_sse41(c1)), texel_words);
-        __m128i* address = reinterpret_cast<__m128i*>(pixels + j);
-        const __m128i result =
-            store ? source : over_words_by_alpha_sse41(source, _mm_cvtepu8_epi16(_mm_loadl_epi64(address)));
-        _mm_storel_epi64(address, _mm_packus_epi16(result, result));
-    }
-    _mm_storeu_ps(colour.data(), c);
-    shade_texel_run_sse2(pixels + j, count - j, colour, step, texel, store);
 }
 
 VELTRANE_TARGET_SSE41 void textured_gouraud_run_sse41(Pixel* pixels, std::size_t count, Lanes colour,

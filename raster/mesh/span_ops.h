@@ -26,7 +26,7 @@ struct SpanOps<SimdLevel::sse41> {
     static constexpr SimdLevel level = SimdLevel::sse41;
     static constexpr auto store_run = detail::store_run_sse2;  // a plain store gains nothing from SSE4.1
     static constexpr auto blend_run = detail::blend_run_sse41;
-    static constexpr auto shade_texel_run = detail::shade_texel_run_sse41;
+    static constexpr auto shade_texel_run = detail::shade_texel_run_sse2;  // its pixel pairs need nothing beyond SSE2
     static constexpr auto textured_gouraud_run = detail::textured_gouraud_run_sse41;
     static constexpr auto textured_flat_run = detail::textured_flat_run_sse41;
 };

@@ -21,6 +21,30 @@ bool lists_tile(const MeshLayer& layer, std::uint32_t entry) {
     return std::ranges::find(layer.tile_list, entry) != layer.tile_list.end();
 }
 
+// The tile's pixels become the layer's inside `part` and 0 elsewhere.
+void copy_layer_part(const MeshLayer& layer, const PixelArea& part, const PixelArea& tile, SurfaceBuffer& band,
+                     std::uint64_t band_first_row) {
+    for (std::uint64_t y = tile.y0; y < tile.y1; ++y) {
+        const std::span<Pixel> row = band.row(y - band_first_row, tile.x0, tile.x1);
+        if (y < part.y0 || y >= part.y1) {
+            std::ranges::fill(row, Pixel{0});
+            continue;
+        }
+        std::ranges::fill(row.first(part.x0 - tile.x0), Pixel{0});
+        std::ranges::copy(layer_row(layer, y - layer.y, part.x0 - layer.x, part.x1 - layer.x),
+                          row.begin() + static_cast<std::ptrdiff_t>(part.x0 - tile.x0));
+        std::ranges::fill(row.last(tile.x1 - part.x1), Pixel{0});
+    }
+}
+
+void blend_layer_part(SimdLevel level, const MeshLayer& layer, const PixelArea& part, SurfaceBuffer& band,
+                      std::uint64_t band_first_row) {
+    for (std::uint64_t y = part.y0; y < part.y1; ++y) {
+        blend_row(level, layer_row(layer, y - layer.y, part.x0 - layer.x, part.x1 - layer.x),
+                  band.row(y - band_first_row, part.x0, part.x1));
+    }
+}
+
 }  // namespace
 
 void build_layer_tiles(MeshLayer& layer, std::uint64_t tiles_x, std::uint64_t tiles_y) {
@@ -54,28 +78,30 @@ void composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> laye
                          std::uint64_t band_first_row) {
     const std::uint64_t band_width = band.width();
     const PixelArea clipped = area_intersection(area, tile_area(tx, ty));
-    const std::uint64_t x0 = clipped.x0;
-    const std::uint64_t x1 = std::min(band_width, clipped.x1);
-    const std::uint64_t y0 = clipped.y0;
-    const std::uint64_t y1 = std::min(canvas_height, clipped.y1);
-    if (x0 >= x1 || y0 >= y1) return;
+    const PixelArea tile{clipped.x0, clipped.y0, std::min(band_width, clipped.x1), std::min(canvas_height, clipped.y1)};
+    if (tile.empty()) return;
 
-    for (std::uint64_t y = y0; y < y1; ++y) {
-        std::ranges::fill(band.row(y - band_first_row, x0, x1), Pixel{0});
-    }
-
+    // A layer blended over transparent black gives its own pixels, so the first layer in the tile is copied
+    // in and only the pixels it leaves out are cleared.
+    bool filled = false;
     const std::uint32_t entry = tile_entry(tx, ty);
     const std::uint64_t band_end_row = band_first_row + band.height();
     for (const MeshLayer* layer : layers_by_draw_index) {
         if (!lists_tile(*layer, entry)) continue;
-        const std::uint64_t xs = std::max(x0, layer->x);
-        const std::uint64_t xe = std::min({x1, layer->x + layer->width, band_width});
-        const std::uint64_t ys = std::max(y0, layer->y);
-        const std::uint64_t ye = std::min({y1, layer->y + layer->height, band_end_row});
-        if (xs >= xe || ys >= ye) continue;
-        for (std::uint64_t y = ys; y < ye; ++y) {
-            blend_row(level, layer_row(*layer, y - layer->y, xs - layer->x, xe - layer->x),
-                      band.row(y - band_first_row, xs, xe));
+        const PixelArea part{std::max(tile.x0, layer->x), std::max(tile.y0, layer->y),
+                             std::min({tile.x1, layer->x + layer->width, band_width}),
+                             std::min({tile.y1, layer->y + layer->height, band_end_row})};
+        if (part.empty()) continue;
+        if (filled) {
+            blend_layer_part(level, *layer, part, band, band_first_row);
+        } else {
+            copy_layer_part(*layer, part, tile, band, band_first_row);
+            filled = true;
+        }
+    }
+    if (!filled) {
+        for (std::uint64_t y = tile.y0; y < tile.y1; ++y) {
+            std::ranges::fill(band.row(y - band_first_row, tile.x0, tile.x1), Pixel{0});
         }
     }
 }

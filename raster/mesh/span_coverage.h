@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 
@@ -23,23 +22,15 @@ namespace veltrane::raster {
 std::optional<Span> row_span(const std::array<std::int64_t, 3>& values, const std::array<std::int64_t, 3>& x_steps,
                              const std::array<std::uint64_t, 3>& divisors, std::int64_t length);
 
-// Rows a walk visits: y with first <= y < end. Rows before it still advance every edge and plane exactly
-// as a full walk would, so a band of a triangle gets the same pixels as the whole triangle.
-struct RowWindow {
-    std::int64_t first = std::numeric_limits<std::int64_t>::min();
-    std::int64_t end = std::numeric_limits<std::int64_t>::max();
-};
-
-// Walks the rows of the box of a set-up from setup_triangle within the window, from top to bottom. For
+// Walks the rows of the box of a set-up from setup_triangle from top to bottom. For
 // each row with covered pixels it calls visit(y, x_begin, x_end, starts), where starts[p] is plane p at
 // pixel x_begin: the row's value plus f32(offset) × x step. From there a filler grows each plane by its x
 // step, one addition per pixel.
 template <std::size_t plane_count, typename Visit>
-void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes, Visit&& visit,
-               const RowWindow& window = {}) {
+void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes, Visit&& visit) {
     const OpenRows open = open_rows(setup);
-    const std::int64_t y_begin = std::max(open.first, window.first);
-    const std::int64_t y_end = std::min(open.end, window.end);
+    const std::int64_t y_begin = open.first;
+    const std::int64_t y_end = open.end;
     if (y_begin >= y_end) return;
 
     // Four lanes at a time: the same f32 additions and products per lane, in the same order, so the bits
@@ -55,7 +46,8 @@ void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_co
     const auto next_plane_row = [&] {
         for (std::size_t p = 0; p < plane_count; ++p) row_values[p] = _mm_add_ps(row_values[p], y_steps[p]);
     };
-    // Plane row values reach the window row by row, rounding as the full walk does; edges jump there exactly.
+    // Plane row values reach the first open row row by row, rounding as a walk from the box's top does; edges
+    // jump there exactly.
     for (std::int64_t y = setup.ys; y < y_begin; ++y) next_plane_row();
 
     RowLimits limits(setup, y_begin - setup.ys);

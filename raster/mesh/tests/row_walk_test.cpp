@@ -40,14 +40,13 @@ struct WalkedRow {
     }
 };
 
-std::vector<WalkedRow> walked_rows(const EdgeSetup& setup, const AttributePlane& plane, const RowWindow& window = {}) {
+std::vector<WalkedRow> walked_rows(const EdgeSetup& setup, const AttributePlane& plane) {
     std::vector<WalkedRow> rows;
     walk_rows(
         setup, std::array<AttributePlane, 1>{plane},
         [&](std::int64_t y, std::int64_t x_begin, std::int64_t x_end, const auto& starts) {
             rows.push_back({y, x_begin, x_end, starts[0]});
-        },
-        window);
+        });
     return rows;
 }
 
@@ -207,25 +206,6 @@ TEST(SetupPlanes, EqualLaneByLaneArithmetic) {
         const AttributePlane plain = plain_plane(setup, attribute);
         using Bits = std::array<std::uint32_t, 12>;
         ASSERT_EQ(std::bit_cast<Bits>(plane), std::bit_cast<Bits>(plain)) << what;
-    });
-}
-
-TEST(RowWalk, BandsGetTheWholeWalksRows) {
-    for_each_present_triangle([](const EdgeSetup& setup, const AttributePlane& plane, const std::string& what,
-                                 std::mt19937& random) {
-        const std::vector<WalkedRow> whole = walked_rows(setup, plane);
-        ASSERT_EQ(first_row_difference(walked_rows(setup, plane, {lowest_i64, highest_i64}), whole), "") << what;
-        // Cuts anywhere from two rows before the box to two after it, empty and reversed windows too.
-        std::uniform_int_distribution<std::int64_t> row(setup.ys - 2, setup.ye + 2);
-        for (int i = 0; i < 6; ++i) {
-            const RowWindow window{row(random), row(random)};
-            std::vector<WalkedRow> expected;
-            for (const WalkedRow& r : whole) {
-                if (r.y >= window.first && r.y < window.end) expected.push_back(r);
-            }
-            ASSERT_EQ(first_row_difference(walked_rows(setup, plane, window), expected), "")
-                << what << ", rows " << window.first << " to " << window.end;
-        }
     });
 }
 

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/editor/editor_app.h"
@@ -68,6 +69,21 @@ public:
         if (!frame_wanted(*driver_, now_, !input.events.empty(), false)) return false;
         last_output_ = draw_editor_frame(*driver_, std::move(input), now_);
         return true;
+    }
+
+    // A meters tick drawn step by step; gives the seconds of the UI pass and of the hand-over of its meshes.
+    std::pair<double, double> ui_pass_and_handover_seconds() {
+        now_ += std::chrono::milliseconds(16);
+        const auto start = Clock::now();
+        last_output_ = run_editor_pass(*driver_, {}, now_);
+        const auto passed = Clock::now();
+        const auto primitives = raster::raster_primitives(driver_->meshes);
+        const auto handed_over = Clock::now();
+        raster::SurfaceBuffer target = raster::new_surface_buffer(driver_->pixels, driver_->width, driver_->height);
+        raster::raster_render_frame(driver_->renderer, target, primitives,
+                                    raster::raster_delta(last_output_.textures_delta), last_output_.pixels_per_point);
+        return {std::chrono::duration<double>(passed - start).count(),
+                std::chrono::duration<double>(handed_over - passed).count()};
     }
 
     // The last frame's raster_render_frame alone, on the peer renderer.
@@ -136,6 +152,33 @@ void BM_EditorTick(benchmark::State& state) {
 
 BENCHMARK(BM_EditorTick)
     ->ArgsProduct({{idle, pointer, meters}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", smallest)
+    ->ReportAggregatesOnly(true);
+
+void BM_EditorUiPass(benchmark::State& state) {
+    raster::set_raster_thread_count(bench::raster_threads_asked());
+    EditorBench bench(1.0f);
+    double pass_seconds = 0.0, handover_seconds = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.play_tick();
+        state.ResumeTiming();
+        const auto [pass, handover] = bench.ui_pass_and_handover_seconds();
+        pass_seconds += pass;
+        handover_seconds += handover;
+        ++frames;
+    }
+    const double per_frame = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["ui_share_of_tick"] = pass_seconds / per_frame / kTickSeconds;
+    state.counters["handover_share_of_tick"] = handover_seconds / per_frame / kTickSeconds;
+    state.SetLabel("meters moving at 1080x680");
+}
+
+BENCHMARK(BM_EditorUiPass)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)

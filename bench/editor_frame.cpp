@@ -71,19 +71,23 @@ public:
         return true;
     }
 
-    // A meters tick drawn step by step; gives the seconds of the UI pass and of the hand-over of its meshes.
-    std::pair<double, double> ui_pass_and_handover_seconds() {
+    // The UI side of a meters tick: its UI pass and the hand-over of its meshes, whose seconds it gives. Kept
+    // out of line so that a profiler can collect it alone (callgrind --toggle-collect).
+    [[gnu::noinline]] std::pair<double, double> ui_pass_and_handover_seconds() {
         now_ += std::chrono::milliseconds(16);
         const auto start = Clock::now();
         last_output_ = run_editor_pass(*driver_, {}, now_);
         const auto passed = Clock::now();
-        const auto primitives = raster::raster_primitives(driver_->meshes);
-        const auto handed_over = Clock::now();
-        raster::SurfaceBuffer target = raster::new_surface_buffer(driver_->pixels, driver_->width, driver_->height);
-        raster::raster_render_frame(driver_->renderer, target, primitives,
-                                    raster::raster_delta(last_output_.textures_delta), last_output_.pixels_per_point);
+        handed_over_ = raster::raster_primitives(driver_->meshes);
         return {std::chrono::duration<double>(passed - start).count(),
-                std::chrono::duration<double>(handed_over - passed).count()};
+                std::chrono::duration<double>(Clock::now() - passed).count()};
+    }
+
+    // The meshes handed over last rendered into the editor's pixels.
+    void render_handed_over() {
+        raster::SurfaceBuffer target = raster::new_surface_buffer(driver_->pixels, driver_->width, driver_->height);
+        raster::raster_render_frame(driver_->renderer, target, handed_over_,
+                                    raster::raster_delta(last_output_.textures_delta), last_output_.pixels_per_point);
     }
 
     // The last frame's raster_render_frame alone, on the peer renderer.
@@ -109,6 +113,7 @@ private:
     FrameInstant now_ = Clock::now();
     std::unique_ptr<FrameDriver> driver_;
     toolkit::FrameOutput last_output_;
+    std::vector<raster::ClippedPrimitive> handed_over_;
     raster::RasterRenderer peer_ = raster::new_raster_renderer(false);
     std::vector<raster::Pixel> peer_pixels_;
 };
@@ -161,6 +166,11 @@ BENCHMARK(BM_EditorTick)
 void BM_EditorUiPass(benchmark::State& state) {
     raster::set_raster_thread_count(bench::raster_threads_asked());
     EditorBench bench(1.0f);
+    // The waterfall fills over its half-second window: the meters play that long before the timing starts.
+    for (int i = 0; i < 40; ++i) {
+        bench.play_tick();
+        bench.tick(meters, i);
+    }
     double pass_seconds = 0.0, handover_seconds = 0.0;
     std::int64_t frames = 0;
     for (auto _ : state) {
@@ -171,6 +181,9 @@ void BM_EditorUiPass(benchmark::State& state) {
         pass_seconds += pass;
         handover_seconds += handover;
         ++frames;
+        state.PauseTiming();
+        bench.render_handed_over();
+        state.ResumeTiming();
     }
     const double per_frame = static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["ui_share_of_tick"] = pass_seconds / per_frame / kTickSeconds;

@@ -67,7 +67,10 @@ toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput inpu
 
     const float ppp = output.pixels_per_point;
     output.shapes.insert(output.shapes.begin(), opaque_background(driver.width / ppp, driver.height / ppp));
-    driver.meshes = toolkit::tessellate_layers(output.shapes, ppp);
+    // The waterfall and the meters are tessellated afresh every frame into the last frame's buffers, which
+    // spares growing and zero-filling new ones. The renderer was handed copies, so nothing draws them now.
+    toolkit::release_shared_meshes(driver.meshes);
+    driver.meshes = toolkit::tessellate_layers(output.shapes, ppp, std::move(driver.meshes));
     return output;
 }
 

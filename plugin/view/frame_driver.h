@@ -25,7 +25,7 @@ struct FrameDriver {
     std::optional<FrameInstant> repaint_deadline;
     toolkit::ContextHandle ctx;
     std::unique_ptr<EditorApp> app;
-    // The last UI pass's meshes.
+    // The last UI pass's meshes; the next pass writes over their buffers.
     std::vector<toolkit::ClippedPrimitive> meshes;
     std::uint32_t width;
     std::uint32_t height;

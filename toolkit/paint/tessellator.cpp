@@ -111,6 +111,7 @@ private:
     MeshWriter mesh_;  // the last of out_
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
+    std::vector<Color32> colors_;  // of the current path's vertices, when a callback gives them
 };
 
 void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
@@ -210,10 +211,9 @@ void Tessellator::path(std::span<const Vec2> points, bool closed, Color32 fill, 
             bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
             bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
         }
-        std::vector<Color32> colors;
-        colors.reserve(points_.size());
-        for (Vec2 p : points_) colors.push_back(premultiplied((*st.callback)(bounds, p)));
-        stroke(closed, st.width, {}, &colors);
+        colors_.clear();
+        for (Vec2 p : points_) colors_.push_back(premultiplied((*st.callback)(bounds, p)));
+        stroke(closed, st.width, {}, &colors_);
     } else if (!st.color.is_transparent()) {
         stroke(closed, st.width, st.color, nullptr);
     }

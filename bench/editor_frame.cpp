@@ -78,7 +78,7 @@ public:
         const auto start = Clock::now();
         last_output_ = run_editor_pass(*driver_, {}, now_);
         const auto passed = Clock::now();
-        handed_over_ = raster::raster_primitives(driver_->meshes);
+        handed_over_ = &driver_->handover.convert(driver_->meshes);
         return {std::chrono::duration<double>(passed - start).count(),
                 std::chrono::duration<double>(Clock::now() - passed).count()};
     }
@@ -86,7 +86,7 @@ public:
     // The meshes handed over last rendered into the editor's pixels.
     void render_handed_over() {
         raster::SurfaceBuffer target = raster::new_surface_buffer(driver_->pixels, driver_->width, driver_->height);
-        raster::raster_render_frame(driver_->renderer, target, handed_over_,
+        raster::raster_render_frame(driver_->renderer, target, *handed_over_,
                                     raster::raster_delta(last_output_.textures_delta), last_output_.pixels_per_point);
     }
 
@@ -113,7 +113,7 @@ private:
     FrameInstant now_ = Clock::now();
     std::unique_ptr<FrameDriver> driver_;
     toolkit::FrameOutput last_output_;
-    std::vector<raster::ClippedPrimitive> handed_over_;
+    const std::vector<raster::ClippedPrimitive>* handed_over_ = nullptr;
     raster::RasterRenderer peer_ = raster::new_raster_renderer(false);
     std::vector<raster::Pixel> peer_pixels_;
 };

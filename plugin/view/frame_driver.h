@@ -10,6 +10,7 @@
 #include "plugin/view/frame_timing.h"
 #include "plugin/view/view_size.h"
 #include "raster/base/pixel.h"
+#include "raster/input/toolkit_handover.h"
 #include "raster/renderer/raster_renderer.h"
 #include "toolkit/context.h"
 #include "toolkit/paint/mesh.h"
@@ -27,6 +28,8 @@ struct FrameDriver {
     std::unique_ptr<EditorApp> app;
     // The last UI pass's meshes; the next pass writes over their buffers.
     std::vector<toolkit::ClippedPrimitive> meshes;
+    // The meshes as the renderer was last handed them; the next hand-over writes over their buffers.
+    raster::PrimitiveHandover handover;
     std::uint32_t width;
     std::uint32_t height;
     float scale;  // physical pixels per point

@@ -1,6 +1,6 @@
 #pragma once
-// The toolkit's tessellated frame handed to the CPU rasteriser field by field: clipped meshes and the
-// texture delta, as the renderer reads them.
+// The toolkit's tessellated frame handed to the CPU rasteriser: clipped meshes and the texture delta, as the
+// renderer reads them.
 
 #include <cstddef>
 #include <cstdint>

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "plugin/editor/editor_app.h"
@@ -70,6 +71,25 @@ public:
         return true;
     }
 
+    // The UI side of a meters tick: its UI pass and the hand-over of its meshes, whose seconds it gives. Kept
+    // out of line so that a profiler can collect it alone (callgrind --toggle-collect).
+    [[gnu::noinline]] std::pair<double, double> ui_pass_and_handover_seconds() {
+        now_ += std::chrono::milliseconds(16);
+        const auto start = Clock::now();
+        last_output_ = run_editor_pass(*driver_, {}, now_);
+        const auto passed = Clock::now();
+        handed_over_ = &driver_->handover.convert(driver_->meshes);
+        return {std::chrono::duration<double>(passed - start).count(),
+                std::chrono::duration<double>(Clock::now() - passed).count()};
+    }
+
+    // The meshes handed over last rendered into the editor's pixels.
+    void render_handed_over() {
+        raster::SurfaceBuffer target = raster::new_surface_buffer(driver_->pixels, driver_->width, driver_->height);
+        raster::raster_render_frame(driver_->renderer, target, *handed_over_,
+                                    raster::raster_delta(last_output_.textures_delta), last_output_.pixels_per_point);
+    }
+
     // The last frame's raster_render_frame alone, on the peer renderer.
     double peer_raster_seconds() {
         const float ppp = last_output_.pixels_per_point;
@@ -93,6 +113,7 @@ private:
     FrameInstant now_ = Clock::now();
     std::unique_ptr<FrameDriver> driver_;
     toolkit::FrameOutput last_output_;
+    const std::vector<raster::ClippedPrimitive>* handed_over_ = nullptr;
     raster::RasterRenderer peer_ = raster::new_raster_renderer(false);
     std::vector<raster::Pixel> peer_pixels_;
 };
@@ -136,6 +157,41 @@ void BM_EditorTick(benchmark::State& state) {
 
 BENCHMARK(BM_EditorTick)
     ->ArgsProduct({{idle, pointer, meters}, {0, 1}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ComputeStatistics("min", smallest)
+    ->ReportAggregatesOnly(true);
+
+void BM_EditorUiPass(benchmark::State& state) {
+    raster::set_raster_thread_count(bench::raster_threads_asked());
+    EditorBench bench(1.0f);
+    // The waterfall fills over its half-second window: the meters play that long before the timing starts.
+    for (int i = 0; i < 40; ++i) {
+        bench.play_tick();
+        bench.tick(meters, i);
+    }
+    double pass_seconds = 0.0, handover_seconds = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.play_tick();
+        state.ResumeTiming();
+        const auto [pass, handover] = bench.ui_pass_and_handover_seconds();
+        pass_seconds += pass;
+        handover_seconds += handover;
+        ++frames;
+        state.PauseTiming();
+        bench.render_handed_over();
+        state.ResumeTiming();
+    }
+    const double per_frame = static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["ui_share_of_tick"] = pass_seconds / per_frame / kTickSeconds;
+    state.counters["handover_share_of_tick"] = handover_seconds / per_frame / kTickSeconds;
+    state.SetLabel("meters moving at 1080x680");
+}
+
+BENCHMARK(BM_EditorUiPass)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)

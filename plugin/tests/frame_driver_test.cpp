@@ -79,6 +79,12 @@ protected:
         return pixels;
     }
 
+    // Whether the meshes the driver kept, written over an earlier frame's buffers, are the last frame's shapes
+    // tessellated afresh.
+    bool kept_meshes_are_fresh() const {
+        return driver_->meshes == toolkit::tessellate_layers(last_.shapes, last_.pixels_per_point);
+    }
+
     testing::ScopedDataHome data_home_{"veltrane-frame-driver"};
     std::shared_ptr<PluginSession> session_ = std::make_shared<PluginSession>();
     std::shared_ptr<HostEditSink> sink_ = std::make_shared<HostEditSink>(session_, create_host_link());
@@ -99,10 +105,12 @@ TEST_F(FrameDriverTest, AClosedTooltipLeavesTheFrameAFreshRendererDraws) {
     }
     ASSERT_TRUE(shown) << "the control's hover text shows";
     EXPECT_NE(driver_->pixels, before);
+    EXPECT_TRUE(kept_meshes_are_fresh()) << "with the tooltip";
 
     ASSERT_TRUE(tick({toolkit::PointerMovedEvent{kStudioQuietPoint}}));
     settle();
     EXPECT_FALSE(shows_tooltip(last_));
+    EXPECT_TRUE(kept_meshes_are_fresh()) << "without the tooltip";
     EXPECT_TRUE(driver_->pixels == fresh_renderer_frame()) << "nothing of the tooltip is left";
     EXPECT_TRUE(driver_->pixels == before) << "the page as it was";
 }

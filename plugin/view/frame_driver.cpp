@@ -4,7 +4,6 @@
 #include <chrono>
 
 #include "plugin/editor/editor_app.h"
-#include "raster/input/toolkit_handover.h"
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/surface/surface_buffer.h"
 #include "toolkit/paint/tessellator.h"
@@ -35,7 +34,7 @@ std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, Ph
     const std::uint32_t height = std::max(size.height, 1u);
     return std::make_unique<FrameDriver>(FrameDriver{
         raster::new_raster_renderer(swap_red_blue), std::vector<raster::Pixel>(std::size_t{width} * height), now, now,
-        toolkit::Context::create(), std::move(app), width, height, effective_view_scale(scale)});
+        toolkit::Context::create(), std::move(app), {}, {}, width, height, effective_view_scale(scale)});
 }
 
 bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool host_key) {
@@ -47,7 +46,7 @@ bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool h
     return due || !driver.started || has_events || host_key || driver.app->wants_repaint();
 }
 
-toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now) {
+toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput input, FrameInstant now) {
     EditorApp& app = *driver.app;
     app.update(driver.ctx);
     driver.started = true;
@@ -67,10 +66,19 @@ toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput in
 
     const float ppp = output.pixels_per_point;
     output.shapes.insert(output.shapes.begin(), opaque_background(driver.width / ppp, driver.height / ppp));
-    const std::vector<toolkit::ClippedPrimitive> meshes = toolkit::tessellate_layers(output.shapes, ppp);
+    // The waterfall and the meters are tessellated afresh every frame into the last frame's buffers, which
+    // spares growing and zero-filling new ones. The renderer was handed copies, so nothing draws them now.
+    toolkit::release_shared_meshes(driver.meshes);
+    driver.meshes = toolkit::tessellate_layers(output.shapes, ppp, std::move(driver.meshes));
+    return output;
+}
+
+toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now) {
+    toolkit::FrameOutput output = run_editor_pass(driver, std::move(input), now);
+    const float ppp = output.pixels_per_point;
     driver.pixels.resize(std::size_t{driver.width} * driver.height);
     raster::SurfaceBuffer target = raster::new_surface_buffer(driver.pixels, driver.width, driver.height);
-    raster::raster_render_frame(driver.renderer, target, raster::raster_primitives(meshes),
+    raster::raster_render_frame(driver.renderer, target, driver.handover.convert(driver.meshes),
                                 raster::raster_delta(output.textures_delta), ppp);
 
     driver.repaint_deadline = repaint_deadline_after(now, earliest_repaint_delay(output.repaint_delay));

@@ -10,8 +10,10 @@
 #include "plugin/view/frame_timing.h"
 #include "plugin/view/view_size.h"
 #include "raster/base/pixel.h"
+#include "raster/input/toolkit_handover.h"
 #include "raster/renderer/raster_renderer.h"
 #include "toolkit/context.h"
+#include "toolkit/paint/mesh.h"
 
 namespace veltrane::plugin {
 
@@ -24,6 +26,10 @@ struct FrameDriver {
     std::optional<FrameInstant> repaint_deadline;
     toolkit::ContextHandle ctx;
     std::unique_ptr<EditorApp> app;
+    // The last UI pass's meshes; the next pass writes over their buffers.
+    std::vector<toolkit::ClippedPrimitive> meshes;
+    // The meshes as the renderer was last handed them; the next hand-over writes over their buffers.
+    raster::PrimitiveHandover handover;
     std::uint32_t width;
     std::uint32_t height;
     float scale;  // physical pixels per point
@@ -40,9 +46,12 @@ std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, Ph
 // host key to take, or the app asking for a repaint.
 bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool host_key);
 
-// Draws one frame into the driver's pixels: the app's update, one UI pass over the whole frame, the links
-// it opened, and the rendered meshes over an opaque background. Sets the next repaint deadline and gives
-// the pass's output (the cursor the UI asks for).
+// The UI side of a frame: the app's update, one UI pass over the whole frame, the links it opened, and the
+// pass's shapes over an opaque background tessellated into the driver's meshes. Gives the pass's output.
+toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput input, FrameInstant now);
+
+// Draws one frame into the driver's pixels: the UI pass and its meshes rendered. Sets the next repaint
+// deadline and gives the pass's output (the cursor the UI asks for).
 toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now);
 
 }  // namespace veltrane::plugin

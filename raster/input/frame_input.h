@@ -1,7 +1,7 @@
 #pragma once
 // What the rasteriser reads of a UI frame: clipped triangle meshes in points and the frame's texture
 // changes. These are plain records shaped like the toolkit's tessellator output, so that output can be
-// handed over field by field.
+// handed over field by field, and the vertices, laid out alike, as bytes.
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,23 @@
 #include "raster/input/toolkit_handover.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
 namespace veltrane::raster {
 namespace {
+
+// The toolkit's vertices are laid out as the rasteriser's, so a mesh's vertices are copied as bytes.
+static_assert(sizeof(toolkit::Vertex) == sizeof(Vertex));
+static_assert(std::is_trivially_copyable_v<toolkit::Vertex> && std::is_trivially_copyable_v<Vertex>);
+static_assert(offsetof(toolkit::Vertex, pos) == offsetof(Vertex, pos) &&
+              offsetof(toolkit::Vertex, uv) == offsetof(Vertex, uv) &&
+              offsetof(toolkit::Vertex, color) == offsetof(Vertex, color));
+static_assert(sizeof(toolkit::Vec2) == sizeof(Vec2) && offsetof(toolkit::Vec2, y) == offsetof(Vec2, y));
+static_assert(sizeof(toolkit::Color32) == sizeof(Rgba8) && offsetof(toolkit::Color32, r) == 0 &&
+              offsetof(toolkit::Color32, g) == 1 && offsetof(toolkit::Color32, b) == 2 &&
+              offsetof(toolkit::Color32, a) == 3);
 
 TextureId raster_id(const toolkit::TextureId& id) {
     return {id.kind == toolkit::TextureKind::Managed ? TextureKind::managed : TextureKind::user, id.value};
@@ -9,25 +25,84 @@ TextureId raster_id(const toolkit::TextureId& id) {
 
 Rgba8 raster_colour(toolkit::Color32 colour) { return {colour.r, colour.g, colour.b, colour.a}; }
 
+ClipRect raster_clip(const toolkit::Rect& clip) { return {{clip.min.x, clip.min.y}, {clip.max.x, clip.max.y}}; }
+
+// The primitive's drawn mesh written over `mesh`'s contents, reusing its buffers where they are large enough.
+void convert_mesh(const toolkit::ClippedPrimitive& primitive, Mesh& mesh) {
+    const toolkit::Mesh& drawn = primitive.drawn_mesh();
+    mesh.indices = drawn.indices;
+    mesh.vertices.resize(drawn.vertices.size());
+    if (!drawn.vertices.empty()) {
+        std::memcpy(static_cast<void*>(mesh.vertices.data()), drawn.vertices.data(), drawn.vertices.size() * sizeof(Vertex));
+    }
+    mesh.texture_id = raster_id(drawn.texture_id);
+    mesh.serial = primitive.shared.serial();
+}
+
 }  // namespace
 
 std::vector<ClippedPrimitive> raster_primitives(const std::vector<toolkit::ClippedPrimitive>& primitives) {
     std::vector<ClippedPrimitive> converted;
     converted.reserve(primitives.size());
     for (const toolkit::ClippedPrimitive& primitive : primitives) {
-        const toolkit::Mesh& drawn = primitive.drawn_mesh();
         Mesh mesh;
-        mesh.indices = drawn.indices;
-        mesh.vertices.reserve(drawn.vertices.size());
-        for (const toolkit::Vertex& v : drawn.vertices) {
-            mesh.vertices.push_back({{v.pos.x, v.pos.y}, {v.uv.x, v.uv.y}, raster_colour(v.color)});
-        }
-        mesh.texture_id = raster_id(drawn.texture_id);
-        mesh.serial = primitive.shared.serial();
-        const toolkit::Rect& clip = primitive.clip_rect;
-        converted.push_back({{{clip.min.x, clip.min.y}, {clip.max.x, clip.max.y}}, std::move(mesh)});
+        convert_mesh(primitive, mesh);
+        converted.push_back({raster_clip(primitive.clip_rect), std::move(mesh)});
     }
     return converted;
+}
+
+const std::vector<ClippedPrimitive>& PrimitiveHandover::convert(
+    const std::vector<toolkit::ClippedPrimitive>& primitives) {
+    // Every mesh of the frame before was taken while converting the last one, so clearing frees nothing.
+    std::swap(last_, converted_);
+    converted_.clear();
+    last_shared_.clear();
+    // The last frame's own meshes go to the spares so that popping gives them back in their order.
+    for (std::size_t i = last_.size(); i-- > 0;) {
+        Mesh* mesh = std::get_if<Mesh>(&last_[i].primitive);
+        if (mesh == nullptr) continue;
+        if (mesh->serial != 0) {
+            last_shared_.emplace_back(mesh->serial, i);
+        } else {
+            spare_.push_back(std::move(*mesh));
+        }
+    }
+    std::ranges::sort(last_shared_);
+
+    for (const toolkit::ClippedPrimitive& primitive : primitives) {
+        const std::uint64_t serial = primitive.shared.serial();
+        Mesh mesh = serial != 0 ? shared_mesh_from_last(serial) : Mesh{};
+        if (mesh.serial == 0) {
+            mesh = spare_buffers();
+            convert_mesh(primitive, mesh);
+        }
+        converted_.push_back({raster_clip(primitive.clip_rect), std::move(mesh)});
+    }
+    // Shared meshes not drawn again lend their buffers to the next frame's own meshes.
+    for (const auto& [serial, index] : last_shared_) {
+        Mesh& mesh = std::get<Mesh>(last_[index].primitive);
+        if (mesh.serial != 0) spare_.push_back(std::move(mesh));
+    }
+    return converted_;
+}
+
+// The last frame's conversion of the shared mesh, taken from it; an empty mesh of serial 0 when the last frame
+// had none left.
+Mesh PrimitiveHandover::shared_mesh_from_last(std::uint64_t serial) {
+    auto found = std::ranges::lower_bound(last_shared_, std::pair{serial, std::size_t{0}});
+    for (; found != last_shared_.end() && found->first == serial; ++found) {
+        Mesh& mesh = std::get<Mesh>(last_[found->second].primitive);
+        if (mesh.serial != 0) return std::exchange(mesh, Mesh{});
+    }
+    return {};
+}
+
+Mesh PrimitiveHandover::spare_buffers() {
+    if (spare_.empty()) return {};
+    Mesh mesh = std::move(spare_.back());
+    spare_.pop_back();
+    return mesh;
 }
 
 TexturesDelta raster_delta(const toolkit::TexturesDelta& delta) {

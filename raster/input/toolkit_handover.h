@@ -1,7 +1,10 @@
 #pragma once
-// The toolkit's tessellated frame handed to the CPU rasteriser field by field: clipped meshes and the
-// texture delta, as the renderer reads them.
+// The toolkit's tessellated frame handed to the CPU rasteriser: clipped meshes and the texture delta, as the
+// renderer reads them.
 
+#include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "raster/input/frame_input.h"
@@ -12,5 +15,23 @@ namespace veltrane::raster {
 
 std::vector<ClippedPrimitive> raster_primitives(const std::vector<toolkit::ClippedPrimitive>& primitives);
 TexturesDelta raster_delta(const toolkit::TexturesDelta& delta);
+
+// Hands one frame after another over, each written into the last frame's buffers: a shared mesh whose serial
+// the last frame already converted moves over unread, every other mesh is copied into a buffer the last frame
+// no longer needs. Gives the same primitives as raster_primitives.
+class PrimitiveHandover {
+public:
+    // The frame's primitives, kept until the next call.
+    const std::vector<ClippedPrimitive>& convert(const std::vector<toolkit::ClippedPrimitive>& primitives);
+
+private:
+    Mesh shared_mesh_from_last(std::uint64_t serial);
+    Mesh spare_buffers();
+
+    std::vector<ClippedPrimitive> converted_;
+    std::vector<ClippedPrimitive> last_;  // the frame before, its meshes taken while converting
+    std::vector<std::pair<std::uint64_t, std::size_t>> last_shared_;  // serial, index in last_; sorted
+    std::vector<Mesh> spare_;  // buffers of meshes not drawn again, taken from the back
+};
 
 }  // namespace veltrane::raster

@@ -69,6 +69,9 @@ public:
         : ppp_(pixels_per_point > 0.0f && std::isfinite(pixels_per_point) ? pixels_per_point : 1.0f),
           feather_(1.0f / ppp_),
           spare_(std::move(recycled)) {
+        // Primitives that pointed to a shared mesh own no buffers: without them the spares line up with the
+        // meshes written, so a frame like the last one gets each mesh's own buffers back.
+        std::erase_if(spare_, [](const ClippedPrimitive& p) { return p.mesh.vertices.capacity() == 0; });
         std::reverse(spare_.begin(), spare_.end());  // taken from the back, first one first
     }
 
@@ -78,6 +81,8 @@ public:
 private:
     // Points the writer at the mesh for the clip and texture: the last one, or a new one.
     void use_mesh(const Rect& clip, TextureId texture);
+    // Drops the last primitive when it drew nothing; call with the writer finished.
+    void drop_empty_last();
     void rect(const RectShape& s);
     void circle(const CircleShape& s);
     void path(std::span<const Vec2> points, bool closed, Color32 fill, const PathStroke& stroke);
@@ -111,6 +116,7 @@ private:
     MeshWriter mesh_;  // the last of out_
     std::vector<Vec2> points_;
     std::vector<Vec2> normals_;
+    std::vector<Color32> colors_;  // of the current path's vertices, when a callback gives them
 };
 
 void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
@@ -119,7 +125,7 @@ void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
         return;
     }
     mesh_.finish();
-    if (!out_.empty() && out_.back().drawn_mesh().empty()) out_.pop_back();
+    drop_empty_last();
     if (spare_.empty()) {
         out_.push_back({clip, {}});
     } else {
@@ -132,6 +138,13 @@ void Tessellator::use_mesh(const Rect& clip, TextureId texture) {
     }
     out_.back().mesh.texture_id = texture;
     mesh_.start(out_.back().mesh);
+}
+
+void Tessellator::drop_empty_last() {
+    if (out_.empty() || !out_.back().drawn_mesh().empty()) return;
+    // Its buffers go back to be the next mesh's.
+    if (out_.back().mesh.vertices.capacity() > 0) spare_.push_back(std::move(out_.back()));
+    out_.pop_back();
 }
 
 void Tessellator::shape(const Rect& clip, const Shape& shape) {
@@ -210,10 +223,9 @@ void Tessellator::path(std::span<const Vec2> points, bool closed, Color32 fill, 
             bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
             bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
         }
-        std::vector<Color32> colors;
-        colors.reserve(points_.size());
-        for (Vec2 p : points_) colors.push_back(premultiplied((*st.callback)(bounds, p)));
-        stroke(closed, st.width, {}, &colors);
+        colors_.clear();
+        for (Vec2 p : points_) colors_.push_back(premultiplied((*st.callback)(bounds, p)));
+        stroke(closed, st.width, {}, &colors_);
     } else if (!st.color.is_transparent()) {
         stroke(closed, st.width, st.color, nullptr);
     }
@@ -231,7 +243,7 @@ void Tessellator::user_mesh(const Mesh& m) {
 void Tessellator::shared_mesh(const Rect& clip, const SharedMesh& m) {
     if (m.empty()) return;
     mesh_.finish();
-    if (!out_.empty() && out_.back().drawn_mesh().empty()) out_.pop_back();
+    drop_empty_last();
     // The spare primitives keep their buffers for the meshes written later.
     out_.push_back({clip, {}, m});
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace veltrane::toolkit {
 namespace {
@@ -57,6 +59,30 @@ TEST(Color32, ByteScalingRoundsHalfUpAndClamps) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scale_colour(Color32::from_word(c.colour), c.factor).word(), c.expected) << std::hex << c.colour;
+    }
+}
+
+// The four channels scaled together against one channel at a time: every byte value with factors around
+// the rounding and clamping edges, the non-finite ones and random ones.
+TEST(Color32, ByteScalingMatchesTheChannelByChannelRule) {
+    const auto plain_byte = [](uint8_t byte, float k) -> uint8_t {
+        const float v = static_cast<float>(byte) * k + 0.5f;
+        if (!(v > 0.0f)) return 0;
+        return v >= 255.0f ? 255 : static_cast<uint8_t>(v);
+    };
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    std::vector<float> factors{0.0f, -0.0f, 1.0f, 0.5f, 1.0f / 255.0f, 254.5f / 255.0f, 255.0f, 1e30f, -1e30f, kInf, -kInf,
+                               std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()};
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<float> random_factor(-0.2f, 1.3f);
+    for (int i = 0; i < 200; ++i) factors.push_back(random_factor(rng));
+    for (float k : factors) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const auto b = static_cast<uint8_t>(byte);
+            const Color32 c{b, static_cast<uint8_t>(255 - byte), static_cast<uint8_t>(byte / 2), b};
+            const Color32 expected{plain_byte(c.r, k), plain_byte(c.g, k), plain_byte(c.b, k), plain_byte(c.a, k)};
+            ASSERT_EQ(scale_colour(c, k), expected) << "byte " << byte << ", factor " << k;
+        }
     }
 }
 

@@ -97,6 +97,39 @@ TEST(Tessellator, RandomShapesKeepTheMeshContractAndRepeatExactly) {
     }
 }
 
+// A frame of meshes under three clips with shared meshes between them and a clip under which nothing is
+// drawn (its shape is not finite), as the editor's pages are: recycled frame after frame, each written mesh
+// gets its own buffers back and the output is what a fresh tessellation gives.
+TEST(Tessellator, RecycledFramesGiveEachMeshItsOwnBuffers) {
+    Mesh quad;
+    for (Vec2 p : {Vec2{1, 1}, Vec2{9, 1}, Vec2{9, 9}, Vec2{1, 9}}) quad.add_vertex(p, kWhite);
+    quad.add_triangle(0, 1, 2);
+    quad.add_triangle(0, 2, 3);
+    const SharedMesh shared(quad);
+    const Rect left{{0, 0}, {300, 1000}}, right{{300, 0}, {1000, 1000}};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<ClippedShape> frame{
+        {kScreen, SharedMeshShape{shared}},
+        {left, CircleShape{{100, 100}, 50, kWhite, {}}},
+        {kScreen, SharedMeshShape{shared}},
+        {right, CircleShape{{nan, 100}, 50, kWhite, {}}},
+        {kScreen, RectShape{{{20, 20}, {700, 40}}, {}, kWhite, {}}},
+        {right, CircleShape{{500, 500}, 200, kWhite, {}}},
+    };
+    std::vector<ClippedPrimitive> last = tessellate_shapes(frame, 1.0f);
+    ASSERT_EQ(last.size(), 5u);
+    std::vector<const Vertex*> buffers;
+    for (const ClippedPrimitive& p : last) buffers.push_back(p.mesh.vertices.data());
+    for (int i = 0; i < 3; ++i) {
+        release_shared_meshes(last);
+        last = tessellate_shapes(frame, 1.0f, std::move(last));
+        EXPECT_EQ(last, tessellate_shapes(frame, 1.0f)) << "frame " << i;
+        for (size_t k = 0; k < last.size(); ++k) {
+            EXPECT_EQ(last[k].mesh.vertices.data(), buffers[k]) << "frame " << i << ", primitive " << k;
+        }
+    }
+}
+
 TEST(Tessellator, NonFiniteGeometryYieldsNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

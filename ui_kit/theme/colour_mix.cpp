@@ -8,7 +8,14 @@ namespace veltrane::ui_kit {
 
 using toolkit::Color32;
 
-uint8_t mixed_channel(float value) { return static_cast<uint8_t>(clampf(std::round(value), 0.0f, 255.0f)); }
+// Clamped before rounding, which gives the same byte as rounding first; the whole part and the exact
+// remainder round it half away from zero without a call into the maths library (every vertex colour of the
+// meters and the waterfall goes through here).
+uint8_t mixed_channel(float value) {
+    const float clamped = clampf(value, 0.0f, 255.0f);
+    const auto whole = static_cast<uint8_t>(clamped);
+    return clamped - static_cast<float>(whole) >= 0.5f ? static_cast<uint8_t>(whole + 1) : whole;
+}
 
 Color32 colour_from_mixed(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
     if (a == 0) return Color32::transparent();

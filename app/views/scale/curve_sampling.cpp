@@ -98,8 +98,11 @@ std::vector<toolkit::Vec2> waterfall_row_points(const PlotScale& s, GridValues r
     constexpr int kTaps = 29;
     constexpr int kHalf = 15;
     constexpr double kWeightSum = 15.0;  // the 29 Hann weights add up to exactly half their period, 15
-    std::array<double, kTaps> weights;
-    for (int j = 1; j <= kTaps; ++j) weights[j - 1] = 0.5 - 0.5 * std::cos(j * std::numbers::pi / kHalf);
+    static const std::array<double, kTaps> weights = [] {
+        std::array<double, kTaps> w;
+        for (int j = 1; j <= kTaps; ++j) w[j - 1] = 0.5 - 0.5 * std::cos(j * std::numbers::pi / kHalf);
+        return w;
+    }();
     std::array<double, kGridPoints> power;
     for (size_t i = 0; i < kGridPoints; ++i) power[i] = std::pow(10.0, clampf(row[i], -120.0f, 12.0f) / 10.0);
 

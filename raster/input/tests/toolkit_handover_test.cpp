@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -77,6 +78,102 @@ TEST(ToolkitHandover, ASharedMeshKeepsItsSerial) {
     ASSERT_EQ(primitives.size(), 2u);
     EXPECT_EQ(std::get<Mesh>(primitives[0].primitive).serial, shared.serial());
     EXPECT_EQ(std::get<Mesh>(primitives[1].primitive).serial, 0u);
+}
+
+// A mesh of `triangles` fan triangles whose positions, texture coordinates and colours all depend on `seed`.
+toolkit::Mesh seeded_mesh(int triangles, int seed) {
+    toolkit::Mesh m;
+    m.texture_id = {seed % 2 == 0 ? toolkit::TextureKind::Managed : toolkit::TextureKind::User,
+                    static_cast<std::uint64_t>(seed % 3)};
+    for (int v = 0; v < triangles + 2; ++v) {
+        const auto f = static_cast<float>(v * 7 + seed);
+        const auto byte = static_cast<std::uint8_t>(v * 13 + seed * 29);
+        m.add_vertex({f * 0.25f, -f * 1.5f}, {byte, static_cast<std::uint8_t>(byte / 2), 7, 255}, {f / 64.0f, 0.5f});
+    }
+    for (int t = 0; t < triangles; ++t) {
+        m.add_triangle(0, static_cast<std::uint32_t>(t + 1), static_cast<std::uint32_t>(t + 2));
+    }
+    return m;
+}
+
+bool converted_equal(const ClippedPrimitive& a, const ClippedPrimitive& b) {
+    const Mesh& x = std::get<Mesh>(a.primitive);
+    const Mesh& y = std::get<Mesh>(b.primitive);
+    const auto same_vertex = [](const Vertex& p, const Vertex& q) {
+        return p.pos.x == q.pos.x && p.pos.y == q.pos.y && p.uv.x == q.uv.x && p.uv.y == q.uv.y && p.color == q.color;
+    };
+    return a.clip_rect.min.x == b.clip_rect.min.x && a.clip_rect.min.y == b.clip_rect.min.y &&
+           a.clip_rect.max.x == b.clip_rect.max.x && a.clip_rect.max.y == b.clip_rect.max.y &&
+           x.indices == y.indices && std::ranges::equal(x.vertices, y.vertices, same_vertex) &&
+           x.texture_id == y.texture_id && x.serial == y.serial;
+}
+
+TEST(ToolkitHandover, ConvertsEveryFieldOfTheDrawnMesh) {
+    const toolkit::SharedMesh shared(seeded_mesh(3, 1));
+    std::vector<toolkit::ClippedPrimitive> frame(2);
+    frame[0].clip_rect = {{1.5f, 2.5f}, {30.0f, 40.25f}};
+    frame[0].mesh = seeded_mesh(4, 2);
+    frame[1].clip_rect = {{-3.0f, 0.0f}, {8.0f, 9.0f}};
+    frame[1].shared = shared;
+    const std::vector<ClippedPrimitive> converted = raster_primitives(frame);
+    ASSERT_EQ(converted.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Mesh& mesh = std::get<Mesh>(converted[i].primitive);
+        const toolkit::Mesh& drawn = frame[i].drawn_mesh();
+        EXPECT_EQ(mesh.indices, drawn.indices);
+        ASSERT_EQ(mesh.vertices.size(), drawn.vertices.size());
+        for (std::size_t v = 0; v < drawn.vertices.size(); ++v) {
+            const toolkit::Vertex& t = drawn.vertices[v];
+            const Vertex& r = mesh.vertices[v];
+            const Rgba8 colour{t.color.r, t.color.g, t.color.b, t.color.a};
+            EXPECT_TRUE(r.pos.x == t.pos.x && r.pos.y == t.pos.y && r.uv.x == t.uv.x && r.uv.y == t.uv.y &&
+                        r.color == colour)
+                << "primitive " << i << " vertex " << v;
+        }
+        EXPECT_EQ(mesh.texture_id.kind == TextureKind::user, drawn.texture_id.kind == toolkit::TextureKind::User);
+        EXPECT_EQ(mesh.texture_id.value, drawn.texture_id.value);
+        EXPECT_EQ(converted[i].clip_rect.max.y, frame[i].clip_rect.max.y);
+    }
+}
+
+TEST(ToolkitHandover, FramesHandedOverInTheLastFramesBuffersEqualFreshConversions) {
+    const std::vector<toolkit::SharedMesh> shared{toolkit::SharedMesh(seeded_mesh(5, 10)),
+                                                  toolkit::SharedMesh(seeded_mesh(1, 11)),
+                                                  toolkit::SharedMesh(seeded_mesh(9, 12))};
+    // Each frame lists its primitives: a shared mesh by its index, or, below zero, an own mesh of -1 - n
+    // triangles (-1: empty).
+    const std::vector<std::vector<int>> frames{
+        {0, -4, 1, -2},
+        {0, -4, 1, -2},          // the same again
+        {1, 0, -9, -1, -3},      // shared meshes swap places, own meshes grow and get more
+        {2, 2, -1},              // a new shared mesh drawn twice, the others dropped
+        {},                      // nothing
+        {0, 1, 2, 0, -1, 0},     // all back, one three times, with an empty own mesh
+        {-6, -6, -6, -6, 1},     // own meshes where shared ones were
+        {0, -2, 1, -7},
+    };
+    PrimitiveHandover handover;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        std::vector<toolkit::ClippedPrimitive> frame;
+        for (std::size_t i = 0; i < frames[f].size(); ++i) {
+            toolkit::ClippedPrimitive primitive;
+            const auto place = static_cast<float>(f * 10 + i);
+            primitive.clip_rect = {{place, -place}, {place + 50.0f, 60.0f}};
+            const int item = frames[f][i];
+            if (item >= 0) {
+                primitive.shared = shared[static_cast<std::size_t>(item)];
+            } else {
+                primitive.mesh = seeded_mesh(-1 - item, static_cast<int>(f * 10 + i));
+            }
+            frame.push_back(std::move(primitive));
+        }
+        const std::vector<ClippedPrimitive>& handed_over = handover.convert(frame);
+        const std::vector<ClippedPrimitive> fresh = raster_primitives(frame);
+        ASSERT_EQ(handed_over.size(), fresh.size()) << "frame " << f;
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            EXPECT_TRUE(converted_equal(handed_over[i], fresh[i])) << "frame " << f << " primitive " << i;
+        }
+    }
 }
 
 }  // namespace

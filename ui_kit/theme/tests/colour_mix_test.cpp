@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
+#include "base/numbers.h"
 #include "base/test_support/non_finite.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/tests/hex_colour.h"
@@ -27,6 +30,20 @@ TEST(ColourMix, MixesRoundHalfAwayFromZeroAndTreatTAsEachRuleSays) {
     EXPECT_EQ(mix_colours(a, b, -3.0f), a);
     EXPECT_EQ(mix_colours(a, b, kNaN), a);
     EXPECT_EQ(mix_colours(Color32::transparent(), Color32::transparent(), 0.5f), Color32::transparent());
+}
+
+// The channel rounding against its plain formulation: every 1/4096 from −2 to 258, the floats either side
+// of each half, and the values that are not finite or out of range.
+TEST(ColourMix, MixedChannelRoundsAsTheLibraryDoes) {
+    const auto plain = [](float v) { return static_cast<uint8_t>(clampf(std::round(v), 0.0f, 255.0f)); };
+    std::vector<float> values{kNaN, -kNaN, std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                              -0.0f, 1e30f, -1e30f, std::numeric_limits<float>::denorm_min()};
+    for (int i = -2 * 4096; i <= 258 * 4096; ++i) values.push_back(static_cast<float>(i) / 4096.0f);
+    for (int k = -2; k <= 258; ++k) {
+        const float half = static_cast<float>(k) + 0.5f;
+        values.insert(values.end(), {std::nextafter(half, -1e9f), half, std::nextafter(half, 1e9f)});
+    }
+    for (float v : values) ASSERT_EQ(mixed_channel(v), plain(v)) << v;
 }
 
 // A translucent mix is premultiplied from the mixed channels in linear light (Python's sRGB curve: 128

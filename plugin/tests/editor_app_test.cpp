@@ -218,7 +218,8 @@ TEST_F(EditorAppTest, HostAutomationDuringADragIsMergedPerParameter) {
     edit(*app, audition::CommitEdit{});
     frame(*app);
 
-    const Patch& cell_patch = cell_program().selected_scene().patch;
+    const Program cell = cell_program();
+    const Patch& cell_patch = cell.selected_scene().patch;
     EXPECT_EQ(patch_value(cell_patch, ParamId::Bass), 3.0f);
     EXPECT_EQ(patch_value(cell_patch, ParamId::Air), 4.0f);
     app->update(harness_.handle());

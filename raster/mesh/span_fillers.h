@@ -5,7 +5,7 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <span>
 
 #include "raster/mesh/span_ops.h"
 #include "raster/mesh/triangle_runs.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "base/numbers.h"
 #include "raster/base/raster_assert.h"
@@ -41,22 +40,31 @@ std::array<RectVertex, 3> triangle_vertices(const PreparedMesh& mesh, std::size_
     return out;
 }
 
-// The record of a triangle the driver draws: none when a coordinate is not finite or the box is empty.
-std::optional<TriangleRecord> triangle_record(const std::array<RectVertex, 3>& vertices, const PixelRect& clip) {
-    TriangleRecord record;
-    record.clip_px = clip;
+// Makes record that of a triangle the driver draws; false when a coordinate is not finite or the box is
+// empty. One record serves a whole mesh, so no triangle clears a fresh one: the fields a triangle may leave
+// unset go back to zero here.
+bool record_triangle(TriangleRecord& record, const std::array<RectVertex, 3>& vertices) {
+    const Vec2 p0 = vertices[0].pos;
+    const Vec2 p1 = vertices[1].pos;
+    const Vec2 p2 = vertices[2].pos;
+    for (const Vec2 p : {p0, p1, p2}) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    }
+    const Bounds bounds{std::min({p0.x, p1.x, p2.x}), std::min({p0.y, p1.y, p2.y}), std::max({p0.x, p1.x, p2.x}),
+                        std::max({p0.y, p1.y, p2.y})};
+    if (bounds.max_x <= bounds.min_x || bounds.max_y <= bounds.min_y) return false;
     for (std::size_t k = 0; k < 3; ++k) {
-        const Vec2 p = vertices[k].pos;
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
-        record.positions[k] = p;
+        record.positions[k] = vertices[k].pos;
         record.uvs[k] = vertices[k].uv;
         record.vertex_colours_f[k] = unit_lanes(vertices[k].colour);
     }
-    const auto& p = record.positions;
-    record.bounds = {std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
-                     std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})};
-    if (record.bounds.max_x <= record.bounds.min_x || record.bounds.max_y <= record.bounds.min_y) return std::nullopt;
-    return record;
+    record.bounds = bounds;
+    record.texel_f = {};
+    record.flat_colour_f = {};
+    record.texel = 0;
+    record.flat_colour = 0;
+    record.product_colour = 0;
+    return true;
 }
 
 bool uniform_coordinates(const std::array<Vec2, 3>& uv) {
@@ -68,15 +76,15 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
                        const PreparedMesh& mesh, Offset offset) {
     const std::size_t count = mesh.indices.size();
     VELTRANE_RASTER_INDEX_CHECK(count % 3 == 0);
+    TriangleRecord record;
+    record.clip_px = clip;
     std::size_t i = 0;
     while (i < count) {
         const std::array<RectVertex, 3> vertices = triangle_vertices(mesh, i, offset);
-        std::optional<TriangleRecord> found = triangle_record(vertices, clip);
-        if (!found) {
+        if (!record_triangle(record, vertices)) {
             i += 3;
             continue;
         }
-        TriangleRecord& record = *found;
         const bool uniform = uniform_coordinates(record.uvs);
         const bool one_colour = vertices[1].colour == vertices[0].colour && vertices[2].colour == vertices[0].colour;
         if (uniform) {

@@ -5,36 +5,16 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
+#include <span>
 
-#include "raster/mesh/span_coverage.h"
 #include "raster/mesh/span_ops.h"
-#include "raster/mesh/triangle_record.h"
-#include "raster/surface/surface_buffer.h"
+#include "raster/mesh/triangle_runs.h"
 
 namespace veltrane::raster {
 namespace detail {
 
 inline std::array<Lanes, 3> uv_lanes(const std::array<Vec2, 3>& uvs) {
     return {Lanes{uvs[0].x, uvs[0].y, 0, 0}, Lanes{uvs[1].x, uvs[1].y, 0, 0}, Lanes{uvs[2].x, uvs[2].y, 0, 0}};
-}
-
-// Sets the triangle up and walks its rows with the planes of the given attributes; run(pixels of the
-// covered run, plane values at its first pixel, planes) draws each run.
-template <EdgePrecision precision, std::size_t plane_count, typename Run>
-void fill_runs(SurfaceBuffer& target, const TriangleRecord& record,
-               const std::array<const std::array<Lanes, 3>*, plane_count>& attributes, Run&& run) {
-    const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
-    if (!setup) return;
-    std::array<AttributePlane, plane_count> planes;
-    for (std::size_t p = 0; p < plane_count; ++p) {
-        planes[p] = setup_planes(setup->edges.functions, *attributes[p], setup->r);
-    }
-    walk_rows(*setup, planes, [&](std::int64_t y, std::int64_t x_begin, std::int64_t x_end, const auto& starts) {
-        const std::span<Pixel> pixels = target.row(static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(x_begin),
-                                                   static_cast<std::uint64_t>(x_end));
-        run(pixels, starts, planes);
-    });
 }
 
 }  // namespace detail
@@ -51,24 +31,16 @@ void fill_textured_gouraud(SurfaceBuffer& target, const TriangleRecord& record, 
                                     });
 }
 
-// One texel shaded by the interpolated colour; stored (everything opaque) or blended.
-template <EdgePrecision precision, typename Ops>
-void fill_texel_gouraud(SurfaceBuffer& target, const TriangleRecord& record, bool store) {
-    detail::fill_runs<precision, 1>(target, record, {&record.vertex_colours_f},
-                                    [&](std::span<Pixel> pixels, const auto& starts, const auto& planes) {
-                                        Ops::shade_texel_run(pixels.data(), pixels.size(), starts[0], planes[0].x_step,
-                                                             record.texel, store);
-                                    });
-}
-
+// One texel shaded by the interpolated colour; stored (everything opaque) or blended. The level's own
+// routine walks the rows and shades the runs in one body.
 template <EdgePrecision precision, typename Ops>
 void fill_texel_gouraud_opaque(SurfaceBuffer& target, const TriangleRecord& record) {
-    fill_texel_gouraud<precision, Ops>(target, record, true);
+    Ops::template fill_texel_gouraud<precision>(target, record, true);
 }
 
 template <EdgePrecision precision, typename Ops>
 void fill_texel_gouraud_blended(SurfaceBuffer& target, const TriangleRecord& record) {
-    fill_texel_gouraud<precision, Ops>(target, record, false);
+    Ops::template fill_texel_gouraud<precision>(target, record, false);
 }
 
 // Coordinates vary, one colour: sample at every pixel, tint by the colour, blend.

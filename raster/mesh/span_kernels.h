@@ -6,8 +6,14 @@
 #include <cstddef>
 
 #include "raster/base/pixel.h"
+#include "raster/color/blend_kernels.h"
 #include "raster/mesh/triangle_setup.h"
 #include "raster/renderer/texture_cache.h"
+
+namespace veltrane::raster {
+class SurfaceBuffer;
+struct TriangleRecord;
+}  // namespace veltrane::raster
 
 namespace veltrane::raster::detail {
 
@@ -26,6 +32,14 @@ void shade_texel_run_sse2(Pixel* pixels, std::size_t count, const Lanes& colour,
                           bool store);
 void shade_texel_run_avx2(Pixel* pixels, std::size_t count, const Lanes& colour, const Lanes& step, Pixel texel,
                           bool store);
+
+// The whole fill of a triangle whose one texel is shaded by its interpolated colours, stored or blended:
+// set-up, row walk and the runs' shading in one routine, so no row makes a call. Level 0 and 1 share the
+// SSE2 routine.
+template <EdgePrecision precision>
+void fill_texel_gouraud_sse2(SurfaceBuffer& target, const TriangleRecord& record, bool store);
+template <EdgePrecision precision>
+VELTRANE_TARGET_AVX2 void fill_texel_gouraud_avx2(SurfaceBuffer& target, const TriangleRecord& record, bool store);
 
 // Pixel j samples the texture at uv (lanes 0 and 1, advancing by uv_step) and blends the texel shaded by
 // the interpolated colour.

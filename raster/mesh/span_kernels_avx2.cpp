@@ -3,8 +3,11 @@
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
+#include "raster/mesh/span_coverage.h"
 #include "raster/mesh/span_kernels.h"
 #include "raster/mesh/span_vectors.h"
+#include "raster/mesh/triangle_record.h"
+#include "raster/surface/surface_buffer.h"
 
 namespace veltrane::raster::detail {
 
@@ -63,22 +66,54 @@ namespace {
     store_pixels(pixels, count, _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
 }
 
+// A shaded run from colour c: four pixels per step, a last three as one step, a last one or two as a pair.
+[[gnu::always_inline]] VELTRANE_TARGET_AVX2 inline void shade_texel_span_avx2(Pixel* pixels, std::size_t count,
+                                                                              __m128 c, __m128 step, Pixel texel,
+                                                                              bool store) {
+    const __m256i texel_words = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
+    const bool white = texel == white_texel;
+    std::size_t j = 0;
+    for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step, texel_words, white, store);
+    if (count - j == 3) {
+        shade_texel_step_avx2(pixels + j, 3, c, step, texel_words, white, store);
+    } else if (j < count) {
+        shade_texel_pair(pixels + j, count - j, c, step, _mm256_castsi256_si128(texel_words), white, store);
+    }
+}
+
 }  // namespace
 
 VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count, const Lanes& colour,
                                                const Lanes& step, Pixel texel, bool store) {
-    const __m256i texel_words = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
-    const __m128 step_v = _mm_loadu_ps(step.data());
-    __m128 c = _mm_loadu_ps(colour.data());
-    std::size_t j = 0;
-    const bool white = texel == white_texel;
-    for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step_v, texel_words, white, store);
-    if (count - j == 3) {
-        shade_texel_step_avx2(pixels + j, 3, c, step_v, texel_words, white, store);
-    } else if (j < count) {
-        shade_texel_pair(pixels + j, count - j, c, step_v, _mm256_castsi256_si128(texel_words), white, store);
+    shade_texel_span_avx2(pixels, count, _mm_loadu_ps(colour.data()), _mm_loadu_ps(step.data()), texel, store);
+}
+
+// Set-up, row walk and shading in one AVX2 body. GCC will not take AVX2 code inline into a callback of the
+// baseline walk_rows, so the walk's loop is written out here; its steps are baseline inline code, which does
+// inline.
+template <EdgePrecision precision>
+VELTRANE_TARGET_AVX2 void fill_texel_gouraud_avx2(SurfaceBuffer& target, const TriangleRecord& record, bool store) {
+    const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
+    if (!setup) return;
+    const std::array<AttributePlane, 1> planes{setup_planes(setup->edges.functions, record.vertex_colours_f, setup->r)};
+    const __m128 step = _mm_loadu_ps(planes[0].x_step.data());
+    RowWalk<1> walk(*setup, planes);
+    for (std::span<const Span> batch = walk.next_batch(); !batch.empty(); batch = walk.next_batch()) {
+        for (const Span& run : batch) {
+            if (run.first < run.end) {
+                const std::span<Pixel> pixels =
+                    target.row(static_cast<std::uint64_t>(walk.y()), static_cast<std::uint64_t>(setup->xs + run.first),
+                               static_cast<std::uint64_t>(setup->xs + run.end));
+                shade_texel_span_avx2(pixels.data(), pixels.size(), _mm_loadu_ps(walk.starts(run)[0].data()), step,
+                                      record.texel, store);
+            }
+            walk.next_row();
+        }
     }
 }
+
+template void fill_texel_gouraud_avx2<EdgePrecision::Fine>(SurfaceBuffer&, const TriangleRecord&, bool);
+template void fill_texel_gouraud_avx2<EdgePrecision::Coarse>(SurfaceBuffer&, const TriangleRecord&, bool);
 
 VELTRANE_TARGET_AVX2 void textured_gouraud_run_avx2(Pixel* pixels, std::size_t count, Lanes colour,
                                                     const Lanes& colour_step, Lanes uv, const Lanes& uv_step,

@@ -7,6 +7,7 @@
 #include "raster/mesh/sampled_runs.h"
 #include "raster/mesh/span_kernels.h"
 #include "raster/mesh/span_vectors.h"
+#include "raster/mesh/triangle_runs.h"
 
 namespace veltrane::raster::detail {
 
@@ -43,16 +44,36 @@ void blend_run_sse2(Pixel* pixels, std::size_t count, Pixel colour) {
     for (; i < count; ++i) pixels[i] = blend_pixel(colour, pixels[i]);
 }
 
+namespace {
+
+// A shaded run from colour c, two pixels per step, an odd last pixel as a pair's first.
+[[gnu::always_inline]] inline void shade_texel_span_sse2(Pixel* pixels, std::size_t count, __m128 c, __m128 step,
+                                                         Pixel texel, bool store) {
+    const __m128i texel_words = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(texel)), _mm_setzero_si128());
+    const bool white = texel == white_texel;
+    std::size_t j = 0;
+    for (; j + 2 <= count; j += 2) shade_texel_pair(pixels + j, 2, c, step, texel_words, white, store);
+    if (j < count) shade_texel_pair(pixels + j, 1, c, step, texel_words, white, store);
+}
+
+}  // namespace
+
 void shade_texel_run_sse2(Pixel* pixels, std::size_t count, const Lanes& colour, const Lanes& step, Pixel texel,
                           bool store) {
-    const __m128i texel_words = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(texel)), _mm_setzero_si128());
-    const __m128 step_v = _mm_loadu_ps(step.data());
-    __m128 c = _mm_loadu_ps(colour.data());
-    std::size_t j = 0;
-    const bool white = texel == white_texel;
-    for (; j + 2 <= count; j += 2) shade_texel_pair(pixels + j, 2, c, step_v, texel_words, white, store);
-    if (j < count) shade_texel_pair(pixels + j, 1, c, step_v, texel_words, white, store);
+    shade_texel_span_sse2(pixels, count, _mm_loadu_ps(colour.data()), _mm_loadu_ps(step.data()), texel, store);
 }
+
+template <EdgePrecision precision>
+void fill_texel_gouraud_sse2(SurfaceBuffer& target, const TriangleRecord& record, bool store) {
+    fill_runs<precision, 1>(target, record, {&record.vertex_colours_f},
+                            [&](std::span<Pixel> pixels, const auto& starts, const auto& planes) {
+                                shade_texel_span_sse2(pixels.data(), pixels.size(), _mm_loadu_ps(starts[0].data()),
+                                                      _mm_loadu_ps(planes[0].x_step.data()), record.texel, store);
+                            });
+}
+
+template void fill_texel_gouraud_sse2<EdgePrecision::Fine>(SurfaceBuffer&, const TriangleRecord&, bool);
+template void fill_texel_gouraud_sse2<EdgePrecision::Coarse>(SurfaceBuffer&, const TriangleRecord&, bool);
 
 void textured_gouraud_run_sse2(Pixel* pixels, std::size_t count, Lanes colour, const Lanes& colour_step, Lanes uv,
                                const Lanes& uv_step, const CachedTexture& texture) {

@@ -17,6 +17,8 @@ struct SpanOps<SimdLevel::sse2> {
     static constexpr auto store_run = detail::store_run_sse2;
     static constexpr auto blend_run = detail::blend_run_sse2;
     static constexpr auto shade_texel_run = detail::shade_texel_run_sse2;
+    template <EdgePrecision precision>
+    static constexpr auto fill_texel_gouraud = detail::fill_texel_gouraud_sse2<precision>;
     static constexpr auto textured_gouraud_run = detail::textured_gouraud_run_sse2;
     static constexpr auto textured_flat_run = detail::textured_flat_run_sse2;
 };
@@ -27,6 +29,8 @@ struct SpanOps<SimdLevel::sse41> {
     static constexpr auto store_run = detail::store_run_sse2;  // a plain store gains nothing from SSE4.1
     static constexpr auto blend_run = detail::blend_run_sse41;
     static constexpr auto shade_texel_run = detail::shade_texel_run_sse2;  // its pixel pairs need nothing beyond SSE2
+    template <EdgePrecision precision>
+    static constexpr auto fill_texel_gouraud = detail::fill_texel_gouraud_sse2<precision>;
     static constexpr auto textured_gouraud_run = detail::textured_gouraud_run_sse41;
     static constexpr auto textured_flat_run = detail::textured_flat_run_sse41;
 };
@@ -37,6 +41,8 @@ struct SpanOps<SimdLevel::avx2> {
     static constexpr auto store_run = detail::store_run_avx2;
     static constexpr auto blend_run = detail::blend_run_avx2;
     static constexpr auto shade_texel_run = detail::shade_texel_run_avx2;
+    template <EdgePrecision precision>
+    static constexpr auto fill_texel_gouraud = detail::fill_texel_gouraud_avx2<precision>;
     static constexpr auto textured_gouraud_run = detail::textured_gouraud_run_avx2;
     static constexpr auto textured_flat_run = detail::textured_flat_run_avx2;
 };

@@ -2,6 +2,7 @@
 // The pixel formulas of the span fillers, one pixel at a time. The vector steps of every instruction level
 // reproduce them exactly; the single-pixel tails call them directly.
 
+#include <array>
 #include <cstdint>
 
 #include "raster/base/pixel.h"
@@ -28,10 +29,18 @@ inline Pixel product_colour(const Lanes& texel, const Lanes& colour) {
     return out;
 }
 
+// byte / 255 in f32 for every byte, worked out by the compiler with the same rounding as at run time, so
+// that a triangle's colours need no division.
+inline constexpr std::array<float, 256> unit_of_byte = [] {
+    std::array<float, 256> table{};
+    for (int b = 0; b < 256; ++b) table[b] = static_cast<float>(b) / 255.0f;
+    return table;
+}();
+
 // The four bytes as f32, each divided by 255.
 inline Lanes unit_lanes(Pixel pixel) {
     Lanes out;
-    for (int k = 0; k < 4; ++k) out[k] = static_cast<float>(pixel_byte(pixel, k)) / 255.0f;
+    for (int k = 0; k < 4; ++k) out[k] = unit_of_byte[pixel_byte(pixel, k)];
     return out;
 }
 

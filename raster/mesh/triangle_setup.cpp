@@ -188,14 +188,10 @@ std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, co
     // The box ends at most one pixel past a coordinate of at most 2^52 units, so these products fit.
     const std::int64_t px = xs * pixel_size + half_pixel;
     const std::int64_t py = ys * pixel_size + half_pixel;
-    // Built in place from its fields, which spares clearing and copying a whole set-up.
-    if (small) {
-        return std::optional<EdgeSetup>(std::in_place, xs, ys, xe, ye, *r,
-                                        small_triangle_edges(vertices, px, py, pixel_size));
-    }
+    if (small) return EdgeSetup{xs, ys, xe, ye, *r, small_triangle_edges(vertices, px, py, pixel_size)};
     const std::optional<TriangleEdges> edges = setup_edges(vertices, px, py, pixel_size, xe - xs, ye - ys);
     if (!edges) return std::nullopt;
-    return std::optional<EdgeSetup>(std::in_place, xs, ys, xe, ye, *r, *edges);
+    return EdgeSetup{xs, ys, xe, ye, *r, *edges};
 }
 
 template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&, const PixelRect&);

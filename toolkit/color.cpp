@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
 
 namespace veltrane::toolkit {
 namespace {
@@ -26,7 +24,6 @@ uint8_t srgb_from_linear(float linear) {
     return rounded_byte(s * 255.0f);
 }
 
-
 }  // namespace
 
 Color32 Color32::from_unmultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
@@ -37,33 +34,18 @@ Color32 Color32::from_unmultiplied(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
             srgb_from_linear(linear_from_srgb(b) * alpha), a};
 }
 
-#if defined(__SSE2__)
 // Each channel × factor + 0.5, clamped to 0..255 and truncated, NaN giving 0 (max keeps its second operand
 // for NaN): the four channels at once, as the painters scale tens of thousands of vertex colours a frame.
 Color32 scale_colour(Color32 c, float k) {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i channels = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c.word())), zero), zero);
+    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(c.word()));
+    const __m128i channels = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero);
     const __m128 scaled = _mm_add_ps(_mm_mul_ps(_mm_cvtepi32_ps(channels), _mm_set1_ps(k)), _mm_set1_ps(0.5f));
     const __m128 clamped = _mm_min_ps(_mm_max_ps(scaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
     const __m128i words = _mm_cvttps_epi32(clamped);
-    return Color32::from_word(static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(words, zero), zero))));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(words, zero), zero);
+    return Color32::from_word(static_cast<uint32_t>(_mm_cvtsi128_si32(packed)));
 }
-#else
-namespace {
-
-// value + 0.5, clamped to 0..255 and truncated; NaN gives 0.
-uint8_t truncated_byte(float value) {
-    const float v = value + 0.5f;
-    if (!(v > 0.0f)) return 0;
-    return v >= 255.0f ? 255 : static_cast<uint8_t>(v);
-}
-
-}  // namespace
-
-Color32 scale_colour(Color32 c, float k) {
-    return {truncated_byte(c.r * k), truncated_byte(c.g * k), truncated_byte(c.b * k), truncated_byte(c.a * k)};
-}
-#endif
 
 Color32 linear_scale_colour(Color32 c, float k) {
     // The stored bytes are premultiplied in sRGB, so alpha decodes to linear light with the colour channels:

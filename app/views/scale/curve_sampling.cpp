@@ -18,12 +18,20 @@ constexpr int kCurveLast = static_cast<int>(kLastGridIndex);
 // The value at grid index k with the index clamped into the grid.
 float curve_value_at(GridValues values, int k) { return values[static_cast<size_t>(k < 0 ? 0 : (k > kCurveLast ? kCurveLast : k))]; }
 
-// The smoothed value s(k); beyond either end the end's smoothed value. Written as v + 0.22·(neighbour − v)
-// terms so a flat run stays exactly flat.
+// Power of a neighbour relative to the centre value v, minus one: 10^((n − v) / 10) − 1.
+double relative_power_step(float neighbour, float v) {
+    return std::expm1(std::numbers::ln10 * static_cast<double>(neighbour - v) / 10.0);
+}
+
+// The smoothed value s(k); beyond either end the end's smoothed value. The kernel weights power, not
+// decibels: a tone beside the floor keeps its level (averaging dB against a −120 dB floor would sink a lone
+// peak by some 40 dB). Written relative to the centre value so a flat run stays exactly flat.
 float smoothed(GridValues values, int k) {
     const int at = k < 0 ? 0 : (k > kCurveLast ? kCurveLast : k);
     const float v = curve_value_at(values, at);
-    return v + 0.22f * (curve_value_at(values, at - 1) - v) + 0.22f * (curve_value_at(values, at + 1) - v);
+    const double gain = 1.0 + 0.22 * relative_power_step(curve_value_at(values, at - 1), v) +
+                        0.22 * relative_power_step(curve_value_at(values, at + 1), v);
+    return v + static_cast<float>(10.0 * std::log10(gain));
 }
 
 // Harmonic mean of two neighbouring differences, 0 unless they have the same sign.

@@ -16,9 +16,9 @@ struct Patch;
 
 using GridValues = std::span<const float, kGridPoints>;
 
-// The smoothed curve between grid indices i and i + 1 at fraction x (0..1): the values smoothed by the
-// kernel 0.22, 0.56, 0.22, then a cubic Hermite segment with harmonic-mean tangents, which never
-// overshoots its two smoothed ends. An index above 240 fails a check; a fraction that is not finite counts
+// The smoothed curve between grid indices i and i + 1 at fraction x (0..1): the values smoothed in power by
+// the kernel 0.22, 0.56, 0.22 and turned back to dB, then a cubic Hermite segment with harmonic-mean
+// tangents, which never overshoots its two smoothed ends. A lone peak loses about 2.5 dB (10·log10 0.56). An index above 240 fails a check; a fraction that is not finite counts
 // as 0.
 float smoothed_cubic_at(GridValues values, uint32_t i, float x);
 

@@ -37,11 +37,11 @@ double level_of(const PlotScale& s, float y) {
     return s.bottom_level + (s.bottom - y) / (s.bottom - s.top) * (s.top_level - s.bottom_level);
 }
 
-// The kernel-smoothed value s(k) of the rule, indices clamped.
+// The kernel-smoothed value s(k) of the rule, weighted in power, indices clamped.
 double smoothed_reference(const Grid& v, int k) {
-    auto at = [&](int i) { return static_cast<double>(v[static_cast<size_t>(std::clamp(i, 0, 240))]); };
+    auto power = [&](int i) { return std::pow(10.0, v[static_cast<size_t>(std::clamp(i, 0, 240))] / 10.0); };
     k = std::clamp(k, 0, 240);
-    return 0.22 * at(k - 1) + 0.56 * at(k) + 0.22 * at(k + 1);
+    return 10.0 * std::log10(0.22 * power(k - 1) + 0.56 * power(k) + 0.22 * power(k + 1));
 }
 
 TEST(PlotScale, MapsFrequenciesLevelsAndToneGains) {

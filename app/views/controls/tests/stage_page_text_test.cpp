@@ -80,7 +80,7 @@ bool is_word_character(char32_t c) {
     return !has_white_space_property(c) && !toolkit::is_cjk_break_character(c);
 }
 
-bool within(const Rect& inner, const Rect& outer) {
+bool drawn_within(const Rect& inner, const Rect& outer) {
     return inner.min.x >= outer.min.x - 0.5f && inner.min.y >= outer.min.y - 0.5f && inner.max.x <= outer.max.x + 0.5f &&
            inner.max.y <= outer.max.y + 0.5f;
 }
@@ -134,7 +134,7 @@ TEST(StagePageTexts, LabelsKeepTheirWordsWholeInEveryLanguageAtBothWindows) {
                 for (const toolkit::LayerShapes& layer : frame.shapes) {
                     for (const DrawnText& drawn : drawn_texts(layer.shapes)) {
                         const auto strip = std::find_if(strips.begin(), strips.end(),
-                                                        [&](const DrawnStrip& s) { return within(drawn.clip, s.rect); });
+                                                        [&](const DrawnStrip& s) { return drawn_within(drawn.clip, s.rect); });
                         if (strip == strips.end() || drawn.text.empty()) continue;
                         if (drawn.text == strip->value) {
                             // A value text is shown whole.
@@ -158,7 +158,7 @@ TEST(StagePageTexts, LabelsKeepTheirWordsWholeInEveryLanguageAtBothWindows) {
                     if (node.role != toolkit::AccessRole::TextInput || node.value.value_or("").empty() || !field) continue;
                     for (const toolkit::LayerShapes& layer : frame.shapes) {
                         for (const DrawnText& drawn : drawn_texts(layer.shapes)) {
-                            if (drawn.text != node.value.value_or("") || !within(drawn.rect, toolkit::expand_rect(field->rect, 8.0f))) continue;
+                            if (drawn.text != node.value.value_or("") || !drawn_within(drawn.rect, toolkit::expand_rect(field->rect, 8.0f))) continue;
                             EXPECT_GE(drawn.rect.min.x, drawn.clip.min.x - 0.5f) << ui_kit::language_tag(language) << ": " << drawn.text;
                             EXPECT_LE(drawn.rect.max.x, drawn.clip.max.x + 0.5f) << ui_kit::language_tag(language) << ": " << drawn.text;
                         }
@@ -214,7 +214,7 @@ TEST(StagePageTexts, NoValueTextLiesOverItsFaceOrTrackAtEitherScale) {
             const std::vector<DrawnStrip> strips = drawn_strips(frame);
             const auto is_strip_value = [&](const DrawnText& text) {
                 return std::any_of(strips.begin(), strips.end(), [&](const DrawnStrip& strip) {
-                    return !strip.value.empty() && text.text == strip.value && within(text.clip, strip.rect);
+                    return !strip.value.empty() && text.text == strip.value && drawn_within(text.clip, strip.rect);
                 });
             };
             size_t checked = 0;

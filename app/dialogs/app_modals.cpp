@@ -8,6 +8,7 @@
 #include "app/views/preferences/preset_name_sheet.h"
 #include "base/version.h"
 #include "ui_kit/dialogs/error/error_event_sheet.h"
+#include "ui_kit/i18n/dialog_texts.h"
 
 namespace veltrane {
 namespace {
@@ -32,7 +33,10 @@ void show_unsaved_prompt(toolkit::Context& ctx, AppModalFrame& frame, const Moda
     sheet.id = toolkit::WidgetId::from_text("vlt.unsaved");
     sheet.kind = frame.page.unsaved_prompt == UnsavedPrompt::ForQuit ? kUnsavedForQuitting : kUnsavedForOpening;
     sheet.name = kProductName;
-    sheet.file_name = unsaved_document_name(view.title);
+    // The framed box names the document whose edits are at stake, marked unsaved; a nameless one shows the
+    // mark alone.
+    sheet.document = ui_kit::dialog_texts_for(view.language)[ui_kit::DialogText::Unsaved];
+    if (const std::string_view name = unsaved_document_name(view.title); !name.empty()) sheet.file_name = name;
     sheet.can_save = view.duration > 0.0f && !view.job_active;
     switch (presenters.unsaved(ctx, sheet)) {
         case ui_kit::kUnsavedSave: frame.actions.push_back(ui_action::SaveProject{0}); break;

@@ -1,6 +1,8 @@
 #include "toolkit/ui/tooltip.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "toolkit/ui/area.h"
 #include "toolkit/ui/frame.h"
@@ -34,6 +36,50 @@ bool rested_long_enough(Context& ctx, const Style& style, const Response& respon
     return false;
 }
 
+// The pointer's offset to the tooltip's near corner, and the gap kept from the widget it explains.
+constexpr Vec2 kTooltipPointerOffset{12.0f, 16.0f};
+constexpr float kTooltipWidgetGap = 4.0f;
+// A widget up to this tall (a button, a field, a row) is kept clear of its tooltip; a taller one, a plot or a
+// dial, only the pointer's own neighbourhood.
+constexpr float kTooltipKeptClearHeight = 48.0f;
+
+bool tooltip_overlaps(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+// Where a tooltip of `size` goes: beside the pointer, flipped to its left at the screen's right edge; below
+// the widget, or above it when that leaves the screen; and never over the open popup (the menu the widget
+// opened): when neither covers it, beside the popup.
+Vec2 tooltip_position(Context& ctx, const Response& response, Vec2 pointer, Vec2 size) {
+    const Rect screen = ctx.input().screen_rect();
+    const auto keep_across = [&](float x) { return std::max(std::min(x, screen.max.x - size.x), screen.min.x); };
+    float x = pointer.x + kTooltipPointerOffset.x;
+    if (x + size.x > screen.max.x) x = pointer.x - kTooltipPointerOffset.x - size.x;
+    x = keep_across(x);
+
+    const Rect clear = response.rect.height() <= kTooltipKeptClearHeight ? response.rect : Rect{pointer, pointer};
+    const float below = std::max(pointer.y + kTooltipPointerOffset.y, clear.max.y + kTooltipWidgetGap);
+    const float above = std::min(pointer.y - kTooltipPointerOffset.y, clear.min.y - kTooltipWidgetGap) - size.y;
+    std::vector<Vec2> places{{x, below}, {x, above}};
+    std::optional<Rect> popup;
+    if (const std::optional<WidgetId> open = ui_state(ctx).open_popup) {
+        if (const std::optional<AreaMemory> memory = area_memory(ctx, *open); memory && memory->size) {
+            popup = Rect::from_min_size(memory->pos, *memory->size);
+            places.push_back({popup->max.x + kTooltipWidgetGap, below});
+            places.push_back({popup->min.x - kTooltipWidgetGap - size.x, below});
+        }
+    }
+    const auto fits = [&](Vec2 p) {
+        const Rect r = Rect::from_min_size(p, size);
+        return r.min.x >= screen.min.x && r.max.x <= screen.max.x && r.min.y >= screen.min.y && r.max.y <= screen.max.y &&
+               !(popup && tooltip_overlaps(r, *popup));
+    };
+    for (const Vec2 p : places) {
+        if (fits(p)) return p;
+    }
+    return {x, below + size.y <= screen.max.y || above < screen.min.y ? below : above};
+}
+
 }  // namespace
 
 bool show_tooltip_ui(Ui& ui, const Response& response, const std::function<void(Ui&)>& content) {
@@ -43,7 +89,17 @@ bool show_tooltip_ui(Ui& ui, const Response& response, const std::function<void(
     Area area;
     area.id = response.id.child("tooltip");
     area.order = LayerOrder::Tooltip;
-    area.fixed_pos = pointer + Vec2{12.0f, 16.0f};
+    // A tooltip not measured yet is measured where its widest size fits, so its text wraps at its own width and
+    // not at the screen's edge; the measuring pass is discarded.
+    const std::optional<AreaMemory> measured = area_memory(ctx, area.id);
+    if (measured && measured->size) {
+        area.fixed_pos = tooltip_position(ctx, response, pointer, *measured->size);
+    } else {
+        const Rect screen = ctx.input().screen_rect();
+        area.fixed_pos = Vec2{std::max(std::min(pointer.x + kTooltipPointerOffset.x, screen.max.x - ui.style().spacing.tooltip_width),
+                                       screen.min.x),
+                              pointer.y + kTooltipPointerOffset.y};
+    }
     area.interactable = false;
     const auto out = area.show(ctx, [&](Ui& tip) {
         tip.set_max_width(ui.style().spacing.tooltip_width);

@@ -144,6 +144,23 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
         });
     };
     const auto footer = [&](Ui& footer_region) {
+        const auto width_of = [&](const ButtonSpec& button) {
+            return button_layout(button, footer_region, theme, theme.text).widths.width;
+        };
+        const float one_row = sheet.can_save ? width_of(discard) + width_of(keep) + width_of(save) + 2.0f * kButtonGap
+                                             : width_of(discard) + width_of(keep) + kButtonGap;
+        if (one_row > footer_region.available_size().x) {
+            // Long translations: one column of full-width buttons, the way on first, discarding last; a row
+            // with one button left over would read as a separate choice.
+            footer_region.with_layout(Layout::top_down(Align::Min), [&](Ui& column) {
+                column.set_item_spacing({column.item_spacing().x, kButtonGap});
+                for (ButtonSpec* button : {&save, &keep, &discard}) button->fill_width = true;
+                if (sheet.can_save && show_button(column, save).clicked) choice = kUnsavedSave;
+                keep_response = show_button(column, keep);
+                if (show_button(column, discard).clicked) choice = kUnsavedDiscard;
+            });
+            return;
+        }
         if (!sheet.can_save) {
             centred_row(footer_region, [&](Ui& row) {
                 row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
@@ -154,25 +171,10 @@ uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChange
             });
             return;
         }
-        const auto width_of = [&](const ButtonSpec& button) {
-            return button_layout(button, footer_region, theme, theme.text).widths.width;
-        };
-        const float one_row = width_of(discard) + width_of(keep) + width_of(save) + 2.0f * kButtonGap;
-        if (one_row <= footer_region.available_size().x) {
-            centred_row(footer_region, [&](Ui& row) {
-                set_horizontal_spacing(row, kButtonGap);
-                if (show_button(row, discard).clicked) choice = kUnsavedDiscard;
-                save_and_keep(row);
-            });
-            return;
-        }
-        // Long translations: the ways to go on keep the first row, discarding takes a row of its own below.
-        centred_row(footer_region, save_and_keep);
-        footer_region.add_space(kButtonGap);
         centred_row(footer_region, [&](Ui& row) {
-            row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
-                if (show_button(end, discard).clicked) choice = kUnsavedDiscard;
-            });
+            set_horizontal_spacing(row, kButtonGap);
+            if (show_button(row, discard).clicked) choice = kUnsavedDiscard;
+            save_and_keep(row);
         });
     };
     const SheetOutcome<std::monostate> outcome = present_dialog_sheet(ctx, spec, body, footer);

@@ -65,7 +65,8 @@ struct RecordingPresenters {
             return failure_answer;
         };
         p.unsaved = [this](toolkit::Context&, const ui_kit::UnsavedChangesSheet& sheet) {
-            shown.push_back({"unsaved", sheet.id, 0.0f, {std::string(sheet.name), std::string(*sheet.file_name)}});
+            shown.push_back({"unsaved", sheet.id, 0.0f, {std::string(sheet.name), std::string(sheet.file_name.value_or("")),
+                              std::string(sheet.document.value_or(""))}});
             unsaved_sheet = sheet;
             return unsaved_answer;
         };
@@ -259,6 +260,8 @@ TEST(AppModals, TheUnsavedPromptNamesTheDocumentAndOffersSavingOnlyWhenItCan) {
         EXPECT_EQ(sheet.id, toolkit::WidgetId::from_text("vlt.unsaved"));
         EXPECT_EQ(sheet.name, "Veltrane");
         EXPECT_EQ(rig.fakes.shown[0].texts[1], c.document) << c.title;
+        // The sheet draws its framed box only with a document text: the name's chip carries the unsaved mark.
+        EXPECT_EQ(rig.fakes.shown[0].texts[2], "Unsaved") << c.title;
         EXPECT_EQ(sheet.can_save, c.can_save) << c.title;
         EXPECT_EQ(sheet.kind, c.kind) << c.title;
     }

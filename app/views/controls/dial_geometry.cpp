@@ -22,8 +22,8 @@ DialGeometry dial_geometry(uint8_t page_tab, uint32_t id, float w, float h) {
     g.top_band = !tone ? 24.0f : (id == kInput || id == kLowCut) ? 41.0f : 48.0f;
     g.spacing = h > 126.0f ? 11.0f : 6.0f;
     // A knob too large for a short item stays 30 and overflows it; the item's clip rect cuts the rest.
-    g.knob = std::clamp(h - g.field_band - g.top_band - g.spacing - 6.0f, 30.0f, 94.0f);
-    g.area_height = g.top_band + g.knob + 6.0f + g.field_band;
+    g.knob = std::clamp(h - g.field_band - g.top_band - g.spacing - 6.0f - g.value_row, 30.0f, 94.0f);
+    g.area_height = g.top_band + g.knob + 6.0f + g.value_row + g.field_band;
     return g;
 }
 

@@ -17,8 +17,9 @@ struct DialGeometry {
     bool two_line = false;     // the label may take two lines
     float top_band = 24.0f;    // v: the label above the face
     float spacing = 6.0f;      // s
+    float value_row = 15.0f;   // r: the value text's own row under the face, clear of its track
     float knob = 30.0f;        // D, 30 to 94
-    float area_height = 0.0f;  // v + D + 6 + u, centred in the item
+    float area_height = 0.0f;  // v + D + 6 + r + u, centred in the item
 };
 
 // The bands and knob of a dial of item size w × h on a page (tab 0 Tone … 6 Overview).

@@ -10,6 +10,7 @@
 #include "app/views/controls/dial_geometry.h"
 #include "app/views/controls/edit_actions.h"
 #include "app/views/controls/parameter_display.h"
+#include "app/views/controls/value_strip_painting.h"
 #include "toolkit/access/access_records.h"
 #include "toolkit/context.h"
 #include "toolkit/text/font_definitions.h"
@@ -69,7 +70,17 @@ toolkit::Response dial_value_editor(const DialValueEditorSpec& spec, toolkit::Ui
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     const DialEditorMetrics metrics = dial_editor_metrics(spec.size_class, theme.comfortable);
     const float room = ui.available_size().x;
-    const float width = std::max(1.0f, std::min(spec.width, room));
+    const float padding = 2.0f * ui.style().spacing.button_padding.x;
+    // The value is never cut: a text wider than the field gets a smaller size, down to the labels' 9 px,
+    // and past that a field as wide as the text, within the dial's room.
+    toolkit::FontId font{metrics.text_size, toolkit::proportional_family()};
+    const float natural = ui.painter().layout_no_wrap(spec.display_text, font, spec.text_colour)->size().x;
+    float width = std::max(1.0f, std::min(spec.width, room));
+    if (natural + padding > width) {
+        font.size = fitted_label_size(font.size, width - padding + 1.0f, natural);
+        const float fitted = natural * font.size / metrics.text_size;
+        if (fitted + padding > width) width = std::max(1.0f, std::min(fitted + padding, room));
+    }
     // The row takes the dial's whole width; the field, capped narrower on a wide dial, sits centred under the face.
     const Rect row = ui.allocate_space({std::max(width, std::isfinite(room) ? room : width), metrics.height});
     const float left = row.min.x + (row.width() - width) / 2.0f;
@@ -96,7 +107,7 @@ toolkit::Response dial_value_editor(const DialValueEditorSpec& spec, toolkit::Ui
     field.display_text = spec.display_text;
     field.speed = kStepsPerPointSpeed * spec.step;
     toolkit::Response response = ui_kit::show_number_field(
-        centre, field, rect, {metrics.text_size, toolkit::proportional_family()}, spec.value, spec.value, true,
+        centre, field, rect, font, spec.value, spec.value, true,
         spec.minimum, spec.maximum, spec.id);
 
     const bool editing = response.has_focus || response.dragged || response.drag_started;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/components/copy/studio_names.h"
+#include "app/components/copy/studio_numbers.h"
 #include "app/state/studio_view.h"
 #include "app/views/controls/compact_label.h"
 #include "app/views/controls/dial_colours.h"
@@ -105,7 +106,16 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     spec.track = strip_track(dial_track(page_tab, id, item.kind, response != nullptr, text_width, geometry.knob));
     spec.label = compact;
     spec.two_line = geometry.two_line;
-    spec.formatter = [language = view.language, id, &row](float x) { return dial_value_text(language, id, row, x); };
+    // The value text sits in a row of its own under the face: at the face's foot it would cover the face's
+    // lower edge and the scrub track drawn there.
+    spec.extra_row = geometry.value_row > 0.0f;
+    // At rest the strip shows the stored value, as the value field does: the round trip through the position
+    // can land on the other side of a rounding step (1.05 dB reads "+1.1 dB" there, "+1.0 dB" in the field).
+    spec.formatter = [language = view.language, id, &row, position, stored = patch_value(view.program.effective, param)](
+                         float x) {
+        return x == position ? format_parameter_value(language, static_cast<ParamId>(id), stored)
+                             : dial_value_text(language, id, row, x);
+    };
     if (std::isfinite(text_width) && text_width >= kFaceMinimumWidth) {
         spec.face = StripFace{text_width, make_face_callback(dial.ctx(), face, palette, response)};
     }

@@ -7,6 +7,7 @@
 
 #include "base/unicode_text.h"
 #include "toolkit/text/font_definitions.h"
+#include "toolkit/text/text_layout.h"
 #include "toolkit/text/utf8.h"
 #include "ui_kit/theme/colour_mix.h"
 
@@ -26,27 +27,45 @@ Vec2 on_circle(Vec2 centre, float radius, float angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
 }
 
-// The longest run of characters between White_Space characters, as text.
-std::string_view longest_word(std::string_view text) {
-    std::string_view longest;
-    size_t longest_chars = 0;
+// The runs of characters between White_Space characters.
+std::vector<std::string_view> words_of(std::string_view text) {
+    std::vector<std::string_view> words;
     size_t begin = 0;
-    size_t chars = 0;
     for (size_t at = 0; at <= text.size();) {
         const toolkit::DecodedChar decoded = at < text.size() ? toolkit::decode_utf8(text, at) : toolkit::DecodedChar{U' ', 1};
         if (has_white_space_property(decoded.c)) {
-            if (chars > longest_chars) {
-                longest = text.substr(begin, at - begin);
-                longest_chars = chars;
-            }
-            chars = 0;
+            if (at > begin) words.push_back(text.substr(begin, at - begin));
             begin = at + decoded.length;
-        } else {
-            ++chars;
         }
         at += decoded.length;
     }
-    return longest;
+    return words;
+}
+
+bool has_cjk_characters(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const toolkit::DecodedChar decoded = toolkit::decode_utf8(text, at);
+        if (toolkit::is_cjk_break_character(decoded.c)) return true;
+        at += decoded.length;
+    }
+    return false;
+}
+
+// The label on one line, cut after whole characters and ended with "…", at most `width` wide.
+std::shared_ptr<const toolkit::Galley> elided_label(const toolkit::Painter& painter, std::string_view label,
+                                                    const toolkit::FontId& font, float width, Color32 colour) {
+    std::vector<size_t> ends;  // the byte after each character
+    for (size_t at = 0; at < label.size();) {
+        at += toolkit::decode_utf8(label, at).length;
+        ends.push_back(at);
+    }
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+        std::string_view kept = label.substr(0, *end);
+        while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
+        auto line = painter.layout_no_wrap(std::string(kept) + "\u2026", font, colour);
+        if (line->size().x <= width + 0.25f) return line;
+    }
+    return painter.layout_no_wrap("\u2026", font, colour);
 }
 
 // The built-in knob's measures for a face of size e.
@@ -213,9 +232,21 @@ FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, c
     if (line->size().x <= width + 0.25f) return {std::move(line), false};
     if (auto rows = split_after_middle_dot(painter, label, font, width, colour)) return {std::move(rows), true};
     toolkit::FontId fitted = font;
-    const std::string_view word = longest_word(label);
-    const float word_width = painter.layout_no_wrap(std::string(word), font, colour)->size().x;
+    // The widest word sets the size: a word is never broken inside (outside CJK and Hangul text, which
+    // breaks between characters), so one too wide even at the smallest size shortens the label with "…".
+    const std::vector<std::string_view> words = words_of(label);
+    const auto widest_word = [&](const toolkit::FontId& at) {
+        float widest = 0.0f;
+        for (const std::string_view word : words) {
+            widest = std::max(widest, painter.layout_no_wrap(std::string(word), at, colour)->size().x);
+        }
+        return widest;
+    };
+    const float word_width = widest_word(font);
     if (word_width > width) fitted.size = fitted_label_size(font.size, width, word_width);
+    if (fitted.size != font.size && widest_word(fitted) > width && !has_cjk_characters(label)) {
+        return {elided_label(painter, label, fitted, width, colour), true};
+    }
     toolkit::LayoutJob job = toolkit::LayoutJob::simple(std::string(label), fitted, colour, width);
     job.wrap.break_between_cjk = two_line;
     return {painter.layout(std::move(job)), true};

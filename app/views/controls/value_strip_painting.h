@@ -61,10 +61,11 @@ struct FittedLabel {
     bool changed = false;  // shrunk or wrapped
 };
 
-// The label on one line when it fits the width (+ 0.25); else wrapped at the width, after shrinking to
-// fitted_label_size when its longest word (split at Unicode white space) is wider than the width. CJK
-// text breaks between characters only with the two-line flag. A label with a middle dot ("・") breaks after
-// it first when both parts fit.
+// The label on one line when it fits the width (+ 0.25); else wrapped at the width between words, after
+// shrinking to fitted_label_size when its widest word (split at Unicode white space) is wider than the
+// width. A word still too wide at that size is never broken: the label is cut to one line ending in "…".
+// CJK and Hangul text breaks between characters instead, only with the two-line flag. A label with a
+// middle dot ("・") breaks after it first when both parts fit.
 FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, const toolkit::FontId& font,
                       float width, bool two_line, toolkit::Color32 colour);
 

@@ -320,6 +320,99 @@ TEST(Tooltips, ShowAtTheStylesDelayNotBefore) {
     EXPECT_TRUE(has_tooltip_layer) << "drawn in the extra pass";
 }
 
+// A widget at `rect` with hover text, and a popup below it opened by its click; the tooltip's rect as the
+// last frame placed it.
+struct TipOnWidget {
+    explicit TipOnWidget(Rect at, std::string hover = "Shows the options of the preset in a menu")
+        : rect(at), text(std::move(hover)) {}
+
+    Rect rect;
+    std::string text;
+    Harness harness;
+    Response widget;
+    std::optional<Rect> popup;
+    FrameResult last;
+
+    void frame(std::vector<Event> events = {}) {
+        last = run_in_root(harness, std::move(events), [&](Ui& ui) {
+            widget = ui.interact(rect, ui.id().child("widget"), Sense::clicks());
+            Popup menu = Popup::below(kPopup, widget);
+            menu.toggle_on_click_of = widget;
+            popup = menu.show(ui.ctx(), [](Ui& inner) { return inner.allocate_exact_size({160, 120}, Sense::hover()).rect; });
+            show_hover_text(ui, widget, text);
+        });
+    }
+    // Rests the pointer at `at` until the tooltip shows, then one frame more.
+    void rest(Vec2 at) {
+        frame({move_to(at)});
+        harness.advance(1.0);
+        frame();
+        frame();
+    }
+    // The tooltip's frame as the last frame drew it.
+    std::optional<Rect> tip() const {
+        for (const LayerShapes& layer : last.shapes) {
+            if (layer.layer.order != LayerOrder::Tooltip) continue;
+            for (const ClippedShape& shape : layer.shapes) {
+                if (const auto* frame = std::get_if<RectShape>(&shape.shape)) return frame->rect;
+            }
+        }
+        return std::nullopt;
+    }
+    std::optional<Rect> popup_rect() {
+        const auto memory = area_memory(harness.context(), kPopup);
+        if (!memory || !memory->size) return std::nullopt;
+        return Rect::from_min_size(memory->pos, *memory->size);
+    }
+};
+
+bool cover_each_other(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+TEST(Tooltips, AtTheRightEdgeFlipToThePointersLeftAtTheirOwnWidth) {
+    TipOnWidget left(Rect{{20, 200}, {120, 228}});
+    left.rest({40, 205});
+    ASSERT_TRUE(left.tip());
+    const Vec2 natural = left.tip()->size();
+    EXPECT_GT(natural.x, 150.0f);
+
+    TipOnWidget right(Rect{{690, 200}, {790, 228}});
+    right.rest({770, 205});
+    ASSERT_TRUE(right.tip());
+    EXPECT_EQ(right.tip()->size(), natural) << "not squeezed into the room left of the edge";
+    EXPECT_LE(right.tip()->max.x, 770.0f) << "flipped to the pointer's left";
+    EXPECT_TRUE(fits_on_screen(*right.tip()));
+}
+
+TEST(Tooltips, NeverCoverTheirFieldOrThePopupItOpened) {
+    // A field rested on anywhere: the tooltip goes below it, or above at the screen's bottom.
+    for (const Rect field : {Rect{{100, 100}, {300, 128}}, Rect{{100, 560}, {300, 588}}, Rect{{600, 10}, {790, 38}}}) {
+        for (const float y : {field.min.y + 2.0f, field.max.y - 2.0f}) {
+            TipOnWidget tip(field, "Search");
+            tip.rest({field.min.x + 30.0f, y});
+            ASSERT_TRUE(tip.tip());
+            EXPECT_FALSE(cover_each_other(*tip.tip(), field)) << field.min.y << " " << y;
+            EXPECT_TRUE(fits_on_screen(*tip.tip()));
+        }
+    }
+    // A button whose menu is open: the tooltip keeps off the menu, at the top of the screen too.
+    for (const Rect button : {Rect{{300, 300}, {340, 324}}, Rect{{300, 4}, {340, 28}}, Rect{{740, 4}, {780, 28}}}) {
+        TipOnWidget tip(button);
+        tip.frame();
+        tip.frame(click(rect_center(button)));
+        tip.frame();
+        tip.rest(rect_center(button));
+        ASSERT_TRUE(tip.popup && tip.popup_rect()) << "the menu is open";
+        ASSERT_TRUE(tip.tip());
+        EXPECT_FALSE(cover_each_other(*tip.tip(), *tip.popup_rect()))
+            << button.min.x << "," << button.min.y << " tip " << tip.tip()->min.x << "," << tip.tip()->min.y << " "
+            << tip.tip()->max.x << "," << tip.tip()->max.y << " popup " << tip.popup_rect()->min.x << ","
+            << tip.popup_rect()->min.y << " " << tip.popup_rect()->max.x << "," << tip.popup_rect()->max.y;
+        EXPECT_TRUE(fits_on_screen(*tip.tip()));
+    }
+}
+
 TEST(Tooltips, ShowOnADisabledWidgetThePointerRestsOn) {
     Harness harness;
     bool shown = false;

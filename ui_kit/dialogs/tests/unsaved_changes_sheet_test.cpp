@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,46 @@ TEST(UnsavedChangesSheet, GermanTextsComeFromTheRecord) {
         EXPECT_EQ(rig.shows(texts[DialogText::SavingChanges]), can_save);
     }
     EXPECT_NE(texts[DialogText::KeepEditing], dialog_texts_for(language::English)[DialogText::KeepEditing]);
+}
+
+// In every language the footer's buttons stand in one row or, when that row does not fit, in one column of
+// equal widths: Russian once left "Discard changes" alone on a second row.
+TEST(UnsavedChangesSheet, TheFooterButtonsShareOneRowOrOneColumn) {
+    for (const LanguageCode code : SUPPORTED_LANGUAGES) {
+        for (const bool can_save : {true, false}) {
+            UnsavedRig rig;
+            rig.language = code;
+            rig.sheet.can_save = can_save;
+            rig.settle();
+            const DialogTexts& texts = dialog_texts_for(code);
+            std::vector<toolkit::Rect> buttons;
+            for (const DialogText label : {DialogText::SaveAndClose, DialogText::KeepEditing, DialogText::DiscardChanges}) {
+                if (label == DialogText::SaveAndClose && !can_save) continue;
+                // The corner button shares keep editing's name: the footer's is the lowest.
+                std::optional<toolkit::Rect> lowest;
+                for (const toolkit::AccessNode& n : rig.frame.access.nodes) {
+                    const auto response = rig.frame.response(n.id);
+                    if (n.role != toolkit::AccessRole::Button || n.label != texts[label] || !response) continue;
+                    if (!lowest || response->rect.min.y > lowest->min.y) lowest = response->rect;
+                }
+                ASSERT_TRUE(lowest) << language_tag(code) << " " << texts[label];
+                buttons.push_back(*lowest);
+            }
+            const auto same = [](float a, float b) { return std::abs(a - b) < 0.5f; };
+            const bool one_row = std::all_of(buttons.begin(), buttons.end(),
+                                             [&](const toolkit::Rect& r) { return same(r.min.y, buttons[0].min.y); });
+            bool one_column = true;
+            for (size_t i = 1; i < buttons.size(); ++i) {
+                one_column = one_column && same(buttons[i].width(), buttons[0].width()) &&
+                             same(buttons[i].min.x, buttons[0].min.x) && buttons[i].min.y >= buttons[i - 1].max.y;
+            }
+            EXPECT_TRUE(one_row || one_column) << language_tag(code) << (can_save ? ", can save" : ", cannot save");
+            for (const toolkit::Rect& r : buttons) {
+                EXPECT_LE(r.max.x, 1000.0f) << language_tag(code);
+                EXPECT_GE(r.min.x, 0.0f) << language_tag(code);
+            }
+        }
+    }
 }
 
 TEST(FileNameChip, GlyphByEndingNameShortenedAndTheBadgeAtTheEnd) {

@@ -117,13 +117,13 @@ TEST(DialGeometry, BandsAndKnobByPageIdAndItemSize) {
         float v, s, knob;
     };
     const Case cases[] = {
-        {0, 4, 80, 200, 28, true, 48, 11, 94},    // Tone band dial, tall
+        {0, 4, 80, 200, 28, true, 48, 11, 92},    // Tone band dial, tall
         {0, 1, 80, 200, 28, true, 41, 11, 94},    // Input has the shorter top band
-        {0, 2, 80, 148, 15, false, 41, 11, 75},   // just under the two-line height on Tone
-        {0, 4, 80, 149, 28, true, 48, 11, 56},
-        {2, 14, 120, 100, 15, false, 24, 6, 49},  // Dynamics
-        {2, 14, 117, 100, 28, true, 24, 6, 36},   // narrower than 118 takes two lines
-        {2, 14, 120, 130, 28, true, 24, 11, 61},
+        {0, 2, 80, 148, 15, false, 41, 11, 60},   // just under the two-line height on Tone
+        {0, 4, 80, 149, 28, true, 48, 11, 41},
+        {2, 14, 120, 100, 15, false, 24, 6, 34},  // Dynamics
+        {2, 14, 117, 100, 28, true, 24, 6, 30},   // narrower than 118 takes two lines
+        {2, 14, 120, 130, 28, true, 24, 11, 46},
         {2, 14, 120, 60, 15, false, 24, 6, 30},   // a short item keeps a 30 knob and overflows
         {6, 27, 120, 400, 28, true, 24, 11, 94},  // never larger than 94
     };
@@ -135,7 +135,8 @@ TEST(DialGeometry, BandsAndKnobByPageIdAndItemSize) {
         EXPECT_EQ(g.top_band, c.v);
         EXPECT_EQ(g.spacing, c.s);
         EXPECT_FLOAT_EQ(g.knob, c.knob);
-        EXPECT_FLOAT_EQ(g.area_height, c.v + c.knob + 6 + c.u);
+        EXPECT_EQ(g.value_row, 15.0f);  // the value text's own row under the face
+        EXPECT_FLOAT_EQ(g.area_height, c.v + c.knob + 6 + 15 + c.u);
     }
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/testing/studio_view_fixtures.h"
+#include "app/views/controls/stage_layout.h"
+#include "core/mixbus/factory_presets.h"
 #include "engine/api/program_history.h"
 #include "toolkit/access/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
@@ -154,6 +156,34 @@ TEST(ParameterDial, ACompactLabelShowsTheFullOneAsHoverText) {
     f.harness.advance(1.0);
     const std::vector<std::string> texts = shown_texts(f.frame({move_to({40.0f, 90.0f})}));
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Release"), texts.end());
+}
+
+// The strip's value text and the field under it format one stored value: for every factory preset on every
+// page, each dial's slider reads what its field reads (Side air 1.05 dB once read "+1.1 dB" over "+1.0 dB").
+TEST(ParameterDial, TheDialAndItsFieldShowTheSameTextForEveryFactoryPreset) {
+    DialFixture f;
+    for (uint8_t tab = 0; tab <= 6; ++tab) {
+        const StageLayout layout = stage_layout({{0.0f, 0.0f}, {1180.0f, 420.0f}}, tab);
+        for (int preset = 0; preset < kFactoryPresetCount; ++preset) {
+            f.fixture.view.program.effective = factory_preset_patches()[static_cast<size_t>(preset)];
+            const FrameResult frame = run_in_root(f.harness, {}, [&](toolkit::Ui& ui) {
+                for (const DialItem& item : layout.dials) parameter_dial(ui, f.fixture.view, f.actions, item, tab, true);
+            });
+            // Each dial describes its slider, then its value field.
+            size_t sliders = 0;
+            const auto& nodes = frame.access.nodes;
+            for (auto slider = nodes.begin(); slider != nodes.end(); ++slider) {
+                if (slider->role != toolkit::AccessRole::Slider) continue;
+                ++sliders;
+                const auto field = std::find_if(slider, nodes.end(),
+                                                [](const auto& n) { return n.role == toolkit::AccessRole::TextInput; });
+                ASSERT_NE(field, nodes.end()) << slider->label;
+                EXPECT_EQ(slider->value, field->value)
+                    << factory_preset_name(preset) << ", page " << int{tab} << ", " << field->label;
+            }
+            EXPECT_GE(sliders, layout.dials.size());
+        }
+    }
 }
 
 }  // namespace

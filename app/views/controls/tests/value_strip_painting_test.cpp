@@ -318,20 +318,24 @@ TEST(ValueStripPainting, LabelAndValueTextSizes) {
     }
 }
 
-TEST(ValueStripPainting, FitLabelWrapsThenShrinks) {
+TEST(ValueStripPainting, FitLabelWrapsThenShrinksThenElides) {
     struct Case {
         const char* what;
         std::string label;
         float width;
         bool changed;
         float size;
+        bool elided;  // one row ending in "…": a word too wide even at 9 px is never broken
     };
     // "Kompressionsmischung" is about 120 points wide at 12 px, "Sidechain" about 55.
     const Case cases[] = {
-        {"fits", "Gain", 80, false, 12},
-        {"wrapped at white space", "Sidechain low cut", 60, true, 12},
-        {"long German word shrinks", "Kompressionsmischung", 90, true, 9},
-        {"never below 9", "Seitenkettentiefpassfrequenz", 40, true, 9},
+        {"fits", "Gain", 80, false, 12, false},
+        {"wrapped at white space", "Sidechain low cut", 60, true, 12, false},
+        {"long German word shrinks", "Kompressionsmischung", 90, true, 9, false},
+        {"never below 9, and elided there", "Seitenkettentiefpassfrequenz", 40, true, 9, true},
+        {"the widest word decides, not the longest", "Mmmmmm iiiiiiiii", 48, true, 9, false},
+        {"Russian word elided, not broken", "\u0418\u043d\u0442\u0435\u043d\u0441\u0438\u0432\u043d\u043e\u0441\u0442\u044c", 40,
+         true, 9, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,13 +344,33 @@ TEST(ValueStripPainting, FitLabelWrapsThenShrinks) {
         ui_kit::testing::painted([&](const toolkit::Painter& painter) {
             const toolkit::FontId font{12.0f, toolkit::proportional_family()};
             fitted = fit_label(painter, c.label, font, c.width, false, kAccent);
-            word_width = painter.layout_no_wrap(c.label.substr(0, c.label.find(' ')), font, kAccent)->size().x;
+            for (size_t begin = 0; begin < c.label.size();) {
+                const size_t end = std::min(c.label.find(' ', begin), c.label.size());
+                word_width = std::max(word_width, painter.layout_no_wrap(c.label.substr(begin, end - begin), font, kAccent)->size().x);
+                begin = end + 1;
+            }
         });
         EXPECT_EQ(fitted.changed, c.changed);
         const float expected = word_width > c.width ? fitted_label_size(12.0f, c.width, word_width) : 12.0f;
-        EXPECT_EQ(fitted.galley->job.sections.at(0).format.font_id.size, expected);
-        EXPECT_GE(expected, c.size);
-        EXPECT_EQ(fitted.galley->rows.size() > 1, c.changed);
+        const float size = fitted.galley->job.sections.at(0).format.font_id.size;
+        if (c.elided) {
+            EXPECT_EQ(size, 9.0f);
+            EXPECT_EQ(fitted.galley->rows.size(), 1u);
+            EXPECT_TRUE(fitted.galley->job.text.ends_with("\u2026")) << fitted.galley->job.text;
+            EXPECT_LE(fitted.galley->size().x, c.width + 0.25f);
+            continue;
+        }
+        EXPECT_EQ(size, expected);
+        EXPECT_GE(size, c.size);
+        if (!c.changed) {
+            EXPECT_EQ(fitted.galley->rows.size(), 1u);
+        }
+        // Rows end between words.
+        for (size_t row = 0; row + 1 < fitted.galley->rows.size(); ++row) {
+            const auto& glyphs = fitted.galley->rows[row].glyphs;
+            ASSERT_FALSE(glyphs.empty());
+            EXPECT_EQ(glyphs.back().c, U' ') << "row " << row;
+        }
     }
 }
 

@@ -126,6 +126,7 @@ TEST(StreamingExport, PeakMemoryStaysWellUnderACopyOfTheTrack) {
         export_track_to_wav(*track, factory_preset_patches()[0], (folder / "mix.wav").string(), WavFormat::Pcm16, reporter);
     ASSERT_TRUE(exported.ok());
     const ResidentMemory after = resident_memory();
+    RecordProperty("peak_bytes_above_the_loaded_track", std::to_string(after.peak - before.now));
     EXPECT_LT(after.peak - before.now, std::size_t{64} << 20) << "of a " << track->samples().size_bytes() << "-byte track";
     EXPECT_EQ(fs::file_size(folder / "mix.wav"), 44u + 48000u * 180u * 4u);
 }

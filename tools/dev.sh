@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Veltrane, builds it, and runs the main job or the tests.
 #
-#   tools/dev.sh run    install what is missing, build the program (Release, Ninja, into build/), run the acceptance run
+#   tools/dev.sh run [FILE]
+#                       install what is missing, build the program (Release, Ninja, into build/); then, with a
+#                       display, open the studio (on FILE, or on the demo without one); without a display (no
+#                       DISPLAY or WAYLAND_DISPLAY) or with CI=true, run the acceptance render and print its report
 #   tools/dev.sh test   install what is missing, build everything, run the whole test suite through ctest
 #   tools/dev.sh fuzz [seconds]
 #                       build every fuzz target with clang (address and undefined-behaviour sanitizers, any finding
@@ -11,6 +14,8 @@
 # JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
 
+# A file given to `run` is named from where the command was typed.
+caller_dir="$PWD"
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 packages=(
@@ -149,8 +154,25 @@ case "${1:-}" in
   run)
     install_missing_packages
     build veltrane
+    if [ "${CI:-}" != true ] && [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+      if [ $# -ge 2 ]; then
+        file="$2"
+        [ "${file#/}" != "$file" ] || file="$caller_dir/$file"
+        echo "Opening the studio on $file"
+        exec ./build/bin/veltrane -- "$file"
+      fi
+      echo "Opening the studio with the demo"
+      exec ./build/bin/veltrane
+    fi
+    if [ "${CI:-}" = true ]; then
+      echo "CI=true: running the acceptance render instead of opening the studio"
+    else
+      echo "No display: running the acceptance render instead of opening the studio"
+    fi
+    [ $# -lt 2 ] || echo "(the file $2 is opened only in the studio)"
     mkdir -p build/acceptance
     ./build/bin/veltrane --acceptance-smoke --output-dir build/acceptance
+    echo "Report: build/acceptance/report.json; the render: build/acceptance/preview.f32le"
     ;;
   test)
     install_missing_packages
@@ -163,7 +185,7 @@ case "${1:-}" in
     fuzz "${2:-60}"
     ;;
   *)
-    echo "usage: tools/dev.sh run|test|fuzz [seconds]" >&2
+    echo "usage: tools/dev.sh run [FILE] | test | fuzz [seconds]" >&2
     exit 2
     ;;
 esac

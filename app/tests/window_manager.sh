@@ -13,13 +13,16 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# openbox keeps its log under the home folder: a private one, so the test writes nothing outside $work.
+export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+mkdir -p "$HOME"
 failures=0
 fail() { echo "$1"; failures=1; }
 
 openbox >/dev/null 2>&1 & openbox_pid=$!
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
 
-XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" "$program" >"$work/stdout" 2>"$work/stderr" & program_pid=$!
+XDG_DATA_HOME="$work/data" "$program" >"$work/stdout" 2>"$work/stderr" & program_pid=$!
 window=""
 for _ in $(seq 300); do window=$(xdotool search --name '^Veltrane$' 2>/dev/null | head -n 1) && [ -n "$window" ] && break; sleep 0.1; done
 [ -n "$window" ] || { echo "no window"; exit 1; }

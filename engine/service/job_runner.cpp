@@ -1,7 +1,5 @@
 #include "engine/service/job_runner.h"
 
-#include "core/audio/wav/wav_writer.h"
-#include "engine/api/reporter_write_progress.h"
 #include "engine/infra/files/preset_file.h"
 #include "engine/service/demo_clip.h"
 #include "engine/service/project_jobs.h"
@@ -79,15 +77,9 @@ struct JobRunner {
 
     JobReply operator()(job::ExportWav& job) {
         ProgressReporter reporter(progress);
-        auto rendered = render_track_offline(*job.track, patch, reporter);
-        if (!rendered) return failed(rendered.error());
-        const Track& mix = *rendered->track;
-        const AudioBuffer buffer{ChannelLayout::stereo(), {mix.samples().begin(), mix.samples().end()}, mix.rate(),
-                                 false};
-        ReporterWriteProgress write_progress(reporter);
-        const uint8_t code = write_wav_file(write_progress, job.path, buffer, job.format);
-        if (code != kSuccessCode) return failed(*engine_error_from_code(code));
-        return reply::Exported{rendered->snapshot};
+        auto exported = export_track_to_wav(*job.track, patch, job.path, job.format, reporter);
+        if (!exported) return reply::JobFailed{exported.error().error, std::move(exported.error().detail)};
+        return reply::Exported{*exported};
     }
 
     JobReply operator()(job::SavePresetFile& job) {

@@ -108,6 +108,7 @@ struct LevelAdjusted {
 };
 struct JobFailed {
     EngineError error;
+    std::string detail = {};  // an export's failed write: the path and the system's cause; else empty
 };
 }  // namespace reply
 

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 #include <type_traits>
 
+#include "core/audio/wav/wav_stream_writer.h"
 #include "core/mixbus/mixbus_processor.h"
 
 namespace veltrane {
@@ -89,7 +91,64 @@ Result<RenderedTrack, EngineError> render(const Track& track, const Patch& patch
     return RenderedTrack{std::move(rendered).value(), snapshot};
 }
 
+// Where a piece of the export goes, until the first failure, which it keeps.
+class PieceWriter {
+public:
+    explicit PieceWriter(WavStreamWriter& writer) : writer_(writer) { piece_.reserve(2 * kExportPieceFrames); }
+
+    bool add(StereoFrame frame) {
+        if (!std::isfinite(frame.left) || !std::isfinite(frame.right)) {
+            failure_ = ExportFailure{EngineError::Invalid, {}};
+            return false;
+        }
+        piece_.push_back(frame.left);
+        piece_.push_back(frame.right);
+        return piece_.size() < piece_.capacity() || flush();
+    }
+
+    bool flush() {
+        auto written = writer_.append(piece_);
+        piece_.clear();
+        if (!written) failure_ = ExportFailure{EngineError::Write, std::move(written.error().message)};
+        return written.ok();
+    }
+
+    std::optional<ExportFailure>& failure() { return failure_; }
+
+private:
+    WavStreamWriter& writer_;
+    std::vector<float> piece_;
+    std::optional<ExportFailure> failure_;
+};
+
 }  // namespace
+
+Result<MeterSnapshot, ExportFailure> export_track_to_wav(const Track& track, const Patch& patch, const std::string& path,
+                                                         WavFormat format, ProgressReporter& progress) {
+    if (!validate_patch(patch)) return fail(ExportFailure{EngineError::Invalid, {}});
+    WavStreamWriter writer(format, 2);
+    if (auto begun = writer.begin(path, track.rate(), track.frames()); !begun) {
+        const bool too_long = begun.error().kind == IoErrorKind::InvalidInput && begun.error().os_error == 0;
+        return fail(ExportFailure{too_long ? EngineError::TooLarge : EngineError::Write, begun.error().message});
+    }
+    MixbusProcessor processor = create_mixbus_processor(track.rate(), patch);
+    PieceWriter pieces(writer);
+    const double total = static_cast<double>(track.frames() + kRenderLatency);
+    bool cancelled = false;
+    const bool finished = run_chain(processor, track, [&](std::size_t i, StereoFrame out) {
+        if (i % kProgressStride == 0 && !report(progress, i / total)) {
+            cancelled = true;
+            return false;
+        }
+        return i < kRenderLatency || pieces.add(out);
+    });
+    if (finished && !pieces.flush()) return fail(std::move(*pieces.failure()));
+    if (pieces.failure()) return fail(std::move(*pieces.failure()));
+    if (cancelled || !report(progress, 1.0)) return fail(ExportFailure{EngineError::Cancelled, {}});
+    const MeterSnapshot snapshot = finish_and_measure(processor);
+    if (auto done = writer.finish(); !done) return fail(ExportFailure{EngineError::Write, done.error().message});
+    return snapshot;
+}
 
 Result<RenderedTrack, EngineError> render_track_offline(const Track& track, const Patch& patch,
                                                         ProgressReporter& progress) {

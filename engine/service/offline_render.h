@@ -2,9 +2,11 @@
 // Offline renders of a whole Track through the mix-bus chain: the export render, the acceptance render and
 // the level adjustment to a loudness target. They run on a worker thread with their own processor.
 
+#include <string>
 #include <vector>
 
 #include "base/result.h"
+#include "core/audio/wav/wav_format.h"
 #include "core/mixbus/meter_snapshot.h"
 #include "core/mixbus/patch.h"
 #include "engine/api/engine_error.h"
@@ -25,6 +27,20 @@ Result<RenderedTrack, EngineError> render_track_offline(const Track& track, cons
 
 // The same render without progress or cancellation.
 Result<RenderedTrack, EngineError> render_for_acceptance(const Track& track, const Patch& patch);
+
+struct ExportFailure {
+    EngineError error;
+    std::string detail;  // for Write: the path and the system's cause ("write /x/mix.wav: No space left on device")
+};
+
+// The export: rendered and written in pieces of kExportPieceFrames through the WAV writer, so only a piece of
+// the output is ever held, and a failed write ends the export at once. The file equals the one written from
+// the whole render; it appears under `path` only when complete (never replacing a file), and nothing is left
+// on any failure or cancel. Progress 0..1, cancel looked at every 4,096 frames. An invalid patch or a
+// non-finite output → Invalid; a track too long for a RIFF file → TooLarge.
+inline constexpr std::size_t kExportPieceFrames = 16'384;
+Result<MeterSnapshot, ExportFailure> export_track_to_wav(const Track& track, const Patch& patch, const std::string& path,
+                                                         WavFormat format, ProgressReporter& progress);
 
 struct LoudnessPoint {
     float momentary;   // LUFS, floored at −120

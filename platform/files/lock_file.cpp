@@ -2,20 +2,29 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/files/read_regular_file.h"
 
 namespace veltrane {
 namespace {
 
 // `operation` is LOCK_EX, with LOCK_NB for a try.
 Result<int, LockFileError> open_and_lock(const std::string& path, int operation) {
+    // Never through a link, and without blocking: a FIFO or device under the name is refused, not waited on.
     int fd;
     do {
-        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return fail(LockFileError{LockFailure::CannotOpen, io_error_from_errno(errno, "open", path)});
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return fail(LockFileError{LockFailure::CannotOpen, {IoErrorKind::InvalidInput, 0, std::string(kNotRegularFileLead) + path}});
+    }
     int locked;
     do {
         locked = ::flock(fd, operation);

@@ -3,6 +3,8 @@
 // What the server shows is read back with XGetImage, input is made with XTest.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "plugin/component/plugin_component.h"
@@ -83,6 +85,27 @@ protected:
         ASSERT_EQ(quiet, 20) << "the editor never idled";
     }
 
+    // Runs the host until `condition` holds, for up to ten seconds (a busy machine's ticks come late).
+    bool run_until(const std::function<bool()>& condition) {
+        if (condition()) return true;
+        run_loop_.run_for(10s, condition);
+        return condition();
+    }
+
+    // Whether the child's pixels on the server equal the window's last frame in red, green and blue.
+    bool screen_shows_last_frame(ChildWindowSurface& surface) {
+        auto window = surface.window()->lock();
+        std::uint32_t width = 0;
+        std::uint32_t height = 0;
+        const std::vector<std::uint32_t> shown = display_->read_pixels((*window)->window_id(), width, height);
+        const std::span<const std::uint32_t> frame = (*window)->last_frame();
+        if (shown.size() != frame.size()) return false;
+        for (std::size_t i = 0; i < frame.size(); ++i) {
+            if ((frame[i] & 0xffffffu) != shown[i]) return false;
+        }
+        return true;
+    }
+
     // The child's pixels on the server equal the window's last frame in red, green and blue.
     void expect_screen_shows_last_frame(ChildWindowSurface& surface) {
         auto window = surface.window()->lock();
@@ -138,7 +161,7 @@ TEST_F(DisplayEditorWindow, EachEditorShowsItsLastFrameWithSharedMemoryAndWithPu
     expect_screen_shows_last_frame(*plain);
     const std::uint64_t passes_before = passes(*shared);
     display_->raise(first_host);
-    run_loop_.run_for(100ms);
+    EXPECT_TRUE(run_until([&] { return screen_shows_last_frame(*shared); }));
     EXPECT_EQ(passes(*shared), passes_before);
     expect_screen_shows_last_frame(*shared);
     write_png(first_host, "x11-editor-en-1.png");
@@ -190,9 +213,11 @@ TEST_F(DisplayEditorWindow, PointerKeysAndWheelReachTheUi) {
     EXPECT_EQ(passes(*surface), idle_passes) << "an idle editor draws nothing";
 
     const auto [root_x, root_y] = display_->origin(host);
+    // Moves the pointer and runs until the editor drew the frame that saw it.
     const auto at = [&](toolkit::Vec2 point) {
+        const std::uint64_t before = passes(*surface);
         display_->fake_motion(root_x + static_cast<int>(point.x), root_y + static_cast<int>(point.y));
-        run_loop_.run_for(40ms);
+        run_until([&] { return passes(*surface) > before; });
     };
     // Moving draws one frame per tick that saw movement.
     for (int step = 0; step < 5; ++step) {
@@ -254,19 +279,30 @@ TEST_F(DisplayEditorWindow, XInputBecomesToolkitEventsByTheRules) {
     ASSERT_TRUE(made);
     EditorWindow& window = *made.value();
     const auto [root_x, root_y] = display_->origin(host);
-    // Everything the server sent so far, as one frame's input at scale 2.
-    const auto input = [&] {
+    // The window's input at scale 2, gathered until it holds what `complete` looks for (at most ten seconds:
+    // the server's events reach the window's own connection a little later on a busy machine).
+    using Events = std::vector<toolkit::Event>;
+    const auto input = [&](const std::function<bool(const Events&)>& complete) {
         display_->sync();
-        std::this_thread::sleep_for(30ms);
-        EXPECT_TRUE(drain_window_events(window));
-        return collect_window_input(window, 2.0f).value();
+        Events events;
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (;;) {
+            EXPECT_TRUE(drain_window_events(window));
+            const toolkit::RawInput raw = collect_window_input(window, 2.0f).value();
+            events.insert(events.end(), raw.events.begin(), raw.events.end());
+            if (complete(events) || std::chrono::steady_clock::now() >= deadline) return events;
+            std::this_thread::sleep_for(2ms);
+        }
+    };
+    const auto has_pointer_at = [](const Events& events) {
+        return !events_of_type<toolkit::PointerMovedEvent>(events).empty();
     };
     display_->fake_motion(root_x + 100, root_y + 60);
-    (void)input();
+    (void)input(has_pointer_at);
 
     display_->fake_button(1, true);  // also gives the window the focus
-    const toolkit::RawInput click = input();
-    const auto pressed = events_of_type<toolkit::PointerButtonEvent>(click.events);
+    const Events click = input([](const Events& events) { return !events_of_type<toolkit::PointerButtonEvent>(events).empty(); });
+    const auto pressed = events_of_type<toolkit::PointerButtonEvent>(click);
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0].pos.x, 50.0f) << "positions in points";
     EXPECT_EQ(pressed[0].pos.y, 30.0f);
@@ -284,8 +320,14 @@ TEST_F(DisplayEditorWindow, XInputBecomesToolkitEventsByTheRules) {
     display_->fake_button(7, true);
     display_->fake_button(7, false);
     display_->fake_button(1, false);
-    const toolkit::RawInput typed = input();
-    const auto keys = events_of_type<toolkit::KeyEvent>(typed.events);
+    // Complete once the last of them, the primary button's release, is in.
+    const Events typed = input([](const Events& events) {
+        const auto buttons = events_of_type<toolkit::PointerButtonEvent>(events);
+        return std::any_of(buttons.begin(), buttons.end(), [](const toolkit::PointerButtonEvent& b) {
+            return b.button == toolkit::PointerButton::Primary && !b.pressed;
+        });
+    });
+    const auto keys = events_of_type<toolkit::KeyEvent>(typed);
     ASSERT_GE(keys.size(), 5u) << "A pressed, repeated and released, Tab twice, no key for KP_Multiply";
     const std::size_t a_events = keys.size() - 2;
     for (std::size_t i = 0; i < a_events; ++i) {
@@ -295,26 +337,29 @@ TEST_F(DisplayEditorWindow, XInputBecomesToolkitEventsByTheRules) {
         EXPECT_TRUE(keys[i].modifiers.ctrl && keys[i].modifiers.command && !keys[i].modifiers.mac_cmd);
     }
     EXPECT_EQ(keys[a_events].key, toolkit::Key::Tab);
-    const auto texts = events_of_type<toolkit::TextEvent>(typed.events);
+    const auto texts = events_of_type<toolkit::TextEvent>(typed);
     ASSERT_EQ(texts.size(), 1u) << "Ctrl+A and Tab give no text; the keypad's * does";
     EXPECT_EQ(texts[0].text, "*");
-    const auto wheels = events_of_type<toolkit::WheelEvent>(typed.events);
+    const auto wheels = events_of_type<toolkit::WheelEvent>(typed);
     ASSERT_EQ(wheels.size(), 1u);
     EXPECT_EQ(wheels[0].delta.x, -1.0f) << "a notch to the right";
     EXPECT_EQ(wheels[0].delta.y, 0.0f);
 
     // Holding the left button, then losing the focus: a release of the primary button and pointer gone.
     display_->fake_button(1, true);
-    (void)input();
+    (void)input([](const Events& events) { return !events_of_type<toolkit::PointerButtonEvent>(events).empty(); });
     const Window other = display_->make_top_level(50, 50, "Another window");
     display_->focus(other);
-    const toolkit::RawInput lost = input();
-    const auto released = events_of_type<toolkit::PointerButtonEvent>(lost.events);
+    const Events lost = input([](const Events& events) {
+        const auto focus = events_of_type<toolkit::WindowFocusEvent>(events);
+        return !focus.empty() && !focus.back().focused && !events_of_type<toolkit::PointerGoneEvent>(events).empty();
+    });
+    const auto released = events_of_type<toolkit::PointerButtonEvent>(lost);
     ASSERT_FALSE(released.empty());
     EXPECT_EQ(released[0].button, toolkit::PointerButton::Primary);
     EXPECT_FALSE(released[0].pressed);
-    EXPECT_FALSE(events_of_type<toolkit::PointerGoneEvent>(lost.events).empty());
-    const auto focus = events_of_type<toolkit::WindowFocusEvent>(lost.events);
+    EXPECT_FALSE(events_of_type<toolkit::PointerGoneEvent>(lost).empty());
+    const auto focus = events_of_type<toolkit::WindowFocusEvent>(lost);
     ASSERT_FALSE(focus.empty());
     EXPECT_FALSE(focus.back().focused);
     display_->fake_button(1, false);
@@ -335,12 +380,13 @@ TEST_F(DisplayEditorWindow, ClickingAWebLinkOpensItOnce) {
     ASSERT_TRUE(surface);
     settle({surface.get()});
     const auto [root_x, root_y] = display_->origin(host);
+    // Each step once the editor has drawn everything the last one started (a menu's opening, a sheet's entrance).
     for (const toolkit::Vec2 point : {kStudioHelpMenu, kHelpAboutItem, kAboutWebsiteLink}) {
         display_->fake_motion(root_x + static_cast<int>(point.x), root_y + static_cast<int>(point.y));
-        run_loop_.run_for(100ms);
+        settle({surface.get()});
         display_->fake_button(1, true);
         display_->fake_button(1, false);
-        run_loop_.run_for(400ms);
+        settle({surface.get()});
     }
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_NE(launched[0].find("https://"), std::string::npos) << launched[0];
@@ -350,14 +396,15 @@ TEST_F(DisplayEditorWindow, AZeroSideKeepsTheClientSizeUntilARealSizeComes) {
     const Window host = display_->make_top_level(1300, 900, "Veltrane editor");
     std::unique_ptr<ChildWindowSurface> surface = open(host, {1080, 680});
     ASSERT_TRUE(surface);
-    run_loop_.run_for(100ms);
+    settle({surface.get()});  // the first frames drawn and the mapping's events read
     Window child = 0;
     {
         auto window = surface->window()->lock();
         child = (*window)->window_id();
         ASSERT_TRUE(set_child_window_pos(**window, 0, 300));
     }
-    run_loop_.run_for(100ms);
+    // Until the server's configure for the new size has reached the window.
+    run_until([&] { return (*surface->window()->lock())->client_height() == 300u; });
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     display_->read_pixels(child, width, height);
@@ -370,7 +417,8 @@ TEST_F(DisplayEditorWindow, AZeroSideKeepsTheClientSizeUntilARealSizeComes) {
     }
 
     surface->apply({WindowCommand::Kind::resize, 1200, 800});
-    run_loop_.run_for(100ms);
+    run_until([&] { return (*surface->window()->lock())->last_frame().size() == 1200u * 800u; });
+    settle({surface.get()});  // the new frame put on the server before it is read back
     {
         auto window = surface->window()->lock();
         EXPECT_EQ((*window)->last_frame().size(), 1200u * 800u);
@@ -445,14 +493,18 @@ TEST_F(DisplayEditorWindow, AViewInAHostWindowThatIsDestroyedBeforeRemovedEndsQu
         << "an unknown window";
     const Window host = display_->make_top_level(1080, 680, "Veltrane editor");
     ASSERT_EQ(view->attached(reinterpret_cast<void*>(std::uintptr_t{host}), "X11EmbedWindowID"), vst3::kResultOk);
-    run_loop_.run_for(300ms);
-    const Window child = display_->first_child(host);
-    ASSERT_NE(child, 0u);
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    const std::vector<std::uint32_t> shown = display_->read_pixels(child, width, height);
+    std::vector<std::uint32_t> shown;
+    const auto frame_shown = [&] {
+        const Window child = display_->first_child(host);
+        if (child == 0) return false;
+        shown = display_->read_pixels(child, width, height);
+        return !std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == 0; });
+    };
+    ASSERT_NE(display_->first_child(host), 0u);
+    EXPECT_TRUE(run_until(frame_shown)) << "a frame shows";
     EXPECT_EQ(width, 1080u);
-    EXPECT_FALSE(std::all_of(shown.begin(), shown.end(), [](std::uint32_t p) { return p == 0; })) << "a frame shows";
 
     // A new frame while attached leaves the timer and the handler with the run loop they were given to.
     test_host::HostRunLoop other_run_loop;

@@ -1,7 +1,5 @@
 #include "toolkit/memory/memory_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 
 #include "platform/files/atomic_output_file.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/read_regular_file.h"
 #include "platform/folders/folders.h"
 
 namespace veltrane::toolkit {
@@ -17,47 +16,6 @@ namespace {
 constexpr uint8_t kMagic[8] = {'V', 'L', 'T', 'M', 'E', 'M', '\r', '\n'};
 constexpr const char* kFileName = "toolkit-memory.bin";
 constexpr int kMaxSetAsideNames = 100;
-
-// The whole file, or none when it cannot be read. Too large a file is refused before reading.
-struct FileBytes {
-    bool missing = false;
-    bool too_large = false;
-    bool unreadable = false;
-    std::vector<uint8_t> bytes;
-};
-
-FileBytes read_file(const std::string& path) {
-    FileBytes result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        (errno == ENOENT ? result.missing : result.unreadable) = true;
-        return result;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.unreadable = true;
-    } else if (static_cast<uint64_t>(info.st_size) > kMaxMemoryFileBytes) {
-        result.too_large = true;
-    } else {
-        // Read up to one byte past the limit, in case the file grew since fstat.
-        result.bytes.resize(kMaxMemoryFileBytes + 1);
-        size_t filled = 0;
-        while (filled < result.bytes.size()) {
-            const ssize_t n = ::read(fd, result.bytes.data() + filled, result.bytes.size() - filled);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) {
-                result.unreadable = true;
-                break;
-            }
-            if (n == 0) break;
-            filled += static_cast<size_t>(n);
-        }
-        result.bytes.resize(filled);
-        result.too_large = filled > kMaxMemoryFileBytes;
-    }
-    ::close(fd);
-    return result;
-}
 
 std::string set_aside(const std::string& path) {
     for (int attempt = 1; attempt <= kMaxSetAsideNames; ++attempt) {
@@ -154,14 +112,16 @@ Result<std::string, IoError> default_memory_file_path() {
 
 MemoryFileLoad load_memory_file(const std::string& path) {
     MemoryFileLoad load;
-    FileBytes file = read_file(path);
-    if (file.missing) return load;
-    if (file.unreadable) {
-        load.status = MemoryFileLoad::Status::Unreadable;
-        return load;
-    }
-    if (!file.too_large) {
-        auto parsed = parse_memory_file(file.bytes);
+    // Only the program writes the file, renaming a new one over it: a link under the name is not its file.
+    const Result<std::string, IoError> file = read_regular_file(path, kMaxMemoryFileBytes, LinkPolicy::Refuse);
+    if (!file) {
+        if (file.error().kind == IoErrorKind::NotFound) return load;
+        if (file.error().kind != IoErrorKind::InvalidData) {
+            load.status = MemoryFileLoad::Status::Unreadable;
+            return load;
+        }
+    } else {
+        auto parsed = parse_memory_file({reinterpret_cast<const uint8_t*>(file->data()), file->size()});
         if (parsed) {
             load.status = MemoryFileLoad::Status::Loaded;
             load.entries = std::move(parsed).value();

@@ -43,7 +43,8 @@ struct MemoryFileLoad {
 };
 
 // Reads the file. A damaged one is renamed to "<path>.damaged" (or "<path>.damaged-N", whichever name
-// is free). Unreadable means the file exists but could not be read (permissions, I/O error); it is left
+// is free). Unreadable means the file exists but could not be read (permissions, I/O error, or no regular file
+// is there: a folder, FIFO, device or link, never opened in a way that could block); it is left
 // where it is.
 MemoryFileLoad load_memory_file(const std::string& path);
 

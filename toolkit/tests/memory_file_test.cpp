@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/test_support/hostile_files.h"
 #include "platform/files/file_ops.h"
 #include "toolkit/context.h"
 #include "toolkit/tests/temporary_data_home.h"
@@ -211,6 +213,28 @@ TEST_F(MemoryFileTest, TooLargeFileIsRefusedBeforeReading) {
     auto context = Context::create(options());
     EXPECT_EQ(context->memory_file_state(), MemoryFileState::SetAside);
     EXPECT_EQ(fs::file_size(path_ + ".damaged"), kMaxMemoryFileBytes + 1);
+}
+
+TEST_F(MemoryFileTest, WhatIsNoRegularFileStartsEmptyAtOnceAndIsNeverWrittenOver) {
+    // The route and the recent projects live in this file: a FIFO under its name must not stop the start.
+    for (const test::HostileFile kind : {test::HostileFile::Fifo, test::HostileFile::Directory,
+                                         test::HostileFile::DeviceNode}) {
+        SCOPED_TRACE(test::hostile_file_name(kind));
+        fs::remove_all(path_);
+        fs::create_directories(fs::path(path_).parent_path());
+        ASSERT_TRUE(test::make_hostile_file(path_, kind));
+        const test::FileIdentity before = test::identify_file(path_);
+        MemoryFileLoad load;
+        ASSERT_TRUE(test::returns_within(std::chrono::seconds(5), [&] { load = load_memory_file(path_); }));
+        EXPECT_EQ(load.status, MemoryFileLoad::Status::Unreadable);
+        {
+            auto context = Context::create(options());
+            EXPECT_EQ(context->memory_file_state(), MemoryFileState::NotSaved);
+            context->memory().write_persisted(kRecent, kRecentValue);
+            EXPECT_FALSE(context->save_memory());
+        }
+        EXPECT_EQ(test::identify_file(path_), before);
+    }
 }
 
 TEST_F(MemoryFileTest, AFailedSaveKeepsThePreviousFile) {

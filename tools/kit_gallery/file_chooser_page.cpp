@@ -1,8 +1,11 @@
 #include "tools/kit_gallery/file_chooser_page.h"
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/chooser_view.h"
@@ -15,18 +18,37 @@ namespace {
 namespace fs = std::filesystem;
 
 // A session folder a person might keep: folders, audio takes in several formats and a text file the
-// audio filter leaves out. Made once per run.
-const std::string& sessions_folder() {
-    static const std::string folder = [] {
-        const fs::path root = fs::temp_directory_path() / "Veltrane gallery" / "Album sessions";
+// audio filter leaves out. Made once per run in a private temporary folder, removed when the program ends.
+class SessionsFolder {
+public:
+    SessionsFolder() {
+        std::string pattern = (fs::temp_directory_path() / "veltrane-gallery-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) return;
+        parent_ = pattern;
+        const fs::path root = parent_ / "Album sessions";
         for (const char* name : {"Bounces", "Reference tracks", "Stems"}) fs::create_directories(root / name);
         for (const char* name : {"Bass DI.aiff", "Lead vocal comp.flac", "Mix A.wav", "Mix B (final).wav",
-                                 "Rough mix 12-03.mp3", "Session notes.txt", "Strings room.m4a"}) {
-            if (!fs::exists(root / name)) std::ofstream(root / name) << "take";
-        }
-        return root.string();
-    }();
-    return folder;
+                                 "Rough mix 12-03.mp3", "Session notes.txt", "Strings room.m4a"})
+            std::ofstream(root / name) << "take";
+        root_ = root.string();
+    }
+    ~SessionsFolder() {
+        std::error_code ignored;
+        if (!parent_.empty()) fs::remove_all(parent_, ignored);
+    }
+    SessionsFolder(const SessionsFolder&) = delete;
+    SessionsFolder& operator=(const SessionsFolder&) = delete;
+
+    const std::string& root() const { return root_; }
+
+private:
+    fs::path parent_;
+    std::string root_;
+};
+
+const std::string& sessions_folder() {
+    static const SessionsFolder folder;
+    return folder.root();
 }
 
 DialogRequest gallery_request(ui_kit::LanguageCode language, DialogKind kind, std::optional<std::string> save_name) {

@@ -3,7 +3,7 @@
 namespace veltrane::update {
 
 Result<TemporaryFile, std::string> create_tmp_file(const std::string& folder) {
-    Result<TemporaryFile, IoError> file = TemporaryFile::create_in(folder, ".tmp", "", TemporaryName::always_named);
+    Result<TemporaryFile, IoError> file = TemporaryFile::create_in(folder, kTmpFilePrefix, "", TemporaryName::always_named);
     if (!file) return fail(file.error().message);
     return std::move(file).value();
 }

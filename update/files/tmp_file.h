@@ -10,6 +10,9 @@
 
 namespace veltrane::update {
 
+// The names' beginning, for sweeping what killed writers left (platform/files/stale_temporaries.h).
+inline constexpr std::string_view kTmpFilePrefix = ".tmp";
+
 // Begins the failure text of a temporary file that could not replace its target; the system's text follows.
 inline constexpr std::string_view kPersistFailedLead = "failed to persist temporary file: ";
 

@@ -1,10 +1,13 @@
 #include "update/prefs/prefs_store.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <utility>
 
 #include "engine/infra/json/json_text.h"
 #include "platform/clock/wall_clock.h"
 #include "platform/files/lock_file.h"
+#include "platform/files/stale_temporaries.h"
 #include "platform/folders/folders.h"
 #include "update/files/maker_folder.h"
 #include "update/files/tmp_file.h"
@@ -37,6 +40,33 @@ Result<void, std::string> replace_prefs_file(const std::string& folder, const st
         return fail(std::string(kPersistFailedLead) + os_error_text(persisted.error().os_error));
     sync_directory(folder);
     return {};
+}
+
+enum class LockWait { Wait, Try };
+
+// The read-modify-write under the lock; nothing when `wait` is Try and another holder has the lock.
+std::optional<Result<SavedPrefs, std::string>> save_prefs_file_locked(const std::string& path, const PrefsChange& change,
+                                                                      const SecondsClock& clock, LockWait wait) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (folder.empty()) return fail(std::string(kInvalidSettingsDirText));
+    if (auto made = ensure_directory(folder); !made) return fail(made.error().message);
+    // Held until the end of this call, failures and unwinding included: closing the file releases it.
+    const std::string lock_path = (std::filesystem::path(folder) / kLockFile).string();
+    Result<ExclusiveLockFile, LockFileError> lock = wait == LockWait::Wait ? lock_file(lock_path) : try_lock_file(lock_path);
+    if (!lock) {
+        const bool busy = lock.error().failure == LockFailure::Held && lock.error().error.os_error == EWOULDBLOCK;
+        if (wait == LockWait::Try && busy) return std::nullopt;
+        return fail(lock.error().error.message);
+    }
+
+    sweep_stale_temporaries(folder, kTmpFilePrefix, "");  // what killed saves left; no save runs but ours
+
+    Result<Prefs, std::string> current = read_update_prefs(path);
+    if (!current) return fail(current.error());
+    const std::uint64_t now = clock ? clock() : wall_clock_seconds();
+    SavedPrefs saved = apply_prefs_change(std::move(current).value(), change, now);
+    if (auto replaced = replace_prefs_file(folder, path, saved.prefs); !replaced) return fail(replaced.error());
+    return saved;
 }
 
 }  // namespace
@@ -76,19 +106,14 @@ Result<SavedPrefs, std::string> save_update_prefs(std::string_view product, cons
 
 Result<SavedPrefs, std::string> save_update_prefs_file(const std::string& path, const PrefsChange& change,
                                                        const SecondsClock& clock) {
-    const std::string folder = std::filesystem::path(path).parent_path().string();
-    if (folder.empty()) return fail(std::string(kInvalidSettingsDirText));
-    if (auto made = ensure_directory(folder); !made) return fail(made.error().message);
-    // Held until the end of this call, failures and unwinding included: closing the file releases it.
-    Result<ExclusiveLockFile, LockFileError> lock = lock_file((std::filesystem::path(folder) / kLockFile).string());
-    if (!lock) return fail(lock.error().error.message);
+    return *save_prefs_file_locked(path, change, clock, LockWait::Wait);
+}
 
-    Result<Prefs, std::string> current = read_update_prefs(path);
-    if (!current) return fail(current.error());
-    const std::uint64_t now = clock ? clock() : wall_clock_seconds();
-    SavedPrefs saved = apply_prefs_change(std::move(current).value(), change, now);
-    if (auto replaced = replace_prefs_file(folder, path, saved.prefs); !replaced) return fail(replaced.error());
-    return saved;
+std::optional<Result<SavedPrefs, std::string>> try_save_update_prefs(std::string_view product, const PrefsChange& change,
+                                                                     const SecondsClock& clock) {
+    Result<std::string, std::string> path = update_prefs_path(product);
+    if (!path) return fail(path.error());
+    return save_prefs_file_locked(*path, change, clock, LockWait::Try);
 }
 
 Result<LoadedPrefs, std::string> load_update_prefs(std::string_view product, std::string_view running_version) {
@@ -101,17 +126,24 @@ Result<LoadedPrefs, std::string> load_update_prefs_file(const std::string& path,
     Result<Prefs, std::string> read = read_update_prefs(path);
     if (!read) return fail(read.error());
     Prefs prefs = std::move(read).value();
-    if (!prefs.pending) return LoadedPrefs{std::move(prefs), std::nullopt};
+    if (!prefs.pending) return LoadedPrefs{std::move(prefs), std::nullopt, std::nullopt};
     const std::optional<SemanticVersion> pending = parse_semantic_version(*prefs.pending);
     const std::optional<SemanticVersion> running = parse_semantic_version(running_version);
-    if (!pending || !running || *running < *pending) return LoadedPrefs{std::move(prefs), std::nullopt};
+    if (!pending || !running || *running < *pending) return LoadedPrefs{std::move(prefs), std::nullopt, std::nullopt};
 
     // Installed: forget it, unless another copy has set another version (or cleared it) since the read above.
-    Result<SavedPrefs, std::string> saved = save_update_prefs_file(path, ClearPending{*prefs.pending});
+    std::optional<Result<SavedPrefs, std::string>> tried =
+        save_prefs_file_locked(path, ClearPending{*prefs.pending}, {}, LockWait::Try);
+    if (!tried) {
+        LoadedPrefs loaded{std::move(prefs), std::nullopt, std::nullopt};
+        loaded.clear_later = std::exchange(loaded.prefs.pending, std::nullopt);
+        return loaded;
+    }
+    Result<SavedPrefs, std::string>& saved = *tried;
     if (!saved) return fail(saved.error());
     std::optional<std::string> installed;
     if (saved->cleared) installed = prefs.pending;
-    return LoadedPrefs{std::move(saved->prefs), std::move(installed)};
+    return LoadedPrefs{std::move(saved->prefs), std::move(installed), std::nullopt};
 }
 
 }  // namespace veltrane::update

@@ -54,6 +54,9 @@ struct SavedPrefs {
 struct LoadedPrefs {
     Prefs prefs;
     std::optional<std::string> installed;  // the pending version, now seen installed and cleared
+    // The pending version, seen installed while another copy held the lock: left out of `prefs`, for the
+    // caller to clear with save_update_prefs from a worker (ClearPending), which may wait for the lock.
+    std::optional<std::string> clear_later;
 };
 
 // The path of "updates.json", or "No user configuration directory" when neither XDG_CONFIG_HOME nor HOME names
@@ -72,8 +75,14 @@ Result<SavedPrefs, std::string> save_update_prefs(std::string_view product, cons
 Result<SavedPrefs, std::string> save_update_prefs_file(const std::string& path, const PrefsChange& change,
                                                        const SecondsClock& clock = {});
 
-// The start-up read: the file without the lock; then, when the pending version is not newer than the running
-// one (both semantic versions), its clearing under the lock, unless another copy changed it meanwhile.
+// The same without ever waiting for the lock, for the UI thread: nothing when another copy holds it (the caller
+// then saves from a worker).
+std::optional<Result<SavedPrefs, std::string>> try_save_update_prefs(std::string_view product, const PrefsChange& change,
+                                                                     const SecondsClock& clock = {});
+
+// The start-up read, which never waits: the file without the lock; then, when the pending version is not newer
+// than the running one (both semantic versions), its clearing under the lock, unless another copy changed it
+// meanwhile. When another copy holds the lock, the clearing is left to the caller (`clear_later`).
 Result<LoadedPrefs, std::string> load_update_prefs(std::string_view product, std::string_view running_version);
 Result<LoadedPrefs, std::string> load_update_prefs_file(const std::string& path, std::string_view running_version);
 

@@ -1,17 +1,12 @@
 #include "update/prefs/update_prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 
 #include "engine/infra/json/json_document.h"
 #include "engine/infra/json/json_record.h"
 #include "engine/infra/json/json_scalars.h"
 #include "engine/infra/json/json_writer.h"
-#include "platform/files/io_error.h"
+#include "platform/files/read_regular_file.h"
 #include "update/json/plain_u64.h"
 
 namespace veltrane::update {
@@ -24,33 +19,6 @@ bool read_prefs(JsonCursor& in, Prefs& prefs) {
         {"pending", [&](JsonCursor& c) { return read_json_optional(c, prefs.pending, read_json_string); }, true},
     }};
     return read_json_record(in, "Prefs", fields, UnknownKeys::Skip);
-}
-
-Result<std::string, IoError> read_small_file(const std::string& path) {
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return fail(io_error_from_errno(errno, "open", path));
-    std::string bytes;
-    std::array<char, 4096> buffer;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            return fail(io_error_from_errno(error, "read", path));
-        }
-        if (got == 0) break;
-        bytes.append(buffer.data(), static_cast<std::size_t>(got));
-        if (bytes.size() > kMaxPrefsFileBytes) {
-            ::close(fd);
-            return fail(IoError{IoErrorKind::InvalidData, 0, std::string(kPrefsTooLargeLead) + path});
-        }
-    }
-    ::close(fd);
-    return bytes;
 }
 
 }  // namespace
@@ -79,9 +47,11 @@ Result<Prefs, std::string> parse_prefs_json(std::string_view text) {
 }
 
 Result<Prefs, std::string> read_update_prefs(const std::string& path) {
-    Result<std::string, IoError> bytes = read_small_file(path);
+    // The program writes the file by renaming a new one over it, so a link under the name is never ours.
+    Result<std::string, IoError> bytes = read_regular_file(path, kMaxPrefsFileBytes, LinkPolicy::Refuse);
     if (!bytes) {
         if (bytes.error().kind == IoErrorKind::NotFound) return Prefs{};
+        if (bytes.error().kind == IoErrorKind::InvalidData) return fail(std::string(kPrefsTooLargeLead) + path);
         return fail(bytes.error().message);
     }
     return parse_prefs_json(*bytes);

@@ -32,7 +32,8 @@ std::string write_prefs_json(const Prefs& prefs);
 // the three values. The error is the reader's message with its line and column.
 Result<Prefs, std::string> parse_prefs_json(std::string_view text);
 
-// The file read whole: the defaults when it does not exist; the system's text for another read error; the
+// The file read whole: the defaults when it does not exist; "Not a regular file: " and the path for a folder,
+// FIFO, device or link under the name (never opened in a way that could block); the system's text for another read error; the
 // reader's text when it does not parse.
 Result<Prefs, std::string> read_update_prefs(const std::string& path);
 

@@ -1,12 +1,12 @@
 #include "update/release/download_update.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "engine/bundle/sha256.h"
 #include "platform/files/io_error.h"
 #include "platform/files/lock_file.h"
+#include "platform/files/stale_temporaries.h"
+#include "platform/folders/folders.h"
 #include "update/files/cache_dir.h"
 #include "update/files/tmp_file.h"
 #include "update/release/saved_installer.h"
@@ -63,14 +63,14 @@ private:
 
 Result<std::string, std::string> download_update(const Download& record, std::string_view product,
                                                  const DownloadProgress& progress, Clock::time_point& last_report,
-                                                 const UpdateClientSettings& client_settings) {
+                                                 const UpdateClientSettings& client_settings,
+                                                 const std::atomic<bool>* cancel) {
     const Result<std::string, std::string> folder = update_cache_dir(product);
     if (!folder) return fail(folder.error());
     Result<UpdateClient, std::string> client = create_update_client(client_settings);
     if (!client) return fail(client.error());
-    std::error_code created;
-    std::filesystem::create_directories(*folder, created);
-    if (created) return fail(created.message());
+    // The failure names the folder: "File exists" alone says nothing of a dangling link in its place.
+    if (auto made = ensure_directory(*folder); !made) return fail(made.error().message);
 
     // Held until the end: dropping it closes the lock file, which releases the lock.
     const Result<ExclusiveLockFile, LockFileError> lock = try_lock_file(*folder + "/download.lock");
@@ -78,6 +78,10 @@ Result<std::string, std::string> download_update(const Download& record, std::st
         if (lock.error().failure == LockFailure::CannotOpen) return fail(os_error_text(lock.error().error.os_error));
         return fail(std::string(kDownloadBusyText));
     }
+
+    // What a killed download left (up to an installer's size) goes before a new one starts; no other copy can
+    // be writing one while we hold the lock.
+    sweep_stale_temporaries(*folder, kTmpFilePrefix, "");
 
     const std::string target = *folder + "/" + record.file_name;
     if (verify_saved_installer(target, record)) return target;
@@ -91,7 +95,7 @@ Result<std::string, std::string> download_update(const Download& record, std::st
         if (status != 200 || (length && *length != record.size)) return std::string(kUnexpectedResponseText);
         return std::nullopt;
     };
-    const Result<long, std::string> status = client->get(record.url, std::nullopt, sink, head);
+    const Result<long, std::string> status = client->get(record.url, std::nullopt, sink, head, cancel);
     // A connection closed early leaves a short body, which the digest check below names.
     if (!status && !client->ended_early()) return fail(status.error());
     if (!writer.matches_record()) return fail(std::string(kDigestMismatchText));

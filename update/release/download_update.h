@@ -4,6 +4,7 @@
 // SHA-256 match the record. One download at a time per product, across every running copy: "download.lock"
 // in the folder, taken without waiting. Blocking; runs on the download worker's thread.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -29,10 +30,12 @@ inline constexpr std::chrono::milliseconds kProgressInterval{120};
 
 // The verified installer's path, or the failure's text. An installer that already verifies is answered at
 // once, without a request. `last_report` is the time of the previous progress report (the worker sets it when
-// it starts) and is moved on with each report.
+// it starts) and is moved on with each report. Setting `cancel` ends a running download with kCancelledText
+// (update_client.h), leaving no temporary file.
 Result<std::string, std::string> download_update(const Download& record, std::string_view product,
                                                  const DownloadProgress& progress,
                                                  std::chrono::steady_clock::time_point& last_report,
-                                                 const UpdateClientSettings& client_settings = {});
+                                                 const UpdateClientSettings& client_settings = {},
+                                                 const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace veltrane::update

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <array>
 #include <mutex>
 
 namespace veltrane::update {
@@ -16,6 +18,44 @@ std::string http_status_text(long status) {
 }  // namespace
 
 struct UpdateClient::State {
+    // Bytes received at moments an eighth of the window apart, so the oldest kept sample is about one window
+    // old: the average speed over the last window without keeping every callback's count.
+    class SpeedWindow {
+    public:
+        void start(Clock::time_point now) {
+            count_ = 0;
+            add(now, 0);
+        }
+
+        // Whether the transfer averaged less than `min_bytes_per_second` over at least the last `window`.
+        bool too_slow(Clock::time_point now, curl_off_t received, std::chrono::milliseconds window,
+                      std::uint64_t min_bytes_per_second) {
+            if (now - newest().at >= window / kSamples) add(now, received);
+            const Sample& oldest = samples_[(first_ + kSamples + 2 - count_) % (kSamples + 1)];  // count_ - 1 back
+            const auto elapsed = now - oldest.at;
+            if (elapsed < window) return false;
+            const double seconds = std::chrono::duration<double>(elapsed).count();
+            return static_cast<double>(received - oldest.received) < seconds * static_cast<double>(min_bytes_per_second);
+        }
+
+    private:
+        static constexpr std::size_t kSamples = 8;
+        struct Sample {
+            Clock::time_point at;
+            curl_off_t received = 0;
+        };
+        const Sample& newest() const { return samples_[first_]; }
+        void add(Clock::time_point at, curl_off_t received) {
+            first_ = (first_ + 1) % (kSamples + 1);
+            samples_[first_] = {at, received};
+            count_ = std::min(count_ + 1, kSamples + 1);
+        }
+
+        std::array<Sample, kSamples + 1> samples_{};
+        std::size_t first_ = 0;  // the newest sample
+        std::size_t count_ = 0;
+    };
+
     CURL* curl = nullptr;
     curl_slist* headers = nullptr;
     UpdateClientSettings settings;
@@ -25,8 +65,10 @@ struct UpdateClient::State {
     const BodySink* sink = nullptr;
     const HeadCheck* head = nullptr;
     std::optional<std::string> stop_text;
+    const std::atomic<bool>* cancel = nullptr;
     Clock::time_point last_data;
     curl_off_t last_received = 0;
+    SpeedWindow speed;
     bool ended_early = false;
 
     ~State() {
@@ -76,9 +118,18 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 
 // libcurl has no limit on one read: the progress callback (called at least once a second) measures the
 // time since the last received byte.
+// The same callback ends a transfer that is cancelled or too slow on average.
 int on_progress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
     auto& state = *static_cast<UpdateClient::State*>(user);
     const Clock::time_point now = Clock::now();
+    if (state.cancel != nullptr && state.cancel->load(std::memory_order_relaxed)) {
+        state.stop_text = std::string(kCancelledText);
+        return 1;
+    }
+    if (state.speed.too_slow(now, received, state.settings.slow_window, state.settings.min_bytes_per_second)) {
+        state.stop_text = std::string(kTooSlowText);
+        return 1;
+    }
     if (received != state.last_received) {
         state.last_received = received;
         state.last_data = now;
@@ -139,13 +190,16 @@ Result<UpdateClient, std::string> create_update_client(const UpdateClientSetting
 
 Result<long, std::string> UpdateClient::get(const std::string& url,
                                             std::optional<std::chrono::milliseconds> overall_limit,
-                                            const BodySink& sink, const HeadCheck& head) {
+                                            const BodySink& sink, const HeadCheck& head,
+                                            const std::atomic<bool>* cancel) {
     State& state = *state_;
     CURL* curl = state.curl;
     state.sink = &sink;
     state.head = &head;
+    state.cancel = cancel;
     state.stop_text.reset();
     state.last_data = Clock::now();
+    state.speed.start(state.last_data);
     state.last_received = 0;
     state.error_buffer[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
@@ -154,6 +208,7 @@ Result<long, std::string> UpdateClient::get(const std::string& url,
     state.ended_early = code == CURLE_PARTIAL_FILE;
     state.sink = nullptr;
     state.head = nullptr;
+    state.cancel = nullptr;
     if (state.stop_text) return fail(*state.stop_text);
     if (code != CURLE_OK)
         return fail(std::string(state.error_buffer[0] ? state.error_buffer : curl_easy_strerror(code)));

@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -177,6 +181,81 @@ TEST_F(DownloadUpdate, TheExcessIsRefusedAsSoonAsItArrives) {
     EXPECT_EQ(path.error(), kLargerThanRecordText);
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));  // the stall lasts until the client hangs up
     EXPECT_FALSE(fs::exists(f_.target()));
+}
+
+TEST_F(DownloadUpdate, ATricklingServerIsCutOffOnceTheAverageStaysTooLowAndACancelEndsADownload) {
+    // Ten bytes a second: always something, so only the average gives it away. A two-second window here.
+    ScriptedResponse trickle = answer(200, f_.body_);
+    trickle.stall_after = 1000;
+    trickle.trickle_every = std::chrono::milliseconds(100);
+    f_.serve(trickle);
+    f_.client_.slow_window = std::chrono::seconds(2);
+    const Clock::time_point start = Clock::now();
+    auto path = download();
+    ASSERT_FALSE(path.ok());
+    EXPECT_EQ(path.error(), kTooSlowText);
+    EXPECT_GE(Clock::now() - start, std::chrono::seconds(2)) << "not before a whole window";
+    EXPECT_EQ(folder_names(), std::vector<std::string>{"download.lock"});
+
+    // A person's cancel, from another thread, while the body trickles in.
+    f_.client_.slow_window = std::chrono::minutes(10);
+    std::atomic<bool> cancel{false};
+    Clock::time_point last_report = Clock::now();
+    std::atomic<bool> receiving{false};
+    std::thread canceller([&] {
+        while (!receiving.load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cancel.store(true);
+    });
+    path = download_update(
+        f_.record_, "veltrane", [&](std::uint64_t, std::uint64_t) { receiving.store(true); }, last_report, f_.client_,
+        &cancel);
+    receiving.store(true);  // lets the canceller end even when no report came
+    canceller.join();
+    ASSERT_FALSE(path.ok());
+    EXPECT_EQ(path.error(), kCancelledText);
+    EXPECT_EQ(folder_names(), std::vector<std::string>{"download.lock"});
+}
+
+TEST_F(DownloadUpdate, AKilledDownloadLeavesNoTemporaryOnceTheNextOneRuns) {
+    ScriptedResponse stalled = answer(200, f_.body_);
+    stalled.stall_after = 100'000;
+    f_.serve(stalled);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Clock::time_point child_report = Clock::now();
+        (void)download_update(f_.record_, "veltrane", {}, child_report, f_.client_);
+        ::_exit(0);
+    }
+    // Killed as a person's `kill -9` would, once its partial file holds what the server sent.
+    const auto partial_written = [&] {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(f_.folder(), ignored)) {
+            const std::string name = entry.path().filename();
+            if (name.starts_with(".tmp") && entry.file_size(ignored) >= 100'000) return true;
+        }
+        return false;
+    };
+    const Clock::time_point deadline = Clock::now() + std::chrono::seconds(30);
+    while (!partial_written() && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(partial_written()) << "the killed download had written its partial file";
+
+    f_.serve(f_.body_);
+    const auto path = download();
+    ASSERT_TRUE(path.ok()) << path.error();
+    EXPECT_EQ(folder_names(), (std::vector<std::string>{"download.lock", f_.record_.file_name}));
+}
+
+TEST_F(DownloadUpdate, ADanglingLinkAsTheCacheFolderIsNamedInTheFailure) {
+    fs::create_directories(f_.folder().parent_path());
+    fs::create_symlink(f_.folder().parent_path() / "gone", f_.folder());
+    const auto path = download();
+    ASSERT_FALSE(path.ok());
+    EXPECT_NE(path.error().find(f_.folder().string()), std::string::npos) << path.error();
+    EXPECT_TRUE(fs::is_symlink(f_.folder())) << "left as it was";
 }
 
 TEST_F(DownloadUpdate, OneDownloadAtATimeAcrossThreadsProcessesAndDescriptors) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,7 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/test_support/hostile_files.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/lock_file.h"
 #include "platform/files/testing/failing_file_ops.h"
 #include "platform/folders/folders.h"
 #include "update/tests/environment.h"
@@ -27,6 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kProduct[] = "veltrane";
+constexpr std::chrono::seconds kPrefsDeadline{5};
 
 std::string read_text(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -219,11 +223,75 @@ TEST_F(PrefsStoreTest, ReadErrorsOtherThanAMissingFileAreReported) {
     fs::create_directories(file_);  // a folder where the file should be
     const Result<Prefs, std::string> read = read_update_prefs(file_.string());
     ASSERT_FALSE(read.ok());
-    EXPECT_NE(read.error().find("Is a directory"), std::string::npos) << read.error();
+    EXPECT_EQ(read.error(), "Not a regular file: " + file_.string());
     fs::remove(file_);
 
     write_text(file_, std::string(kMaxPrefsFileBytes + 1, ' '));
     EXPECT_EQ(read_update_prefs(file_.string()).error(), std::string(kPrefsTooLargeLead) + file_.string());
+}
+
+TEST_F(PrefsStoreTest, WhatIsNoSmallRegularFileFailsAtOnceAndIsLeftAsItWas) {
+    for (const test::HostileFile kind : test::kHostileFiles) {
+        for (const char* name : {"updates.json", "updates.lock"}) {
+            SCOPED_TRACE(std::string(test::hostile_file_name(kind)) + " as " + name);
+            fs::remove_all(folder_);
+            fs::create_directories(folder_);
+            const fs::path path = folder_ / name;
+            ASSERT_TRUE(test::make_hostile_file(path, kind));
+            if (path != file_) write_text(file_, R"({"automatic":true,"last_check":1,"pending":"0.1.0"})");
+            const test::FileIdentity before = test::identify_file(path);
+
+            Result<LoadedPrefs, std::string> loaded = fail(std::string());
+            Result<SavedPrefs, std::string> saved = fail(std::string());
+            ASSERT_TRUE(test::returns_within(kPrefsDeadline, [&] {
+                loaded = load_update_prefs(kProduct, "0.1.1");
+                saved = save(SetAutomaticChecks{false});
+            }));
+            if (path != file_ && kind == test::HostileFile::GigabyteFile) {
+                // A large lock file is still a regular file to lock: nothing is read from it.
+                EXPECT_TRUE(loaded.ok());
+                EXPECT_TRUE(saved.ok());
+            } else if (path == file_) {
+                EXPECT_FALSE(saved.ok());
+                ASSERT_FALSE(loaded.ok());
+                const std::string expected = kind == test::HostileFile::GigabyteFile
+                                                 ? std::string(kPrefsTooLargeLead) + file_.string()
+                                                 : "Not a regular file: " + file_.string();
+                EXPECT_EQ(loaded.error(), expected);
+            } else {
+                // The installed version could not be cleared: the lock's failure is reported.
+                EXPECT_FALSE(loaded.ok());
+                EXPECT_FALSE(saved.ok());
+            }
+            EXPECT_EQ(test::identify_file(path), before);
+        }
+    }
+}
+
+TEST_F(PrefsStoreTest, ALockAnotherCopyHoldsNeverMakesTheStartUpReadOrATryWait) {
+    const std::string stored = R"({"automatic":true,"last_check":1,"pending":"0.1.0"})";
+    write_text(file_, stored);
+    {
+        const auto other_copy = try_lock_file((folder_ / "updates.lock").string());
+        ASSERT_TRUE(other_copy.ok());
+        Result<LoadedPrefs, std::string> loaded = fail(std::string());
+        std::optional<Result<SavedPrefs, std::string>> tried;
+        ASSERT_TRUE(test::returns_within(kPrefsDeadline, [&] {
+            loaded = load_update_prefs(kProduct, "0.1.1");
+            tried = try_save_update_prefs(kProduct, SetAutomaticChecks{false});
+        }));
+        ASSERT_TRUE(loaded.ok()) << loaded.error();
+        EXPECT_EQ(loaded->clear_later, std::optional<std::string>("0.1.0"));
+        EXPECT_FALSE(loaded->installed);
+        EXPECT_EQ(loaded->prefs, (Prefs{true, 1, std::nullopt}));
+        EXPECT_FALSE(tried.has_value()) << "a try never waits for the lock";
+        EXPECT_EQ(read_text(file_), stored);
+    }
+    // Free again: the try saves at once.
+    const auto tried = try_save_update_prefs(kProduct, SetAutomaticChecks{false});
+    ASSERT_TRUE(tried.has_value());
+    ASSERT_TRUE(tried->ok());
+    EXPECT_EQ((*tried)->prefs, (Prefs{false, 1, std::string("0.1.0")}));
 }
 
 TEST_F(PrefsStoreTest, FailedWriteFlushOrRenameLeavesTheFileAndNoTemporary) {

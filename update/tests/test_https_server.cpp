@@ -136,6 +136,13 @@ std::size_t TestHttpsServer::request_count() const {
     return requests_.size();
 }
 
+bool TestHttpsServer::hung_up(int socket, std::chrono::milliseconds wait) const {
+    pollfd waiting{socket, POLLIN, 0};
+    if (::poll(&waiting, 1, static_cast<int>(wait.count())) <= 0) return false;
+    char discard[4096];
+    return ::recv(socket, discard, sizeof discard, MSG_DONTWAIT) <= 0;
+}
+
 void TestHttpsServer::wait_for_hang_up(int socket) const {
     while (!stop_) {
         pollfd waiting{socket, POLLIN, 0};
@@ -171,7 +178,7 @@ void TestHttpsServer::answer(int socket) {
     }
     const std::optional<RecordedRequest> request = read_request(ssl);
     if (request) {
-        ScriptedResponse response{404, {}, "not found", false, std::nullopt, std::nullopt};
+        ScriptedResponse response{404, {}, "not found", false, std::nullopt, std::nullopt, std::nullopt};
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(*request);
@@ -196,7 +203,13 @@ void TestHttpsServer::answer(int socket) {
         } else if (sent) {
             write_all(ssl, std::string(body));
         }
-        if (response.stall_after) wait_for_hang_up(socket);
+        if (sent && response.stall_after && response.trickle_every) {
+            for (std::size_t at = body.size(); at < response.body.size() && !stop_; ++at) {
+                if (hung_up(socket, *response.trickle_every) || !write_all(ssl, response.body.substr(at, 1))) break;
+            }
+        } else if (response.stall_after) {
+            wait_for_hang_up(socket);
+        }
         if (response.close_after)
             ::shutdown(socket, SHUT_RDWR);
         else

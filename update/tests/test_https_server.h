@@ -4,6 +4,7 @@
 // close), and a record of every request it read.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <map>
 #include <mutex>
@@ -28,6 +29,8 @@ struct ScriptedResponse {
     std::optional<std::size_t> stall_after;
     // Closes the connection after this many body bytes.
     std::optional<std::size_t> close_after;
+    // With `stall_after`: the rest of the body one byte at a time, this far apart, until the client hangs up.
+    std::optional<std::chrono::milliseconds> trickle_every;
 };
 
 struct RecordedRequest {
@@ -57,6 +60,8 @@ private:
     void answer(int socket);
     // Until the client closes the connection or the server stops.
     void wait_for_hang_up(int socket) const;
+    // Whether the client closed the connection within `wait` (what it still sends is dropped).
+    bool hung_up(int socket, std::chrono::milliseconds wait) const;
 
     SSL_CTX* context_ = nullptr;
     int listener_ = -1;

@@ -36,7 +36,12 @@ struct RevealInstaller {
     bool operator==(const RevealInstaller&) const = default;
 };
 
-using DialogAction = std::variant<SetAutomatic, CheckNow, DownloadUpdate, InstallUpdate, RevealInstaller>;
+// "Cancel download" while the installer downloads.
+struct CancelDownload {
+    bool operator==(const CancelDownload&) const = default;
+};
+
+using DialogAction = std::variant<SetAutomatic, CheckNow, DownloadUpdate, InstallUpdate, RevealInstaller, CancelDownload>;
 using UpdateDialogEvent = DialogAction;
 using UpdateDialogEvents = std::vector<UpdateDialogEvent>;
 

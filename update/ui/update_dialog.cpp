@@ -25,6 +25,40 @@ struct UpdaterEntry {
 
 const toolkit::WidgetId kEntryId = toolkit::WidgetId::from_text("Website updates");
 
+// The cached installer of a version now installed.
+void remove_installed_download(const UpdaterState& state, const std::string& installed) {
+    if (auto version = parse_semantic_version(installed))
+        remove_cached_installer(state.product, *version, state.platform_row);
+}
+
+// Stores a save's outcome: the preferences as now stored, or the failure when the person is to see it.
+void store_saved(UpdaterState& state, const Result<SavedPrefs, std::string>& saved, bool failure_shown) {
+    std::lock_guard lock(state.mutex);
+    if (saved) state.prefs = saved->prefs;
+    else if (failure_shown) state.status = Failed{saved.error()};
+}
+
+// Starts `job` on a worker; a worker that cannot start is a failure the person sees when `failure_shown`.
+void run_on_worker(const std::shared_ptr<UpdaterState>& state, std::function<void()> job, bool failure_shown) {
+    std::optional<std::string> error = state->services.start_worker(std::move(job));
+    if (!error || !failure_shown) return;
+    std::lock_guard lock(state->mutex);
+    state->status = Failed{std::move(*error)};
+}
+
+// Another copy held the lock at start-up: the installed version is cleared from a worker, which may wait.
+void clear_installed_later(const std::shared_ptr<UpdaterState>& state, const std::string& installed) {
+    run_on_worker(
+        state,
+        [state, installed] {
+            auto saved = save_update_prefs(state->product, ClearPending{installed}, state->services.clock);
+            if (saved && saved->cleared) remove_installed_download(*state, installed);
+            store_saved(*state, saved, false);
+            state->repaint->request();
+        },
+        false);
+}
+
 std::shared_ptr<UpdaterState> first_state(toolkit::Context& ctx, std::string_view product,
                                           std::string_view running_version, const UpdateServices& services) {
     auto state = std::make_shared<UpdaterState>();
@@ -35,10 +69,8 @@ std::shared_ptr<UpdaterState> first_state(toolkit::Context& ctx, std::string_vie
     state->repaint = std::make_shared<RepaintLink>(&ctx);
     auto loaded = load_update_prefs(product, running_version);
     if (loaded) {
-        if (loaded->installed) {
-            if (auto version = parse_semantic_version(*loaded->installed))
-                remove_cached_installer(product, *version, state->platform_row);
-        }
+        if (loaded->installed) remove_installed_download(*state, *loaded->installed);
+        if (loaded->clear_later) clear_installed_later(state, *loaded->clear_later);
         state->prefs = loaded->prefs;
         state->status = loaded->prefs.pending ? UpdateStatus{Incomplete{}} : UpdateStatus{Idle{}};
     } else {
@@ -82,27 +114,38 @@ void run_daily_check(const std::shared_ptr<UpdaterState>& state, FrameCopy& copy
     copy.status = Checking{};
 }
 
-void save_and_store(UpdaterState& state, const PrefsChange& change, bool failure_shown) {
+// Saves at once when the lock is free; when another copy holds it, from a worker that waits for it, so the
+// UI thread never waits on the lock.
+void save_and_store(const std::shared_ptr<UpdaterState>& state, const PrefsChange& change, bool failure_shown) {
     std::string product;
     {
-        std::lock_guard lock(state.mutex);
-        product = state.product;
+        std::lock_guard lock(state->mutex);
+        product = state->product;
     }
-    auto saved = save_update_prefs(product, change, state.services.clock);
-    std::lock_guard lock(state.mutex);
-    if (saved) state.prefs = saved->prefs;
-    else if (failure_shown) state.status = Failed{saved.error()};
+    if (auto saved = try_save_update_prefs(product, change, state->services.clock)) {
+        store_saved(*state, *saved, failure_shown);
+        return;
+    }
+    run_on_worker(
+        state,
+        [state, product, change, failure_shown] {
+            store_saved(*state, save_update_prefs(product, change, state->services.clock), failure_shown);
+            state->repaint->request();
+        },
+        failure_shown);
 }
 
 void handle_action(const std::shared_ptr<UpdaterState>& state, const FrameCopy& copy, const DialogAction& action) {
     if (const auto* set = std::get_if<SetAutomatic>(&action)) {
-        save_and_store(*state, SetAutomaticChecks{set->enabled != 0}, true);
+        save_and_store(state, SetAutomaticChecks{set->enabled != 0}, true);
     } else if (std::holds_alternative<CheckNow>(action)) {
         start_update_check(state, false);
     } else if (const auto* download = std::get_if<DownloadUpdate>(&action)) {
         start_update_download(state, download->record);
     } else if (const auto* install = std::get_if<InstallUpdate>(&action)) {
         start_update_installation(state, install->record, install->installer_path);
+    } else if (std::holds_alternative<CancelDownload>(action)) {
+        state->cancel_download.store(true);
     } else if (const auto* reveal = std::get_if<RevealInstaller>(&action)) {
         auto revealed = state->services.reveal(reveal->installer_path);
         const auto* ready = std::get_if<Ready>(&copy.status);
@@ -113,14 +156,14 @@ void handle_action(const std::shared_ptr<UpdaterState>& state, const FrameCopy& 
     }
 }
 
-void close_window(UpdaterState& state) {
+void close_window(const std::shared_ptr<UpdaterState>& state) {
     std::optional<std::string> pending;
     {
-        std::lock_guard lock(state.mutex);
-        state.open = false;
-        if (std::holds_alternative<Incomplete>(state.status)) {
-            state.status = Idle{};
-            pending = std::exchange(state.prefs.pending, std::nullopt);
+        std::lock_guard lock(state->mutex);
+        state->open = false;
+        if (std::holds_alternative<Incomplete>(state->status)) {
+            state->status = Idle{};
+            pending = std::exchange(state->prefs.pending, std::nullopt);
         }
     }
     if (pending) save_and_store(state, ClearPending{*pending}, false);
@@ -162,7 +205,7 @@ void update_dialog(toolkit::Context& ctx, std::string_view product, std::string_
         show_update_window(ctx, toolkit::WidgetId::from_text(kUpdateWindowId), copy.running_version, copy.automatic,
                            copy.status, update_dialog_texts(ctx));
     for (const DialogAction& action : window.actions) handle_action(state, copy, action);
-    if (window.close_requested) close_window(*state);
+    if (window.close_requested) close_window(state);
 }
 
 }  // namespace veltrane::update

@@ -1,5 +1,6 @@
 #include "update/ui/update_failure_text.h"
 
+#include "platform/files/read_regular_file.h"
 #include "update/files/cache_dir.h"
 #include "update/files/tmp_file.h"
 #include "update/prefs/prefs_store.h"
@@ -24,6 +25,7 @@ constexpr FailureRow kFailureRows[] = {
     {kInconsistentReleaseText, "failure.inconsistent_release", false},
     {kReplyTooLargeText, "failure.reply_too_large", false},
     {kNoDataText, "failure.no_data", false},
+    {kTooSlowText, "failure.too_slow", false},
     {kClientSetupText, "failure.client_setup", false},
     {kHttpStatusLead, "failure.http_status", true},
     {kDownloadBusyText, "failure.busy", false},
@@ -35,6 +37,7 @@ constexpr FailureRow kFailureRows[] = {
     {kNoConfigDirText, "failure.no_config_dir", false},
     {kInvalidSettingsDirText, "failure.invalid_settings_dir", false},
     {kPrefsTooLargeLead, "failure.prefs_too_large", true},
+    {kNotRegularFileLead, "failure.not_regular_file", true},
     {kPersistFailedLead, "failure.persist", true},
     {kNotFoundLead, "failure.not_found", true},
     {kNotAFileLead, "failure.not_a_file", true},

@@ -50,6 +50,15 @@ void reveal_button(Ui& region, const Ready& ready, const UpdateTexts& texts, Upd
     if (ui_kit::show_button(region, spec).clicked) actions.push_back(RevealInstaller{ready.installer_path});
 }
 
+void cancel_button(Ui& region, const UpdateTexts& texts, UpdateDialogEvents& actions) {
+    ui_kit::ButtonSpec spec;
+    spec.label = std::string(texts[UpdateText::CancelDownload]);
+    spec.size = ui_kit::ControlSize::Small;
+    spec.style = ui_kit::ControlStyle::Ghost;
+    spec.leading_icon = ui_kit::IconId::Close;
+    if (ui_kit::show_button(region, spec).clicked) actions.push_back(CancelDownload{});
+}
+
 }  // namespace
 
 std::string version_tag(std::string_view version) {
@@ -104,11 +113,13 @@ void draw_update_status(Ui& region, const UpdateStatus& status, std::string_view
                            update_version_row(r, {version_tag(running_version), version_tag(state.record.version), plain_row});
                        }});
             } else if constexpr (std::is_same_v<S, Downloading>) {
-                boxed(region, 0, {[&](Ui& r) {
-                          update_download_bar(r, {download_fraction(state.received, state.total),
-                                                  std::string(texts[UpdateText::Downloading]),
-                                                  download_progress_text(state.received, state.total)});
-                      }});
+                boxed(region, 10,
+                      {[&](Ui& r) {
+                           update_download_bar(r, {download_fraction(state.received, state.total),
+                                                   std::string(texts[UpdateText::Downloading]),
+                                                   download_progress_text(state.received, state.total)});
+                       },
+                       [&](Ui& r) { cancel_button(r, texts, actions); }});
             } else if constexpr (std::is_same_v<S, Ready>) {
                 if (state.error)
                     callout(region, "uk-ready-err", ui_kit::CalloutKind::Danger, texts[UpdateText::DidNotComplete],

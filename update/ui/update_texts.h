@@ -1,5 +1,5 @@
 #pragma once
-// The update window's thirteen texts in the ten languages, compiled from update/ui/update_texts/ at build
+// The update window's fourteen texts in the ten languages, compiled from update/ui/update_texts/ at build
 // time. Constant data; any thread.
 #include <array>
 #include <cstddef>
@@ -17,10 +17,10 @@ namespace veltrane::update {
 
 enum class UpdateText : uint8_t {
     Title, Automatic, CheckForUpdates, Checking, UpToDate, NewVersion, DownloadUpdate, Downloading,
-    ShowInstaller, InstallUpdate, PreparingInstallation, DoneCallout, DidNotComplete,
+    ShowInstaller, InstallUpdate, PreparingInstallation, DoneCallout, DidNotComplete, CancelDownload,
 };
 
-inline constexpr size_t kUpdateTextCount = 13;
+inline constexpr size_t kUpdateTextCount = 14;
 
 struct UpdateTexts {
     std::array<std::string_view, kUpdateTextCount> entries;

@@ -35,6 +35,7 @@ void start_update_check(const std::shared_ptr<UpdaterState>& state, bool automat
 }
 
 void start_update_download(const std::shared_ptr<UpdaterState>& state, const Download& record) {
+    state->cancel_download.store(false);
     set_status(*state, Downloading{0, record.size});
     start_worker(state, [state, record] { run_update_download(state, record); });
 }
@@ -115,10 +116,13 @@ void run_update_download(const std::shared_ptr<UpdaterState>& state, const Downl
         set_status(*state, Downloading{received, total});
         state->repaint->request();
     };
-    auto saved = download_update(record, product, progress, last_report, state->services.service.client);
+    auto saved = download_update(record, product, progress, last_report, state->services.service.client,
+                                 &state->cancel_download);
     CheckOutcome outcome = OutcomeError{};
     if (saved) {
         outcome = UpdateStatus{Ready{record, *saved, std::nullopt}};
+    } else if (saved.error() == kCancelledText) {
+        outcome = UpdateStatus{Available{record}};  // offered again, as before the download
     } else {
         outcome = OutcomeError{saved.error()};
     }

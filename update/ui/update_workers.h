@@ -14,7 +14,7 @@ namespace veltrane::update {
 // `Failed` with the system's text when no thread can be started.
 void start_update_check(const std::shared_ptr<UpdaterState>& state, bool automatic);
 
-// Status `Downloading` (0, size), then the download worker.
+// Status `Downloading` (0, size), then the download worker. A cancelled download goes back to `Available`.
 void start_update_download(const std::shared_ptr<UpdaterState>& state, const Download& record);
 
 // Status `Installing`, then the hand-off worker.

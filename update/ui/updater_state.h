@@ -2,6 +2,7 @@
 // The update dialog's shared state: one per run, kept for the whole run, reached by the UI thread and by
 // every check, download and hand-off worker only under its mutex. No file or network work is done while the
 // mutex is held: whoever needs the state copies what it needs and unlocks first.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -108,6 +109,8 @@ struct UpdaterState {
     std::string running_version;
     bool open = false;
     std::uint8_t platform_row = 0;
+    // Set by "Cancel download", read by the running download; cleared when a download starts.
+    std::atomic<bool> cancel_download{false};
 
     // Set once before any worker starts; read without the mutex.
     UpdateServices services;

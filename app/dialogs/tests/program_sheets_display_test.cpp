@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/preset_requests.h"
 #include "app/shell/program_window.h"
 #include "app/shell/studio_app.h"
@@ -70,16 +71,14 @@ protected:
         const char* display = std::getenv("DISPLAY");
         if (display == nullptr || *display == '\0') GTEST_SKIP() << "no display";
         if (const char* value = std::getenv("XDG_DATA_HOME")) saved_ = value;
-        root_ = fs::path(::testing::TempDir()) / "program-sheets";
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        scratch_.emplace("program-sheets");
+        root_ = scratch_->path();
         ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
         if (const char* shots = std::getenv("VELTRANE_SHEET_SHOTS")) shots_ = fs::path(shots);
     }
     void TearDown() override {
         if (saved_) ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
         else ::unsetenv("XDG_DATA_HOME");
-        fs::remove_all(root_);
     }
 
     // One run of the program's window with the sheet `open` opens; `check` reads the state at the end.
@@ -123,6 +122,7 @@ protected:
         }
     }
 
+    std::optional<test::ScratchFolder> scratch_;
     fs::path root_;
     std::optional<fs::path> shots_;
     std::optional<std::string> saved_;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/program_window.h"
 #include "app/shell/studio_app.h"
 #include "base/test_support/run_program.h"
@@ -109,16 +110,16 @@ protected:
         if (!display_available()) GTEST_SKIP() << "no display";
         for (const char* name : {"XDG_DATA_HOME", "HOME"})
             if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-        root_ = fs::path(::testing::TempDir()) / "studio-start";
-        fs::remove_all(root_);
+        scratch_.emplace("studio-start");
+        root_ = scratch_->path();
         fs::create_directories(root_ / "data");
         ::setenv("XDG_DATA_HOME", (root_ / "data").c_str(), 1);
     }
     void TearDown() override {
         for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
-        fs::remove_all(root_);
     }
 
+    std::optional<test::ScratchFolder> scratch_;
     fs::path root_;
     std::vector<std::pair<std::string, std::string>> saved_;
 };

@@ -13,6 +13,7 @@
 #include <numbers>
 #include <thread>
 
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/job_submission.h"
 #include "base/test_support/process_threads.h"
 #include "base/test_support/run_program.h"
@@ -26,10 +27,11 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// A 3-s 440 Hz stereo tone written by sox.
+// A 3-s 440 Hz stereo tone written by sox, in a folder removed when the test program ends.
 const fs::path& tone_file() {
+    static const test::ScratchFolder folder("assist-tone");
     static const fs::path path = [] {
-        fs::path file = fs::temp_directory_path() / ("veltrane-assist-tone-" + std::to_string(::getpid()) + ".wav");
+        fs::path file = folder / "tone.wav";
         const auto run = test::run_program(
             {"sox", "-n", "-r", "48000", "-c", "2", "-b", "16", file.string(), "synth", "3", "sine", "440", "vol", "0.5"});
         EXPECT_EQ(run.status, 0) << run.output;

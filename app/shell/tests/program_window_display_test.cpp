@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "base/test_support/scoped_environment.h"
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/program_window.h"
 #include "app/shell/studio_app.h"
 #include "base/test_support/run_program.h"
@@ -58,8 +60,9 @@ private:
 
 TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
     if (!window_display_available()) GTEST_SKIP() << "no display";
-    const std::string data_home = ::testing::TempDir() + "program-window";
-    ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    const test::ScratchFolder scratch("program-window");
+    const std::string data_home = scratch.path().string();
+    const test::ScopedEnvironment data_home_set("XDG_DATA_HOME", data_home);
     for (const bool good_icon : {true, false}) {
         SCOPED_TRACE(good_icon ? "the product mark" : "an icon that does not decode");
         toolkit::shell::NativeOptions options = native_window_options();

@@ -9,6 +9,7 @@
 
 #include <variant>
 
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/decor_fonts.h"
 #include "app/shell/program_window.h"
 #include "base/test_support/run_program.h"
@@ -117,7 +118,8 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndDrawTheStudioPage) {
 }
 
 TEST(StudioApp, WindowOptions) {
-    const std::string data_home = ::testing::TempDir() + "window-options";
+    const test::ScratchFolder scratch("window-options");
+    const std::string data_home = scratch.path().string();
     ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
     const toolkit::shell::NativeOptions options = native_window_options();
     EXPECT_EQ(options.memory_file, data_home + "/com.ostrelsoftware.veltrane/toolkit-memory.bin");

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/job_submission.h"
 #include "app/shell/studio_app.h"
 #include "app/shell/transport_actions.h"
@@ -145,8 +146,8 @@ TEST_F(StudioStartup, TheFirstJobFollowsTheStartFile) {
 }
 
 TEST_F(StudioStartup, TheStartFileOpensExactlyAsGivenAndTheDemoWithout) {
-    const std::string dir = ::testing::TempDir() + "studio-startup";
-    std::filesystem::create_directories(dir);
+    const test::ScratchFolder scratch("studio-startup");
+    const std::string dir = scratch.path().string();
     const std::string named = dir + "/Mix ünd Master.wav";
     std::filesystem::copy_file(startup_fixture("ramp_s16_stereo.wav"), named, std::filesystem::copy_options::overwrite_existing);
 

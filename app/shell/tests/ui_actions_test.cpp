@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/test_support/scratch_folder.h"
 #include "app/shell/open_request.h"
 #include "app/shell/tests/io_worker_double.h"
 #include "app/shell/transport_actions.h"
@@ -45,8 +46,14 @@ class UiActionRuns : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         // The presets worker that a library lookup may start keeps its folder in the test's own data home.
-        ::setenv("XDG_DATA_HOME", (::testing::TempDir() + "ui-actions-data").c_str(), 1);
+        data_home_ = new test::ScratchFolder("ui-actions-data");
+        ::setenv("XDG_DATA_HOME", data_home_->path().c_str(), 1);
     }
+    static void TearDownTestSuite() {
+        delete data_home_;
+        data_home_ = nullptr;
+    }
+    static inline test::ScratchFolder* data_home_ = nullptr;
 
     void run(const UiAction& action) {
         harness_.run([&](toolkit::Context& ctx) { run_ui_action(app_, ctx, action); });
@@ -414,7 +421,8 @@ TEST_F(UiActionRuns, ThePromptIsAnsweredByDiscardingOrCancelling) {
 TEST_F(UiActionRuns, TheSaveChoiceSavesTheUsersVersionOrTheProposal) {
     app_.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
     load_track();
-    app_.project_path = ::testing::TempDir() + "choice.vtproject";
+    const test::ScratchFolder scratch("save-choice");
+    app_.project_path = (scratch / "choice.vtproject").string();
     run(ui_action::ContinueSave{0});
     EXPECT_FALSE(app_.saving) << "no choice is pending";
 

@@ -1,26 +1,14 @@
 #include "core/audio/wav/wav_writer.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <optional>
 #include <vector>
 
-#include "platform/files/atomic_output_file.h"
-#include "core/audio/wav/buffered_writer.h"
-#include "core/audio/wav/dither.h"
-#include "core/audio/wav/wav_header.h"
+#include "core/audio/wav/wav_stream_writer.h"
 
 namespace veltrane {
 namespace {
 
 constexpr size_t kReportEveryFrames = 4096;
-
-enum class Stop { Failed, Cancelled };
-
-void put_le(uint8_t* out, uint32_t value, size_t bytes) {
-    for (size_t i = 0; i < bytes; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 // Stores the progress after `written` of `total` frames, then reads the cancel flag.
 bool report(WriteProgress& progress, size_t written, size_t total) {
@@ -30,64 +18,37 @@ bool report(WriteProgress& progress, size_t written, size_t total) {
     return !progress.cancel_requested();
 }
 
-// Steps 3 to 9 of an export: everything between creating the temporary file and persisting it.
-std::optional<Stop> write_contents(WriteProgress& progress, TemporaryFile& file, const AudioBuffer& buffer,
-                                   WavFormat format) {
-    if (!validate_pcm(buffer)) return Stop::Failed;
-    const uint16_t channels = buffer.layout.kind == ChannelLayout::Kind::Mono ? 1 : 2;
-    const uint64_t sample_count = buffer.samples.size();
-    if (!within_riff_limits(sample_count, buffer.sample_rate, channels, format)) {
-        return Stop::Failed;  // "PCM payload or rate exceeds RIFF limits"
-    }
-
-    BufferedWriter out(file);
-    const std::vector<uint8_t> header = wav_header(format, channels, buffer.sample_rate);
-    if (!out.put(header.data(), header.size())) return Stop::Failed;
-
+// The frames [first, first + count) of the buffer, interleaved.
+std::span<const float> interleaved_frames(const AudioBuffer& buffer, size_t channels, size_t first, size_t count,
+                                          std::vector<float>& scratch) {
+    if (!buffer.planar || channels == 1) return std::span(buffer.samples).subspan(first * channels, count * channels);
     const size_t frames = buffer.frame_count();
-    const size_t bytes = bytes_per_sample(format);
-    DitherState dither{dither_seed(format)};
-    uint8_t encoded[4];
-    for (size_t frame = 0; frame < frames; ++frame) {
-        if (frame % kReportEveryFrames == 0 && !report(progress, frame, frames)) return Stop::Cancelled;
-        for (size_t channel = 0; channel < channels; ++channel) {
-            const float x = buffer.planar ? buffer.samples[channel * frames + frame]
-                                          : buffer.samples[frame * channels + channel];
-            if (format == WavFormat::Float32) {
-                std::memcpy(encoded, &x, sizeof x);
-            } else {
-                const int32_t q = quantise_sample(x, bits_per_sample(format), next_dither(dither));
-                put_le(encoded, static_cast<uint32_t>(q), bytes);
-            }
-            if (!out.put(encoded, bytes)) return Stop::Failed;
-        }
+    scratch.resize(count * channels);
+    for (size_t frame = 0; frame < count; ++frame) {
+        for (size_t channel = 0; channel < channels; ++channel)
+            scratch[frame * channels + channel] = buffer.samples[channel * frames + first + frame];
     }
-    if (!report(progress, frames, frames)) return Stop::Cancelled;
-
-    // An odd-length data chunk gets a pad byte, so the chunks stay word-aligned as RIFF requires.
-    const auto data_bytes = static_cast<uint32_t>(frames * channels * bytes);
-    if (data_bytes % 2 != 0 && !out.put("\0", 1)) return Stop::Failed;
-    if (!out.flush()) return Stop::Failed;
-    const WavSizeFields fields = wav_size_fields(format, channels);
-    uint8_t size[4];
-    put_le(size, riff_size(format, channels, data_bytes), 4);
-    if (!file.write_all_at(static_cast<off_t>(fields.riff_size_offset), size, 4)) return Stop::Failed;
-    put_le(size, data_bytes, 4);
-    if (!file.write_all_at(static_cast<off_t>(fields.data_size_offset), size, 4)) return Stop::Failed;
-    return std::nullopt;
+    return scratch;
 }
 
 }  // namespace
 
 uint8_t write_wav_file(WriteProgress& progress, const std::string& path, const AudioBuffer& buffer, WavFormat format) {
-    auto file = begin_atomic_write(path, false);
-    if (!file) return kWavWriteFailed;
-    if (const auto stopped = write_contents(progress, file->temporary, buffer, format)) {
-        return *stopped == Stop::Cancelled ? kWavCancelled : kWavWriteFailed;  // dropping the file removes it
+    if (!validate_pcm(buffer)) return kWavWriteFailed;
+    const uint16_t channels = buffer.layout.kind == ChannelLayout::Kind::Mono ? 1 : 2;
+    const size_t frames = buffer.frame_count();
+    WavStreamWriter writer(format, channels);
+    if (!writer.begin(path, buffer.sample_rate, frames)) return kWavWriteFailed;
+    std::vector<float> scratch;
+    for (size_t frame = 0; frame < frames; frame += kReportEveryFrames) {
+        if (!report(progress, frame, frames)) return kWavCancelled;  // dropping the writer removes the file
+        const size_t count = std::min(kReportEveryFrames, frames - frame);
+        if (!writer.append(interleaved_frames(buffer, channels, frame, count, scratch))) return kWavWriteFailed;
     }
+    if (!report(progress, frames, frames)) return kWavCancelled;
     progress.store(1.0f);
     if (progress.cancel_requested()) return kWavCancelled;
-    return finish_atomic_write(std::move(file).value()) ? kWavWritten : kWavWriteFailed;
+    return writer.finish() ? kWavWritten : kWavWriteFailed;
 }
 
 }  // namespace veltrane

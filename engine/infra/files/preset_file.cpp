@@ -1,47 +1,15 @@
 #include "engine/infra/files/preset_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <optional>
 #include <string>
 
 #include "platform/files/atomic_output_file.h"
+#include "platform/files/read_regular_file.h"
 #include "engine/infra/files/preset_documents.h"
 
 namespace veltrane {
 namespace {
 
 constexpr uint16_t kPresetFileVersion = 1;
-
-// Up to `limit` bytes of a regular file. O_NONBLOCK and the type check keep a FIFO or a device at the
-// path from ever blocking the caller.
-std::optional<std::string> read_regular_file_prefix(const std::string& path, size_t limit) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    std::optional<std::string> bytes;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        std::string buffer(limit, '\0');
-        size_t filled = 0;
-        bool failed = false;
-        while (filled < limit) {
-            const ssize_t got = ::read(fd, buffer.data() + filled, limit - filled);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) failed = true;
-            if (got <= 0) break;
-            filled += static_cast<size_t>(got);
-        }
-        if (!failed) {
-            buffer.resize(filled);
-            bytes = std::move(buffer);
-        }
-    }
-    ::close(fd);
-    return bytes;
-}
 
 }  // namespace
 
@@ -62,8 +30,8 @@ Result<void, EngineError> write_preset_file(const std::string& path, const Patch
 }
 
 Result<Patch, EngineError> read_preset_file(const std::string& path) {
-    const std::optional<std::string> bytes = read_regular_file_prefix(path, kMaxPresetFileBytes + 1);
-    if (!bytes || bytes->size() > kMaxPresetFileBytes) return fail(EngineError::Preset);
+    const Result<std::string, IoError> bytes = read_regular_file(path, kMaxPresetFileBytes, LinkPolicy::Follow);
+    if (!bytes) return fail(EngineError::Preset);
 
     Result<preset_file::Document, JsonError> document = read_preset_document(*bytes);
     if (!document) return fail(EngineError::Preset);

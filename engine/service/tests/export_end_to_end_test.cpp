@@ -12,6 +12,7 @@
 
 #include <ebur128.h>
 
+#include "base/test_support/scratch_folder.h"
 #include "core/audio/wav/wav_writer.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/reporter_write_progress.h"
@@ -33,10 +34,16 @@ std::string command_output(const std::string& command) {
     return out;
 }
 
+std::string exported_bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 TEST(ExportEndToEnd, FlacThroughTheChainToA24BitWav) {
-    const fs::path dir = fs::temp_directory_path() / "veltrane_export_end_to_end";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const test::ScratchFolder folder("export-end-to-end");
+    const fs::path& dir = folder.path();
     const std::string source = (dir / "source.flac").string();
     const std::string exported = (dir / "export.wav").string();
     ASSERT_EQ(std::system(("sox -n -r 44100 -c 2 -b 24 " + source + " synth 6 pinknoise vol 0.3").c_str()), 0);
@@ -45,15 +52,26 @@ TEST(ExportEndToEnd, FlacThroughTheChainToA24BitWav) {
     ASSERT_TRUE(track.ok());
     ASSERT_EQ((*track)->frames(), 6u * 44100u);
 
+    // The export as the job runs it: rendered and written a piece at a time.
     JobProgress record{WakeHandle{}};
     ProgressReporter reporter(record);
-    const auto rendered = render_track_offline(**track, factory_preset_patches()[0], reporter);
+    const auto streamed = export_track_to_wav(**track, factory_preset_patches()[0], exported, WavFormat::Pcm24, reporter);
+    ASSERT_TRUE(streamed.ok()) << streamed.error().detail;
+    EXPECT_EQ(record.progress(), 1.0f);
+
+    // Byte for byte the file written from the whole render at once, with the same measurements.
+    const std::string whole = (dir / "whole.wav").string();
+    JobProgress whole_record{WakeHandle{}};
+    ProgressReporter whole_reporter(whole_record);
+    const auto rendered = render_track_offline(**track, factory_preset_patches()[0], whole_reporter);
     ASSERT_TRUE(rendered.ok());
     const Track& out = *rendered->track;
-    ReporterWriteProgress progress(reporter);
+    ReporterWriteProgress progress(whole_reporter);
     const AudioBuffer buffer{ChannelLayout::stereo(), {out.samples().begin(), out.samples().end()}, out.rate(), false};
-    ASSERT_EQ(write_wav_file(progress, exported, buffer, WavFormat::Pcm24), kWavWritten);
-    EXPECT_EQ(record.progress(), 1.0f);
+    ASSERT_EQ(write_wav_file(progress, whole, buffer, WavFormat::Pcm24), kWavWritten);
+    EXPECT_TRUE(exported_bytes(exported) == exported_bytes(whole)) << "the pieces' file differs from the whole render's";
+    EXPECT_EQ(streamed->integrated, rendered->snapshot.integrated);
+    EXPECT_EQ(streamed->true_peak, rendered->snapshot.true_peak);
 
     EXPECT_EQ(command_output("soxi -s " + exported), "264600\n");
     EXPECT_EQ(command_output("soxi -r " + exported), "44100\n");
@@ -62,18 +80,15 @@ TEST(ExportEndToEnd, FlacThroughTheChainToA24BitWav) {
 
     const std::string raw = (dir / "export.f32").string();
     ASSERT_EQ(std::system(("sox " + exported + " -t f32 " + raw).c_str()), 0);
-    std::ifstream in(raw, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    std::vector<float> samples(bytes.str().size() / 4);
-    std::memcpy(samples.data(), bytes.str().data(), samples.size() * 4);
+    const std::string bytes = exported_bytes(raw);
+    std::vector<float> samples(bytes.size() / 4);
+    std::memcpy(samples.data(), bytes.data(), samples.size() * 4);
     ebur128_state* meter = ebur128_init(2, 44100, EBUR128_MODE_I);
     ebur128_add_frames_float(meter, samples.data(), samples.size() / 2);
     double integrated = 0.0;
     ebur128_loudness_global(meter, &integrated);
     ebur128_destroy(&meter);
-    EXPECT_NEAR(integrated, rendered->snapshot.integrated, 0.1);
-    fs::remove_all(dir);
+    EXPECT_NEAR(integrated, streamed->integrated, 0.1);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST_F(JobWorkerTest, PresetFilesRoundTripAndFailuresComeBackAsCodes) {
     EXPECT_EQ(std::get<reply::JobFailed>(missing).error, EngineError::Decode);
 }
 
-TEST_F(JobWorkerTest, ExportProgressRisesTo088WhileRenderingThenToOne) {
+TEST_F(JobWorkerTest, ExportProgressRisesSteadilyToOne) {
     const std::string path = (dir_ / "export.wav").string();
     ASSERT_TRUE(worker_->send({job::ExportWav{path, noise_track(48000 * 3), WavFormat::Pcm16}, default_patch()}));
     const JobReply answer = next_reply();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/test_support/scratch_folder.h"
+
 namespace veltrane {
 namespace {
 
@@ -48,8 +50,8 @@ TEST(LoadAudioTrack, AMonoFileBecomesEqualChannels) {
 }
 
 TEST(LoadAudioTrack, MapsDecodingFailuresToEngineErrors) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "veltrane_track_loading_test";
-    std::filesystem::create_directories(dir);
+    const test::ScratchFolder folder("track-loading");
+    const std::filesystem::path& dir = folder.path();
     const std::string six_channels = (dir / "six.wav").string();
     ASSERT_EQ(std::system(("sox -n -r 48000 -c 6 " + six_channels + " synth 0.1 sine 440").c_str()), 0);
 
@@ -67,7 +69,6 @@ TEST(LoadAudioTrack, MapsDecodingFailuresToEngineErrors) {
         ASSERT_FALSE(track.ok()) << c.path;
         EXPECT_EQ(track.error(), c.error) << c.path;
     }
-    std::filesystem::remove_all(dir);
 }
 
 TEST(ResampleTrackToDeviceRate, SameRateGivesTheSameTrack) {

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <regex>
 
+#include "base/test_support/scratch_folder.h"
 #include "toolkit/text/tests/test_fonts.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/text/text_mesh.h"
@@ -27,10 +30,15 @@ struct HbGlyph {
     int advance = 0;  // font units
 };
 
-// hb-shape's glyphs for the text in a face of a font file, in font units.
+// hb-shape's glyphs for the text in a face of a font file, in font units. The text goes in a file: given as
+// an argument, hb-shape would read it in the caller's locale and refuse UTF-8 under the C locale.
 std::vector<HbGlyph> hb_shape(const char* file, int face, const std::string& text, const std::string& options = "") {
+    const test::ScratchFolder folder("hb-shape");
+    const std::filesystem::path text_file = folder / "text.txt";
+    std::ofstream(text_file, std::ios::binary) << text;
     const std::string command = "hb-shape --output-format=json --no-glyph-names --face-index=" +
-                                std::to_string(face) + " " + options + " '" + file + "' '" + text + "'";
+                                std::to_string(face) + " " + options + " '" + file + "' --text-file='" +
+                                text_file.string() + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string json;
     char buffer[4096];

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/lock_file.h"
 #include "toolkit/testing/harness.h"
 #include "update/ui/tests/dialog_fixture.h"
 #include "ui_kit/i18n/language_choice.h"
@@ -126,6 +127,20 @@ protected:
         }
         ADD_FAILURE() << "no text \"" << label << "\" painted";
         return shown;
+    }
+
+    // Where a click flips "Automatically check for updates", once the window has settled.
+    std::optional<toolkit::Vec2> automatic_switch() {
+        const FrameResult shown = settle();
+        std::optional<toolkit::Vec2> label;
+        float right = 0.0f;
+        for (const auto& text : ui_kit::testing::only<toolkit::TextShape>(ui_kit::testing::frame_shapes(shown))) {
+            if (text.galley->job.text == "Automatically check for updates") label = centre_of(text);
+            if (text.galley->job.text == "Check for updates") right = text.pos.x + text.galley->rect.max.x;
+        }
+        // The switch ends the row at the body's right edge, where the footer's right-most button ends too.
+        if (!label) return std::nullopt;
+        return toolkit::Vec2{right - 4.0f, label->y};
     }
 
     Harness harness_;
@@ -256,27 +271,58 @@ TEST_F(UpdateDialogRun, TheSwitchIsSavedAndAFailedSaveShowsAsFailed) {
     write_prefs(R"({"automatic":true,"last_check":)" + std::to_string(kNow) + R"(,"pending":null})");
     frame();
     set_status(UpToDate{}, true);
-    const FrameResult shown = settle();
-    std::optional<toolkit::Vec2> label;
-    float right = 0.0f;
-    for (const auto& text : ui_kit::testing::only<toolkit::TextShape>(ui_kit::testing::frame_shapes(shown))) {
-        if (text.galley->job.text == "Automatically check for updates") label = centre_of(text);
-        if (text.galley->job.text == "Check for updates") right = text.pos.x + text.galley->rect.max.x;
-    }
-    ASSERT_TRUE(label.has_value());
-    // The switch ends the row at the body's right edge, where the footer's right-most button ends too.
-    const toolkit::Vec2 toggle{right - 4.0f, label->y};
-    frame(toolkit::testing::click(toggle));
+    const std::optional<toolkit::Vec2> toggle = automatic_switch();
+    ASSERT_TRUE(toggle.has_value());
+    frame(toolkit::testing::click(*toggle));
     EXPECT_FALSE(stored_prefs().automatic);
     EXPECT_FALSE(state()->prefs.automatic);
     EXPECT_EQ(status(), UpdateStatus{UpToDate{}});
 
     write_prefs("[1,");  // damaged after the start: the next save fails with the reader's text
     settle();
-    frame(toolkit::testing::click(toggle));
+    frame(toolkit::testing::click(*toggle));
     const auto* failed = std::get_if<Failed>(&std::as_const(state()->status));
     ASSERT_NE(failed, nullptr);
     EXPECT_FALSE(failed->text.empty());
+}
+
+TEST_F(UpdateDialogRun, ALockAnotherCopyHoldsNeverStopsTheUiThread) {
+    // Installed since the last run, while another copy holds the settings lock.
+    write_prefs(R"({"automatic":true,"last_check":)" + std::to_string(kNow) + R"(,"pending":"0.1.1"})");
+    const fs::path cached = fs::path(*update_cache_dir("veltrane")) / "veltrane-0.1.1-linux-x64.AppImage";
+    fs::create_directories(cached.parent_path());
+    std::ofstream(cached) << "old installer";
+    std::optional<ExclusiveLockFile> other_copy;
+    other_copy.emplace(std::move(try_lock_file((prefs_file().parent_path() / "updates.lock").string()).value()));
+
+    frame();  // a wait for the lock here would hang the test
+    EXPECT_EQ(status(), UpdateStatus{Idle{}});
+    EXPECT_FALSE(open());
+    ASSERT_EQ(jobs_.size(), 1u) << "the clearing waits for the lock on a worker";
+
+    // The switch too: tried at once, then left to a worker.
+    set_status(UpToDate{}, true);
+    const std::optional<toolkit::Vec2> toggle = automatic_switch();
+    ASSERT_TRUE(toggle.has_value());
+    frame(toolkit::testing::click(*toggle));  // a wait for the lock here would hang the test
+    ASSERT_EQ(jobs_.size(), 2u);
+    EXPECT_TRUE(stored_prefs().automatic) << "nothing saved while the other copy holds the lock";
+
+    other_copy.reset();
+    run_jobs();
+    EXPECT_EQ(stored_prefs(), (Prefs{false, kNow, std::nullopt}));
+    EXPECT_FALSE(fs::exists(cached)) << "the installed version's installer goes once it is cleared";
+    EXPECT_FALSE(state()->prefs.automatic);
+    EXPECT_EQ(state()->prefs.pending, std::nullopt);
+}
+
+TEST_F(UpdateDialogRun, CancelDownloadAsksTheRunningDownloadToStop) {
+    write_prefs(R"({"automatic":true,"last_check":)" + std::to_string(kNow) + R"(,"pending":null})");
+    frame();
+    set_status(Downloading{1000, 200'000}, true);
+    EXPECT_FALSE(state()->cancel_download.load());
+    click_text("Cancel download");
+    EXPECT_TRUE(state()->cancel_download.load());
 }
 
 TEST_F(UpdateDialogRun, AWorkerThatCannotStartShowsTheSystemsText) {

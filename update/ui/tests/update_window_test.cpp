@@ -53,7 +53,7 @@ TEST(UpdateWindow, EachStatusShowsItsPartAndItsMainButton) {
         {"Checking", Checking{}, {"Checking…", "Close"}, {"Check for updates"}},
         {"UpToDate", UpToDate{}, {"You are up to date", "v0.1.1", "Check for updates"}, {}},
         {"Available", Available{testing::offered_release()}, {"New version", "2.5 MB", "v0.2.0", "Download update"}, {"Check for updates"}},
-        {"Downloading", Downloading{2'500'000, 10'000'000}, {"Downloading", "2.5 / 10.0 MB"}, {"Download update"}},
+        {"Downloading", Downloading{2'500'000, 10'000'000}, {"Downloading", "2.5 / 10.0 MB", "Cancel download"}, {"Download update"}},
         {"Ready", Ready{testing::offered_release(), "/tmp/x", std::nullopt}, {"New version", "v0.2.0", "2.5 MB", "Show downloaded installer", "Install update"},
          {"Update did not complete"}},
         {"Ready with an error", Ready{testing::offered_release(), "/tmp/x", "no such file"}, {"Update did not complete", "no such file", "Install update"}, {}},

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/infra/files/tests/document_fixtures.h"
+#include "base/test_support/hostile_files.h"
 #include "platform/files/file_ops.h"
 #include "platform/files/testing/failing_file_ops.h"
 
@@ -138,6 +140,20 @@ TEST_F(PresetFileTest, NeverReplacesAndLeavesNothingBehindOnFailure) {
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error(), EngineError::Write);
         EXPECT_EQ(entries(), std::vector<std::string>{"taken.veltrane"});
+    }
+}
+
+TEST_F(PresetFileTest, WhatIsNoSmallRegularFileIsRefusedAtOnceAndLeftAsItWas) {
+    for (const test::HostileFile kind : test::kHostileFiles) {
+        SCOPED_TRACE(test::hostile_file_name(kind));
+        const std::string file = path(std::string(test::hostile_file_name(kind)) + ".veltrane");
+        ASSERT_TRUE(test::make_hostile_file(file, kind));
+        const test::FileIdentity before = test::identify_file(file);
+        Result<Patch, EngineError> read = fail(EngineError::Write);
+        ASSERT_TRUE(test::returns_within(std::chrono::seconds(5), [&] { read = read_preset_file(file); }));
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error(), EngineError::Preset);
+        EXPECT_EQ(test::identify_file(file), before);
     }
 }
 

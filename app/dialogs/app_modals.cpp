@@ -23,6 +23,7 @@ void show_failure(toolkit::Context& ctx, AppModalFrame& frame, const ModalPresen
     spec.product = kProductName;
     spec.version = kProductVersion;
     spec.message = translate_app_text(frame.view.language, frame.failure);
+    spec.details = frame.view.failure_details;
     spec.width = kFailureSheetWidth;
     if (presenters.failure(ctx, spec) == ui_kit::kErrorClosed) frame.failure.clear();
 }

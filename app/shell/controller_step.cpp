@@ -80,7 +80,8 @@ void take_finished_dialog(StudioState& app, toolkit::Context& ctx) {
             app.progress_caption.reset();
             cancel_pending_request(app);
             app.files.status = "File error";
-            app.files.failure = "File error";
+            show_failure(app.files, "File error",
+                         finished->outcome.cause.empty() ? std::string() : "Cause: " + finished->outcome.cause);
             return;
         case DialogOutcome::Cancelled:
             // An open or a quit that waited for this save is abandoned with it.

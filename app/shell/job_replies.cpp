@@ -78,7 +78,7 @@ void apply_opened_project(StudioState& app, toolkit::Context& ctx, reply::Projec
         app.saving = false;
         cancel_pending_request(app);
         app.files.status = "Invalid project";
-        app.files.failure = "Invalid project";
+        show_failure(app.files, "Invalid project", "File: " + opened.path);
         return;
     }
     begin_new_session(app);
@@ -128,10 +128,22 @@ void apply_level_adjustment(StudioState& app, reply::LevelAdjusted& adjusted) {
 
 }  // namespace
 
-void show_job_error_status(StudioFiles& files, EngineError error) {
+void show_failure(StudioFiles& files, std::string_view text, std::string details) {
+    files.failure = std::string(text);
+    files.failure_details = std::move(details);
+}
+
+std::string job_failure_details(const reply::JobFailed& failed) {
+    std::string details;
+    if (!failed.path.empty()) details = "File: " + failed.path;
+    if (!failed.cause.empty()) details += (details.empty() ? "" : "\n") + ("Cause: " + failed.cause);
+    return details;
+}
+
+void show_job_error_status(StudioFiles& files, EngineError error, std::string details) {
     const auto both = [&](std::string_view text) {
         files.status = std::string(text);
-        files.failure = std::string(text);
+        show_failure(files, text, std::move(details));
     };
     switch (error) {
         case EngineError::Cancelled: files.status = "Ready"; return;
@@ -146,7 +158,7 @@ void show_job_error_status(StudioFiles& files, EngineError error) {
 
 void apply_job_reply(StudioState& app, toolkit::Context& ctx, JobReply reply) {
     if (const auto* failed = std::get_if<reply::JobFailed>(&reply)) {
-        show_send_error_status(app, code_of(failed->error));
+        show_send_error_status(app, code_of(failed->error), job_failure_details(*failed));
         return;
     }
     app.files.status = "Ready";

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/shell/job_queue.h"
 #include "engine/api/project_snapshot.h"
@@ -26,8 +27,16 @@ struct StudioFiles {
     std::optional<ProjectSnapshot> saved_project;  // as last saved or opened
     std::optional<LevelAdjustment> level_measurement;
     std::string status = "Ready";
-    std::string failure;  // the error shown in a sheet; empty when there is none
+    std::string failure;          // the error shown in a sheet; empty when there is none
+    std::string failure_details;  // that error's technical details (file and cause); empty when there are none
 };
+
+// Shows the failure sheet with `text` and, when not empty, `details` in its technical section.
+void show_failure(StudioFiles& files, std::string_view text, std::string details = {});
+
+// The technical details of a failed job: the file ("File: " and its path) and the cause ("Cause: " and the
+// system's or decoder's words), a line each, each only when known.
+std::string job_failure_details(const reply::JobFailed& failed);
 
 struct StudioState;
 namespace toolkit {
@@ -42,8 +51,8 @@ class Context;
 // A failed job shows its code's texts and drops the waiting open request.
 void apply_job_reply(StudioState& app, toolkit::Context& ctx, JobReply reply);
 
-// The status and failure texts of a failed or refused job.
-void show_job_error_status(StudioFiles& files, EngineError error);
+// The status and failure texts of a failed or refused job, with the failure's technical details.
+void show_job_error_status(StudioFiles& files, EngineError error, std::string details = {});
 
 // The frame's job step: applies every waiting reply ("Ready" first, unless it failed), then hands over a
 // parked request once the worker is idle.

@@ -51,13 +51,13 @@ void submit_job(StudioState& app, JobKind job) {
     if (code != kSuccessCode) show_send_error_status(app, code);
 }
 
-void show_send_error_status(StudioState& app, uint8_t code) {
+void show_send_error_status(StudioState& app, uint8_t code, std::string details) {
     app.progress_caption.reset();
     app.saving = false;
     app.audition.disarm_mix_assist();
     cancel_pending_request(app);
     const bool known = code <= code_of(EngineError::Busy);
-    show_job_error_status(app.files, known ? static_cast<EngineError>(code) : EngineError::Invalid);
+    show_job_error_status(app.files, known ? static_cast<EngineError>(code) : EngineError::Invalid, std::move(details));
 }
 
 std::optional<ProjectSnapshot> build_project_snapshot(const StudioState& app) {

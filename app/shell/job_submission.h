@@ -34,8 +34,9 @@ void submit_job(StudioState& app, JobKind job);
 // Clears the progress caption, the saving flag and an armed Mix Assist, drops the waiting open request,
 // then shows the code's texts:
 // 2 (cancelled) only the status "Ready"; 11 "Invalid project"; 12 to 14 "Device unavailable"; 15 "Finish
-// the current task first"; any other "File error" (status and failure text).
-void show_send_error_status(StudioState& app, uint8_t code);
+// the current task first"; any other "File error" (status and failure text). `details` go to the failure
+// sheet's technical section.
+void show_send_error_status(StudioState& app, uint8_t code, std::string details = {});
 
 // What a project save writes; none while no source track is loaded.
 std::optional<ProjectSnapshot> build_project_snapshot(const StudioState& app);

@@ -47,7 +47,7 @@ void start_mix_assist(StudioState& app) {
     signal.comparison_allowed = app.jobs.running();
 
     switch (app.audition.start_mix_assist(signal)) {
-        case MixAssistStep::NoSignal: app.files.failure = std::string(kNoSignalText); return;
+        case MixAssistStep::NoSignal: show_failure(app.files, kNoSignalText); return;
         case MixAssistStep::Started: app.page.comparison_shown = true; return;
         case MixAssistStep::Idle:
         case MixAssistStep::Waiting: return;

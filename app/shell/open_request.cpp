@@ -1,5 +1,8 @@
 #include "app/shell/open_request.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/shell/job_submission.h"
 #include "app/shell/studio_state.h"
 #include "app/state/app_values.h"
@@ -8,6 +11,19 @@
 #include "toolkit/context.h"
 
 namespace veltrane {
+namespace {
+
+// The one spelling of a project's path: absolute, without "." and ".." steps or doubled separators, and
+// through the links of the folders that exist, so each file is listed once however it was named.
+std::string project_path_spelling(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return (error ? absolute.lexically_normal() : resolved).string();
+}
+
+}  // namespace
 
 void request_open(StudioState& app, toolkit::Context& ctx, OpenRequest request) {
     if (app.hosted || app.quitting) return;
@@ -63,8 +79,9 @@ void update_recent_projects(StudioState& app, toolkit::Context& ctx, std::option
         clear_recent_projects(memory, app.recent_projects);
         return;
     }
-    note_recent_project(memory, app.recent_projects, *path);
-    app.project_path = std::move(*path);
+    std::string spelled = project_path_spelling(*path);
+    note_recent_project(memory, app.recent_projects, spelled);
+    app.project_path = std::move(spelled);
 }
 
 }  // namespace veltrane

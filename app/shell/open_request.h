@@ -46,8 +46,9 @@ bool session_differs_from_saved(const StudioState& app);
 // proposals with an open edit or an undo step.
 bool has_unsaved_work(const StudioState& app);
 
-// With a path: it becomes the project path and moves to the front of the recent projects (one entry per
-// path, at most eight; a path that is not valid UTF-8 is not listed). Without one the list is emptied.
+// With a path: made absolute and normalised (links of existing folders resolved), it becomes the project
+// path and moves to the front of the recent projects (one entry per file, at most eight; a path that is not
+// valid UTF-8 is not listed). Without one the list is emptied.
 // The list is stored in the toolkit's persisted memory either way.
 void update_recent_projects(StudioState& app, toolkit::Context& ctx, std::optional<std::string> path);
 

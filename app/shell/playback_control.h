@@ -36,6 +36,7 @@ struct PlaybackControl {
     bool playing = false;
     float position = 0.0f;        // play position, a fraction of the track
     uint32_t device_rate = 48'000;  // of the running output stream; the axes' rate until one runs
+    bool device_unavailable = false;  // the last stream failed to start, and none has run since
     uint64_t capture_glitches = 0;
 
     std::vector<std::string> input_devices;

@@ -35,15 +35,15 @@ void reload_preset_library(StudioState& app) {
 
 void show_preset_error_status(StudioState& app, uint8_t code) {
     switch (code) {
-        case code_of(EngineError::PresetName): app.files.failure = "Choose a different name"; return;
-        case code_of(EngineError::Duplicate): app.files.failure = "Name already in use"; return;
+        case code_of(EngineError::PresetName): show_failure(app.files, "Choose a different name"); return;
+        case code_of(EngineError::Duplicate): show_failure(app.files, "Name already in use"); return;
         case code_of(EngineError::Conflict):
-            app.files.failure = "This preset changed in another window";
+            show_failure(app.files, "This preset changed in another window");
             app.page.preset_sheet_mode = PendingPresetOperation::None;
             reload_preset_library(app);
             return;
-        case code_of(EngineError::Busy): app.files.failure = "Finish the current task first"; return;
-        default: app.files.failure = "File error"; return;
+        case code_of(EngineError::Busy): show_failure(app.files, "Finish the current task first"); return;
+        default: show_failure(app.files, "File error"); return;
     }
 }
 

@@ -47,6 +47,7 @@ void draw_studio_frame(StudioState& app, toolkit::Ui& root) {
     const bool settings_open_before = app.page.settings_open;
     const bool welcome_open_before = app.page.welcome_open;
     UiActions pushed = draw_studio_page(root, view, app.page, app.files.failure);
+    if (app.files.failure.empty()) app.files.failure_details.clear();  // dismissed with its sheet
     show_file_chooser(app.dialogs, ctx);  // the program's own chooser, while it is the open dialog
     if (!settings_open_before && app.page.settings_open && !app.hosted) pushed.push_back(ui_action::RequestDevices{});
     ContextPersistedMemory memory(ctx);

@@ -56,7 +56,7 @@ void toggle_playback(StudioState& state) {
     control.playing = sent == kSuccessCode;
     if (control.playing) return;
     state.audition.disarm_mix_assist();
-    state.files.failure = kStatusBusy;
+    show_failure(state.files, kStatusBusy);
 }
 
 void seek_to(StudioState& state, float position) {
@@ -115,7 +115,7 @@ void toggle_live_input(StudioState& state) {
     const uint8_t sent = start_playback_session(control.worker, control.route, nullptr,
                                                 current_render_settings(state), control.taps, 0.0f);
     if (sent != kSuccessCode) {
-        state.files.failure = kStatusBusy;
+        show_failure(state.files, kStatusBusy);
         return;
     }
     state.live = true;
@@ -131,7 +131,7 @@ void request_device_lists(StudioState& state) {
         return;
     }
     state.audition.disarm_mix_assist();
-    state.files.failure = kStatusBusy;
+    show_failure(state.files, kStatusBusy);
 }
 
 void pick_route(StudioState& state, PersistedMemory& memory, const Route& picked) {
@@ -162,10 +162,12 @@ void poll_io_events(StudioState& state) {
         if (const auto* started = std::get_if<io_event::StreamStarted>(&event->content)) {
             control.capture_glitches = 0;
             control.device_rate = started->sample_rate;
+            control.device_unavailable = false;
             state.files.status = live_input_runs(state) ? kStatusLiveInput : kStatusReady;
         } else if (const auto* failed = std::get_if<io_event::StreamFailed>(&event->content)) {
             reset_live_state(state);
-            state.files.failure = failure_text(failed->code);
+            control.device_unavailable = failed->code != code_of(EngineError::Busy);
+            show_failure(state.files, failure_text(failed->code));
         } else if (const auto* glitches = std::get_if<io_event::CaptureGlitches>(&event->content)) {
             control.capture_glitches = glitches->count;
         } else if (auto* lists = std::get_if<io_event::DeviceList>(&event->content)) {

@@ -55,7 +55,8 @@ struct StudioView {
     std::string title;         // project title line, "  •" appended for unsaved changes
     std::string source_label;  // "Host input", "Live input", the source name or "Demo", translated
     std::string status;        // the status line
-    std::string device_line;   // rate and latency
+    std::string device_line;   // rate and latency; empty while no device can be opened
+    std::string failure_details;  // the failure sheet's technical section; empty when there is none
     std::optional<std::string> job_caption;  // the progress sheet's caption
 
     DeviceLists devices;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace veltrane {
@@ -28,6 +29,13 @@ enum class EngineError : uint8_t {
 
 // Operations that answer a bare code byte use this value for success; it is never an EngineError.
 inline constexpr uint8_t kSuccessCode = 16;
+
+// An error with the system's, decoder's or file reader's own words for what went wrong (empty when there
+// are none), for the technical details the user can copy.
+struct EngineFailure {
+    EngineError error = EngineError::Invalid;
+    std::string cause;
+};
 
 // The user-facing message.
 std::string_view engine_error_message(EngineError error);

@@ -8,11 +8,17 @@
 namespace veltrane {
 namespace {
 
-reply::JobFailed failed(EngineError error) { return {error}; }
+reply::JobFailed failed(EngineError error) { return {error, {}, {}}; }
+
+// A failure of the file at `path`, with what the layer below said about it.
+reply::JobFailed failed_at(const std::string& path, EngineFailure failure) {
+    return {failure.error, path, std::move(failure.cause)};
+}
 
 // A project step that failed after the user pressed cancel was stopped by the cancel, whatever it says.
-reply::JobFailed failed_project_step(const JobProgress& progress, EngineError error) {
-    return failed(progress.cancel_requested() ? EngineError::Cancelled : error);
+reply::JobFailed failed_project_step(const JobProgress& progress, const std::string& path, EngineFailure failure) {
+    if (progress.cancel_requested()) return failed(EngineError::Cancelled);
+    return failed_at(path, std::move(failure));
 }
 
 // Sends the decoded track at once, then analyses it.
@@ -39,7 +45,7 @@ struct JobRunner {
     JobReply operator()(job::OpenProject& job) {
         // The bundle fills 0..0.4 of the bar, the analyses the rest.
         auto opened = open_project_job(job.path, progress_subrange(sink(), 0.0f, 0.4f));
-        if (!opened) return failed_project_step(progress, opened.error());
+        if (!opened) return failed_project_step(progress, job.path, opened.error());
         const bool has_reference = opened->reference.has_value();
         ProgressReporter reporter(progress);
         auto source = run_spectrum_pass(*opened->source.audio, reporter, project_source_pass_progress(has_reference));
@@ -56,19 +62,19 @@ struct JobRunner {
 
     JobReply operator()(job::SaveProject& job) {
         auto saved = save_project_job(job.path, job.snapshot, sink());
-        if (!saved) return failed_project_step(progress, saved.error());
+        if (!saved) return failed_project_step(progress, job.path, saved.error());
         return reply::ProjectSaved{std::move(saved).value(), std::move(job.snapshot)};
     }
 
     JobReply operator()(job::OpenAudio& job) {
         auto track = load_audio_track(job.path);
-        if (!track) return failed(track.error());
+        if (!track) return failed_at(job.path, track.error());
         return open_audio(progress, replies, std::move(job.path), std::move(track).value());
     }
 
     JobReply operator()(job::LoadReference& job) {
         auto track = load_audio_track(job.path);
-        if (!track) return failed(track.error());
+        if (!track) return failed_at(job.path, track.error());
         ProgressReporter reporter(progress);
         auto analysis = run_spectrum_pass(**track, reporter, kReferencePassProgress);
         if (!analysis) return failed(analysis.error());
@@ -78,19 +84,19 @@ struct JobRunner {
     JobReply operator()(job::ExportWav& job) {
         ProgressReporter reporter(progress);
         auto exported = export_track_to_wav(*job.track, patch, job.path, job.format, reporter);
-        if (!exported) return reply::JobFailed{exported.error().error, std::move(exported.error().detail)};
+        if (!exported) return failed_at(job.path, {exported.error().error, std::move(exported.error().detail)});
         return reply::Exported{*exported};
     }
 
     JobReply operator()(job::SavePresetFile& job) {
         const auto written = write_preset_file(job.path, patch);
-        if (!written) return failed(written.error());
+        if (!written) return failed_at(job.path, {written.error(), {}});
         return reply::PresetSaved{};
     }
 
     JobReply operator()(job::LoadPresetFile& job) {
         auto read = read_preset_file(job.path);
-        if (!read) return failed(read.error());
+        if (!read) return failed_at(job.path, {read.error(), {}});
         return reply::PresetLoaded{*read};
     }
 

@@ -107,8 +107,9 @@ struct LevelAdjusted {
     LevelAdjustment adjustment;
 };
 struct JobFailed {
-    EngineError error;
-    std::string detail = {};  // an export's failed write: the path and the system's cause; else empty
+    EngineError error = EngineError::Invalid;
+    std::string path;   // the file the job read or wrote, when it had one
+    std::string cause;  // the system's, decoder's or bundle's own words; empty when there are none
 };
 }  // namespace reply
 

@@ -66,12 +66,12 @@ project::Document project_document_of(const ProjectSnapshot& snapshot) {
     return document;
 }
 
-Result<std::filesystem::path, EngineError> save_project_job(const std::filesystem::path& target,
-                                                            const ProjectSnapshot& snapshot,
-                                                            const ProgressSink& progress) {
+Result<std::filesystem::path, EngineFailure> save_project_job(const std::filesystem::path& target,
+                                                              const ProjectSnapshot& snapshot,
+                                                              const ProgressSink& progress) {
     const BundleSpec spec = project_bundle_spec();
     const project::Document document = project_document_of(snapshot);
-    if (!validate_project_program(document)) return fail(EngineError::Project);
+    if (!validate_project_program(document)) return fail(EngineFailure{EngineError::Project, {}});
 
     const uint64_t passes = snapshot.reference ? 4 : 2;
     std::vector<LocalAsset> assets;
@@ -82,7 +82,7 @@ Result<std::filesystem::path, EngineError> save_project_job(const std::filesyste
     }
     Result<std::filesystem::path, BundleError> written = write_project_bundle(
         spec, target, [&](JsonWriter& out) { write_project_document(out, document); }, std::move(assets));
-    if (!written) return fail(EngineError::Write);
+    if (!written) return fail(EngineFailure{EngineError::Write, written.error().text()});
     return *written;
 }
 
@@ -108,25 +108,27 @@ Result<std::pair<std::string, SharedTrack>, EngineError> load_project_audio(
     return std::pair<std::string, SharedTrack>{audio.name, std::move(*track)};
 }
 
-Result<ProjectSnapshot, EngineError> open_project_job(const std::filesystem::path& path, const ProgressSink& progress) {
+Result<ProjectSnapshot, EngineFailure> open_project_job(const std::filesystem::path& path,
+                                                        const ProgressSink& progress) {
+    const auto failed = [](EngineError error) { return fail(EngineFailure{error, {}}); };
     const BundleSpec spec = project_bundle_spec();
     const DocumentReader<project::Document> reader = read_project_document;
     Result<OpenedBundle<project::Document>, BundleError> opened = read_project_bundle(spec, path, reader);
-    if (!opened) return fail(EngineError::Project);
+    if (!opened) return fail(EngineFailure{EngineError::Project, opened.error().text()});
     const project::Document& document = opened->document;
-    if (!validate_project_program(document)) return fail(EngineError::Project);
+    if (!validate_project_program(document)) return failed(EngineError::Project);
     const bool has_reference = document.reference.has_value();
-    if (opened->manifest.assets.size() != (has_reference ? 2u : 1u)) return fail(EngineError::Project);
+    if (opened->manifest.assets.size() != (has_reference ? 2u : 1u)) return failed(EngineError::Project);
 
     auto source = load_project_audio(*opened, kSourceAudioEntry, document.source,
                                      progress_subrange(progress, 0.0f, has_reference ? 0.5f : 1.0f));
-    if (!source) return fail(source.error());
+    if (!source) return failed(source.error());
     ProjectSnapshot snapshot;
     snapshot.source = snapshot_audio(std::move(*source));
     if (has_reference) {
         auto reference = load_project_audio(*opened, kReferenceAudioEntry, *document.reference,
                                             progress_subrange(progress, 0.5f, 0.5f));
-        if (!reference) return fail(reference.error());
+        if (!reference) return failed(reference.error());
         snapshot.reference = snapshot_audio(std::move(*reference));
     }
     snapshot.selection = document.timeline.selection;

@@ -1,7 +1,8 @@
 #pragma once
 // Saving and opening a ".vtproject" bundle, two steps of the "Veltrane files" job runner. Every failure
 // folds into one engine code: Write for a failed save, Project for a damaged project, TooLarge when the
-// samples cannot be held, or the Track's own code when it refuses the samples.
+// samples cannot be held, or the Track's own code when it refuses the samples. A failure of the bundle
+// itself keeps the bundle's description as its cause.
 
 #include <filesystem>
 #include <string_view>
@@ -26,11 +27,11 @@ inline constexpr std::string_view kReferenceAudioEntry = "audio/reference.f32";
 project::Document project_document_of(const ProjectSnapshot& snapshot);
 
 // The final path of the written bundle.
-Result<std::filesystem::path, EngineError> save_project_job(const std::filesystem::path& target,
+Result<std::filesystem::path, EngineFailure> save_project_job(const std::filesystem::path& target,
                                                             const ProjectSnapshot& snapshot,
                                                             const ProgressSink& progress);
 
-Result<ProjectSnapshot, EngineError> open_project_job(const std::filesystem::path& path, const ProgressSink& progress);
+Result<ProjectSnapshot, EngineFailure> open_project_job(const std::filesystem::path& path, const ProgressSink& progress);
 
 // The asset `entry` declared for `audio` as a new Track with the record's name.
 Result<std::pair<std::string, SharedTrack>, EngineError> load_project_audio(

@@ -17,14 +17,16 @@ DecodeLimits track_decode_limits() {
     };
 }
 
-Result<SharedTrack, EngineError> load_audio_track(const std::string& path) {
+Result<SharedTrack, EngineFailure> load_audio_track(const std::string& path) {
     auto decoded = decode_audio_source(path, track_decode_limits());
     if (!decoded) {
         const DecodeErrorKind kind = decoded.error().kind;
         const bool too_large = kind == DecodeErrorKind::LimitExceeded || kind == DecodeErrorKind::AllocationFailed;
-        return fail(too_large ? EngineError::TooLarge : EngineError::Decode);
+        return fail(EngineFailure{too_large ? EngineError::TooLarge : EngineError::Decode, describe(decoded.error())});
     }
-    return track_from_decoded(std::move(decoded).value());
+    auto track = track_from_decoded(std::move(decoded).value());
+    if (!track) return fail(EngineFailure{track.error(), {}});
+    return std::move(track).value();
 }
 
 Result<SharedTrack, EngineError> resample_track_to_device_rate(const SharedTrack& track, uint32_t device_rate) {

@@ -14,8 +14,8 @@ namespace veltrane {
 DecodeLimits track_decode_limits();
 
 // Decodes the file under track_decode_limits(). A limit or a failed allocation → TooLarge; any other
-// decoding failure → Decode.
-Result<SharedTrack, EngineError> load_audio_track(const std::string& path);
+// decoding failure → Decode; either with the decoder's description as the cause.
+Result<SharedTrack, EngineFailure> load_audio_track(const std::string& path);
 
 // The same shared Track when the rates are equal. A result beyond kMaxTrackFrames → TooLarge (checked
 // before converting); a failed conversion → Rate.

@@ -4,8 +4,10 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <thread>
 
 #include "platform/desktop/bus_handles.h"
@@ -18,33 +20,27 @@ constexpr const char* kPortalName = "org.freedesktop.portal.Desktop";
 constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
 constexpr const char* kChooserInterface = "org.freedesktop.portal.FileChooser";
 constexpr const char* kRequestInterface = "org.freedesktop.portal.Request";
-constexpr uint64_t kProbeLimitMicroseconds = 1'000'000;
-constexpr uint64_t kCallLimitMicroseconds = 5'000'000;  // the portal answers the call at once, before the dialog
+constexpr const char* kBusName = "org.freedesktop.DBus";
+constexpr const char* kBusPath = "/org/freedesktop/DBus";
+// The first question may have to wait for D-Bus to start the portal.
+constexpr std::chrono::milliseconds kProbeLimit{3'000};
+constexpr std::chrono::milliseconds kCallLimit{5'000};  // the portal answers the call at once, before the dialog
 
 using bus::Bus;
-using bus::BusError;
 using bus::Message;
 using bus::Slot;
 
-Bus open_session_bus(uint64_t call_limit) {
+Bus open_session_bus() {
     sd_bus* opened = nullptr;
     if (sd_bus_open_user(&opened) < 0) return nullptr;
-    sd_bus_set_method_call_timeout(opened, call_limit);
     return Bus(opened);
 }
 
-// The unique name (":1.5") that owns the portal's well-known name; empty when nobody does.
-std::string portal_owner(sd_bus* bus) {
-    BusError error;
-    sd_bus_message* reply = nullptr;
-    if (sd_bus_call_method(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "GetNameOwner", &error.error, &reply, "s", kPortalName) < 0) {
-        return {};
-    }
-    const Message owned(reply);
-    const char* owner = nullptr;
-    if (sd_bus_message_read(owned.get(), "s", &owner) < 0 || !owner) return {};
-    return owner;
+// The words of an error reply: its message, else its name.
+std::string reply_error_text(sd_bus_message* reply) {
+    const sd_bus_error* error = sd_bus_message_get_error(reply);
+    if (!error) return {};
+    return error->message ? error->message : (error->name ? error->name : "");
 }
 
 int hex_value(char c) {
@@ -157,17 +153,6 @@ std::string local_path_of_file_uri(const std::string& uri) {
     return path;
 }
 
-bool file_chooser_portal_available() {
-    const Bus bus = open_session_bus(kProbeLimitMicroseconds);
-    if (!bus || portal_owner(bus.get()).empty()) return false;
-    BusError error;
-    sd_bus_message* reply = nullptr;
-    const int asked = sd_bus_get_property(bus.get(), kPortalName, kPortalPath, kChooserInterface, "version",
-                                          &error.error, &reply, "u");
-    sd_bus_message_unref(reply);
-    return asked >= 0;
-}
-
 // The dialog's thread and what it shares with the owner: the stop signal and the answer callback.
 struct PortalFileDialog::Run {
     PortalFileRequest request;
@@ -175,6 +160,8 @@ struct PortalFileDialog::Run {
     int stop_fd = -1;
     std::thread thread;
     bool answered = false;
+    bool stopped = false;
+    std::string owner;  // the portal's unique name while its dialog is open
 
     ~Run() {
         if (stop_fd >= 0) ::close(stop_fd);
@@ -185,89 +172,181 @@ struct PortalFileDialog::Run {
         answered = true;
         answer(std::move(result));
     }
+    void deliver(PortalAnswer::Kind kind, std::string cause) { deliver(PortalAnswer{kind, {}, std::move(cause)}); }
 
     static int on_response(sd_bus_message* message, void* user, sd_bus_error*) {
         auto& run = *static_cast<Run*>(user);
         uint32_t response = 2;
         if (sd_bus_message_read(message, "u", &response) < 0) {
-            run.deliver({PortalAnswer::Failed, {}});
+            run.deliver(PortalAnswer::Failed, "the portal's answer cannot be read");
         } else if (response == 0) {
             std::string path = local_path_of_file_uri(first_uri(message));
-            run.deliver(path.empty() ? PortalAnswer{PortalAnswer::Failed, {}} : PortalAnswer{PortalAnswer::Chosen, path});
+            if (path.empty()) {
+                run.deliver(PortalAnswer::Failed, "the portal chose no local file");
+            } else {
+                run.deliver({PortalAnswer::Chosen, std::move(path), {}});
+            }
+        } else if (response == 1 || response == 2) {
+            // 2: the dialog ended some other way (its window closed, the desktop ended it): no file chosen.
+            run.deliver(PortalAnswer::Cancelled, {});
         } else {
-            run.deliver({response == 1 ? PortalAnswer::Cancelled : PortalAnswer::Failed, {}});
+            run.deliver(PortalAnswer::Failed, "the portal answered " + std::to_string(response));
         }
         return 0;
     }
 
-    // Waits on the bus and the stop signal; false once stopped.
-    bool wait(sd_bus* bus) {
-        pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0}, {stop_fd, POLLIN, 0}};
-        uint64_t timeout_us = 0;
-        int timeout_ms = -1;
-        if (sd_bus_get_timeout(bus, &timeout_us) > 0 && timeout_us != UINT64_MAX) timeout_ms = 100;
-        if (::poll(fds, 2, timeout_ms) < 0 && errno != EINTR) return false;
-        return (fds[1].revents & POLLIN) == 0;
+    // A portal that leaves the bus with its dialog open never answers it; the dialog ends here, so the next
+    // one asks the bus afresh (and falls back when no portal comes).
+    static int on_owner_changed(sd_bus_message* message, void* user, sd_bus_error*) {
+        auto& run = *static_cast<Run*>(user);
+        const char* name = nullptr;
+        const char* old_owner = nullptr;
+        const char* new_owner = nullptr;
+        if (sd_bus_message_read(message, "sss", &name, &old_owner, &new_owner) < 0) return 0;
+        if (!run.owner.empty() && run.owner == old_owner && run.owner != new_owner) {
+            run.deliver(PortalAnswer::Failed, "the desktop portal left the session bus while its dialog was open");
+        }
+        return 0;
     }
 
-    void close_request(sd_bus* bus, const std::string& owner, const std::string& path) {
-        sd_bus_message* call = nullptr;
-        if (sd_bus_message_new_method_call(bus, &call, owner.c_str(), path.c_str(), kRequestInterface, "Close") >= 0) {
-            sd_bus_message_set_expect_reply(call, 0);
-            sd_bus_send(bus, call, nullptr);
-            sd_bus_message_unref(call);
-            sd_bus_flush(bus);
+    static int on_reply(sd_bus_message* reply, void* user, sd_bus_error*) {
+        static_cast<Message*>(user)->reset(sd_bus_message_ref(reply));
+        return 0;
+    }
+
+    // Waits on the bus and the stop signal, at most `limit_ms` (-1: no limit); false once stopped.
+    bool wait(sd_bus* bus, int limit_ms = -1) {
+        pollfd fds[2] = {{sd_bus_get_fd(bus), static_cast<short>(sd_bus_get_events(bus)), 0}, {stop_fd, POLLIN, 0}};
+        uint64_t timeout_us = 0;
+        int timeout_ms = limit_ms;
+        if (sd_bus_get_timeout(bus, &timeout_us) > 0 && timeout_us != UINT64_MAX) {
+            timeout_ms = timeout_ms < 0 ? 100 : std::min(timeout_ms, 100);
         }
+        if (::poll(fds, 2, timeout_ms) < 0 && errno != EINTR) return false;
+        stopped = (fds[1].revents & POLLIN) != 0;
+        return !stopped;
+    }
+
+    // Sends `call` and runs the bus until its reply arrives (a return or an error) or `limit` passes. Null
+    // when the bus broke, the time was up (`cause` says so) or the dialog was stopped first.
+    Message await_reply(sd_bus* bus, sd_bus_message* call, std::chrono::milliseconds limit, std::string& cause) {
+        Message reply;
+        sd_bus_slot* pending = nullptr;
+        if (sd_bus_call_async(bus, &pending, call, on_reply, &reply, 0) < 0) {
+            cause = "the session bus broke";
+            return nullptr;
+        }
+        const Slot slot(pending);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!reply) {
+            const int processed = sd_bus_process(bus, nullptr);
+            if (processed < 0) {
+                cause = "the session bus broke";
+                return nullptr;
+            }
+            if (processed > 0) continue;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                cause = "no answer from the desktop portal within " + std::to_string(limit.count()) + " ms";
+                return nullptr;
+            }
+            if (!wait(bus, static_cast<int>(left.count()))) return nullptr;
+        }
+        if (sd_bus_message_is_method_error(reply.get(), nullptr)) {
+            cause = reply_error_text(reply.get());
+            return nullptr;
+        }
+        return reply;
+    }
+
+    // A method call to `destination`; null when it cannot be made.
+    static Message method_call(sd_bus* bus, const char* destination, const char* path, const char* interface,
+                               const char* member) {
+        sd_bus_message* call = nullptr;
+        if (sd_bus_message_new_method_call(bus, &call, destination, path, interface, member) < 0) return nullptr;
+        return Message(call);
+    }
+
+    // Asks the portal's well-known name for the FileChooser version, which lets D-Bus start a portal that is
+    // installed but not running yet; then takes the unique name that owns it. Empty, with the cause, when
+    // no portal with FileChooser answers.
+    std::string find_portal(sd_bus* bus, std::string& cause) {
+        Message probe = method_call(bus, kPortalName, kPortalPath, "org.freedesktop.DBus.Properties", "Get");
+        if (!probe || sd_bus_message_append(probe.get(), "ss", kChooserInterface, "version") < 0) return {};
+        if (!await_reply(bus, probe.get(), kProbeLimit, cause)) return {};
+        Message ask = method_call(bus, kBusName, kBusPath, kBusName, "GetNameOwner");
+        if (!ask || sd_bus_message_append(ask.get(), "s", kPortalName) < 0) return {};
+        const Message owned = await_reply(bus, ask.get(), kCallLimit, cause);
+        const char* unique = nullptr;
+        if (!owned || sd_bus_message_read(owned.get(), "s", &unique) < 0 || !unique) return {};
+        return unique;
+    }
+
+    // Hears the Response of the request at `path`, from the portal's unique name only.
+    bool hear_response(sd_bus* bus, const std::string& path, Slot& match) {
+        sd_bus_slot* slot = nullptr;
+        if (sd_bus_match_signal_async(bus, &slot, owner.c_str(), path.c_str(), kRequestInterface, "Response",
+                                      on_response, nullptr, this) < 0) {
+            return false;
+        }
+        match.reset(slot);
+        return true;
+    }
+
+    void close_request(sd_bus* bus, const std::string& path) {
+        Message call = method_call(bus, owner.c_str(), path.c_str(), kRequestInterface, "Close");
+        if (!call) return;
+        sd_bus_message_set_expect_reply(call.get(), 0);
+        sd_bus_send(bus, call.get(), nullptr);
+        sd_bus_flush(bus);
     }
 
     void body() {
-        const Bus bus = open_session_bus(kCallLimitMicroseconds);
-        const std::string owner = bus ? portal_owner(bus.get()) : std::string();
+        const Bus bus = open_session_bus();
+        if (!bus) return deliver(PortalAnswer::Unavailable, "no session bus");
+        std::string cause;
+        owner = find_portal(bus.get(), cause);
+        if (stopped) return;
+        if (owner.empty()) return deliver(PortalAnswer::Unavailable, cause);
         const char* unique = nullptr;
-        if (owner.empty() || sd_bus_get_unique_name(bus.get(), &unique) < 0) return deliver({PortalAnswer::Failed, {}});
+        if (sd_bus_get_unique_name(bus.get(), &unique) < 0) return deliver(PortalAnswer::Failed, "no name on the bus");
 
-        // Subscribed before the call, so an answer cannot come first; only the portal's own unique name on
-        // this request's path is heard.
+        // Both subscriptions reach the bus before the call, so no answer can come first.
+        sd_bus_slot* watched = nullptr;
+        const std::string owner_rule = std::string("type='signal',sender='") + kBusName + "',path='" + kBusPath +
+                                       "',interface='" + kBusName + "',member='NameOwnerChanged',arg0='" +
+                                       kPortalName + "'";
+        if (sd_bus_add_match_async(bus.get(), &watched, owner_rule.c_str(), on_owner_changed, nullptr, this) < 0) {
+            return deliver(PortalAnswer::Failed, "cannot watch the portal's name");
+        }
+        const Slot owner_watch(watched);
         std::string path = request_path(unique, next_token());
         const std::string token = path.substr(path.rfind('/') + 1);
-        sd_bus_slot* matched = nullptr;
-        if (sd_bus_match_signal(bus.get(), &matched, owner.c_str(), path.c_str(), kRequestInterface, "Response",
-                                on_response, this) < 0) {
-            return deliver({PortalAnswer::Failed, {}});
-        }
-        Slot match(matched);
+        Slot match;
+        if (!hear_response(bus.get(), path, match)) return deliver(PortalAnswer::Failed, "cannot hear the portal");
 
-        sd_bus_message* call = nullptr;
-        if (sd_bus_message_new_method_call(bus.get(), &call, owner.c_str(), kPortalPath, kChooserInterface,
-                                           request.save ? "SaveFile" : "OpenFile") < 0) {
-            return deliver({PortalAnswer::Failed, {}});
+        Message call = method_call(bus.get(), owner.c_str(), kPortalPath, kChooserInterface,
+                                   request.save ? "SaveFile" : "OpenFile");
+        if (!call || sd_bus_message_append(call.get(), "ss", request.parent_window.c_str(), request.title.c_str()) < 0 ||
+            append_options(call.get(), request, token) < 0) {
+            return deliver(PortalAnswer::Failed, "cannot build the portal's request");
         }
-        const Message method(call);
-        BusError error;
-        sd_bus_message* reply = nullptr;
-        if (sd_bus_message_append(call, "ss", request.parent_window.c_str(), request.title.c_str()) < 0 ||
-            append_options(call, request, token) < 0 || sd_bus_call(bus.get(), call, 0, &error.error, &reply) < 0) {
-            return deliver({PortalAnswer::Failed, {}});
-        }
-        const Message handled(reply);
+        const Message reply = await_reply(bus.get(), call.get(), kCallLimit, cause);
+        if (stopped) return;
+        if (!reply) return deliver(PortalAnswer::Failed, cause);
         const char* handle = nullptr;
-        if (sd_bus_message_read(reply, "o", &handle) < 0) return deliver({PortalAnswer::Failed, {}});
+        if (sd_bus_message_read(reply.get(), "o", &handle) < 0) return deliver(PortalAnswer::Failed, "the portal named no request");
         if (path != handle) {
             // An older portal that names the request itself.
             path = handle;
-            matched = nullptr;
-            if (sd_bus_match_signal(bus.get(), &matched, owner.c_str(), path.c_str(), kRequestInterface, "Response",
-                                    on_response, this) < 0) {
-                return deliver({PortalAnswer::Failed, {}});
-            }
-            match.reset(matched);
+            if (!hear_response(bus.get(), path, match)) return deliver(PortalAnswer::Failed, "cannot hear the portal");
         }
 
         while (!answered) {
             const int processed = sd_bus_process(bus.get(), nullptr);
-            if (processed < 0) return deliver({PortalAnswer::Failed, {}});  // the bus went away
+            if (processed < 0) return deliver(PortalAnswer::Failed, "the session bus broke");
             if (processed > 0) continue;
-            if (!wait(bus.get())) return close_request(bus.get(), owner, path);
+            if (!wait(bus.get())) return close_request(bus.get(), path);
         }
     }
 };
@@ -278,12 +357,12 @@ PortalFileDialog::PortalFileDialog(PortalFileRequest request, std::function<void
     run_->answer = std::move(answer);
     run_->stop_fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (run_->stop_fd < 0) {
-        run_->deliver({PortalAnswer::Failed, {}});
+        run_->deliver(PortalAnswer::Failed, "cannot make the dialog's stop signal");
         return;
     }
     auto thread = spawn_named_thread("Veltrane file dialog", [run = run_] { run->body(); });
     if (!thread) {
-        run_->deliver({PortalAnswer::Failed, {}});
+        run_->deliver(PortalAnswer::Failed, "cannot start the dialog's thread");
         return;
     }
     run_->thread = std::move(*thread);

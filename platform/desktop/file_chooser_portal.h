@@ -1,7 +1,9 @@
 #pragma once
 // The desktop's own open and save dialogs through the XDG desktop portal's FileChooser interface on the
-// session bus (sd-bus). A dialog runs on a thread of its own: the call, then the wait for the Response
-// signal of its request, which is the only answer taken. The answer arrives on that thread.
+// session bus (sd-bus). A dialog runs on a thread of its own, so nothing here ever waits on the caller's
+// thread: it asks for the portal in a way that lets D-Bus start it, makes the call, then waits for the
+// Response signal of its request (the only answer taken) or for the portal to leave the bus. The answer
+// arrives on that thread.
 
 #include <functional>
 #include <memory>
@@ -20,14 +22,13 @@ struct PortalFileRequest {
 };
 
 struct PortalAnswer {
-    enum Kind { Chosen, Cancelled, Failed };
+    // Unavailable: no portal with FileChooser answered (no session bus, nobody owns or can start the name,
+    // or it did not answer in time); the caller shows its own dialog instead.
+    enum Kind { Chosen, Cancelled, Failed, Unavailable };
     Kind kind = Failed;
-    std::string path;  // Chosen: the absolute local path
+    std::string path;   // Chosen: the absolute local path
+    std::string cause;  // Failed and Unavailable: what went wrong, in the bus's or this layer's words
 };
-
-// Whether the session bus has an owner of the portal's name that offers FileChooser. Blocks for at most
-// about a second.
-bool file_chooser_portal_available();
 
 // The glob that matches the extension in any letter case: "wav" gives "*.[wW][aA][vV]".
 std::string extension_glob(const std::string& extension);

@@ -13,6 +13,7 @@ uint8_t present_failure_sheet(toolkit::Context& ctx, const FailureSheetSpec& spe
     event.product = spec.product;
     event.version = spec.version;
     event.summary = spec.message;
+    if (!spec.details.empty()) event.details = spec.details;
     event.id = spec.id;
     event.width = spec.width;
     return present_error_event_sheet(ctx, event) == kErrorClosed ? kErrorClosed : kErrorOpen;

@@ -18,6 +18,7 @@ struct FailureSheetSpec {
     std::string_view product;
     std::string_view version;
     std::string_view message;  // the translated failure, shown as the summary
+    std::string_view details;  // what went wrong technically (file, cause); empty for none
     float width = 520.0f;
 };
 

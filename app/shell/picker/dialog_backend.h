@@ -22,11 +22,12 @@ class Context;
 struct DialogOutcome {
     enum Kind : uint8_t { Chosen = 0, Cancelled = 1, Failed = 2 };
     Kind kind = Cancelled;
-    std::string path;  // Chosen: the absolute local path
+    std::string path;   // Chosen: the absolute local path
+    std::string cause;  // Failed: what went wrong, when known
 
-    static DialogOutcome chosen(std::string path) { return {Chosen, std::move(path)}; }
-    static DialogOutcome cancelled() { return {Cancelled, {}}; }
-    static DialogOutcome failed() { return {Failed, {}}; }
+    static DialogOutcome chosen(std::string path) { return {Chosen, std::move(path), {}}; }
+    static DialogOutcome cancelled() { return {Cancelled, {}, {}}; }
+    static DialogOutcome failed(std::string cause = {}) { return {Failed, {}, std::move(cause)}; }
     bool operator==(const DialogOutcome&) const = default;
 };
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <limits>
 #include <random>
 
@@ -132,7 +133,7 @@ TEST_F(JobReplies, FailuresShowTheirTextsAndDropTheWaitingRequest) {
     app_.page.unsaved_prompt = UnsavedPrompt::ForOpen;
     app_.saving = true;
     app_.audition.arm_mix_assist();
-    apply(reply::JobFailed{EngineError::Cancelled});
+    apply(reply::JobFailed{EngineError::Cancelled, {}, {}});
     EXPECT_EQ(app_.files.status, "Ready");
     EXPECT_EQ(app_.files.failure, "") << "no error sheet for a cancel";
     EXPECT_EQ(app_.files.source->track, track) << "the decoded track stays";
@@ -150,7 +151,7 @@ TEST_F(JobReplies, FailuresShowTheirTextsAndDropTheWaitingRequest) {
                 {EngineError::Busy, "Finish the current task first"}};
     for (const auto& row : rows) {
         app_.pending_open = open_request::Quit{};
-        apply(reply::JobFailed{row.error});
+        apply(reply::JobFailed{row.error, {}, {}});
         EXPECT_EQ(app_.files.status, row.text);
         EXPECT_EQ(app_.files.failure, row.text);
         EXPECT_FALSE(app_.pending_open.has_value());
@@ -390,6 +391,47 @@ TEST_F(JobReplies, RecentProjectsKeepOneEntryPerPathNewestFirst) {
     update_recent_projects(app_, ctx, std::nullopt);
     EXPECT_TRUE(app_.recent_projects.empty());
     EXPECT_EQ(persisted_recent_projects(memory), std::vector<std::string>{});
+}
+
+// Works in a fresh folder as the current directory, and goes back to the earlier one afterwards.
+class InFreshFolder {
+public:
+    InFreshFolder() : earlier_(std::filesystem::current_path()) {
+        folder_ = std::filesystem::temp_directory_path() / ("veltrane-recent-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ / "media");
+        folder_ = std::filesystem::canonical(folder_);
+        std::filesystem::current_path(folder_);
+    }
+    ~InFreshFolder() {
+        std::filesystem::current_path(earlier_);
+        std::filesystem::remove_all(folder_);
+    }
+    const std::filesystem::path& folder() const { return folder_; }
+
+private:
+    std::filesystem::path earlier_;
+    std::filesystem::path folder_;
+};
+
+TEST_F(JobReplies, RecentProjectsHoldEachFileOnceByItsAbsolutePath) {
+    const InFreshFolder here;
+    std::filesystem::create_directory_symlink(here.folder() / "media", here.folder() / "linked");
+    const std::string absolute = (here.folder() / "media" / "x.vtproject").string();
+    toolkit::Context& ctx = harness_.context();
+    for (const std::string& spelling :
+         {std::string("media/x.vtproject"), absolute, std::string("./media/../media//x.vtproject"),
+          std::string("linked/x.vtproject"), (here.folder() / "linked" / "." / "x.vtproject").string()}) {
+        update_recent_projects(app_, ctx, spelling);
+        EXPECT_EQ(app_.recent_projects, std::vector<std::string>{absolute}) << spelling;
+        EXPECT_EQ(app_.project_path, absolute) << spelling;
+    }
+    update_recent_projects(app_, ctx, std::string("media/y.vtproject"));
+    EXPECT_EQ(app_.recent_projects,
+              (std::vector<std::string>{(here.folder() / "media" / "y.vtproject").string(), absolute}))
+        << "a file not written yet is spelled the same way";
+    ContextPersistedMemory memory(ctx);
+    EXPECT_EQ(persisted_recent_projects(memory), app_.recent_projects);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/shell/studio_view_build.h"
 #include "app/shell/tests/io_worker_double.h"
 #include "app/state/in_memory_persisted_memory.h"
 #include "app/state/route_persistence.h"
@@ -236,6 +237,28 @@ TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
         EXPECT_FALSE(state_.audition.mix_assist_armed());
         EXPECT_FALSE(control_.playing);
     }
+}
+
+TEST_F(PlaybackControlTest, TheDeviceLineShowsNoRateOrLatencyWhileTheDeviceCannotBeOpened) {
+    const auto device_line = [&] { return build_studio_view(state_, ui_kit::language::English, std::nullopt).device_line; };
+    control_.device_rate = 44'100;
+    EXPECT_EQ(device_line(), "44.1 kHz    \u00B7    8.7 ms");
+    toggle_playback(state_);  // generation 2
+    say(2, io_event::StreamFailed{code_of(EngineError::Device)});
+    poll_io_events(state_);
+    EXPECT_EQ(state_.files.failure, kStatusDeviceUnavailable);
+    EXPECT_EQ(device_line(), "") << "no device is open";
+
+    toggle_playback(state_);  // 3
+    say(3, io_event::StreamStarted{48'000});
+    poll_io_events(state_);
+    EXPECT_EQ(device_line(), "48.0 kHz    \u00B7    8.0 ms");
+    toggle_playback(state_);  // pause
+    stop_playback(control_.worker);  // 4
+    start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 5
+    say(5, io_event::StreamFailed{code_of(EngineError::Busy)});
+    poll_io_events(state_);
+    EXPECT_EQ(device_line(), "48.0 kHz    \u00B7    8.0 ms") << "a busy worker says nothing about the device";
 }
 
 TEST_F(PlaybackControlTest, ALiveSessionStartsWithTheLiveInputText) {

@@ -11,12 +11,15 @@
 #include "app/views/library/library_header.h"
 #include "app/views/library/preset_rows.h"
 #include "app/views/library/section_tile.h"
+#include "base/unicode_text.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"
+#include "toolkit/ui/label.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/scroll_area.h"
+#include "ui_kit/components/icon_button/icon_button.h"
 #include "ui_kit/dialogs/list_header_row.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "ui_kit/theme/theme_visuals.h"
@@ -99,11 +102,30 @@ void show_item_list(toolkit::Ui& ui, const StudioView& view, PageState& page, Ui
     });
 }
 
+// A search that found nothing in one section (the field hides the section select) names that section
+// and offers to search all sounds, keeping what was typed.
+void show_searched_section(toolkit::Ui& area, const StudioView& view, PageState& page) {
+    const std::vector<ui_kit::SelectOption> sections = library_section_options(view.language);
+    if (page.section == 0 || page.section >= sections.size() || trim_white_space(page.search_text).empty()) return;
+    area.add_space(2.0f);
+    toolkit::label(area, sections[page.section].label);
+    area.add_space(8.0f);
+    ui_kit::IconButtonOptions widen;
+    widen.label = app_text(view.language, "Search all sounds");
+    widen.glyph = ui_kit::IconId::Search;
+    widen.style = ui_kit::ControlStyle::Secondary;
+    widen.size = ui_kit::IconButtonSize::Medium;
+    if (ui_kit::icon_button(area, widen).clicked) page.section = 0;
+}
+
 void show_empty_state(toolkit::Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
     const bool library_empty = page.section == PageState::kMyPresetsSection && page.search_text.empty() && !page.favourites_only;
     ui.add_space(16.0f);
     ui.with_layout(toolkit::Layout::top_down(toolkit::Align::Center), [&](toolkit::Ui& area) {
-        if (!library_empty_state(area, library_empty, view.language, actions)) return;
+        if (!library_empty_state(area, library_empty, view.language, actions)) {
+            if (!library_empty) show_searched_section(area, view, page);
+            return;
+        }
         page.search_text.clear();
         page.section = 0;
         page.favourites_only = false;

@@ -1,6 +1,8 @@
 #include "core/audio/wav/wav_writer.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/audio/wav/wav_stream_writer.h"
@@ -33,22 +35,29 @@ std::span<const float> interleaved_frames(const AudioBuffer& buffer, size_t chan
 
 }  // namespace
 
-uint8_t write_wav_file(WriteProgress& progress, const std::string& path, const AudioBuffer& buffer, WavFormat format) {
-    if (!validate_pcm(buffer)) return kWavWriteFailed;
+uint8_t write_wav_file(WriteProgress& progress, const std::string& path, const AudioBuffer& buffer, WavFormat format,
+                       std::string* cause) {
+    const auto failed = [cause](std::string text) {
+        if (cause) *cause = std::move(text);
+        return kWavWriteFailed;
+    };
+    if (!validate_pcm(buffer)) return failed("the audio is not finite PCM at a valid rate");
     const uint16_t channels = buffer.layout.kind == ChannelLayout::Kind::Mono ? 1 : 2;
     const size_t frames = buffer.frame_count();
     WavStreamWriter writer(format, channels);
-    if (!writer.begin(path, buffer.sample_rate, frames)) return kWavWriteFailed;
+    if (auto begun = writer.begin(path, buffer.sample_rate, frames); !begun) return failed(begun.error().message);
     std::vector<float> scratch;
     for (size_t frame = 0; frame < frames; frame += kReportEveryFrames) {
         if (!report(progress, frame, frames)) return kWavCancelled;  // dropping the writer removes the file
         const size_t count = std::min(kReportEveryFrames, frames - frame);
-        if (!writer.append(interleaved_frames(buffer, channels, frame, count, scratch))) return kWavWriteFailed;
+        if (auto appended = writer.append(interleaved_frames(buffer, channels, frame, count, scratch)); !appended)
+            return failed(appended.error().message);
     }
     if (!report(progress, frames, frames)) return kWavCancelled;
     progress.store(1.0f);
     if (progress.cancel_requested()) return kWavCancelled;
-    return writer.finish() ? kWavWritten : kWavWriteFailed;
+    if (auto finished = writer.finish(); !finished) return failed(finished.error().message);
+    return kWavWritten;
 }
 
 }  // namespace veltrane

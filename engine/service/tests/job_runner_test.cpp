@@ -66,7 +66,7 @@ protected:
             std::this_thread::sleep_for(5ms);
         }
         ADD_FAILURE() << "no reply within 15 s";
-        return reply::JobFailed{EngineError::Busy};
+        return reply::JobFailed{EngineError::Busy, {}, {}};
     }
 
     std::vector<float> seen() {

@@ -94,7 +94,7 @@ TEST_F(ProjectJobs, SaveAndOpenRoundTrip) {
         SCOPED_TRACE(with_reference);
         const ProjectSnapshot saved = session(with_reference);
         const auto path = save_project_job(folder_ / "song", saved, kGoOn);
-        ASSERT_TRUE(path.ok()) << static_cast<int>(path.error());
+        ASSERT_TRUE(path.ok()) << path.error().cause;
         EXPECT_EQ(*path, folder_ / "song.vtproject");
 
         const std::string expected = with_reference ? "manifest.json=deflated project.json=deflated "
@@ -106,7 +106,7 @@ TEST_F(ProjectJobs, SaveAndOpenRoundTrip) {
         EXPECT_EQ(std::system(command.c_str()), 0);
 
         const auto opened = open_project_job(*path, kGoOn);
-        ASSERT_TRUE(opened.ok()) << static_cast<int>(opened.error());
+        ASSERT_TRUE(opened.ok()) << opened.error().cause;
         EXPECT_EQ(opened->source.name, saved.source.name);
         EXPECT_NE(opened->source.audio, saved.source.audio);
         EXPECT_TRUE(same_samples(opened->source.audio, saved.source.audio));
@@ -147,7 +147,7 @@ TEST_F(ProjectJobs, FailedSavesLeaveTheTargetAsItWas) {
     invalid.program.morph = 2.0f;
     const auto refused = save_project_job(*first, invalid, kGoOn);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error(), EngineError::Project);
+    EXPECT_EQ(refused.error().error, EngineError::Project);
 
     // With a reference the save hashes in 0..0.5 and copies in 0.5..1.
     for (const auto& [from, to] : {std::pair{0.1f, 0.5f}, std::pair{0.6f, 1.0f}}) {
@@ -158,7 +158,7 @@ TEST_F(ProjectJobs, FailedSavesLeaveTheTargetAsItWas) {
         };
         const auto cancelled = save_project_job(*first, session(true), stop);
         ASSERT_FALSE(cancelled.ok()) << from;
-        EXPECT_EQ(cancelled.error(), EngineError::Write);
+        EXPECT_EQ(cancelled.error().error, EngineError::Write);
         EXPECT_GT(highest, from);
         EXPECT_EQ(project_file_bytes(*first), before);
         EXPECT_EQ(listing(), std::vector<std::string>{"kept.vtproject"});
@@ -232,11 +232,11 @@ TEST_F(ProjectJobs, DamagedProjectsGiveTheirCodes) {
         const fs::path path = write_raw(c.document, std::move(assets));
         const auto opened = open_project_job(path, kGoOn);
         ASSERT_FALSE(opened.ok()) << c.what;
-        EXPECT_EQ(opened.error(), c.code) << c.what;
+        EXPECT_EQ(opened.error().error, c.code) << c.what;
     }
 
     std::ofstream(folder_ / "broken.vtproject") << "not a zip";
-    EXPECT_EQ(open_project_job(folder_ / "broken.vtproject", kGoOn).error(), EngineError::Project);
+    EXPECT_EQ(open_project_job(folder_ / "broken.vtproject", kGoOn).error().error, EngineError::Project);
 }
 
 }  // namespace

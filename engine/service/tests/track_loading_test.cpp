@@ -67,7 +67,8 @@ TEST(LoadAudioTrack, MapsDecodingFailuresToEngineErrors) {
     for (const auto& c : cases) {
         const auto track = load_audio_track(c.path);
         ASSERT_FALSE(track.ok()) << c.path;
-        EXPECT_EQ(track.error(), c.error) << c.path;
+        EXPECT_EQ(track.error().error, c.error) << c.path;
+        EXPECT_FALSE(track.error().cause.empty()) << c.path;
     }
 }
 

@@ -2,7 +2,8 @@
 // A stand-in for the desktop portal on a test's session bus: it owns org.freedesktop.portal.Desktop,
 // offers FileChooser (OpenFile, SaveFile and its version property), records each call with its options,
 // and answers on the request's path as the script says: a response code with URIs, nothing at all, or a
-// forged Response from another connection before its own.
+// forged Response from another connection before its own. A frozen portal never reads its connection (it
+// answers nothing, not even the version); a vanishing one leaves the bus right after taking a call.
 
 #include <systemd/sd-bus.h>
 
@@ -30,10 +31,12 @@ struct PortalCall {
 };
 
 struct PortalScript {
-    std::optional<uint32_t> response;  // none: the portal never answers
-    std::vector<std::string> uris;
+    std::optional<uint32_t> response = std::nullopt;  // none: the portal never answers
+    std::vector<std::string> uris = {};
     bool forged_first = false;  // another connection sends a Response of its own on the path first
     bool offer_chooser = true;  // false: the name is owned but FileChooser is not offered
+    bool frozen = false;        // never reads its connection
+    bool vanish = false;        // leaves the bus after taking a call, without answering it
 };
 
 class FakeFileChooserPortal {
@@ -49,11 +52,17 @@ public:
             throw std::runtime_error("the stand-in portal cannot take its name");
         }
         thread_ = std::thread([this] {
-            while (!stop_) {
+            while (!stop_ && !script_.frozen) {
                 const int processed = sd_bus_process(bus_, nullptr);
                 if (processed < 0) break;
+                if (vanishing_) {
+                    sd_bus_flush(bus_);
+                    sd_bus_close(bus_);
+                    break;
+                }
                 if (processed == 0) sd_bus_wait(bus_, 20'000);
             }
+            ended_ = true;
         });
     }
     ~FakeFileChooserPortal() {
@@ -68,6 +77,9 @@ public:
         std::lock_guard lock(mutex_);
         return calls_;
     }
+
+    // Whether it stopped serving: it left the bus, or the bus went away.
+    bool ended() const { return ended_; }
 
 private:
     static int read_filters(sd_bus_message* m, PortalCall& call) {
@@ -158,6 +170,10 @@ private:
         }
         const int replied = sd_bus_reply_method_return(m, "o", call.request_path.c_str());
         if (replied < 0) return replied;
+        if (self.script_.vanish) {
+            self.vanishing_ = true;
+            return 1;
+        }
         if (self.script_.forged_first) {
             emit_response(self.forger_, call.request_path, 0, {"file:///etc/forged.wav"});
         }
@@ -182,6 +198,8 @@ private:
     sd_bus* forger_ = nullptr;  // a second connection: another sender on the same bus
     sd_bus_slot* slot_ = nullptr;
     std::atomic<bool> stop_{false};
+    std::atomic<bool> ended_{false};
+    bool vanishing_ = false;  // its own thread only
     mutable std::mutex mutex_;
     std::vector<PortalCall> calls_;
     std::thread thread_;

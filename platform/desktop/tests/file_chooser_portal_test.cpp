@@ -1,5 +1,6 @@
 // The desktop portal's file chooser, against a stand-in portal on a private session bus: what the call
-// carries, how each answer ends the dialog exactly once, and which answers count for nothing.
+// carries, how each answer ends the dialog exactly once, which answers count for nothing, a portal that
+// leaves mid-dialog, one the bus starts on demand, and when there is no portal to ask.
 
 #include "platform/desktop/file_chooser_portal.h"
 
@@ -74,8 +75,7 @@ TEST(FileChooserPortal, GlobsAndFileUris) {
 
 TEST(FileChooserPortal, TheCallCarriesParentTitleTokenFilterAndName) {
     test::PrivateSessionBus bus;
-    test::FakeFileChooserPortal portal({1, {}, false, true});
-    ASSERT_TRUE(file_chooser_portal_available());
+    test::FakeFileChooserPortal portal({.response = 1});
     Answers answers;
     {
         PortalFileDialog dialog(save_request(), [&](PortalAnswer answer) { answers.add(std::move(answer)); });
@@ -112,14 +112,16 @@ TEST(FileChooserPortal, EachAnswerEndsTheDialogExactlyOnce) {
         PortalAnswer::Kind kind;
         const char* path;
     } rows[] = {
-        {"chosen", {0, {"file:///music/My%20take.wav", "file:///music/other.wav"}, false, true}, false,
+        {"chosen", {.response = 0, .uris = {"file:///music/My%20take.wav", "file:///music/other.wav"}}, false,
          PortalAnswer::Chosen, "/music/My take.wav"},
-        {"cancelled", {1, {}, false, true}, false, PortalAnswer::Cancelled, ""},
-        {"ended otherwise", {2, {}, false, true}, false, PortalAnswer::Failed, ""},
-        {"not a file URI", {0, {"https://example.com/a.wav"}, false, true}, false, PortalAnswer::Failed, ""},
-        {"chosen without a URI", {0, {}, false, true}, false, PortalAnswer::Failed, ""},
-        {"a forged answer first", {1, {}, true, true}, false, PortalAnswer::Cancelled, ""},
-        {"the bus drops", {std::nullopt, {}, false, true}, true, PortalAnswer::Failed, ""},
+        {"cancelled", {.response = 1}, false, PortalAnswer::Cancelled, ""},
+        {"ended otherwise (Escape, window closed)", {.response = 2}, false, PortalAnswer::Cancelled, ""},
+        {"an unknown code", {.response = 7}, false, PortalAnswer::Failed, ""},
+        {"not a file URI", {.response = 0, .uris = {"https://example.com/a.wav"}}, false, PortalAnswer::Failed, ""},
+        {"chosen without a URI", {.response = 0}, false, PortalAnswer::Failed, ""},
+        {"a forged answer first", {.response = 1, .forged_first = true}, false, PortalAnswer::Cancelled, ""},
+        {"the bus drops", {}, true, PortalAnswer::Failed, ""},
+        {"the portal leaves mid-dialog", {.vanish = true}, false, PortalAnswer::Failed, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -135,12 +137,13 @@ TEST(FileChooserPortal, EachAnswerEndsTheDialogExactlyOnce) {
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].kind, row.kind);
         EXPECT_EQ(got[0].path, row.path);
+        EXPECT_EQ(got[0].cause.empty(), row.kind != PortalAnswer::Failed) << got[0].cause;
     }
 }
 
 TEST(FileChooserPortal, DroppedWhileOpenItNeverAnswers) {
     test::PrivateSessionBus bus;
-    test::FakeFileChooserPortal portal({std::nullopt, {}, false, true});
+    test::FakeFileChooserPortal portal({});
     Answers answers;
     {
         PortalFileDialog dialog(save_request(), [&](PortalAnswer answer) { answers.add(std::move(answer)); });
@@ -151,21 +154,56 @@ TEST(FileChooserPortal, DroppedWhileOpenItNeverAnswers) {
     EXPECT_TRUE(answers.list.empty());
 }
 
-TEST(FileChooserPortal, AvailableOnlyWithAnOwnerOfferingFileChooser) {
+// The kind of the first answer of a save dialog on the current session bus.
+PortalAnswer answer_now() {
+    Answers answers;
+    PortalFileDialog dialog(save_request(), [&](PortalAnswer answer) { answers.add(std::move(answer)); });
+    const std::vector<PortalAnswer> got = answers.settle();
+    return got.empty() ? PortalAnswer{PortalAnswer::Failed, {}, "no answer"} : got[0];
+}
+
+TEST(FileChooserPortal, UnavailableWithoutAPortalOfferingFileChooser) {
     test::PrivateSessionBus bus;
     {
         // A bus address nobody listens on; the private bus restores its own on the way out.
         test::PrivateSessionBus unused;
         unused.stop();
-        EXPECT_FALSE(file_chooser_portal_available()) << "no session bus";
+        EXPECT_EQ(answer_now().kind, PortalAnswer::Unavailable) << "no session bus";
     }
-    EXPECT_FALSE(file_chooser_portal_available()) << "nobody owns the portal's name";
+    EXPECT_EQ(answer_now().kind, PortalAnswer::Unavailable) << "nobody owns or can start the portal's name";
     {
-        test::FakeFileChooserPortal without_chooser({1, {}, false, false});
-        EXPECT_FALSE(file_chooser_portal_available()) << "no FileChooser";
+        test::FakeFileChooserPortal without_chooser({.response = 1, .offer_chooser = false});
+        EXPECT_EQ(answer_now().kind, PortalAnswer::Unavailable) << "no FileChooser";
     }
-    test::FakeFileChooserPortal portal({1, {}, false, true});
-    EXPECT_TRUE(file_chooser_portal_available());
+    {
+        test::FakeFileChooserPortal frozen({.frozen = true});
+        const PortalAnswer silent = answer_now();
+        EXPECT_EQ(silent.kind, PortalAnswer::Unavailable) << "a portal that never answers, once its time is up";
+        EXPECT_FALSE(silent.cause.empty());
+    }
+    test::FakeFileChooserPortal portal({.response = 1});
+    EXPECT_EQ(answer_now().kind, PortalAnswer::Cancelled);
+}
+
+TEST(FileChooserPortal, APortalThatLeftIsNotWaitedForByTheNextDialog) {
+    test::PrivateSessionBus bus;
+    {
+        test::FakeFileChooserPortal vanishing({.vanish = true});
+        const PortalAnswer first = answer_now();
+        EXPECT_EQ(first.kind, PortalAnswer::Failed);
+        EXPECT_NE(first.cause.find("left the session bus"), std::string::npos) << first.cause;
+        EXPECT_EQ(answer_now().kind, PortalAnswer::Unavailable) << "the next dialog falls back";
+    }
+    test::FakeFileChooserPortal successor({.response = 0, .uris = {"file:///music/b.wav"}});
+    EXPECT_EQ(answer_now().path, "/music/b.wav") << "a portal that came back is used again";
+}
+
+TEST(FileChooserPortal, APortalTheBusStartsOnDemandIsUsed) {
+    test::PrivateSessionBus bus({{"org.freedesktop.portal.Desktop",
+                                  std::string(VELTRANE_FAKE_PORTAL_PROGRAM) + " 0 file:///music/started%20late.wav"}});
+    const PortalAnswer answer = answer_now();
+    EXPECT_EQ(answer.kind, PortalAnswer::Chosen) << answer.cause;
+    EXPECT_EQ(answer.path, "/music/started late.wav");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A session bus of a test's own: dbus-daemon listening on a socket in a temporary folder, named by
-// DBUS_SESSION_BUS_ADDRESS while it lives (the earlier value comes back afterwards).
+// DBUS_SESSION_BUS_ADDRESS while it lives (the earlier value comes back afterwards). The bus starts the
+// services given to it on demand, as a desktop's session bus starts the portal.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -8,25 +9,46 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/process/child_process.h"
 
 namespace veltrane::test {
 
+// A service the bus starts when its name is first asked for: the well-known name and the command line.
+struct BusService {
+    std::string name;
+    std::string command;
+};
+
 class PrivateSessionBus {
 public:
-    PrivateSessionBus() {
+    explicit PrivateSessionBus(const std::vector<BusService>& services = {}) {
         char pattern[] = "/tmp/veltrane-bus-XXXXXX";
         if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a test folder");
         folder_ = pattern;
         const std::string address = "unix:path=" + (folder_ / "bus").string();
+        const std::filesystem::path service_folder = folder_ / "services";
+        std::filesystem::create_directory(service_folder);
+        for (const BusService& service : services) {
+            std::ofstream(service_folder / (service.name + ".service"))
+                << "[D-BUS Service]\nName=" << service.name << "\nExec=" << service.command << "\n";
+        }
+        std::ofstream(folder_ / "bus.conf")
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+               "<busconfig><type>session</type><listen>" << address << "</listen>"
+            << "<servicedir>" << service_folder.string() << "</servicedir>"
+            << "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+               "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
         ProcessSpec spec;
         spec.program = "/usr/bin/dbus-daemon";
-        spec.arguments = {"--session", "--nofork", "--address=" + address};
+        spec.arguments = {"--nofork", "--config-file=" + (folder_ / "bus.conf").string()};
         auto daemon = start_process(spec);
         if (!daemon) throw std::runtime_error("cannot start dbus-daemon: " + daemon.error().message);
         daemon_.emplace(std::move(daemon).value());

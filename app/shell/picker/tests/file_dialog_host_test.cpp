@@ -10,11 +10,13 @@
 
 #include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/open_file_dialog.h"
+#include "app/shell/picker/portal_backend.h"
 #include "app/shell/picker/system_dialogs.h"
 #include "app/shell/studio_state.h"
 #include "engine/service/audition_session.h"
 #include "platform/desktop/tests/fake_file_chooser_portal.h"
 #include "platform/desktop/tests/private_session_bus.h"
+#include "toolkit/testing/harness.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {
@@ -209,7 +211,7 @@ TEST(FileDialogHost, DroppingThePendingDialogReleasesItsWaker) {
 
 TEST(FileDialogHost, ThePortalsAnswerWakesTheUiAndIsTakenByThePoll) {
     test::PrivateSessionBus bus;
-    test::FakeFileChooserPortal portal({0, {"file:///music/take%201.wav"}, false, true});
+    test::FakeFileChooserPortal portal({.response = 0, .uris = {"file:///music/take%201.wav"}});
     FileDialogHost host(system_dialog_backend());
     init_file_dialog_host(host, 0xc0ffee);
     CountedWake waking;
@@ -220,6 +222,45 @@ TEST(FileDialogHost, ThePortalsAnswerWakesTheUiAndIsTakenByThePoll) {
     ASSERT_EQ(portal.calls().size(), 1u);
     EXPECT_EQ(portal.calls()[0].parent_window, "x11:c0ffee");
     EXPECT_EQ(portal.calls()[0].title, "Open audio");
+}
+
+// Every call the UI thread makes into the host, timed: a frame is 16 ms, and this limit leaves room for a
+// loaded machine while staying far below the portal's own limits (seconds), which any wait on the portal
+// would reach.
+constexpr auto kUiCallLimit = std::chrono::milliseconds(250);
+
+template <typename Call>
+std::chrono::steady_clock::duration timed(Call&& call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    return std::chrono::steady_clock::now() - start;
+}
+
+TEST(FileDialogHost, APortalThatNeverAnswersNeverHoldsTheUiAndTheOwnChooserTakesOver) {
+    test::PrivateSessionBus bus;
+    test::FakeFileChooserPortal portal({.frozen = true});
+    auto fallback = std::make_shared<FakeBackend>();
+    toolkit::testing::Harness harness;
+    CountedWake waking;
+    std::chrono::steady_clock::duration longest{};
+    const auto note = [&](std::chrono::steady_clock::duration taken) { longest = std::max(longest, taken); };
+    std::optional<FileDialogHost> host(std::in_place, portal_backend(fallback));
+    note(timed([&] { ASSERT_TRUE(open_file_dialog_async(*host, DialogKind::OpenAudio, open_request(), waking.wake)); }));
+    // Frames as the window draws them, until the portal's silence hands the dialog to the fallback.
+    for (int i = 0; i < 1500 && fallback->started.empty(); ++i) {
+        harness.run([&](toolkit::Context& ctx) { note(timed([&] { show_file_chooser(*host, ctx); })); });
+        note(timed([&] { EXPECT_FALSE(poll_file_dialog(*host)); }));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(fallback->started.size(), 1u) << "the program's own chooser shows the same request";
+    EXPECT_EQ(fallback->started[0].request, open_request());
+    EXPECT_GE(waking.count, 2) << "the fallback woke the UI";
+    fallback->last_slot->finish(DialogOutcome::chosen("/music/own.wav"));
+    EXPECT_EQ(poll_file_dialog(*host), (FinishedDialog{DialogKind::OpenAudio, DialogOutcome::chosen("/music/own.wav")}));
+
+    ASSERT_TRUE(open_file_dialog_async(*host, DialogKind::OpenAudio, open_request(), waking.wake));
+    note(timed([&] { host.reset(); }));  // dropped while the portal is still asked
+    EXPECT_LT(longest, kUiCallLimit);
 }
 
 // The application with a fake backend and a Mix Assist-like proposals session: the preview of a factory

@@ -107,6 +107,34 @@ TEST(LibraryPane, QueuesItsActionsFromClicks) {
     }
 }
 
+TEST(LibraryPane, ASearchThatFindsNothingInASectionNamesItAndOffersAllSounds) {
+    // As after saving a preset: the pane shows "My presets", and the search field hides the section select.
+    Harness harness;
+    PaneFixture pane;
+    pane.page.section = PageState::kMyPresetsSection;
+    pane.page.search_open = true;
+    pane.page.search_text = "silk";
+    pane.run(harness);
+    tt::FrameResult frame = pane.run(harness);
+    EXPECT_TRUE(shows(frame, "No results"));
+    EXPECT_TRUE(shows(frame, "My presets")) << "the section that was searched";
+    ASSERT_NE(node_labelled(frame, "Search all sounds"), nullptr);
+    pane.run(harness, tt::click(centre_of(frame, "Search all sounds")));
+    EXPECT_EQ(pane.page.section, 0u);
+    EXPECT_EQ(pane.page.search_text, "silk") << "the search is kept";
+    EXPECT_TRUE(pane.page.search_open);
+    frame = pane.run(harness);
+    EXPECT_TRUE(shows(frame, "Silk Radio"));
+    EXPECT_FALSE(shows(frame, "No results"));
+
+    // Searching all sounds already, or with nothing typed, there is no other section to offer.
+    pane.page.search_text = "zzz";
+    pane.run(harness);
+    frame = pane.run(harness);
+    EXPECT_TRUE(shows(frame, "No results"));
+    EXPECT_EQ(node_labelled(frame, "Search all sounds"), nullptr);
+}
+
 TEST(LibraryPane, EmptyStatesSaveOrClearTheWholeFilter) {
     {
         Harness harness;

@@ -1,0 +1,166 @@
+// Failed jobs through the controller and the studio frame: the failure sheet keeps its summary, shows the
+// file and the system's or decoder's cause under "Technical Details", and "Copy Diagnostics" copies them.
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/shell/job_submission.h"
+#include "app/shell/picker/open_file_dialog.h"
+#include "app/shell/studio_app.h"
+#include "app/shell/studio_state.h"
+#include "app/views/studio/tests/studio_test_support.h"
+#include "platform/files/file_ops.h"
+#include "toolkit/testing/harness.h"
+
+namespace veltrane {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using toolkit::testing::FrameResult;
+
+// Dialogs that end as soon as they start, with the path the test chose.
+class ChosenPathDialogs final : public DialogBackend {
+public:
+    std::unique_ptr<RunningDialog> start(const DialogDescription&, std::shared_ptr<DialogSlot> slot) override {
+        slot->finish(DialogOutcome::chosen(path));
+        return std::make_unique<RunningDialog>();
+    }
+    std::string path;
+};
+
+// Writes fail as on a full disk.
+FileOps full_disk_ops() {
+    FileOps ops = system_file_ops();
+    ops.write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    ops.pwrite = [](int, const void*, size_t, off_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    return ops;
+}
+
+class FailureDetails : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("veltrane-failure-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        harness_.run([&](toolkit::Context& ctx) { app_ = default_app_state(ctx, false); });
+        StudioState& state = app_->state();
+        state.jobs = JobQueue(std::move(spawn_job_worker(WakeHandle{}).value()));
+        set_file_dialog_backend(state.dialogs, dialogs_);
+        state.window_focused = true;
+    }
+    void TearDown() override {
+        app_.reset();
+        fs::remove_all(folder_);
+    }
+
+    FrameResult frame(std::vector<toolkit::Event> events = {}) {
+        return harness_.run(std::move(events), [&](toolkit::Context& ctx) {
+            app_->frame_logic(ctx);
+            app_->frame_ui(ctx);
+        });
+    }
+    // Frames until the job has answered, at most 15 s.
+    void settle() {
+        StudioState& state = app_->state();
+        for (int i = 0; i < 3000 && (state.jobs.busy() || state.jobs.has_parked()); ++i) {
+            frame();
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_FALSE(state.jobs.busy());
+        frame();
+    }
+    // Runs a dialog of `kind` that picks `path`, then the job it starts.
+    void pick(DialogKind kind, const fs::path& path) {
+        dialogs_->path = path.string();
+        ASSERT_TRUE(open_file_dialog(app_->state(), kind, ui_kit::language::English));
+        frame();  // takes the dialog's answer and hands the job over
+        settle();
+    }
+    // Opens the technical section of the sheet (the section remembers being open) and copies the
+    // diagnostics; the frame after the copy.
+    FrameResult open_details_and_copy(const std::string& first_line) {
+        FrameResult shown = frame();
+        if (!studio_test::shows(shown, first_line)) {
+            frame(toolkit::testing::click(studio_test::centre_of(shown, "Technical Details")));
+            shown = frame();
+        }
+        frame({toolkit::testing::move_to(studio_test::centre_of(shown, "Copy Diagnostics"))});
+        return frame(toolkit::testing::click(studio_test::centre_of(frame(), "Copy Diagnostics")));
+    }
+
+    toolkit::testing::Harness harness_;
+    std::shared_ptr<ChosenPathDialogs> dialogs_ = std::make_shared<ChosenPathDialogs>();
+    std::unique_ptr<StudioApp> app_;
+    fs::path folder_;
+};
+
+TEST_F(FailureDetails, TheSheetAndTheDiagnosticsNameTheFileAndTheCause) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::optional<std::string> contents;  // none: no file
+        DialogKind kind;
+        const char* cause;  // a part of the cause the system or the decoder gives
+    } rows[] = {
+        {"missing file", "gone.wav", std::nullopt, DialogKind::OpenAudio, "No such file or directory"},
+        {"not audio", "tool.py", "import sys\nprint(sys.argv)\n", DialogKind::OpenAudio, "Invalid data"},
+        {"truncated header", "cut.wav", std::string("RIFF\x24\x10\x00\x00WAVEfmt \x10\x00", 18), DialogKind::OpenAudio,
+         "Probe failed"},
+        {"full disk", "mix.wav", std::nullopt, DialogKind::ExportWav24, "No space left on device"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StudioState& state = app_->state();
+        const fs::path path = folder_ / row.file;
+        if (row.contents) std::ofstream(path, std::ios::binary) << *row.contents;
+        if (row.kind == DialogKind::ExportWav24) {
+            state.files.source = LoadedAudio{"/music/a.wav", "a.wav",
+                                             track_from_interleaved(48000, std::vector<float>(9600, 0.1f)).value(),
+                                             std::nullopt};
+            const FileOps full = full_disk_ops();
+            const ScopedFileOps on_a_full_disk(full);
+            pick(row.kind, path);
+        } else {
+            pick(row.kind, path);
+        }
+
+        EXPECT_EQ(state.files.failure, "File error") << "the summary stays the failure's own text";
+        const std::string details = state.files.failure_details;
+        EXPECT_NE(details.find("File: " + path.string()), std::string::npos) << details;
+        const size_t cause = details.find("\nCause: ");
+        ASSERT_NE(cause, std::string::npos) << details;
+        EXPECT_NE(details.find(row.cause, cause), std::string::npos) << details;
+
+        const FrameResult copied = open_details_and_copy("File: " + path.string());
+        const std::vector<std::string> drawn = studio_test::texts(copied);
+        const auto drawn_line = [&](const std::string& line) { return std::find(drawn.begin(), drawn.end(), line) != drawn.end(); };
+        EXPECT_TRUE(drawn_line("File error"));
+        EXPECT_TRUE(drawn_line("File: " + path.string())) << "under Technical Details";
+        EXPECT_TRUE(drawn_line(details.substr(cause + 1)));
+        EXPECT_NE(copied.platform.copied_text.find("Summary: File error\nDetails:\n" + details), std::string::npos)
+            << copied.platform.copied_text;
+
+        frame({toolkit::testing::press(toolkit::Key::Escape)});
+        frame();
+        harness_.advance(2.0);  // the copy button's "Copied" has gone before the next row copies
+        EXPECT_TRUE(state.files.failure.empty());
+        EXPECT_TRUE(state.files.failure_details.empty()) << "the details go with their sheet";
+    }
+}
+
+}  // namespace
+}  // namespace veltrane

@@ -57,6 +57,7 @@ struct StudioView {
     std::string status;        // the status line
     std::string device_line;   // rate and latency
     std::optional<std::string> job_caption;  // the progress sheet's caption
+    bool file_dialog_open = false;  // a file dialog runs: it holds the keyboard as a sheet does
 
     DeviceLists devices;
     Route route;                                // the current audio route

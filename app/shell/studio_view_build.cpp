@@ -85,6 +85,7 @@ StudioView build_studio_view(const StudioState& app, ui_kit::LanguageCode langua
     view.title = title_line(language, app.project_path, source_name, session_differs_from_saved(app));
     view.source_label = source_label(language, app.hosted, app.live, source_name);
     view.job_caption = app.progress_caption;
+    view.file_dialog_open = app.dialogs.pending();
 
     if (const std::optional<AuditionSession>& session = app.audition.session()) {
         view.proposals = proposals_view(*session, app.audition.main());

@@ -58,6 +58,7 @@ struct StudioView {
     std::string device_line;   // rate and latency; empty while no device can be opened
     std::string failure_details;  // the failure sheet's technical section; empty when there is none
     std::optional<std::string> job_caption;  // the progress sheet's caption
+    bool file_dialog_open = false;  // a file dialog runs: it holds the keyboard as a sheet does
 
     DeviceLists devices;
     Route route;                                // the current audio route

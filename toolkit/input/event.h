@@ -43,6 +43,9 @@ struct PointerButtonEvent {
     PointerButton button = PointerButton::Primary;
     bool pressed = true;
     Modifiers modifiers;
+    // When the button moved, on the clock of the frame's time; none: at the frame's time. Clicks pair into
+    // double clicks by this, whichever frames read them.
+    std::optional<double> time{};
 };
 
 // The pointer left the window.

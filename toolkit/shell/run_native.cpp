@@ -194,6 +194,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     bool text_input = false;
     int frame_index = 0;
     const auto start = Clock::now();
+    translator.set_clock_origin(SDL_GetTicks());
     auto last_save = start;
     // When the next frame is due; none: only an event brings one.
     bool repaint_wanted = true;

@@ -148,9 +148,10 @@ void SdlInputTranslator::translate(const SDL_Event& e, std::vector<Event>& out) 
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
                 const Vec2 at = point(e.button.x, e.button.y);
                 const Modifiers mods = modifiers_from_sdl(SDL_GetModState());
+                const double time = static_cast<uint32_t>(e.button.timestamp - origin_ticks_) / 1000.0;
                 if (*button == PointerButton::Primary && std::exchange(press_dropped_, false) && !down)
-                    out.push_back(PointerButtonEvent{at, *button, true, mods});
-                out.push_back(PointerButtonEvent{at, *button, down, mods});
+                    out.push_back(PointerButtonEvent{at, *button, true, mods, time});
+                out.push_back(PointerButtonEvent{at, *button, down, mods, time});
             }
             return;
         case SDL_MOUSEWHEEL: {

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_events.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,6 +21,9 @@ public:
 
     // Points per window coordinate: 1 / zoom (window coordinates are unscaled points on this platform).
     void set_points_per_window_unit(float scale) { scale_ = scale; }
+    // SDL's tick count (milliseconds) when the frames' clock reads 0: button events carry their time on that
+    // clock, so clicks pair by when they happened rather than by the frame that reads them.
+    void set_clock_origin(uint32_t ticks) { origin_ticks_ = ticks; }
 
     // Appends the toolkit events of one SDL event. Ctrl+C, Ctrl+X and Ctrl+V become copy, cut and paste;
     // SDL_TEXTEDITING becomes an input-method pre-edit; dropped files arrive as one event per drop.
@@ -37,6 +41,7 @@ private:
 
     std::function<std::string()> clipboard_;
     float scale_ = 1.0f;
+    uint32_t origin_ticks_ = 0;
     bool composing_ = false;
     bool release_pending_ = false;  // the toolkit still holds the button the window manager took
     bool press_dropped_ = false;    // SDL still holds it, and drops the next press

@@ -105,9 +105,11 @@ bool listed(const std::vector<WidgetRecord>& order, WidgetId id) {
 }
 
 // Keeps the keyboard inside the topmost modal: a modal that closed hands the focus back to the widget that
-// had it when the modal opened; one that opened, or finds the focus beneath it, takes the focus to its first
-// widget (a widget inside that asked for the focus keeps it). A modal opened by the pointer takes the focus
-// quietly: its first widget lights no ring until a key is pressed.
+// had it when the modal opened, unless a widget shown since, within reach, asked for the focus (a dialog that
+// follows the closed one and put the keyboard in its field); one that opened, or finds the focus beneath it,
+// takes the focus to its first widget (a widget inside that asked for the focus keeps it). A modal that
+// follows a closed one hands back, when it closes in turn, what the closed one would have. A modal opened by
+// the pointer takes the focus quietly: its first widget lights no ring until a key is pressed.
 void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<WidgetRecord>& order) {
     FocusState& focus = state.focus;
     const bool keyboard_last = follow_last_press(ctx).keyboard_last;
@@ -116,14 +118,15 @@ void hold_focus_in_modals(Context& ctx, UiState& state, const std::vector<Widget
         handed_back = focus.held.back().before;
         focus.held.pop_back();
     }
-    if (handed_back) set_focus(ctx, focus, *handed_back);
+    const bool asked_since = focus.focused && listed(order, *focus.focused);
+    if (handed_back && !asked_since) set_focus(ctx, focus, *handed_back);
     // Input of the previous pass may have closed a modal, which shows as gone only at the next pass: run it.
     if (!focus.held.empty() && focus.input_last_pass) ctx.request_repaint();
     focus.input_last_pass = !ctx.input().events().empty();
     const std::optional<LayerId> top = topmost_modal(ctx, state);
     if (!top) return;
     const bool opened = focus.held.empty() || focus.held.back().modal != *top;
-    if (opened) focus.held.push_back({*top, focus.focused});
+    if (opened) focus.held.push_back({*top, handed_back.value_or(focus.focused)});
     const bool inside = focus.focused && listed(order, *focus.focused);
     if (!inside && (opened || focus.focused)) {
         set_focus(ctx, focus, tab_target(order, std::nullopt, false));

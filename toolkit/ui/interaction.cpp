@@ -20,9 +20,11 @@ bool covered_at(const UiState& s, const InteractRequest& w, Vec2 pos) {
     });
 }
 
+// The pass's last release of the button: both clicks of a double click read in one slow frame count as the
+// double click they are.
 const ReleaseRecord* release_of(const UiState& s, PointerButton button) {
-    for (const ReleaseRecord& release : s.releases) {
-        if (release.button == button) return &release;
+    for (auto release = s.releases.rbegin(); release != s.releases.rend(); ++release) {
+        if (release->button == button) return &*release;
     }
     return nullptr;
 }

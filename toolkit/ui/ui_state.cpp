@@ -19,7 +19,8 @@ bool drawn_above(Context& ctx, const LayerId& a, const LayerId& b) {
 
 float distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// Turns the pass's pointer events into presses, releases and the drag threshold crossing.
+// Turns the pass's pointer events into presses, releases and the drag threshold crossing. Presses pair into
+// multiple clicks by when they happened (the event's time, else the frame's), not by the frame that reads them.
 void read_pointer_events(Context& ctx, UiState& s) {
     const double time = ctx.input().time();
     for (const Event& event : ctx.input().events()) {
@@ -30,10 +31,11 @@ void read_pointer_events(Context& ctx, UiState& s) {
             }
         } else if (const auto* button = std::get_if<PointerButtonEvent>(&event)) {
             if (button->pressed) {
-                const bool repeat = time - s.last_click_time <= kMultiClickInterval &&
+                const double pressed_at = button->time.value_or(time);
+                const bool repeat = pressed_at - s.last_click_time <= kMultiClickInterval &&
                                     distance(button->pos, s.last_click_pos) <= kMaxClickDistance;
                 s.click_streak = repeat ? s.click_streak + 1 : 1;
-                s.last_click_time = time;
+                s.last_click_time = pressed_at;
                 s.last_click_pos = button->pos;
                 s.press_origin = button->pos;
                 s.press_moved_far = false;

@@ -8,7 +8,7 @@ namespace {
 class ChooserDialog final : public RunningDialog {
 public:
     ChooserDialog(const DialogDescription& description, std::shared_ptr<DialogSlot> slot)
-        : state_(open_chooser(description.request, chooser_start_folder(description.start_folder))),
+        : state_(open_chooser(description.request, chooser_start_folder(description.start_folders))),
           slot_(std::move(slot)) {}
 
     void show(toolkit::Context& ctx) override {

@@ -6,6 +6,8 @@
 namespace veltrane {
 namespace {
 
+namespace fs = std::filesystem;
+
 std::vector<std::string> filter_extensions(const DialogRequest& request) {
     std::vector<std::string> extensions;
     for (const DialogFilter& filter : request.filters) {
@@ -13,6 +15,18 @@ std::vector<std::string> filter_extensions(const DialogRequest& request) {
     }
     return extensions;
 }
+
+void list_again(ChooserState& chooser, const std::string& folder) {
+    chooser.listing = list_folder(folder, filter_extensions(chooser.request), chooser.show_hidden);
+    chooser.selected.reset();
+}
+
+bool is_folder_at(const std::string& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+std::optional<DialogOutcome> choose_typed_path(ChooserState& chooser);
 
 std::optional<DialogOutcome> choose_entry(ChooserState& chooser, const FolderEntry& entry) {
     const std::string path = path_in_folder(chooser.listing.folder, entry.name);
@@ -22,7 +36,54 @@ std::optional<DialogOutcome> choose_entry(ChooserState& chooser, const FolderEnt
     }
     if (!is_save_chooser(chooser)) return DialogOutcome::chosen(path);
     chooser.name = entry.name;
-    return choose(chooser);
+    chooser.selected.reset();
+    return choose_typed_path(chooser);
+}
+
+// The typed text names a file to save: refused when it names no file or its folder does not exist; asks
+// first when the file exists.
+std::optional<DialogOutcome> save_at(ChooserState& chooser, const std::string& path) {
+    const std::string_view typed = chooser.name;
+    if (typed.ends_with('/')) {
+        chooser.name_problem = FileNameProblem::NotFound;  // a folder that does not exist
+        return std::nullopt;
+    }
+    const std::string file_name = fs::path(path).filename().string();
+    if (file_name.empty() || file_name == "." || file_name == "..") {
+        chooser.name_problem = FileNameProblem::Empty;
+        return std::nullopt;
+    }
+    if (!is_folder_at(parent_folder(path))) {
+        chooser.name_problem = FileNameProblem::NotFound;
+        return std::nullopt;
+    }
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(path, error))) {
+        chooser.replace_path = path;
+        return std::nullopt;
+    }
+    return DialogOutcome::chosen(path);
+}
+
+std::optional<DialogOutcome> choose_typed_path(ChooserState& chooser) {
+    chooser.name_problem = FileNameProblem::Fine;
+    const std::string path = resolve_typed_path(chooser.listing.folder, chooser.name);
+    if (path.empty()) {
+        if (is_save_chooser(chooser)) chooser.name_problem = FileNameProblem::Empty;
+        return std::nullopt;
+    }
+    if (is_folder_at(path)) {
+        std::error_code error;
+        const fs::path canonical = fs::canonical(path, error);
+        enter_folder(chooser, error ? path : canonical.string());
+        if (is_save_chooser(chooser)) chooser.name = chooser.request.save_name.value_or("");
+        return std::nullopt;
+    }
+    if (is_save_chooser(chooser)) return save_at(chooser, path);
+    std::error_code error;
+    if (fs::exists(fs::status(path, error))) return DialogOutcome::chosen(path);
+    chooser.name_problem = FileNameProblem::NotFound;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -50,15 +111,22 @@ const FolderEntry* chooser_row_entry(const ChooserState& chooser, size_t row) {
 }
 
 void enter_folder(ChooserState& chooser, const std::string& folder) {
-    chooser.listing = list_folder(folder, filter_extensions(chooser.request));
-    chooser.selected.reset();
+    list_again(chooser, folder);
+    if (!is_save_chooser(chooser)) chooser.name.clear();
+    chooser.name_problem = FileNameProblem::Fine;
+}
+
+void show_hidden_entries(ChooserState& chooser, bool show) {
+    if (chooser.show_hidden == show) return;
+    chooser.show_hidden = show;
+    list_again(chooser, chooser.listing.folder);
 }
 
 void select_row(ChooserState& chooser, size_t row) {
     if (row >= chooser_row_count(chooser)) return;
     chooser.selected = row;
     const FolderEntry* entry = chooser_row_entry(chooser, row);
-    if (entry && !entry->folder && is_save_chooser(chooser)) {
+    if (entry && !entry->folder) {
         chooser.name = entry->name;
         chooser.name_problem = FileNameProblem::Fine;
     }
@@ -77,22 +145,7 @@ std::optional<DialogOutcome> choose(ChooserState& chooser) {
         const bool folder_row = entry == nullptr || entry->folder;
         if (!is_save_chooser(chooser) || folder_row) return activate_row(chooser, *chooser.selected);
     }
-    if (!is_save_chooser(chooser)) return std::nullopt;
-    chooser.name_problem = file_name_problem(chooser.name);
-    if (chooser.name_problem != FileNameProblem::Fine) return std::nullopt;
-    const std::string path = path_in_folder(chooser.listing.folder, chooser.name);
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (std::filesystem::is_directory(status)) {
-        enter_folder(chooser, path);
-        chooser.name.clear();
-        return std::nullopt;
-    }
-    if (std::filesystem::exists(status)) {
-        chooser.replace_path = path;
-        return std::nullopt;
-    }
-    return DialogOutcome::chosen(path);
+    return choose_typed_path(chooser);
 }
 
 std::optional<DialogOutcome> answer_replace(ChooserState& chooser, bool replace) {

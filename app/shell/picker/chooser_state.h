@@ -1,7 +1,8 @@
 #pragma once
 // The program's own file chooser, as state and the steps a person takes in it, apart from drawing: the
-// folder shown with a parent-folder row above its entries, the selected row, the typed name of a save
-// dialog, the refusal shown under it, and the question before saving over an existing file. UI thread.
+// folder shown with a parent-folder row above its entries, the selected row, the typed name or path, the
+// refusal shown under it, whether hidden entries show, and the question before saving over an existing
+// file. UI thread.
 
 #include <cstddef>
 #include <optional>
@@ -16,10 +17,12 @@ struct ChooserState {
     DialogRequest request;
     FolderListing listing;
     std::optional<size_t> selected;  // a row: with a parent row it is row 0, and the entries follow
-    std::string name;                // save dialogs: the file name being typed
+    // The name or path being typed: a save chooser starts with the default name, an open chooser empty.
+    std::string name;
     FileNameProblem name_problem = FileNameProblem::Fine;  // why the last choice of the name was refused
+    bool show_hidden = false;                 // entries whose names start with "." are listed
     std::optional<std::string> replace_path;  // asking whether to save over this existing file
-    bool name_needs_focus = true;  // a save chooser puts the keyboard in its name field once, at the start
+    bool name_needs_focus = true;  // the chooser puts the keyboard in its name field once, at the start
 };
 
 // The chooser for a request in `start_folder` (see chooser_start_folder), the name field holding the
@@ -33,18 +36,24 @@ size_t chooser_row_count(const ChooserState& chooser);
 // The entry of a row; none for the parent row or a row past the end.
 const FolderEntry* chooser_row_entry(const ChooserState& chooser, size_t row);
 
-// Lists `folder` in place of the current one; nothing is selected then.
+// Lists `folder` in place of the current one; nothing is selected then. An open chooser's typed text is
+// cleared, a save chooser's name kept.
 void enter_folder(ChooserState& chooser, const std::string& folder);
 
-// A click on a row: selects it; in a save chooser a file row's name fills the name field.
+// Lists the folder again with or without its hidden entries.
+void show_hidden_entries(ChooserState& chooser, bool show);
+
+// A click on a row: selects it; a file row's name fills the name field.
 void select_row(ChooserState& chooser, size_t row);
 
 // A double click on a row: enters a folder (or the parent), chooses a file.
 std::optional<DialogOutcome> activate_row(ChooserState& chooser, size_t row);
 
-// The chooser's main button, or Enter: enters a selected folder (or the parent). Otherwise, open: chooses
-// the selected file; save: refuses an empty name or one holding "/" (kept in `name_problem`), enters a folder of that name,
-// asks first when a file of that name exists, else chooses the path.
+// The chooser's main button, or Return: activates a selected folder row (or the parent), and in an open
+// chooser a selected file row. Otherwise it reads the typed name or path (see resolve_typed_path) from the
+// folder shown: an existing folder is entered (a save chooser's name goes back to the default); an open
+// chooser chooses an existing file; a save chooser asks first when the file exists, else chooses the path
+// when its folder exists. A refusal is kept in `name_problem`.
 std::optional<DialogOutcome> choose(ChooserState& chooser);
 
 // The answer to the replace question: the path when replacing; otherwise back to the chooser.

@@ -17,6 +17,7 @@
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
+#include "ui_kit/toggle.h"
 
 namespace veltrane {
 namespace {
@@ -45,6 +46,7 @@ struct ChooserTexts {
 struct ChooserEvents {
     std::optional<size_t> clicked_row;
     std::optional<size_t> activated_row;
+    std::optional<bool> show_hidden;
     bool main_button = false;
     bool cancel_button = false;
 };
@@ -119,14 +121,15 @@ std::string filter_line(const DialogRequest& request) {
 std::string name_problem_text(FileNameProblem problem, const ChooserTexts& texts) {
     switch (problem) {
         case FileNameProblem::Empty: return texts.app("Enter a file name");
-        case FileNameProblem::Slash: return texts.app("A file name cannot contain /");
+        case FileNameProblem::NotFound: return texts.app("No such file or folder");
         case FileNameProblem::Fine: break;
     }
     return {};
 }
 
+// The name field takes a file name or a path ("/…", "~/…", or from the folder shown); it comes first, so the
+// keyboard starts there and Tab goes on to the list and the buttons.
 void show_name_field(Ui& ui, ChooserState& chooser, const ChooserTexts& texts) {
-    ui.add_space(12.0f);
     toolkit::Label(texts.app("File name")).sized(kNoteSize).show(ui);
     ui.add_space(4.0f);
     ui_kit::TextInputOptions field;
@@ -138,12 +141,23 @@ void show_name_field(Ui& ui, ChooserState& chooser, const ChooserTexts& texts) {
         field.status = ui_kit::FieldStatus::error(name_problem_text(chooser.name_problem, texts));
     }
     const toolkit::Response response = ui_kit::show_text_input(ui, field);
-    if (response.changed) chooser.name_problem = FileNameProblem::Fine;
+    if (response.changed) {
+        chooser.name_problem = FileNameProblem::Fine;
+        chooser.selected.reset();  // what was typed last is what Return takes
+    }
     if (std::exchange(chooser.name_needs_focus, false)) toolkit::request_focus(ui.ctx(), response.id);
+    ui.add_space(10.0f);
+}
+
+void show_hidden_toggle(Ui& ui, const ChooserState& chooser, const ChooserTexts& texts, ChooserEvents& events) {
+    bool show = chooser.show_hidden;
+    ui_kit::show_toggle(ui, {texts.app("Show hidden files"), show, ui_kit::ControlSize::Small});
+    if (show != chooser.show_hidden) events.show_hidden = show;
 }
 
 void show_browser(Ui& ui, ChooserState& chooser, const ChooserTexts& texts, const ui_kit::KitTheme& theme,
                   ChooserEvents& events) {
+    show_name_field(ui, chooser, texts);
     toolkit::Label(chooser.listing.folder).sized(kNoteSize).coloured(theme.text_muted).wrapped(true).show(ui);
     ui.add_space(6.0f);
     show_rows(ui, chooser, texts, theme, events);
@@ -152,7 +166,8 @@ void show_browser(Ui& ui, ChooserState& chooser, const ChooserTexts& texts, cons
         toolkit::Label(texts.app("This folder cannot be read")).sized(kNoteSize).coloured(theme.danger).show(ui);
     }
     toolkit::Label(filter_line(chooser.request)).sized(kNoteSize).coloured(theme.text_muted).wrapped(true).show(ui);
-    if (is_save_chooser(chooser)) show_name_field(ui, chooser, texts);
+    ui.add_space(6.0f);
+    show_hidden_toggle(ui, chooser, texts, events);
     ui.add_space(4.0f);
 }
 
@@ -198,7 +213,7 @@ std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& c
     const bool save = is_save_chooser(chooser);
     options.header = {chooser.request.title.value_or(""), texts.kit("window.close"),
                       save ? std::nullopt : std::optional<std::string>(texts.kit("action.choose_file")),
-                      save ? ui_kit::IconId::Save : ui_kit::IconId::FolderOpen, ui_kit::HeaderTone::Accent, true};
+                      save ? ui_kit::IconId::Save : ui_kit::IconId::FolderOpen, ui_kit::HeaderTone::Accent, false};
     if (chooser.replace_path) {
         options.header.icon = ui_kit::IconId::Warning;
         options.header.tone = ui_kit::HeaderTone::Warning;
@@ -222,6 +237,10 @@ std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& c
         return std::nullopt;
     }
     if (events.cancel_button || shown.close_requested) return DialogOutcome::cancelled();
+    if (events.show_hidden) {  // Return on the focused switch only flips it
+        show_hidden_entries(chooser, *events.show_hidden);
+        return std::nullopt;
+    }
     if (events.activated_row) return activate_row(chooser, *events.activated_row);
     if (events.clicked_row) select_row(chooser, *events.clicked_row);
     if (events.main_button || enter) return choose(chooser);

@@ -1,8 +1,9 @@
 #pragma once
-// The program's own file chooser drawn as the kit modal over the window: the folder's path, its rows in
-// a scrolled list (the parent folder, sub-folders, matching files), the filter, a name field for saving,
-// and the question before saving over a file. It keeps the list's scroll under "vlt.file-chooser"; the
-// rest lives in the caller's ChooserState. UI thread.
+// The program's own file chooser drawn as the kit modal over the window: a name field that also takes a
+// path, the folder's path, its rows in a scrolled list (the parent folder, sub-folders, matching files), the
+// filter, a switch for hidden entries, and the question before saving over a file. The keyboard starts in
+// the name field; Tab goes on to the list, then the switch and the buttons; Return chooses. It keeps the
+// list's scroll under "vlt.file-chooser"; the rest lives in the caller's ChooserState. UI thread.
 
 #include <optional>
 #include <string_view>
@@ -17,7 +18,7 @@ toolkit::WidgetId chooser_entry_id(std::string_view name);
 toolkit::WidgetId chooser_parent_row_id();
 
 // Draws one frame of the chooser; the outcome once a file was chosen or the chooser was cancelled (its
-// Cancel button, Escape, the close button or a click beside it).
+// Cancel button, Escape or a click beside it).
 std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& chooser);
 
 }  // namespace veltrane

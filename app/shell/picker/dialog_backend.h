@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/shell/picker/dialog_request.h"
 
@@ -56,7 +57,8 @@ private:
 struct DialogDescription {
     std::string parent_window;  // "x11:<window id in hex>", or empty without a parent
     DialogRequest request;
-    std::string start_folder;  // the program's chooser starts here; empty: the home folder
+    // The program's own chooser starts in the first of these that is a folder; none is: the home folder.
+    std::vector<std::string> start_folders;
 };
 
 // A started dialog. Dropping it ends the dialog and any thread of its own; it never calls the slot after.

@@ -29,10 +29,18 @@ void set_file_dialog_backend(FileDialogHost& host, std::shared_ptr<DialogBackend
     host.backend_ = std::move(backend);
 }
 
+void set_file_dialog_current_files(FileDialogHost& host, std::vector<std::string> paths) {
+    host.current_files_ = std::move(paths);
+}
+
 bool open_file_dialog_async(FileDialogHost& host, DialogKind kind, DialogRequest request, const WakeHandle& wake) {
     if (host.pending_) return false;
     auto slot = std::make_shared<DialogSlot>([wake] { wake(); });
-    DialogDescription description{host.parent_window_, std::move(request), host.last_chosen_folder_};
+    DialogDescription description{host.parent_window_, std::move(request), {}};
+    for (const std::string& file : host.current_files_) {
+        description.start_folders.push_back(std::filesystem::path(file).parent_path().string());
+    }
+    description.start_folders.push_back(host.last_chosen_folder_);
     std::unique_ptr<RunningDialog> dialog = host.backend_->start(description, slot);
     host.pending_ = FileDialogHost::Pending{kind, slot, std::move(dialog)};
     slot->wake();

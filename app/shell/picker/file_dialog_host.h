@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/shell/picker/dialog_backend.h"
 #include "app/shell/picker/dialog_request.h"
@@ -34,6 +36,7 @@ public:
 private:
     friend void init_file_dialog_host(FileDialogHost&, std::optional<uint64_t>);
     friend void set_file_dialog_backend(FileDialogHost&, std::shared_ptr<DialogBackend>);
+    friend void set_file_dialog_current_files(FileDialogHost&, std::vector<std::string>);
     friend bool open_file_dialog_async(FileDialogHost&, DialogKind, DialogRequest, const WakeHandle&);
     friend std::optional<FinishedDialog> poll_file_dialog(FileDialogHost&);
     friend void show_file_chooser(FileDialogHost&, toolkit::Context&);
@@ -46,6 +49,7 @@ private:
 
     std::shared_ptr<DialogBackend> backend_;
     std::string parent_window_;     // the template's parent; empty until the main window is known
+    std::vector<std::string> current_files_;  // the files the program has open, the most fitting first
     std::string last_chosen_folder_;  // the folder of the last chosen file of this run
     std::optional<Pending> pending_;
 };
@@ -55,6 +59,10 @@ void init_file_dialog_host(FileDialogHost& host, std::optional<uint64_t> x11_win
 
 // Shows later dialogs through `backend` (tests put their fake here); a pending dialog runs on where it is.
 void set_file_dialog_backend(FileDialogHost& host, std::shared_ptr<DialogBackend> backend);
+
+// The files the program has open, the one that fits the next dialog best first: a dialog starts in the
+// folder of the first of them, else in the folder of the last chosen file.
+void set_file_dialog_current_files(FileDialogHost& host, std::vector<std::string> paths);
 
 // Starts the dialog and wakes the UI once, so the next frame polls: true. False, and nothing else, while a
 // dialog is pending.

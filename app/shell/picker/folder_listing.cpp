@@ -26,14 +26,14 @@ bool is_folder(const std::string& path) {
 
 }  // namespace
 
-FolderListing list_folder(const std::string& folder, const std::vector<std::string>& extensions) {
+FolderListing list_folder(const std::string& folder, const std::vector<std::string>& extensions, bool hidden) {
     FolderListing listing{folder, {}, true};
     std::error_code error;
     fs::directory_iterator it(folder, error);
     std::vector<FolderEntry> folders, files;
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
         std::string name = it->path().filename().string();
-        if (name.empty() || name.front() == '.') continue;
+        if (name.empty() || (!hidden && name.front() == '.')) continue;
         std::error_code status_error;
         const fs::file_status status = it->status(status_error);  // follows links
         if (status_error) continue;
@@ -55,9 +55,11 @@ FolderListing list_folder(const std::string& folder, const std::vector<std::stri
     return listing;
 }
 
-std::string chooser_start_folder(const std::string& preferred) {
+std::string chooser_start_folder(const std::vector<std::string>& preferred) {
     const char* home = std::getenv("HOME");
-    for (const std::string& candidate : {preferred, std::string(home ? home : "")}) {
+    std::vector<std::string> candidates = preferred;
+    candidates.emplace_back(home ? home : "");
+    for (const std::string& candidate : candidates) {
         if (candidate.empty() || candidate.front() != '/' || !is_folder(candidate)) continue;
         std::error_code error;
         const fs::path canonical = fs::canonical(candidate, error);  // no "..", links or trailing "/"
@@ -75,10 +77,21 @@ std::string path_in_folder(const std::string& folder, std::string_view name) {
     return (fs::path(folder) / fs::path(name)).string();
 }
 
-FileNameProblem file_name_problem(std::string_view name) {
-    if (name.find('/') != std::string_view::npos) return FileNameProblem::Slash;
-    if (name.empty() || name == "." || name == "..") return FileNameProblem::Empty;
-    return FileNameProblem::Fine;
+std::string resolve_typed_path(const std::string& folder, std::string_view typed) {
+    if (typed.empty()) return {};
+    fs::path path;
+    const char* home = std::getenv("HOME");
+    const bool from_home = home && *home && (typed == "~" || typed.starts_with("~/"));
+    if (from_home) {
+        path = fs::path(home) / fs::path(typed.substr(std::min<size_t>(2, typed.size())));
+    } else if (typed.front() == '/') {
+        path = fs::path(typed);
+    } else {
+        path = fs::path(folder) / fs::path(typed);
+    }
+    std::string resolved = path.lexically_normal().string();
+    while (resolved.size() > 1 && resolved.back() == '/') resolved.pop_back();
+    return resolved;
 }
 
 }  // namespace veltrane

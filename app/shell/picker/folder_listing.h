@@ -1,7 +1,7 @@
 #pragma once
 // What the program's own file chooser lists: a folder's sub-folders, then its files that match the
-// dialog's filter (the extension in any letter case), each group in byte order, hidden entries left out;
-// and the rules for a typed file name. No UI; any thread.
+// dialog's filter (the extension in any letter case), each group in byte order, hidden entries only when
+// asked for; where it starts; and how a typed name or path is read. No UI; any thread.
 
 #include <string>
 #include <string_view>
@@ -21,11 +21,13 @@ struct FolderListing {
     bool readable = true;  // false: the folder could not be listed, and `entries` is empty
 };
 
-// Lists `folder`. Entries are followed through symbolic links; ones that point nowhere are left out.
-FolderListing list_folder(const std::string& folder, const std::vector<std::string>& extensions);
+// Lists `folder`, with the entries whose names start with "." when `hidden`. Entries are followed through
+// symbolic links; ones that point nowhere are left out.
+FolderListing list_folder(const std::string& folder, const std::vector<std::string>& extensions, bool hidden);
 
-// The folder a chooser opens in: `preferred` when it is an existing folder, else $HOME, else "/".
-std::string chooser_start_folder(const std::string& preferred);
+// The folder a chooser opens in: the first of `preferred` that is an existing absolute folder, else $HOME,
+// else "/".
+std::string chooser_start_folder(const std::vector<std::string>& preferred);
 
 // The folder above `folder`; "/" stays "/".
 std::string parent_folder(const std::string& folder);
@@ -33,8 +35,12 @@ std::string parent_folder(const std::string& folder);
 // `name` inside `folder`.
 std::string path_in_folder(const std::string& folder, std::string_view name);
 
-// Why a typed file name is refused: Empty (nothing, or only "." or ".."), Slash (it holds a "/"), or Fine.
-enum class FileNameProblem { Fine, Empty, Slash };
-FileNameProblem file_name_problem(std::string_view name);
+// A name or path typed into the chooser as an absolute path: "~" and "~/…" start in $HOME, a relative path
+// in `folder`; "." and ".." are resolved and a trailing "/" dropped. Empty for an empty text.
+std::string resolve_typed_path(const std::string& folder, std::string_view typed);
+
+// Why a typed name or path is refused: Empty (nothing, or no file name in it), NotFound (no such file to
+// open, or no such folder to save in), or Fine.
+enum class FileNameProblem { Fine, Empty, NotFound };
 
 }  // namespace veltrane

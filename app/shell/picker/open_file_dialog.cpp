@@ -1,6 +1,8 @@
 #include "app/shell/picker/open_file_dialog.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/components/copy/app_catalog.h"
 #include "app/shell/mix_assist_run.h"
@@ -22,6 +24,19 @@ std::optional<std::string> default_name(const StudioState& app, DialogKind kind)
     return std::nullopt;
 }
 
+// The files the program has open, the one a dialog of the kind is about first: the project for the
+// project dialogs, else the audio source.
+std::vector<std::string> current_files(const StudioState& app, DialogKind kind) {
+    std::vector<std::string> files;
+    const bool about_projects = kind == DialogKind::OpenProject || kind == DialogKind::SaveProject;
+    const std::optional<std::string> source = app.files.source ? app.files.source->path : std::nullopt;
+    for (const std::optional<std::string>* file : {&app.project_path, &source}) {
+        if (*file) files.push_back(**file);
+    }
+    if (!about_projects) std::reverse(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace
 
 bool open_file_dialog(StudioState& app, DialogKind kind, ui_kit::LanguageCode language) {
@@ -29,6 +44,7 @@ bool open_file_dialog(StudioState& app, DialogKind kind, ui_kit::LanguageCode la
     const DialogKindSpec spec = dialog_kind_spec(kind);
     const std::string_view title = translate_app_text(language, spec.title);
     DialogRequest request = validated_dialog_request(title, spec.extensions, default_name(app, kind));
+    set_file_dialog_current_files(app.dialogs, current_files(app, kind));
     return open_file_dialog_async(app.dialogs, kind, std::move(request), app.wake);
 }
 

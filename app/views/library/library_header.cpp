@@ -17,7 +17,9 @@ namespace {
 
 constexpr float kMinimumWidth = 72.0f;
 
-toolkit::Response search_field(toolkit::Ui& row, const LibraryHeader& header) {
+// `opened`: the field shows for the first time since the search opened; it takes the keyboard then, so that
+// what a person types goes into it rather than to the studio's shortcuts.
+toolkit::Response search_field(toolkit::Ui& row, const LibraryHeader& header, bool opened) {
     ui_kit::SearchFieldOptions options;
     const float available = row.available_size().x;
     if (available >= 0.0f) options.width = std::max(available, kMinimumWidth);
@@ -28,7 +30,7 @@ toolkit::Response search_field(toolkit::Ui& row, const LibraryHeader& header) {
     options.accessible_label = header.placeholder;
     options.size_class = ui_kit::ControlSize::Medium;
     const ui_kit::SearchFieldOutput field = ui_kit::search_field_input(row, options);
-    if (field.response.clicked) toolkit::request_focus(row.ctx(), field.response.id);
+    if (field.response.clicked || opened) toolkit::request_focus(row.ctx(), field.response.id);
     // Leaving an empty field closes the search; emptying it with the clear button keeps it open.
     if (header.query->empty() && field.response.lost_focus && !field.cleared) *header.search_open = false;
     return field.response;
@@ -53,13 +55,14 @@ ui_kit::SelectOptions group_select_options(float available, bool bordered) {
 
 LibraryHeaderResult library_header_row(toolkit::Ui& region, const LibraryHeader& header) {
     region.set_item_spacing({1.0f, 4.0f});
+    const bool search_was_open = *header.search_open;
     LibraryHeaderResult result;
     result.response = region.scope([&](toolkit::Ui& buttons) {
         header.button_row(buttons);
         return buttons.interact(buttons.min_rect(), buttons.id(), toolkit::Sense::hover());
     }).second;
     if (*header.search_open) {
-        result.response = search_field(region, header);
+        result.response = search_field(region, header, !search_was_open);
     } else if (!header.groups.empty()) {
         if (*header.group >= header.groups.size()) *header.group = 0;
         std::optional<size_t> selection = *header.group;

@@ -33,7 +33,7 @@ bool sheet_open(const StudioView& view, const PageState& page) {
     return page.unsaved_prompt != UnsavedPrompt::None || page.pending_save_choice != kNoSaveChoice ||
            page.preset_sheet_mode < PendingPresetOperation::None || view.job_caption.has_value() ||
            page.welcome_open || page.settings_open || page.export_open || page.show_keyboard_shortcuts ||
-           page.show_about;
+           page.show_about || view.file_dialog_open;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // The studio page's keys, read after everything else on the page was drawn: Escape ends a Mix Assist
 // preview or cancels an armed run, every other key goes to the studio's shortcuts. Nothing is read while
-// something else holds the keyboard: an open sheet or prompt, a focused text field or an open popup.
+// something else holds the keyboard: an open sheet, prompt or file dialog, a focused text field or an open popup.
 // UI thread; keeps nothing.
 
 #include "app/shell/studio_state.h"
@@ -14,7 +14,7 @@ namespace veltrane {
 // Whether a text field holds the keyboard focus.
 bool text_field_focused(toolkit::Context& ctx);
 
-// Whether an open sheet, prompt, a focused text field or a kit popup holds the keyboard.
+// Whether an open sheet, prompt or file dialog, a focused text field or a kit popup holds the keyboard.
 // `failure_shown`: the failure sheet is up.
 bool keyboard_held_elsewhere(toolkit::Context& ctx, const StudioView& view, const PageState& page, bool failure_shown);
 

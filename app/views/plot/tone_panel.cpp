@@ -12,6 +12,7 @@
 #include "engine/service/tonal_fit.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"
+#include "toolkit/ui/ui_state.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
@@ -196,7 +197,9 @@ ToneReading tone_panel(toolkit::Ui& ui, const StudioView& view, StageTabState& t
 
     reading.active_gain_id = active ? std::optional(nodes[*active].gain_id) : std::nullopt;
     const std::optional<Vec2> pointer = ctx.input().pointer().latest_pos;
-    const bool pointer_over = ui.is_enabled() && pointer && tone_plot_rect(plot).contains(*pointer);
+    // Over the plot only where pointer input reaches the panel: a sheet or dialog above it takes the pointer.
+    const bool pointer_over = ui.is_enabled() && pointer && tone_plot_rect(plot).contains(*pointer) &&
+                              toolkit::layer_takes_pointer(ctx, toolkit::ui_state(ctx), ui.layer(), *pointer);
     if (active || pointer_over) {
         const float x = active ? nodes[*active].rest.x : pointer->x;
         const float frequency = axis_frequency(plot, x);

@@ -113,6 +113,41 @@ TEST(Responses, DoubleAndTripleClicksNeedQuickPresses) {
     EXPECT_EQ(doubles, 0) << "a second later is a new first click";
 }
 
+// Clicks pair by when they happened, not by the frames that read them: frames 70 ms apart (a software-rendered
+// window) may read both clicks of a double click at once, or read them far apart after a slow frame.
+TEST(Responses, ClicksPairByTheirOwnTimeWhateverFramesReadThem) {
+    constexpr double kSlowFrame = 0.07;
+    // A click whose press and release happened at `at` seconds (none: at the frame's time).
+    const auto timed_click = [](std::optional<double> at) {
+        std::vector<Event> events = click({20, 20});
+        for (Event& event : events)
+            if (auto* button = std::get_if<PointerButtonEvent>(&event)) button->time = at;
+        return events;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<Event>> frames;  // one frame each, kSlowFrame apart
+        int doubles;
+    };
+    const Case cases[] = {
+        {"frames 70 ms apart, one click each", {timed_click(std::nullopt), timed_click(std::nullopt)}, 1},
+        {"both clicks read by one frame", {{timed_click(0.02), timed_click(0.16)}}, 1},
+        {"150 ms apart, read after a 400 ms frame", {timed_click(0.02), {}, {}, {}, {}, {}, timed_click(0.17)}, 1},
+        {"400 ms apart, read by neighbouring frames", {timed_click(0.02), timed_click(0.42)}, 0},
+        {"both in one frame but 400 ms apart", {{timed_click(0.02), timed_click(0.42)}}, 0},
+    };
+    for (const Case& c : cases) {
+        Harness harness;
+        harness.run_idle();
+        int doubles = 0;
+        for (const std::vector<Event>& events : c.frames) {
+            run_in_root(harness, events, [&](Ui& ui) { doubles += show_widget(ui).double_clicked; });
+            harness.advance(kSlowFrame - Harness::kFrameStep);
+        }
+        EXPECT_EQ(doubles, c.doubles) << c.name;
+    }
+}
+
 TEST(Responses, DisabledWidgetsNeitherHoverNorClick) {
     const Seen seen = run_frames({click({20, 20}), {move_to({20, 20})}}, Sense::click_and_drag(), false);
     EXPECT_EQ(seen.clicks, 0);

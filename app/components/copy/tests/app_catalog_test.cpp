@@ -18,7 +18,7 @@ using ui_kit::CatalogTable;
 
 // The catalogue's rows so far: the 39 parameter labels, the six stages, the twelve genres, the two names of
 // an unnamed sound, four units, the two switch states, the eighteen status texts, the four failures of
-// the preset library and Mix Assist, the reference dialog's title with the seven words of the file chooser,
+// the preset library and Mix Assist, the reference dialog's title with the eight words of the file chooser,
 // the eight words of the level line and the studio's first page, and the 24 texts of the studio page's title
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
 // of the timeline, the eighteen texts of the studio commands and the menu bar, the six of

@@ -17,6 +17,7 @@
 #include "app/shell/program_window.h"
 #include "app/shell/studio_app.h"
 #include "base/test_support/run_program.h"
+#include "base/test_support/scoped_variable.h"
 #include "toolkit/ui/interaction.h"
 
 namespace veltrane {
@@ -27,8 +28,9 @@ namespace fs = std::filesystem;
 constexpr int kOpenFrame = 5;
 constexpr int kSettleFrames = 40;  // the modal's entrance is over well before this
 constexpr int kGiveUpFrame = 2000;
-// The toolkit times clicks by frame: a software-rendered frame on a busy machine can outlast the double-click
-// interval, so a pair that did not open the file is tried again after this many frames, as a person would.
+// Clicks pair by the time SDL read them, and a software-rendered frame on a busy machine can still hold the
+// second click back past the double-click interval: a pair that did not open the file is tried again after
+// this many frames, as a person would.
 constexpr int kRetryFrames = 30;
 
 void push_click(toolkit::Vec2 at) {
@@ -49,26 +51,6 @@ void push_click(toolkit::Vec2 at) {
         SDL_PushEvent(&button);
     }
 }
-
-// Sets a variable for the test's length; the earlier value comes back afterwards.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* saved = std::getenv(name)) saved_ = saved;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (saved_) {
-            ::setenv(name_, saved_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
 
 void quit_loop() {
     SDL_Event quit{};
@@ -131,9 +113,9 @@ TEST(DisplayFileChooser, ATonePickedWithTheMouseReachesThePoll) {
                                         "sine", "440", "vol", "0.5"});
     ASSERT_EQ(sox.status, 0);
     // The chooser starts in the home folder; without a session bus there is no portal.
-    const ScopedVariable home_folder("HOME", home.string());
-    const ScopedVariable data_home("XDG_DATA_HOME", (home / "data").string());
-    const ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string());
+    const test::ScopedVariable home_folder("HOME", home.string());
+    const test::ScopedVariable data_home("XDG_DATA_HOME", (home / "data").string());
+    const test::ScopedVariable no_bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (home / "no-bus").string());
 
     std::optional<std::string> opened_path;
     std::optional<std::string> start_file;

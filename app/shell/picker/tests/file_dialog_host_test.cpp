@@ -191,7 +191,8 @@ TEST(FileDialogHost, OneDialogAtATimeEachOutcomeOnceWithItsKind) {
 
         ASSERT_TRUE(open_file_dialog_async(host, DialogKind::OpenAudio, open_request(), waking.wake));
         const std::string expected_folder = outcome.kind == DialogOutcome::Chosen ? "/music" : "";
-        EXPECT_EQ(backend->started.back().start_folder, expected_folder) << "the last chosen file's folder";
+        EXPECT_EQ(backend->started.back().start_folders, std::vector<std::string>{expected_folder})
+            << "the last chosen file's folder";
     }
 }
 
@@ -301,6 +302,11 @@ TEST(OpenFileDialog, RequestOfTheKindInTheLanguage) {
         EXPECT_EQ(request.title, title);
         EXPECT_EQ(request.filters.at(0).label, title);
         EXPECT_EQ(request.save_name, row.save_name);
+        const bool about_projects = row.kind == DialogKind::SaveProject;
+        EXPECT_EQ(fixture.backend->started[0].start_folders,
+                  about_projects ? (std::vector<std::string>{"/songs", "/music", ""})
+                                 : (std::vector<std::string>{"/music", "/songs", ""}))
+            << "the folder of the file the dialog is about, of the other open file, then of the last chosen one";
         EXPECT_EQ(app.audition.session().has_value(), !row.ends_proposals);
         EXPECT_FALSE(open_file_dialog(app, DialogKind::OpenProject, German)) << "one at a time";
     }

@@ -210,12 +210,38 @@ TEST(StudioPageKeys, EscapeEndsMixAssistAndTheGateKeepsKeysForWhatHoldsTheKeyboa
          },
          0, false, {}, 1},
         {"a repeat alone runs nothing", {tt::repeat(Key::Space)}, none, 0, false, {}, 1},
+        {"an open file dialog blocks", {tt::press(Key::Space), tt::press(Key::M)},
+         [](StudioView& view, PageState&) { view.file_dialog_open = true; }, 0, false, {}, 2},
     };
     for (const KeyCase& c : cases) {
         const KeyRun run = run_keys(c);
         EXPECT_EQ(run.actions, c.expected) << c.label;
         EXPECT_EQ(run.events_left, c.left) << c.label;
     }
+}
+
+// The magnifier opens the library's search with the keyboard in its field: what a person types next is
+// the query, not the studio's shortcuts (A is Compare A, M is Match level).
+TEST(StudioPage, TheSearchOpenedByTheMagnifierTakesWhatIsTyped) {
+    Harness harness;
+    PageState page;
+    const StudioView view = testing::fake_studio_view();
+    PageRun run = run_page(harness, view, page, {1180, 760});
+    const toolkit::AccessNode* magnifier = nullptr;
+    for (const toolkit::AccessNode& node : run.frame.access.nodes)
+        if (node.label == "Search" && node.role == toolkit::AccessRole::Button) magnifier = &node;
+    ASSERT_NE(magnifier, nullptr);
+    const toolkit::Response* response = run.frame.response(magnifier->id);
+    ASSERT_NE(response, nullptr);
+    run = run_page(harness, view, page, {1180, 760}, tt::click(toolkit::rect_center(response->rect)));
+    EXPECT_TRUE(page.search_open);
+    run_page(harness, view, page, {1180, 760});
+    for (const char letter : std::string("warm")) {
+        const Key key = static_cast<Key>(static_cast<int>(Key::A) + (letter - 'a'));
+        run = run_page(harness, view, page, {1180, 760}, {tt::press(key), toolkit::TextEvent{std::string(1, letter)}});
+        EXPECT_EQ(run.actions, UiActions{}) << letter;
+    }
+    EXPECT_EQ(page.search_text, "warm");
 }
 
 }  // namespace

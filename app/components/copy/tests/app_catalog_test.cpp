@@ -23,7 +23,7 @@ using ui_kit::CatalogTable;
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
 // of the timeline, the eighteen texts of the studio commands and the menu bar, the six of
 // the preference controls and the preset name sheet, and the four of the analysis panel.
-constexpr size_t kAppKeys = 251;
+constexpr size_t kAppKeys = 252;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.

@@ -13,15 +13,17 @@ constexpr std::size_t kMeterFields = sizeof(MeterSnapshot) / sizeof(float);
 // A change no meter can show: a thousandth of a dB, of the correlation's range or of a LU. The correlation's
 // smoothed products decay towards zero for half a minute after the signal stops.
 constexpr float kUnseenMeterChange = 1e-3f;
+// What wakes a paused feed without input: a reset, not the last slow drift of a settled meter.
+constexpr float kWakingMeterChange = 0.1f;
 
-bool same_meters(const MeterSnapshot& a, const MeterSnapshot& b) {
+bool same_meters(const MeterSnapshot& a, const MeterSnapshot& b, float tolerance) {
     std::array<float, kMeterFields> left{};
     std::array<float, kMeterFields> right{};
     std::memcpy(left.data(), &a, sizeof a);
     std::memcpy(right.data(), &b, sizeof b);
     for (std::size_t i = 0; i < kMeterFields; ++i) {
         const bool both_nan = std::isnan(left[i]) && std::isnan(right[i]);
-        if (!both_nan && !(std::fabs(left[i] - right[i]) <= kUnseenMeterChange)) return false;
+        if (!both_nan && !(std::fabs(left[i] - right[i]) <= tolerance)) return false;
     }
     return true;
 }
@@ -38,7 +40,8 @@ void begin_display_block(DisplayFeed& feed, bool wanted, bool input_silent, std:
 
 bool end_display_block(DisplayFeed& feed, const MeterSnapshot& snapshot, std::uint64_t frames) {
     if (!feed.wanted) return false;
-    const bool moved = !same_meters(snapshot, feed.last_snapshot);
+    const float tolerance = feed.feeding ? kUnseenMeterChange : kWakingMeterChange;
+    const bool moved = !same_meters(snapshot, feed.last_snapshot, tolerance);
     feed.quiet_frames = moved ? 0 : feed.quiet_frames + frames;
     if (!feed.feeding && !moved) return false;
     feed.last_snapshot = snapshot;

@@ -5,11 +5,17 @@
 #include <new>
 
 #include "plugin/factory/plugin_factory.h"
+#include "plugin/view/frame_driver.h"
+#include "raster/threads/raster_thread_pool.h"
 
 #define VELTRANE_EXPORT extern "C" __attribute__((visibility("default")))
 
-// Linux hosts call this once after loading the library, with its handle. Nothing needs setting up.
-VELTRANE_EXPORT bool ModuleEntry(void*) noexcept { return true; }
+// Linux hosts call this once after loading the library, with its handle. The editors' rasteriser draws on
+// two threads: the host's own audio and UI threads need the other processors more than a frame does.
+VELTRANE_EXPORT bool ModuleEntry(void*) noexcept {
+    veltrane::raster::set_raster_thread_count(veltrane::plugin::kEditorRasterThreads);
+    return true;
+}
 
 // Linux hosts call this once before unloading the library. Nothing needs tearing down.
 VELTRANE_EXPORT bool ModuleExit() noexcept { return true; }

@@ -29,6 +29,9 @@ struct AnalysisTaps {
     std::atomic<uint32_t> rate{48000};              // stored by each renderer
     std::atomic<bool> loudness_reset_request{false};  // set by the user interface, cleared by the renderer
     std::atomic<bool> frame_overflow{false};          // a batch did not fit; cleared by the drain
+    // Frames the renderer processed while its transport played (a plug-in's host transport); the hosted
+    // tape reels turn with it.
+    std::atomic<uint64_t> played_frames{0};
 };
 
 std::shared_ptr<AnalysisTaps> create_analysis_taps();

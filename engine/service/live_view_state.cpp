@@ -157,6 +157,7 @@ bool drain_live_analysis(LiveViewState& view, AnalysisTaps& taps) {
         clear_displays(view);
     }
 
+    view.frames_played = taps.played_frames.load(std::memory_order_relaxed);
     const bool meters = drain_meters(view, taps);
     const bool traces = drain_traces(view, taps);
 

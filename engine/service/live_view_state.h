@@ -41,6 +41,7 @@ struct LiveViewState {
     MeterSnapshot current_meters;
     RmsLevels rms;
     uint64_t frames_received = 0;
+    uint64_t frames_played = 0;  // the taps' frames played while the transport ran, as of the last drain
     std::array<StereoFrame, kScopeTracePoints> processed_trace{};  // index 0 the newest
     std::array<StereoFrame, kScopeTracePoints> dry_trace{};
     uint64_t waterfall_counter = 0;

@@ -48,6 +48,34 @@ bool live_bypassed(const PluginProcessor& processor) {
     return patch_value(processor.live_chain.requested, ParamId::Bypass) != 0.0f;
 }
 
+bool input_silent(const ProcessBuses& buses) {
+    if (!buses.has_input) return true;
+    const auto silent = [&](const float* channel) {
+        return std::all_of(channel, channel + buses.frame_count, [](float sample) { return sample == 0.0f; });
+    };
+    return silent(buses.input_left) && silent(buses.input_right);
+}
+
+// The host's transport state, when it gave a process context.
+std::optional<bool> transport_playing(const vst3::ProcessContext* context) {
+    if (context == nullptr) return std::nullopt;
+    return (context->state & vst3::kProcessContextPlaying) != 0;
+}
+
+// Whether this block feeds the editor's display, and the frames the transport played. Without a transport
+// state from the host, frames that carry input count as played.
+void begin_display_feed(PluginProcessor& processor, const vst3::ProcessContext* context, bool silent,
+                        std::int32_t frames) {
+    PluginSession& session = *processor.session;
+    const std::optional<bool> playing = transport_playing(context);
+    const bool shown = session.display_shown.load(std::memory_order_relaxed) != 0;
+    begin_display_block(processor.display, processor.metering && shown, silent, playing,
+                        session.taps->rate.load(std::memory_order_relaxed));
+    if (playing.value_or(!silent) && frames > 0) {
+        session.taps->played_frames.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+    }
+}
+
 std::uint64_t silence_flags(const ProcessBuses& buses) {
     const auto silent = [&](const float* channel) {
         return std::all_of(channel, channel + buses.frame_count, [](float sample) { return sample == 0.0f; });
@@ -142,7 +170,7 @@ void process_frame_with_standby(const ProcessBuses& buses, PluginProcessor& proc
             }
         }
     }
-    if (processor.metering) {
+    if (processor.display.feeding) {
         tap_scope_frame(processor.tap_state, processor.fade_position >= 0.5f ? standby_chain : processor.live_chain);
     }
     write_output(buses, index, out);
@@ -159,7 +187,7 @@ struct LiveRun {
 void finish_live_frame(void* context, const MixbusProcessor& chain, std::size_t k) {
     const LiveRun& run = *static_cast<const LiveRun*>(context);
     PluginProcessor& processor = *run.processor;
-    if (processor.metering) tap_scope_frame(processor.tap_state, chain);
+    if (processor.display.feeding) tap_scope_frame(processor.tap_state, chain);
     write_output(*run.buses, run.first + k, processor.offline ? last_output_frame(chain) : run.output[k]);
 }
 
@@ -211,7 +239,7 @@ vst3::tresult run_sample_loop(const ProcessBuses& buses, AutomationQueues& queue
     return vst3::kResultOk;
 }
 
-void publish_block_outputs(PluginProcessor& processor) {
+void publish_block_outputs(PluginProcessor& processor, std::uint64_t frames) {
     PluginSession& session = *processor.session;
     if (processor.program_dirty) {
         if (write_program_snapshot(session.program, processor.program_generation, processor.program)) {
@@ -223,7 +251,7 @@ void publish_block_outputs(PluginProcessor& processor) {
         const MixbusProcessor& metered =
             processor.fade_position >= 0.5f ? *processor.standby_chain : processor.live_chain;
         const MeterSnapshot snapshot = meter_snapshot(metered);
-        session.taps->meters.push(&snapshot, 1);
+        if (end_display_block(processor.display, snapshot, frames)) session.taps->meters.push(&snapshot, 1);
     }
 }
 
@@ -251,19 +279,21 @@ vst3::tresult process_block(vst3::ProcessData* data, BreakableLock<PluginProcess
     AutomationQueues queues;
     collect_parameter_changes(data->inputParameterChanges, processor.program, data->numSamples, queues);
 
+    begin_display_feed(processor, data->processContext, buses ? input_silent(*buses) : true, data->numSamples);
+    const auto frames = static_cast<std::uint64_t>(data->numSamples);
     if (!buses) {
         finish_automation_queues(queues, processor);
-        publish_block_outputs(processor);
+        publish_block_outputs(processor, frames);
         return vst3::kResultOk;
     }
     if (!setup.output_bus_active.load(std::memory_order_relaxed)) {
         finish_automation_queues(queues, processor);
-        publish_block_outputs(processor);
+        publish_block_outputs(processor, frames);
         release_process_buses(*buses);
         return vst3::kResultOk;
     }
     const vst3::tresult result = run_sample_loop(*buses, queues, processor);
-    publish_block_outputs(processor);
+    publish_block_outputs(processor, frames);
     return result;
 }
 

@@ -2,7 +2,7 @@
 // One host block on the audio thread: the buffer checks, a try of the processor lock that never waits, the
 // pick-up of what the UI side published, sample-accurate automation, the live chain and the standby chain
 // with its warm-up and crossfade, then the write-back of the automated Program, one meter snapshot for the
-// editor and the silence flags. Nothing here allocates, waits or touches a shared_ptr count.
+// editor while its display is fed (see display_feed.h) and the silence flags. Nothing here allocates, waits or touches a shared_ptr count.
 
 #include "plugin/audio/automation_queues.h"
 #include "plugin/audio/plugin_processor.h"
@@ -25,7 +25,8 @@ void sync_processor_settings(PluginProcessor& processor, bool offline);
 // The frames of one block; the queues are applied frame by frame.
 vst3::tresult run_sample_loop(const ProcessBuses& buses, AutomationQueues& queues, PluginProcessor& processor);
 
-// Once per block after the frames: the automated Program back into the cell, one meter snapshot out.
-void publish_block_outputs(PluginProcessor& processor);
+// Once per block of `frames` after the frames: the automated Program back into the cell, one meter snapshot
+// out while the display is fed.
+void publish_block_outputs(PluginProcessor& processor, std::uint64_t frames);
 
 }  // namespace veltrane::plugin

@@ -16,6 +16,7 @@
 #include "core/mixbus/mixbus_processor.h"
 #include "engine/api/program.h"
 #include "engine/service/analysis_taps.h"
+#include "plugin/audio/display_feed.h"
 #include "plugin/component/plugin_session.h"
 
 namespace veltrane::plugin {
@@ -47,6 +48,7 @@ struct PluginProcessor {
 
     // Per block.
     bool metering = false;  // an editor is present
+    DisplayFeed display{};  // whether the editor's display rings are filled
     bool offline = false;
     bool needs_apply = false;    // the Program copy changed since its Patch went to the live chain
     bool program_dirty = false;  // automation changed the Program copy; to be written back to the cell

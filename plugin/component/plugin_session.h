@@ -33,6 +33,9 @@ struct PluginSession {
     // 1 while an editor holds the instance's single-editor claim; the processor meters, applies the listen
     // word and plays an audition override only then.
     std::atomic<std::uint8_t> editor_byte{0};
+    // 1 while the editor's window can be seen; the processor fills the display rings only then. Written by
+    // the editor's surface.
+    std::atomic<std::uint8_t> display_shown{1};
 };
 
 }  // namespace veltrane::plugin

@@ -28,7 +28,9 @@ std::optional<Patch> auditioned_patch(const AuditionController& audition) {
 }  // namespace
 
 EditorApp::EditorApp(EditorClaim claim, std::shared_ptr<HostEditSink> sink, EditorAppOptions options)
-    : claim_(std::move(claim)), sink_(std::move(sink)), options_(std::move(options)) {}
+    : claim_(std::move(claim)), sink_(std::move(sink)), options_(std::move(options)) {
+    set_display_shown(true);
+}
 
 EditorApp::~EditorApp() {
     studio_.reset();  // its workers end before the sink and the claim go
@@ -40,9 +42,16 @@ void EditorApp::frame(toolkit::Ui& root) { editor_app_frame(*this, root); }
 bool EditorApp::wants_repaint() {
     if (repaint_->exchange(false)) return true;
     if (snapshot_generation(claim_.session->program) != last_generation_) return true;
-    if (!studio_) return true;
+    return !studio_;
+}
+
+bool EditorApp::analysis_waiting() const {
     const AnalysisTaps& taps = *claim_.session->taps;
     return holds_unread(taps.frames) || holds_unread(taps.meters) || holds_unread(taps.traces);
+}
+
+void EditorApp::set_display_shown(bool shown) {
+    claim_.session->display_shown.store(shown ? 1 : 0, std::memory_order_relaxed);
 }
 
 void EditorApp::open_link(std::string_view text) { (void)open_web_link(text, options_.launch_link); }

@@ -49,9 +49,14 @@ public:
     void update(const toolkit::ContextHandle& ctx);
     // The UI pass: the studio's frame, then what it changed goes to the processor, the cell and the host.
     void frame(toolkit::Ui& root);
-    // Whether a frame is due without input: a repaint was asked for, the cell changed, the studio is not built
-    // yet, or the analysis rings hold unread items. A flag, a generation and three ring positions.
+    // Whether a frame is due without input: a repaint was asked for, the cell changed or the studio is not
+    // built yet. A flag and a generation.
     bool wants_repaint();
+    // Whether the analysis rings hold unread items: only the meters and scopes would move. Three ring
+    // positions.
+    bool analysis_waiting() const;
+    // Whether the editor's window can be seen; the processor fills the analysis rings only while it can.
+    void set_display_shown(bool shown);
     // Opens a link into the maker's site; a refused link or a failed start is dropped.
     void open_link(std::string_view text);
     // Ends every host edit still open; the surfaces call it when they close.

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
+#include "app/shell/mix_assist_run.h"
 #include "app/shell/studio_app.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/service/audition_session.h"
@@ -185,21 +187,106 @@ TEST_F(EditorAppTest, AGestureIsOneBeginAPerformPerChangedFrameAndOneEnd) {
     EXPECT_EQ(handler_.calls.size(), 4u);
     EXPECT_EQ(app->open_edits().open, OpenHostEdits{}.open);
 
-    // Dragging the morph reports the A/B blend.
+    // Dragging the morph reports the A/B blend, and has the host read the blended values again.
     handler_.calls.clear();
     edit(*app, audition::BeginEdit{});
     edit(*app, audition::SetMorph{0.25f});
     frame(*app);
+    const Program quarter = history(*app).current();
     edit(*app, audition::SetMorph{0.5f});
     frame(*app);
     const Program morphed = history(*app).current();
     edit(*app, audition::CommitEdit{});
     frame(*app);
-    ASSERT_GE(handler_.calls.size(), 4u);
-    EXPECT_EQ(handler_.calls.front(), began(kBlendParameterId));
-    EXPECT_EQ(handler_.calls[2], performed_program(kBlendParameterId, morphed));
-    EXPECT_EQ(handler_.calls.back(), ended(kBlendParameterId));
+    EXPECT_EQ(handler_.calls,
+              (std::vector{began(kBlendParameterId), performed_program(kBlendParameterId, quarter), values_changed(),
+                           performed_program(kBlendParameterId, morphed), values_changed(), ended(kBlendParameterId)}));
     EXPECT_EQ(cell_program().morph, 0.5f);
+}
+
+// A host that keeps one value per parameter: what performEdit told it, and on a values-changed restart what
+// getParamNormalized answers from the instance's cell, as a host reads every parameter again then.
+class RecordingHostValues {
+public:
+    explicit RecordingHostValues(const PluginSession& session) : session_(session) { read_all(); }
+
+    void take(const std::vector<HandlerCall>& calls) {
+        for (const HandlerCall& call : calls) {
+            if (call.method == HandlerCall::perform_edit) values_.at(call.id) = call.value;
+            if (call.method == HandlerCall::restart_component && (call.flags & vst3::kParamValuesChanged) != 0) {
+                read_all();
+            }
+        }
+    }
+    double value(vst3::ParamID id) const { return values_.at(id); }
+
+private:
+    void read_all() {
+        const Program program = read_program_snapshot(session_.program).program;
+        for (vst3::ParamID id = 0; id < values_.size(); ++id) {
+            values_[id] = static_cast<double>(normalized_parameter_value(id, program));
+        }
+    }
+
+    const PluginSession& session_;
+    std::array<double, kParamCount + 1> values_{};
+};
+
+TEST_F(EditorAppTest, HostValuesFollowEveryChangeOfTheEffectivePatch) {
+    std::unique_ptr<EditorApp> app = started();
+    StudioState& state = app->studio()->state();
+    RecordingHostValues host(*session_);
+    const auto proposals = [&] {
+        Program proposal = history(*app).current();
+        store_scene_keep_globals(proposal, Scene{factory_preset_patches()[33], std::nullopt});
+        std::vector<ProgramHistory> histories(3, create_program_history());
+        for (ProgramHistory& candidate : histories) ASSERT_TRUE(reset_program_history(candidate, proposal));
+        state.audition.session() = audition_session_from_proposals(
+            AssistProposals{std::move(histories), 0, effective_patch(history(*app).current())});
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps = {
+        {"preset load into A", [&] { edit(*app, audition::LoadFactoryPreset{12}); }},
+        {"scene switch to B", [&] { edit(*app, audition::SelectScene{SceneSlot::B}); }},
+        {"preset load into B", [&] { edit(*app, audition::LoadFactoryPreset{40}); }},
+        {"scene switch to A", [&] { edit(*app, audition::SelectScene{SceneSlot::A}); }},
+        {"blend", [&] {
+             edit(*app, audition::BeginEdit{});
+             edit(*app, audition::SetMorph{0.3f});
+             frame(*app);
+             edit(*app, audition::SetMorph{0.65f});
+             frame(*app);
+             edit(*app, audition::CommitEdit{});
+         }},
+        {"undo", [&] { edit(*app, audition::Undo{}); }},
+        {"redo", [&] { edit(*app, audition::Redo{}); }},
+        {"scene switch to B again", [&] { edit(*app, audition::SelectScene{SceneSlot::B}); }},
+        {"undo of the scene switch", [&] { edit(*app, audition::Undo{}); }},
+        {"reset", [&] { edit(*app, audition::ResetProgram{}); }},
+        {"Mix Assist apply", [&] {
+             proposals();
+             frame(*app);
+             ASSERT_TRUE(keep_proposal_choice(state));
+         }},
+    };
+    for (const Step& step : steps) {
+        const Program before = history(*app).current();
+        step.act();
+        frame(*app);
+        host.take(handler_.calls);
+        handler_.calls.clear();
+        const Program after = history(*app).current();
+        EXPECT_FALSE(after == before) << step.name << " changed nothing";
+        ASSERT_EQ(cell_program(), after) << step.name;
+        for (vst3::ParamID id = 0; id <= kBlendParameterId; ++id) {
+            EXPECT_EQ(host.value(id), static_cast<double>(normalized_parameter_value(id, after)))
+                << step.name << ": host parameter " << id;
+        }
+    }
 }
 
 TEST_F(EditorAppTest, HostAutomationDuringADragIsMergedPerParameter) {
@@ -390,14 +477,15 @@ TEST_F(EditorAppTest, TheHostsLanguageReplacesTheActiveOne) {
     EXPECT_FALSE(app->wants_repaint()) << "an unchanged language asks for no repaint";
 }
 
-TEST_F(EditorAppTest, UnreadAnalysisAsksForFrames) {
+TEST_F(EditorAppTest, UnreadAnalysisIsToldApartFromARepaint) {
     std::unique_ptr<EditorApp> app = started();
-    ASSERT_FALSE(app->wants_repaint());
+    ASSERT_FALSE(app->analysis_waiting());
     const MeterSnapshot snapshot{};
     ASSERT_EQ(session_->taps->meters.push(&snapshot, 1), 1u);
-    EXPECT_TRUE(app->wants_repaint());
+    EXPECT_TRUE(app->analysis_waiting());
+    EXPECT_FALSE(app->wants_repaint()) << "only the meters would move";
     frame(*app);  // the controller step drains the rings
-    EXPECT_FALSE(app->wants_repaint());
+    EXPECT_FALSE(app->analysis_waiting());
 }
 
 TEST_F(EditorAppTest, LinksGoThroughTheOpener) {

@@ -14,6 +14,7 @@
 #include "plugin/host/host_edit_sink.h"
 #include "plugin/host/host_link.h"
 #include "plugin/tests/host/x11_test_host.h"
+#include "plugin/tests/processing_fixture.h"
 #include "plugin/tests/scoped_data_home.h"
 #include "plugin/tests/studio_points.h"
 #include "plugin/view/child_window_editor.h"
@@ -138,12 +139,13 @@ protected:
 // it) and one with plain PutImage, each in its own host window.
 TEST_F(DisplayEditorWindow, EachEditorShowsItsLastFrameWithSharedMemoryAndWithPutImage) {
     const Window first_host = display_->make_top_level(1080, 680, "Veltrane editor (MIT-SHM)");
-    const Window second_host = display_->make_top_level(1080, 680, "Veltrane editor (PutImage)");
+    // The second host window covers most of the first: an editor that cannot be seen at all draws nothing.
+    const Window second_host = display_->make_top_level(1000, 600, "Veltrane editor (PutImage)");
     auto second_session = std::make_shared<PluginSession>();
     auto second_sink = std::make_shared<HostEditSink>(second_session, link_);
     second_sink->set_direct(true);
     std::unique_ptr<ChildWindowSurface> shared = open(first_host, {1080, 680}, true);
-    std::unique_ptr<ChildWindowSurface> plain = open(second_host, {1080, 680}, false, second_sink);
+    std::unique_ptr<ChildWindowSurface> plain = open(second_host, {1000, 600}, false, second_sink);
     ASSERT_TRUE(shared && plain);
     EXPECT_EQ(run_loop_.timer_count(), 2u);
     EXPECT_EQ(run_loop_.handler_count(), 2u);
@@ -156,7 +158,7 @@ TEST_F(DisplayEditorWindow, EachEditorShowsItsLastFrameWithSharedMemoryAndWithPu
         EXPECT_EQ((*window)->last_frame().size(), 1080u * 680u);
     }
     EXPECT_FALSE((*plain->window()->lock())->uses_shared_memory());
-    // The second host window covers the first; raising the first exposes its editor, which shows its kept
+    // The second host window covers part of the first; raising the first exposes its editor, which shows its kept
     // frame again without a new UI pass.
     expect_screen_shows_last_frame(*plain);
     const std::uint64_t passes_before = passes(*shared);
@@ -479,6 +481,103 @@ TEST_F(DisplayEditorWindow, ATickFindingALockHeldFurtherUpIsSkipped) {
     EXPECT_EQ(passes(*surface), 0u);
     step_editor_frame(surface->window(), surface->driver());
     EXPECT_GT(passes(*surface), 0u) << "the first free tick draws without input";
+}
+
+// A host that processes a 16 ms block of one instance after every tick of its run loop, as a host's audio
+// thread does beside its UI thread, with the transport and the input in the test's hands.
+class ProcessingHost {
+public:
+    explicit ProcessingHost(test_host::HostRunLoop& run_loop) : run_loop_(run_loop) {
+        testing::start_processing(*component_, *component_, 48000, kTickFrames);
+        run_loop_.after_tick = [this] { process(); };
+    }
+    ~ProcessingHost() { run_loop_.after_tick = nullptr; }
+
+    const std::shared_ptr<PluginSession>& session() const { return component_->session(); }
+    void process() {
+        if (signal) {
+            buffers_.fill_input(kTickFrames, position_);
+        } else {
+            buffers_.silence_input(kTickFrames);
+        }
+        buffers_.transport(playing);
+        buffers_.data.numSamples = kTickFrames;
+        static_cast<vst3::IAudioProcessor&>(*component_).process(buffers_.data);
+        position_ += kTickFrames;
+    }
+
+    bool playing = true;
+    bool signal = true;
+
+private:
+    static constexpr int kTickFrames = 768;
+    test_host::HostRunLoop& run_loop_;
+    testing::OwnedComponent component_{build_plugin_component()};
+    testing::BlockBuffers buffers_{kTickFrames};
+    std::int64_t position_ = 0;
+};
+
+TEST_F(DisplayEditorWindow, AnIdleOrUnseenEditorDrawsNothingAndAnyChangeDrawsOnTheNextTick) {
+    ProcessingHost host(run_loop_);
+    auto sink = std::make_shared<HostEditSink>(host.session(), link_);
+    sink->set_direct(true);
+    const Window parent = display_->make_top_level(1080, 680, "Veltrane editor");
+    std::unique_ptr<ChildWindowSurface> surface = open(parent, {1080, 680}, true, sink);
+    ASSERT_TRUE(surface);
+    const AnalysisTaps& taps = *host.session()->taps;
+    const auto passes_over = [&](std::chrono::milliseconds duration) {
+        const std::uint64_t before = passes(*surface);
+        run_loop_.run_for(duration);
+        return passes(*surface) - before;
+    };
+    // Ticks until the editor drew a frame; 0 when it drew none within a second.
+    const auto ticks_until_frame = [&] {
+        const std::uint64_t start_ticks = run_loop_.ticks();
+        const std::uint64_t start = passes(*surface);
+        run_loop_.run_for(1000ms, [&] { return passes(*surface) != start; });
+        return passes(*surface) != start ? run_loop_.ticks() - start_ticks : 0;
+    };
+
+    run_loop_.run_for(10s, [&] { return passes(*surface) >= 5; });  // the studio builds
+    EXPECT_GT(passes_over(1000ms), 1u) << "playing: the meters move";
+
+    // Stopped, with the host's silence: quiet once the meters have fallen.
+    host.playing = false;
+    host.signal = false;
+    settle({surface.get()});
+    const std::uint64_t reels = taps.played_frames.load();
+    EXPECT_EQ(passes_over(1000ms), 0u);
+    EXPECT_EQ(taps.played_frames.load(), reels) << "the reels stand still";
+
+    // Input: a frame on the tick after its block.
+    host.signal = true;
+    const std::uint64_t ticks = ticks_until_frame();
+    EXPECT_GE(ticks, 1u);
+    EXPECT_LE(ticks, 2u);
+
+    // Unmapped by the host while it plays: no frame, and the processor stops filling the rings.
+    host.playing = true;
+    display_->set_mapped(parent, false);
+    EXPECT_EQ(passes_over(200ms), 0u) << "unmapped";
+    const std::uint64_t fed = taps.meters.pushed_count();
+    EXPECT_EQ(passes_over(500ms), 0u) << "unmapped";
+    EXPECT_EQ(taps.meters.pushed_count(), fed) << "nothing analysed for a window nobody sees";
+    display_->set_mapped(parent, true);
+    EXPECT_GT(ticks_until_frame(), 0u) << "mapped again";
+
+    // Fully covered by another window.
+    const Window cover = display_->make_top_level(1300, 900, "cover");
+    EXPECT_LE(passes_over(200ms), 1u) << "covered";
+    EXPECT_EQ(passes_over(500ms), 0u) << "covered";
+    display_->destroy(cover);
+    EXPECT_GT(ticks_until_frame(), 0u) << "uncovered";
+
+    // Zero-sized.
+    surface->apply({WindowCommand::Kind::resize, 0, 680});
+    EXPECT_EQ(passes_over(500ms), 0u) << "zero-sized";
+    surface->apply({WindowCommand::Kind::resize, 1080, 680});
+    EXPECT_GT(ticks_until_frame(), 0u) << "sized again";
+    display_->destroy(parent);
 }
 
 // The whole host session through the view: attach to the host's window, frames, then the host destroys its

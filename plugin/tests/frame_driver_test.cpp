@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "plugin/component/plugin_session.h"
@@ -113,6 +114,36 @@ TEST_F(FrameDriverTest, AClosedTooltipLeavesTheFrameAFreshRendererDraws) {
     EXPECT_TRUE(kept_meshes_are_fresh()) << "without the tooltip";
     EXPECT_TRUE(driver_->pixels == fresh_renderer_frame()) << "nothing of the tooltip is left";
     EXPECT_TRUE(driver_->pixels == before) << "the page as it was";
+}
+
+TEST_F(FrameDriverTest, MetersAloneAreDrawnEverySecondTickOnlyWhenAFrameTakesOverAQuarterOfTheTick) {
+    struct Case {
+        std::chrono::milliseconds frame_cost;
+        const char* drawn;
+    };
+    for (const Case c : {Case{2ms, "DDDDDD"}, Case{10ms, "D-D-D-"}}) {
+        std::string drawn;
+        for (int i = 0; i < 6; ++i) {
+            const MeterSnapshot snapshot{};
+            ASSERT_EQ(session_->taps->meters.push(&snapshot, 1), 1u);
+            now_ += 16ms;
+            driver_->last_frame_cost = c.frame_cost;
+            drawn += tick() ? 'D' : '-';
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.frame_cost.count() << " ms a frame";
+        settle();
+    }
+
+    // Input draws on the next tick, however much a frame costs.
+    for (int i = 0; i < 2; ++i) {
+        const MeterSnapshot snapshot{};
+        ASSERT_EQ(session_->taps->meters.push(&snapshot, 1), 1u);
+        now_ += 16ms;
+        driver_->last_frame_cost = 10ms;
+        EXPECT_TRUE(tick(i == 0 ? std::vector<toolkit::Event>{} : std::vector<toolkit::Event>{
+                                                                     toolkit::PointerMovedEvent{kStudioQuietPoint}}))
+            << "tick " << i;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -59,6 +60,17 @@ struct BlockBuffers {
         }
     }
 
+    // Silence in the input channels for `frames`.
+    void silence_input(int frames) {
+        std::fill_n(input_left.begin(), frames, 0.0f);
+        std::fill_n(input_right.begin(), frames, 0.0f);
+    }
+    // A process context whose transport plays or is stopped.
+    void transport(bool playing) {
+        context.state = playing ? vst3::kProcessContextPlaying : 0u;
+        data.processContext = &context;
+    }
+
     // Output written into the input buffers.
     void process_in_place() { output_channels = input_channels; }
     // One input channel, as a host with a mono input bus hands it.
@@ -70,6 +82,7 @@ struct BlockBuffers {
     vst3::AudioBusBuffers input_bus{};
     vst3::AudioBusBuffers output_bus{};
     test_host::MockParameterChanges changes;
+    vst3::ProcessContext context{};
     vst3::ProcessData data{};
 };
 

@@ -57,7 +57,14 @@ void step_editor_frame(const std::weak_ptr<WindowSlot>& window_slot, const std::
     frame.width = std::max(editor_window.client_width(), 1u);
     frame.height = std::max(editor_window.client_height(), 1u);
     const FrameInstant now = std::chrono::steady_clock::now();
+    // What the window shows after it was hidden is stale.
+    if (take_child_window_shown_again(editor_window)) frame.repaint_deadline = now;
     if (!frame_wanted(frame, now, !input.value().events.empty(), false)) return;
+    // A window that cannot be seen draws nothing, and has the processor stop filling the analysis rings
+    // until it can be seen again.
+    const WindowResult<bool> seen = child_window_seen(editor_window);
+    frame.app->set_display_shown(seen && seen.value());
+    if (!seen || !seen.value()) return;
     draw_editor_frame(frame, std::move(input.value()), now);
     (void)invalidate_child_window(editor_window, frame.pixels);
 }

@@ -43,7 +43,13 @@ bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool h
         due = true;
         driver.repaint_deadline.reset();
     }
-    return due || !driver.started || has_events || host_key || driver.app->wants_repaint();
+    bool wanted = due || !driver.started || has_events || host_key || driver.app->wants_repaint();
+    if (!wanted && driver.app->analysis_waiting()) {
+        // Meters and scopes alone move at 30 frames a second when a frame takes much of the tick.
+        wanted = !driver.drew_last_tick || driver.last_frame_cost <= kFrameBudget / 4;
+    }
+    driver.drew_last_tick = wanted;
+    return wanted;
 }
 
 toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput input, FrameInstant now) {
@@ -74,6 +80,7 @@ toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput inpu
 }
 
 toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now) {
+    const auto started = std::chrono::steady_clock::now();
     toolkit::FrameOutput output = run_editor_pass(driver, std::move(input), now);
     const float ppp = output.pixels_per_point;
     driver.pixels.resize(std::size_t{driver.width} * driver.height);
@@ -82,6 +89,7 @@ toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput in
                                 raster::raster_delta(output.textures_delta), ppp);
 
     driver.repaint_deadline = repaint_deadline_after(now, earliest_repaint_delay(output.repaint_delay));
+    driver.last_frame_cost = std::chrono::steady_clock::now() - started;
     return output;
 }
 

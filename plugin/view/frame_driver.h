@@ -19,6 +19,9 @@ namespace veltrane::plugin {
 
 class EditorApp;
 
+// Threads the plug-in's rasteriser draws on, the drawing thread included (set when the module loads).
+inline constexpr std::size_t kEditorRasterThreads = 2;
+
 struct FrameDriver {
     raster::RasterRenderer renderer;
     std::vector<raster::Pixel> pixels;
@@ -35,6 +38,10 @@ struct FrameDriver {
     float scale;  // physical pixels per point
     bool focused = true;
     bool started = false;
+    // What the last drawn frame took, and whether the last tick drew: a costly frame that only moves the
+    // meters is drawn every second tick.
+    FrameDuration last_frame_cost{};
+    bool drew_last_tick = false;
 };
 
 // A driver of at least 1 x 1 pixels whose first tick draws. Creates the toolkit context, so it must be built
@@ -43,7 +50,8 @@ std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, Ph
                                               bool swap_red_blue, FrameInstant now);
 
 // Whether this tick draws: a due repaint deadline (which it clears), no frame drawn yet, input events, a
-// host key to take, or the app asking for a repaint.
+// host key to take, or the app asking for a repaint; or unread analysis, which a frame costing more than a
+// quarter of the tick draws only when the tick before drew nothing. Call it once per tick.
 bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool host_key);
 
 // The UI side of a frame: the app's update, one UI pass over the whole frame, the links it opened, and the

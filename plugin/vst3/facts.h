@@ -152,7 +152,6 @@ inline constexpr SpeakerArrangement kMono = kSpeakerM;
 
 class IParameterChanges;
 class IEventList;      // never read or written by this plug-in
-struct ProcessContext;  // never read or written by this plug-in
 
 struct PFactoryInfo {
     char8 vendor[64];
@@ -293,6 +292,14 @@ static_assert(offsetof(AudioBusBuffers, silenceFlags) == 8);
 static_assert(offsetof(AudioBusBuffers, channelBuffers32) == 16);
 static_assert(offsetof(AudioBusBuffers, channelBuffers64) == 16);
 static_assert(sizeof(AudioBusBuffers) == 24);
+
+// The host's transport and time for one block. The plug-in reads only the leading state word, so nothing
+// after it is declared; it never makes one of its own (only tests do).
+struct ProcessContext {
+    uint32 state;
+};
+static_assert(offsetof(ProcessContext, state) == 0);
+inline constexpr uint32 kProcessContextPlaying = 1u << 1;  // the transport is running
 
 struct ProcessData {
     int32 processMode;

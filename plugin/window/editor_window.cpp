@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "plugin/host_call.h"
 #include "plugin/window/x11_input.h"
@@ -23,7 +24,8 @@ constexpr std::uint32_t kEventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_ST
                                      XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
                                      XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                      XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_ENTER_WINDOW |
-                                     XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE;
+                                     XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_FOCUS_CHANGE |
+                                     XCB_EVENT_MASK_VISIBILITY_CHANGE;
 
 template <typename Reply>
 using ReplyHandle = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -271,12 +273,29 @@ WindowResult<void> drain_window_events(EditorWindow& window) {
             window.client_height_ = effect.configured->second;
         }
         if (effect.destroyed) window.destroyed_ = true;
+        if (effect.seen) {
+            window.shown_again_ = window.shown_again_ || (*effect.seen && window.hidden_);
+            window.hidden_ = !*effect.seen;
+        }
     }
     if (window.destroyed_) return window_failure(WindowError::Kind::window_destroyed);
     if (repaint) window.repaint();
     xcb_flush(window.connection_);
     return {};
 }
+
+WindowResult<bool> child_window_seen(EditorWindow& window) {
+    if (auto usable = window.usable(); !usable) return fail(usable.error());
+    if (window.zero_size_ || window.hidden_) return false;
+    // Unmapping an ancestor (a host closing its editor window) tells the child nothing: ask the server.
+    auto attributes = own(xcb_get_window_attributes_reply(
+        window.connection_, xcb_get_window_attributes(window.connection_, window.window_), nullptr));
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    if (!viewable) window.hidden_ = true;
+    return viewable;
+}
+
+bool take_child_window_shown_again(EditorWindow& window) { return std::exchange(window.shown_again_, false); }
 
 WindowResult<toolkit::RawInput> collect_window_input(EditorWindow& window, float scale) {
     if (auto usable = window.usable(); !usable) return fail(usable.error());

@@ -54,6 +54,8 @@ private:
     friend WindowResult<void> invalidate_child_window(EditorWindow&, std::span<const std::uint32_t>);
     friend WindowResult<toolkit::RawInput> collect_window_input(EditorWindow&, float);
     friend WindowResult<void> drain_window_events(EditorWindow&);
+    friend WindowResult<bool> child_window_seen(EditorWindow&);
+    friend bool take_child_window_shown_again(EditorWindow&);
 
     EditorWindow() = default;
     WindowResult<void> usable() const;
@@ -76,6 +78,9 @@ private:
     std::uint32_t client_height_ = 0;
     bool zero_size_ = false;  // a requested side was 0: the real window is 1 pixel there
     bool destroyed_ = false;
+    // Unmapped, fully obscured or under an unmapped ancestor as last seen; cleared by the events that show it.
+    bool hidden_ = false;
+    bool shown_again_ = false;  // hidden, then shown: the picture on screen is stale
     ComRef<vst3::IRunLoop> run_loop_;
     ComRef<vst3::ITimerHandler> timer_;
     ComRef<vst3::IEventHandler> event_handler_;
@@ -113,6 +118,13 @@ WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const
 
 // Reads every event waiting on the connection into the pending input, repainting on Expose.
 WindowResult<void> drain_window_events(EditorWindow& window);
+
+// Whether a frame drawn now could be seen: the window has a real size, is not fully obscured, and it and
+// every ancestor are mapped (one round trip to the server). Hidden windows stay so until an event shows them.
+WindowResult<bool> child_window_seen(EditorWindow& window);
+
+// True once after a hidden window was mapped, exposed or uncovered again.
+bool take_child_window_shown_again(EditorWindow& window);
 
 // Takes the pending input as one frame's input at `scale` pixels per point.
 WindowResult<toolkit::RawInput> collect_window_input(EditorWindow& window, float scale);

@@ -160,6 +160,19 @@ WindowEventEffect translate_window_event(const xcb_generic_event_t& event, xcb_w
         }
         case XCB_EXPOSE:
             effect.repaint = reinterpret_cast<const xcb_expose_event_t&>(event).count == 0;
+            effect.seen = true;
+            break;
+        case XCB_VISIBILITY_NOTIFY: {
+            // Sent when the window becomes viewable or its covering changes; never when an ancestor is unmapped.
+            const auto& visibility = reinterpret_cast<const xcb_visibility_notify_event_t&>(event);
+            if (visibility.window == window) effect.seen = visibility.state != XCB_VISIBILITY_FULLY_OBSCURED;
+            break;
+        }
+        case XCB_MAP_NOTIFY:
+            if (reinterpret_cast<const xcb_map_notify_event_t&>(event).window == window) effect.seen = true;
+            break;
+        case XCB_UNMAP_NOTIFY:
+            if (reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window == window) effect.seen = false;
             break;
         case XCB_CONFIGURE_NOTIFY: {
             const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);

@@ -49,6 +49,8 @@ struct WindowEventEffect {
     bool take_focus = false;           // a button press: the window asks for the input focus
     bool destroyed = false;            // the window is gone (its parent was destroyed)
     std::optional<std::pair<std::uint16_t, std::uint16_t>> configured;  // the server's new window size
+    // The window was unmapped or became fully obscured (false), or was mapped, exposed or uncovered (true).
+    std::optional<bool> seen;
 };
 
 // Queues the toolkit events of one X event of `window` into `pending`; `keyboard` may be null.

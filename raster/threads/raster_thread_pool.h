@@ -35,7 +35,7 @@ class RasterPoolLease {
 RasterPoolLease lease_raster_pool();
 
 // Threads a fan-out runs on, the caller included; 0 restores the default (one per processor). Takes effect
-// at once if the workers are running. For tests and benchmarks.
+// at once if the workers are running. For the plug-in module, tests and benchmarks.
 void set_raster_thread_count(std::size_t threads);
 std::size_t raster_thread_count();
 

@@ -52,7 +52,9 @@ OverviewReels overview_reels(const StudioView& view) {
     if (track_mode) {
         reels.state = {true, view.duration, static_cast<double>(view.position) * view.duration};
     } else {
-        const uint64_t frames = view.live_view != nullptr ? view.live_view->frames_received : 0;
+        // Hosted, the reels turn only while the host's transport plays.
+        const LiveViewState* live = view.live_view;
+        const uint64_t frames = live == nullptr ? 0 : view.hosted ? live->frames_played : live->frames_received;
         reels.state = {false, 0.0, static_cast<double>(frames) / std::max<uint32_t>(view.device_rate, 1)};
     }
     if (view.live_view != nullptr && (!track_mode || view.playing)) {

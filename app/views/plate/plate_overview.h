@@ -1,7 +1,7 @@
 #pragma once
 // What the overview plate's tape transport shows: in track mode (a loaded track with a positive duration,
 // neither hosted nor live input) the play position within the track; otherwise the live time, the frames
-// played at the device rate, without a total.
+// played at the device rate (hosted: while the host's transport played), without a total.
 
 #include <array>
 

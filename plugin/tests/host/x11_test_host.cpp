@@ -169,6 +169,15 @@ void HostDisplay::resize(XWindow window, std::uint32_t width, std::uint32_t heig
     XFlush(display_);
 }
 
+void HostDisplay::set_mapped(XWindow window, bool mapped) {
+    if (mapped) {
+        XMapWindow(display_, window);
+    } else {
+        XUnmapWindow(display_, window);
+    }
+    XSync(display_, False);
+}
+
 void HostDisplay::raise(XWindow window) {
     XRaiseWindow(display_, window);
     XFlush(display_);

@@ -114,6 +114,8 @@ public:
     // close_requested().
     XWindow make_top_level(std::uint32_t width, std::uint32_t height, const std::string& title);
     void resize(XWindow window, std::uint32_t width, std::uint32_t height);
+    // Maps or unmaps a window, as a host shows or hides its editor window.
+    void set_mapped(XWindow window, bool mapped);
     void raise(XWindow window);
     void focus(XWindow window);
     void destroy(XWindow window);

@@ -309,12 +309,14 @@ TEST(StagePlate, OverviewReelsReadTrackOrLiveTime) {
         {"track, stopped: no levels", 120, 0.25f, false, false, false, 48000, true, 30, false},
         {"track, playing", 120, 0.5f, false, false, true, 48000, true, 60, true},
         {"live input shows the live time", 120, 0.5f, false, true, false, 48000, false, 2, true},
-        {"hosted", 120, 0.5f, true, false, true, 44100, false, 96000.0 / 44100.0, true},
+        {"hosted: the frames the host's transport played", 120, 0.5f, true, false, true, 44100, false,
+         48000.0 / 44100.0, true},
         {"no track", 0, 0.5f, false, false, false, 48000, false, 2, true},
         {"a rate of 0 reads 1", 0, 0, false, true, false, 0, false, 96000, true},
     };
     app_testing::StudioViewFixture fixture = app_testing::default_silent();
     fixture.live->frames_received = 96000;
+    fixture.live->frames_played = 48000;
     fixture.live->current_meters.output_peak_left = -12.0f;
     fixture.live->current_meters.output_peak_right = -48.0f;
     for (const Case& c : cases) {

@@ -145,3 +145,23 @@ function(veltrane_library name)
     endforeach()
   endif()
 endfunction()
+
+# veltrane_outside_library(<name> [SHARED <libraries...>] [STATIC <archive names...>])
+#
+# A library from the system, as veltrane_outside_<name>. Programs and tests link its SHARED form. The VST3 module
+# (a target whose VELTRANE_PLUGIN_MODULE property is on) must not share a library with the host that loads it,
+# so it takes the STATIC archives instead (lib<name>.a, linked in with their symbols kept local); with no
+# STATIC archives the module links nothing, and either supplies the library's functions itself
+# (plugin/outside/) or must not call them at all: a call left over fails the module's link.
+function(veltrane_outside_library name)
+  cmake_parse_arguments(ARG "" "" "SHARED;STATIC" ${ARGN})
+  set(in_module "$<BOOL:$<TARGET_PROPERTY:VELTRANE_PLUGIN_MODULE>>")
+  add_library(veltrane_outside_${name} INTERFACE)
+  foreach(library IN LISTS ARG_SHARED)
+    target_link_libraries(veltrane_outside_${name} INTERFACE "$<$<NOT:${in_module}>:${library}>")
+  endforeach()
+  foreach(archive IN LISTS ARG_STATIC)
+    find_library(VELTRANE_ARCHIVE_${archive} NAMES lib${archive}.a REQUIRED)
+    target_link_libraries(veltrane_outside_${name} INTERFACE "$<${in_module}:${VELTRANE_ARCHIVE_${archive}}>")
+  endforeach()
+endfunction()

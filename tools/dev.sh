@@ -50,6 +50,7 @@ packages=(
   x11-utils       # xwininfo and xprop, the outside readers of the program window in its display tests
   openbox xdotool  # a window manager and pointer scripting under Xvfb, for trying the window by hand only
   fontconfig      # fc-query, the outside reference for the fallback tests
+  valgrind        # the plug-in module's host session under memcheck
 )
 # Only `fuzz` needs these.
 fuzz_packages=(

@@ -3,7 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/shell/studio_app.h"
+#include "app/shell/program_app.h"
 #include "toolkit/memory/memory_file.h"
 #include "toolkit/shell/run_native.h"
 #include "ui_kit/primitives/program_artwork.h"

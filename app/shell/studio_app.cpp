@@ -12,19 +12,12 @@
 #include "app/state/ui_wake.h"
 #include "base/version.h"
 #include "engine/api/program.h"
-#include "platform/audio/alsa_host.h"
 #include "ui_kit/primitives/kit_fonts.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/shell/window_size.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
-
-AppSettings program_app_settings() {
-    AppSettings settings;
-    settings.host = std::make_shared<AlsaHost>();
-    return settings;
-}
 
 StudioApp::StudioApp(toolkit::Context& ctx, bool hosted) : state_(hosted) {
     ui_kit::install_kit_fonts(ctx);
@@ -86,16 +79,6 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
     state.page.welcome_open = startup_shows_welcome(memory, start_file.has_value());
     state.recent_projects = startup_recent_projects(memory);
     submit_job(state, start_file ? classify_open_path(std::move(*start_file)) : JobKind(job::TryDemo{}));
-    return app;
-}
-
-Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
-                                                          std::optional<std::string> start_file,
-                                                          UpdateDialogSlot update_dialog) {
-    AppSettings settings = program_app_settings();
-    settings.update_dialog = std::move(update_dialog);
-    auto app = new_app(creation.context, false, std::move(start_file), settings);
-    if (app) init_file_dialog_host((*app)->state().dialogs, creation.x11_window);
     return app;
 }
 

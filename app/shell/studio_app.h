@@ -28,9 +28,6 @@ struct AppSettings {
     UpdateDialogSlot update_dialog;  // filled by the program's entry; empty: no update checker
 };
 
-// The standalone program's settings: ALSA devices, the system's languages, real threads.
-AppSettings program_app_settings();
-
 class StudioApp final : public toolkit::shell::App {
 public:
     // With all defaults: the kit's fonts and the decorative families installed in `ctx`.
@@ -75,11 +72,5 @@ std::unique_ptr<StudioApp> default_app_state(toolkit::Context& ctx, bool hosted)
 Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHandle& context, bool hosted,
                                                         std::optional<std::string> start_file,
                                                         const AppSettings& settings);
-
-// The standalone program's application object for the window the loop made, with the start file given on
-// the command line and the update dialog's slot; an error when it cannot be built.
-Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
-                                                          std::optional<std::string> start_file,
-                                                          UpdateDialogSlot update_dialog);
 
 }  // namespace veltrane

@@ -14,6 +14,7 @@
 #include "engine/bundle/bundle_checks.h"
 #include "engine/bundle/bundle_names.h"
 #include "engine/bundle/zip_end_record.h"
+#include "engine/bundle/zip_read_source.h"
 
 namespace veltrane {
 namespace {
@@ -53,20 +54,14 @@ bool marked_not_regular(zip_t* archive, uint64_t index) {
 
 // An archive reader over its own duplicate of `fd`, so the caller's descriptor stays open.
 Result<zip*, BundleError> open_zip_on(int fd, int flags) {
-    FileDescriptor copy(fcntl(fd, F_DUPFD_CLOEXEC, 0));
-    FILE* file = copy.get() >= 0 ? fdopen(copy.get(), "rb") : nullptr;
-    if (!file) return fail(zip_failure(kOpening, ZIP_ER_OPEN));
-    copy.release();
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0) return fail(zip_failure(kOpening, ZIP_ER_OPEN));
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_filep_create(file, 0, -1, &error);
+    zip_source_t* source = descriptor_read_source(copy, &error);
     zip_t* archive = source ? zip_open_from_source(source, flags, &error) : nullptr;
     if (!archive) {
-        if (source) {
-            zip_source_free(source);  // closes the file too
-        } else {
-            fclose(file);
-        }
+        if (source) zip_source_free(source);  // closes the copy too
         BundleError failure = bundle_error::Zip{kOpening, zip_error_strerror(&error)};
         zip_error_fini(&error);
         return fail(std::move(failure));

@@ -1,32 +1,31 @@
 #pragma once
-// SHA-256 over OpenSSL's EVP interface, fed in pieces; digests are written as 64 lower-case hex digits.
+// SHA-256 (FIPS 180-4), fed in pieces; digests are written as 64 lower-case hex digits. Our own few lines
+// rather than a crypto library: the plug-in module carries the bundle code, and a library of that size (and
+// its configuration files, read at first use) has no place inside a host for one digest.
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-
-struct evp_md_ctx_st;
 
 namespace veltrane {
 
 class Sha256 {
 public:
     Sha256();
-    ~Sha256();
-    Sha256(const Sha256&) = delete;
-    Sha256& operator=(const Sha256&) = delete;
 
     void update(std::span<const uint8_t> bytes);
     // The digest of everything fed so far; the object is spent afterwards.
     std::string finish_hex();
 
 private:
-    struct Free {
-        void operator()(evp_md_ctx_st* context) const;
-    };
-    std::unique_ptr<evp_md_ctx_st, Free> context_;
+    void compress(const uint8_t* block);
+
+    std::array<uint32_t, 8> state_;
+    std::array<uint8_t, 64> block_{};
+    size_t block_fill_ = 0;
+    uint64_t total_bytes_ = 0;
 };
 
 std::string sha256_hex(std::string_view bytes);

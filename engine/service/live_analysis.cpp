@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/mixbus/stage_support.h"
+
 namespace veltrane {
 
 namespace {
@@ -14,8 +16,6 @@ constexpr double kSignalEnergyPerFrame = 0.0000012;
 bool has_signal(const AnalysisWindow& window) {
     return window.k_weighted_energy > static_cast<double>(window.frame_count) * kSignalEnergyPerFrame;
 }
-
-float finite_or_zero(float x) { return std::isfinite(x) ? x : 0.0f; }
 
 void append_raw_frames(AnalysisWindow& window, std::span<const ScopeFrame> chunk, uint32_t window_frames) {
     if (!window.raw_frames) {

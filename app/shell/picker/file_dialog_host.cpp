@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/shell/picker/system_dialogs.h"
+#include "app/shell/picker/chooser_backend.h"
 
 namespace veltrane {
 
-FileDialogHost::FileDialogHost() : FileDialogHost(system_dialog_backend()) {}
+FileDialogHost::FileDialogHost() : FileDialogHost(chooser_backend()) {}
 
 FileDialogHost::FileDialogHost(std::shared_ptr<DialogBackend> backend) : backend_(std::move(backend)) {}
 

@@ -22,7 +22,8 @@ struct FinishedDialog {
 
 class FileDialogHost {
 public:
-    // Dialogs through the desktop's portal, else the program's own chooser.
+    // Dialogs through the studio's own chooser; the program puts the desktop's portal in front of it
+    // (set_file_dialog_backend with system_dialog_backend).
     FileDialogHost();
     // Dialogs through `backend` (tests).
     explicit FileDialogHost(std::shared_ptr<DialogBackend> backend);

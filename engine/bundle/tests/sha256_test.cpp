@@ -24,6 +24,20 @@ TEST(Sha256, MatchesTheStandardVectorsWholeAndInPieces) {
     EXPECT_EQ(pieces.finish_hex(), kTwoBlocks);
 }
 
+// The long FIPS vector, a million 'a', fed in pieces that fall on and across block boundaries.
+TEST(Sha256, MatchesTheMillionLetterVectorInAnyPieces) {
+    const std::string million(1'000'000, 'a');
+    for (const size_t piece : {size_t{1}, size_t{55}, size_t{64}, size_t{1000}, million.size()}) {
+        SCOPED_TRACE(piece);
+        Sha256 hash;
+        for (size_t at = 0; at < million.size(); at += piece) {
+            const size_t length = std::min(piece, million.size() - at);
+            hash.update({reinterpret_cast<const uint8_t*>(million.data() + at), length});
+        }
+        EXPECT_EQ(hash.finish_hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
+    }
+}
+
 TEST(Sha256, VerifyingAcceptsEitherLetterCaseAndNamesTheEntry) {
     EXPECT_TRUE(verify_entry_digest("a", "abc", kAbc).ok());
     std::string capital = kAbc;

@@ -1,8 +1,10 @@
 #include "engine/infra/files/uuid.h"
 
-#include <uuid/uuid.h>
+#include <sys/random.h>
 
-#include <cstring>
+#include <cerrno>
+
+#include "base/check.h"
 
 namespace veltrane {
 namespace {
@@ -37,11 +39,20 @@ Result<Uuid, std::string> parse_digits(std::string_view text, bool hyphenated) {
 
 }  // namespace
 
+// A version 4 UUID: 122 random bits from the kernel, then the version and variant fields (RFC 4122).
 Uuid new_random_uuid() {
-    uuid_t raw;
-    uuid_generate_random(raw);
     Uuid uuid;
-    std::memcpy(uuid.bytes.data(), raw, uuid.bytes.size());
+    size_t filled = 0;
+    while (filled < uuid.bytes.size()) {
+        const ssize_t got = getrandom(uuid.bytes.data() + filled, uuid.bytes.size() - filled, 0);
+        if (got < 0) {
+            VELTRANE_CHECK_MSG(errno == EINTR, "the kernel gave no random bytes");
+            continue;
+        }
+        filled += static_cast<size_t>(got);
+    }
+    uuid.bytes[6] = static_cast<uint8_t>((uuid.bytes[6] & 0x0F) | 0x40);
+    uuid.bytes[8] = static_cast<uint8_t>((uuid.bytes[8] & 0x3F) | 0x80);
     return uuid;
 }
 

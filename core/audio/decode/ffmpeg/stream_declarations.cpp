@@ -1,4 +1,4 @@
-#include "core/audio/decode/stream_declarations.h"
+#include "core/audio/decode/ffmpeg/stream_declarations.h"
 
 #include <algorithm>
 #include <cstring>

@@ -19,7 +19,7 @@ extern "C" {
 #include "core/audio/decode/riff_inspection.h"
 #include "core/audio/decode/sample_accumulator.h"
 #include "core/audio/decode/snapshot_source.h"
-#include "core/audio/decode/stream_declarations.h"
+#include "core/audio/decode/ffmpeg/stream_declarations.h"
 
 namespace veltrane {
 namespace {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <numbers>
 #include <cstdint>
 #include <vector>
 
@@ -202,6 +204,52 @@ TEST(ConvertSampleRate, AnImpulseLandsAtItsOwnInstant) {
             const double centre_gain = 0.95 * std::min(1.0, static_cast<double>(c.target_rate) / c.source_rate);
             EXPECT_GT(*peak, 0.5 * centre_gain);
         }
+    }
+}
+
+// Where an impulse lands, to a small fraction of a frame: the phase of the output at a frequency well inside
+// the passband, where a linear-phase filter adds none of its own, read relative to the instant `near`.
+double impulse_position(const std::vector<float>& out, double near, double cycles_per_frame) {
+    std::complex<double> sum;
+    const double w = 2.0 * std::numbers::pi * cycles_per_frame;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        sum += static_cast<double>(out[j]) * std::polar(1.0, -w * (static_cast<double>(j) - near));
+    }
+    return near - std::arg(sum) / w;
+}
+
+// The positions below were measured on the hand-written windowed-sinc converter, whose output frame j is
+// worked out at the source instant j × source ÷ target; an impulse must land there to within a thousandth of
+// a frame whatever does the filtering.
+TEST(ConvertSampleRate, ImpulsesLandWhereTheyAlwaysHave) {
+    struct Case {
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t frames;
+        std::size_t at;
+        double landed;
+    };
+    const Case cases[] = {
+        {44100, 48000, 6000, 3001, 3266.394561},   {44100, 48000, 6000, 3050, 3319.727891},
+        {48000, 44100, 6000, 3001, 2757.168750},   {48000, 44100, 6000, 3007, 2762.681251},
+        {96000, 44100, 12000, 6001, 2756.709376},  {96000, 44100, 12000, 6013, 2762.221875},
+        {88200, 48000, 12000, 6001, 3265.850342},  {192000, 48000, 20000, 10003, 2500.750000},
+        {384000, 8000, 60000, 30017, 625.354167},  {48000, 8000, 12000, 6005, 1000.833333},
+        {8000, 384000, 1000, 501, 24048.000000},   {44100, 96000, 4000, 2001, 4355.918365},
+        {48000, 192000, 4000, 2003, 8012.000000},  {44100, 47999, 6000, 3011, 3277.210635},
+        {96000, 44101, 12000, 6007, 2759.528196},
+        // Late in a long piece, where an inexact step between output frames would have drifted.
+        {44100, 47999, 3000000, 2999001, 3264150.770951}, {96000, 44101, 3000000, 2999003, 1377698.242740},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate << ", impulse at " << c.at);
+        std::vector<float> samples(c.frames, 0.0f);
+        samples[c.at] = 1.0f;
+        auto result = convert(samples, 1, c.source_rate, c.target_rate);
+        ASSERT_TRUE(result.ok());
+        const double passband_cycles = 0.1 * std::min(1.0, static_cast<double>(c.source_rate) / c.target_rate);
+        const double landed = impulse_position(result->samples, c.landed, passband_cycles);
+        EXPECT_NEAR(landed, c.landed, 0.001);
     }
 }
 

@@ -22,6 +22,10 @@ set(c_runtime
 # events), text drawing (freetype, harfbuzz) and the child window (xcb with MIT-SHM and XKB, xkbcommon).
 set(editor_libraries
   "^(libavformat|libavcodec|libavutil|libuuid|libzip|libcrypto|libbrotlidec|libpng16|libasound|libsystemd|libfreetype|libharfbuzz|libxcb|libxcb-shm|libxcb-xkb|libxkbcommon|libxkbcommon-x11)\\.so\\.[0-9]+$")
+# libsoxr, the sample-rate converter, only while no static archive of it is linked (SHARED_SOXR).
+if(SHARED_SOXR)
+  string(REPLACE "|libxkbcommon-x11)" "|libxkbcommon-x11|libsoxr)" editor_libraries "${editor_libraries}")
+endif()
 set(needed "")
 set(others "")
 foreach(entry IN LISTS entries)

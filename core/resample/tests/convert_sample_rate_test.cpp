@@ -2,14 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <soxr.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <cstdint>
+#include <numbers>
 #include <vector>
+
+#include "core/resample/conversion_segments.h"
+#include "core/resample/resample_settings.h"
 
 namespace veltrane {
 namespace {
@@ -291,6 +295,57 @@ TEST(ConvertSampleRateOfABuffer, AnEqualRateKeepsEverything) {
     EXPECT_EQ(copy->layout, planar.layout);
     EXPECT_EQ(copy->samples, planar.samples);
     EXPECT_TRUE(copy->planar);
+}
+
+}  // namespace
+}  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+// A piece long enough to be cut into segments converted side by side comes out as one libsoxr stream with
+// the same settings gives it, to within the rounding of a float, also at the joins.
+TEST(ConvertSampleRateInSegments, AgreesWithOneStreamOverTheWholePiece) {
+    struct Case {
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t frames;
+    };
+    const Case cases[] = {{44100, 48000, 3'000'000}, {96000, 44100, 3'000'000}, {8000, 384000, 60'000},
+                          {48000, 192000, 1'000'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate);
+        const std::uint64_t output_frames = *output_frame_count(c.frames, c.source_rate, c.target_rate);
+        ASSERT_GT(plan_conversion_segments(c.frames, output_frames, c.source_rate, c.target_rate).size(), 1u);
+        std::vector<float> samples(c.frames);
+        uint32_t seed = 5;
+        for (float& x : samples) {
+            seed = seed * 1664525u + 1013904223u;
+            x = 0.5f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+        }
+        auto ours = convert_sample_rate({samples, 1, c.source_rate, false}, c.target_rate);
+        ASSERT_TRUE(ours.ok());
+        ASSERT_EQ(ours->samples.size(), output_frames);
+
+        std::vector<float> one_stream(output_frames);
+        const soxr_io_spec_t io = resample_io(false);
+        const soxr_quality_spec_t quality = resample_quality();
+        const soxr_runtime_spec_t runtime = resample_runtime();
+        std::size_t used = 0, done = 0;
+        ASSERT_EQ(soxr_oneshot(c.source_rate, c.target_rate, 1, samples.data(), c.frames, &used, one_stream.data(),
+                               output_frames, &done, &io, &quality, &runtime),
+                  nullptr);
+        // libsoxr's very first frames of a large up-conversion are off; the converter keeps none of them.
+        constexpr std::size_t kSettled = 1024;
+        ASSERT_GT(done, output_frames - 2);
+        float worst = 0.0f;
+        std::size_t worst_at = 0;
+        for (std::size_t j = kSettled; j < done; ++j) {
+            const float difference = std::fabs(ours->samples[j] - one_stream[j]);
+            if (difference > worst) worst = difference, worst_at = j;
+        }
+        EXPECT_LT(worst, 2e-6f) << "at output frame " << worst_at;
+    }
 }
 
 }  // namespace

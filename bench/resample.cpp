@@ -1,14 +1,21 @@
-// Sample-rate conversion against libsoxr used as its users use it: streamed through soxr_process in chunks
-// of 4096 frames at its very-high quality. Reports, for 5 minutes of stereo at 44.1 → 48 kHz and at
-// 96 → 44.1 kHz, speed_ratio: libsoxr's time ÷ ours in CPU time of the thread, which a busy machine leaves
-// fair (1 means as fast; the target is at least 0.5). And
-// worst_stopband_db: over stepped sines from 20 Hz to 20 kHz converted from 44.1 to 48 kHz, the strongest
+// Sample-rate conversion against libsoxr used as its users use it, at its very-high quality on one thread:
+// the whole buffer in one soxr_oneshot, and streamed through soxr_process in chunks of 65536 frames, each
+// with its output allocated before the clock starts. For 5 minutes of stereo at 44.1 → 48 kHz and at
+// 96 → 44.1 kHz it reports, in CPU time of the whole process (ours spreads over threads):
+//   oneshot_cpu_ratio, chunked_cpu_ratio: libsoxr's time ÷ ours (1 means as cheap; the target is at least
+//     0.95: the filtering is the same library, so what is lost is our glue);
+//   oneshot_same_settings_cpu_ratio: the same against soxr_oneshot set up exactly as ours (pass band to
+//     0.95 of the lower Nyquist frequency, precise clock), the glue alone;
+//   oneshot_wall_ratio: libsoxr's wall time ÷ ours, which the threads make larger than 1 on a machine with
+//     cores to spare.
+// And worst_stopband_db: over stepped sines from 20 Hz to 20 kHz converted from 44.1 to 48 kHz, the strongest
 // component other than the tone, in dB relative to the tone.
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -16,11 +23,12 @@
 
 #include "bench/thread_cpu_clock.h"
 #include "core/resample/convert_sample_rate.h"
+#include "core/resample/resample_settings.h"
 #include "core/resample/tests/resample_measures.h"
 
 namespace {
 
-using veltrane::bench::thread_cpu_seconds;
+using veltrane::bench::process_cpu_seconds;
 
 // Two unrelated tones per channel, so neither converter can take a shortcut.
 std::vector<float> programme(uint32_t rate, std::size_t frames) {
@@ -33,57 +41,96 @@ std::vector<float> programme(uint32_t rate, std::size_t frames) {
     return out;
 }
 
-// libsoxr at very-high quality, fed 4096 frames at a time and drained at the end; empty on failure.
-std::vector<float> soxr_streamed(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate) {
-    constexpr std::size_t kChunk = 4096;
-    const std::size_t frames = input.size() / 2;
+double wall_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Times {
+    double cpu = 0.0;
+    double wall = 0.0;
+};
+
+template <typename Work>
+Times timed(Work&& work) {
+    const double cpu = process_cpu_seconds(), wall = wall_seconds();
+    work();
+    return Times{process_cpu_seconds() - cpu, wall_seconds() - wall};
+}
+
+// The whole buffer in one call; the frames written, or 0 on failure.
+std::size_t soxr_whole(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate,
+                       const soxr_quality_spec_t& quality, std::vector<float>& out) {
+    const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
+    std::size_t used = 0, done = 0;
+    const soxr_error_t error = soxr_oneshot(source_rate, target_rate, 2, input.data(), input.size() / 2, &used,
+                                            out.data(), out.size() / 2, &done, &io, &quality, &runtime);
+    return error == nullptr ? done : 0;
+}
+
+// Fed 65536 frames at a time and drained at the end; the frames written, or 0 on failure.
+std::size_t soxr_chunked(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate,
+                         std::vector<float>& out) {
+    constexpr std::size_t kChunk = 65536;
+    const std::size_t frames = input.size() / 2, room = out.size() / 2;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
+    const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t error = nullptr;
-    soxr_t soxr = soxr_create(source_rate, target_rate, 2, &error, &io, &quality, nullptr);
-    if (error != nullptr) return {};
-    std::vector<float> out(2 * (frames * target_rate / source_rate + kChunk));
+    soxr_t soxr = soxr_create(source_rate, target_rate, 2, &error, &io, &quality, &runtime);
+    if (error != nullptr) return 0;
     std::size_t written = 0;
-    for (std::size_t at = 0; at <= frames && error == nullptr;) {
+    for (std::size_t at = 0; error == nullptr && written < room;) {
         const bool last = at == frames;
-        const std::size_t take = std::min(kChunk, frames - at);
         std::size_t used = 0, done = 0;
-        const std::size_t room = std::min(out.size() / 2 - written, 2 * kChunk);
-        error = soxr_process(soxr, last ? nullptr : input.data() + 2 * at, take, &used, out.data() + 2 * written,
-                             room, &done);
+        error = soxr_process(soxr, last ? nullptr : input.data() + 2 * at, std::min(kChunk, frames - at), &used,
+                             out.data() + 2 * written, room - written, &done);
         written += done;
         at += used;
         if (last && done == 0) break;
     }
     soxr_delete(soxr);
-    if (error != nullptr) return {};
-    out.resize(2 * written);
-    return out;
+    return error == nullptr ? written : 0;
 }
 
 void resample_against_soxr(benchmark::State& state) {
     const auto source_rate = static_cast<uint32_t>(state.range(0));
     const auto target_rate = static_cast<uint32_t>(state.range(1));
     const std::vector<float> input = programme(source_rate, 300 * std::size_t{source_rate});
-    double ours_seconds = 0.0, peer_seconds = 0.0;
+    const std::size_t output_frames = *veltrane::output_frame_count(input.size() / 2, source_rate, target_rate);
+    std::vector<float> peer_out(2 * (output_frames + 16));
+    Times ours_total, oneshot_total, same_total, chunked_total;
     for (auto _ : state) {
-        const double start = thread_cpu_seconds();
-        auto ours = veltrane::convert_sample_rate({input, 2, source_rate, false}, target_rate);
-        const double middle = thread_cpu_seconds();
-        const std::vector<float> peer = soxr_streamed(input, source_rate, target_rate);
-        const double end = thread_cpu_seconds();
-        if (!ours || peer.empty()) {
+        std::size_t ours_frames = 0;
+        const Times ours = timed([&] {
+            auto converted = veltrane::convert_sample_rate({input, 2, source_rate, false}, target_rate);
+            ours_frames = converted ? converted->samples.size() / 2 : 0;
+            benchmark::DoNotOptimize(ours_frames);
+        });
+        std::size_t oneshot_frames = 0, same_frames = 0, chunked_frames = 0;
+        const Times oneshot = timed([&] {
+            oneshot_frames = soxr_whole(input, source_rate, target_rate, soxr_quality_spec(SOXR_VHQ, 0), peer_out);
+        });
+        const Times same = timed([&] {
+            same_frames = soxr_whole(input, source_rate, target_rate, veltrane::resample_quality(), peer_out);
+        });
+        const Times chunked = timed([&] { chunked_frames = soxr_chunked(input, source_rate, target_rate, peer_out); });
+        if (ours_frames != output_frames || oneshot_frames == 0 || same_frames == 0 || chunked_frames == 0) {
             state.SkipWithError("a conversion failed");
             return;
         }
-        benchmark::DoNotOptimize(ours->samples.data());
-        benchmark::DoNotOptimize(peer.data());
-        const double ours_time = middle - start;
-        ours_seconds += ours_time;
-        peer_seconds += end - middle;
-        state.SetIterationTime(ours_time);
+        benchmark::DoNotOptimize(peer_out.data());
+        for (auto [total, times] : {std::pair{&ours_total, ours}, std::pair{&oneshot_total, oneshot},
+                                    std::pair{&same_total, same}, std::pair{&chunked_total, chunked}}) {
+            total->cpu += times.cpu;
+            total->wall += times.wall;
+        }
+        state.SetIterationTime(ours.wall);
     }
-    state.counters["speed_ratio"] = peer_seconds / ours_seconds;
+    state.counters["oneshot_cpu_ratio"] = oneshot_total.cpu / ours_total.cpu;
+    state.counters["chunked_cpu_ratio"] = chunked_total.cpu / ours_total.cpu;
+    state.counters["oneshot_same_settings_cpu_ratio"] = same_total.cpu / ours_total.cpu;
+    state.counters["oneshot_wall_ratio"] = oneshot_total.wall / ours_total.wall;
 }
 
 void resample_stopband(benchmark::State& state) {

@@ -28,7 +28,7 @@ packages=(
   libcurl4-openssl-dev openssl  # the update checker's HTTPS client; test certificates for its local server
   libicu-dev      # Unicode white space and case rules
   libebur128-dev  # loudness oracle for tests and benchmarks only
-  libsoxr-dev     # resampling oracle for tests and benchmarks only
+  libsoxr-dev     # sample-rate conversion (the filtering); libsoxr is also the reference of its tests
   libpng-dev      # window icon and screenshots; pictures written by the rasteriser tests; the artwork generator
   python3-pil pngcheck  # outside readers of the generated artwork, for tests only
   libsdl2-dev libgl-dev libx11-dev  # the program's window, OpenGL renderer and window-manager requests

@@ -1,11 +1,15 @@
 #include "core/resample/convert_sample_rate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <new>
 #include <string>
+#include <thread>
 
-#include "core/resample/sinc_resampler.h"
+#include "core/resample/conversion_segments.h"
+#include "core/resample/segment_conversion.h"
+#include "platform/threads/named_thread.h"
 
 namespace veltrane {
 namespace {
@@ -17,45 +21,47 @@ ResampleError memory_error(std::size_t frames, std::uint64_t output_frames) {
                        std::to_string(output_frames));
 }
 
-// Silence after the audio: enough for the kernel of the last output frame to end inside the chunk.
-std::size_t padding_frames(std::uint32_t source_rate, std::uint32_t target_rate) {
-    return static_cast<std::size_t>((std::uint64_t{source_rate} + target_rate - 1) / target_rate) +
-           sinc_kernel_shape(source_rate, target_rate).taps + 2;
-}
-
-// Each channel's frames at the start of its own zero-filled chunk.
-std::vector<std::vector<float>> padded_channels(const ResampleSource& source, std::size_t frames,
-                                                std::size_t chunk_frames) {
-    std::vector<std::vector<float>> channels;
-    channels.reserve(source.channels);
-    for (std::size_t c = 0; c < source.channels; ++c) {
-        float* chunk = channels.emplace_back(chunk_frames, 0.0f).data();
-        if (source.planar) {
-            std::copy_n(source.samples.data() + c * frames, frames, chunk);
-        } else {
-            for (std::size_t i = 0; i < frames; ++i) chunk[i] = source.samples[i * source.channels + c];
+// Converts the segments on this thread and on helpers, as many as the machine has cores for, each taking
+// the next segment nobody has taken. The first failure, in segment order, is the one reported.
+std::optional<std::string> convert_segments(const ResampleSource& source, std::uint32_t target_rate,
+                                            const std::vector<ConversionSegment>& segments, std::span<float> output) {
+    std::vector<std::optional<std::string>> failures(segments.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < segments.size(); i = next++) {
+            try {
+                failures[i] = convert_segment(source, target_rate, segments[i], output);
+            } catch (const std::bad_alloc&) {
+                failures[i] = "not enough memory for the resampler";
+            }
         }
+    };
+    const std::size_t helpers =
+        std::min<std::size_t>(segments.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    threads.reserve(helpers);
+    for (std::size_t i = 0; i < helpers; ++i) {
+        auto thread = spawn_named_thread("Veltrane resampling", work);
+        if (!thread) break;  // fewer helpers: the segments are shared among those there are
+        threads.push_back(std::move(*thread));
     }
-    return channels;
+    work();
+    for (std::thread& thread : threads) thread.join();
+    for (std::optional<std::string>& failure : failures) {
+        if (failure) return std::move(failure);
+    }
+    return std::nullopt;
 }
 
 Result<ResampledAudio, ResampleError> resample(const ResampleSource& source, std::uint32_t target_rate,
                                                std::size_t frames, std::uint64_t output_frames) {
-    const std::size_t channels = source.channels;
-    const std::size_t chunk_frames = frames + padding_frames(source.sample_rate, target_rate);
-    std::vector<std::vector<float>> chunk = padded_channels(source, frames, chunk_frames);
-    std::vector<std::span<const float>> chunk_spans(chunk.begin(), chunk.end());
-
-    Result<SincResampler, std::string> resampler =
-        SincResampler::create(source.sample_rate, target_rate, chunk_frames, channels);
-    if (!resampler) return fail(other_error(resampler.error()));
-    if (resampler->output_frames() < output_frames) {
-        return fail(other_error("resampler did not flush the complete output duration"));
+    ResampledAudio result{std::vector<float>(static_cast<std::size_t>(output_frames) * source.channels),
+                          target_rate, false};
+    const std::vector<ConversionSegment> segments =
+        plan_conversion_segments(frames, output_frames, source.sample_rate, target_rate);
+    if (std::optional<std::string> failure = convert_segments(source, target_rate, segments, result.samples)) {
+        return fail(other_error(std::move(*failure)));
     }
-    ResampledAudio result{std::vector<float>(static_cast<std::size_t>(output_frames) * channels), target_rate,
-                          false};
-    Result<void, std::string> processed = resampler->process(chunk_spans, result.samples, output_frames);
-    if (!processed) return fail(other_error(processed.error()));
     return result;
 }
 
@@ -85,10 +91,9 @@ Result<ResampledAudio, ResampleError> convert_sample_rate(const ResampleSource& 
     if (!output_frames) return fail(other_error("output frame count overflow"));
     if (*output_frames == 0) return ResampledAudio{{}, target_rate, false};
 
-    // The output, and the chunk of each channel, must be addressable before they are asked for.
+    // The output must be addressable before it is asked for.
     constexpr std::uint64_t kMostSamples = std::numeric_limits<std::ptrdiff_t>::max() / sizeof(float);
-    const std::uint64_t chunk_frames = std::uint64_t{frames} + padding_frames(source.sample_rate, target_rate);
-    if (*output_frames > kMostSamples / source.channels || chunk_frames > kMostSamples) {
+    if (*output_frames > kMostSamples / source.channels) {
         return fail(memory_error(frames, *output_frames));
     }
     try {

@@ -2,12 +2,18 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <soxr.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <cstdint>
+#include <numbers>
 #include <vector>
+
+#include "core/resample/conversion_segments.h"
+#include "core/resample/resample_settings.h"
 
 namespace veltrane {
 namespace {
@@ -205,6 +211,52 @@ TEST(ConvertSampleRate, AnImpulseLandsAtItsOwnInstant) {
     }
 }
 
+// Where an impulse lands, to a small fraction of a frame: the phase of the output at a frequency well inside
+// the passband, where a linear-phase filter adds none of its own, read relative to the instant `near`.
+double impulse_position(const std::vector<float>& out, double near, double cycles_per_frame) {
+    std::complex<double> sum;
+    const double w = 2.0 * std::numbers::pi * cycles_per_frame;
+    for (std::size_t j = 0; j < out.size(); ++j) {
+        sum += static_cast<double>(out[j]) * std::polar(1.0, -w * (static_cast<double>(j) - near));
+    }
+    return near - std::arg(sum) / w;
+}
+
+// The positions below were measured on the hand-written windowed-sinc converter, whose output frame j is
+// worked out at the source instant j × source ÷ target; an impulse must land there to within a thousandth of
+// a frame whatever does the filtering.
+TEST(ConvertSampleRate, ImpulsesLandWhereTheyAlwaysHave) {
+    struct Case {
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t frames;
+        std::size_t at;
+        double landed;
+    };
+    const Case cases[] = {
+        {44100, 48000, 6000, 3001, 3266.394561},   {44100, 48000, 6000, 3050, 3319.727891},
+        {48000, 44100, 6000, 3001, 2757.168750},   {48000, 44100, 6000, 3007, 2762.681251},
+        {96000, 44100, 12000, 6001, 2756.709376},  {96000, 44100, 12000, 6013, 2762.221875},
+        {88200, 48000, 12000, 6001, 3265.850342},  {192000, 48000, 20000, 10003, 2500.750000},
+        {384000, 8000, 60000, 30017, 625.354167},  {48000, 8000, 12000, 6005, 1000.833333},
+        {8000, 384000, 1000, 501, 24048.000000},   {44100, 96000, 4000, 2001, 4355.918365},
+        {48000, 192000, 4000, 2003, 8012.000000},  {44100, 47999, 6000, 3011, 3277.210635},
+        {96000, 44101, 12000, 6007, 2759.528196},
+        // Late in a long piece, where an inexact step between output frames would have drifted.
+        {44100, 47999, 3000000, 2999001, 3264150.770951}, {96000, 44101, 3000000, 2999003, 1377698.242740},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate << ", impulse at " << c.at);
+        std::vector<float> samples(c.frames, 0.0f);
+        samples[c.at] = 1.0f;
+        auto result = convert(samples, 1, c.source_rate, c.target_rate);
+        ASSERT_TRUE(result.ok());
+        const double passband_cycles = 0.1 * std::min(1.0, static_cast<double>(c.source_rate) / c.target_rate);
+        const double landed = impulse_position(result->samples, c.landed, passband_cycles);
+        EXPECT_NEAR(landed, c.landed, 0.001);
+    }
+}
+
 }  // namespace
 }  // namespace veltrane
 
@@ -243,6 +295,57 @@ TEST(ConvertSampleRateOfABuffer, AnEqualRateKeepsEverything) {
     EXPECT_EQ(copy->layout, planar.layout);
     EXPECT_EQ(copy->samples, planar.samples);
     EXPECT_TRUE(copy->planar);
+}
+
+}  // namespace
+}  // namespace veltrane
+
+namespace veltrane {
+namespace {
+
+// A piece long enough to be cut into segments converted side by side comes out as one libsoxr stream with
+// the same settings gives it, to within the rounding of a float, also at the joins.
+TEST(ConvertSampleRateInSegments, AgreesWithOneStreamOverTheWholePiece) {
+    struct Case {
+        uint32_t source_rate;
+        uint32_t target_rate;
+        std::size_t frames;
+    };
+    const Case cases[] = {{44100, 48000, 3'000'000}, {96000, 44100, 3'000'000}, {8000, 384000, 60'000},
+                          {48000, 192000, 1'000'000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate);
+        const std::uint64_t output_frames = *output_frame_count(c.frames, c.source_rate, c.target_rate);
+        ASSERT_GT(plan_conversion_segments(c.frames, output_frames, c.source_rate, c.target_rate).size(), 1u);
+        std::vector<float> samples(c.frames);
+        uint32_t seed = 5;
+        for (float& x : samples) {
+            seed = seed * 1664525u + 1013904223u;
+            x = 0.5f * (static_cast<float>(seed >> 8) / 8388608.0f - 1.0f);
+        }
+        auto ours = convert_sample_rate({samples, 1, c.source_rate, false}, c.target_rate);
+        ASSERT_TRUE(ours.ok());
+        ASSERT_EQ(ours->samples.size(), output_frames);
+
+        std::vector<float> one_stream(output_frames);
+        const soxr_io_spec_t io = resample_io(false);
+        const soxr_quality_spec_t quality = resample_quality();
+        const soxr_runtime_spec_t runtime = resample_runtime();
+        std::size_t used = 0, done = 0;
+        ASSERT_EQ(soxr_oneshot(c.source_rate, c.target_rate, 1, samples.data(), c.frames, &used, one_stream.data(),
+                               output_frames, &done, &io, &quality, &runtime),
+                  nullptr);
+        // libsoxr's very first frames of a large up-conversion are off; the converter keeps none of them.
+        constexpr std::size_t kSettled = 1024;
+        ASSERT_GT(done, output_frames - 2);
+        float worst = 0.0f;
+        std::size_t worst_at = 0;
+        for (std::size_t j = kSettled; j < done; ++j) {
+            const float difference = std::fabs(ours->samples[j] - one_stream[j]);
+            if (difference > worst) worst = difference, worst_at = j;
+        }
+        EXPECT_LT(worst, 2e-6f) << "at output frame " << worst_at;
+    }
 }
 
 }  // namespace

@@ -95,15 +95,15 @@ TEST(ResampleQuality, ImagesAndAliasesStayBelowMinus90Decibels) {
     }
 }
 
-// Every kind of ratio, measured on the output's spectrum: the passband flat within ±0.05 dB up to 0.9 of
+// Every kind of ratio, measured on the output's spectrum: the passband flat within ±0.01 dB up to 0.9 of
 // the lower Nyquist frequency; tones between the target's Nyquist frequency and the source's (which a
 // down-conversion would fold back) and the images of passband tones (which an up-conversion would leave
-// above the source's Nyquist frequency) at least 90 dB down; and noise filling the band that would fold
-// back at least 90 dB down in total.
+// above the source's Nyquist frequency) at least 100 dB down; and noise filling the band that would fold
+// back at least 100 dB down in total.
 TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
     constexpr RatePair kPairs[] = {{192000, 48000}, {96000, 44100}, {88200, 48000}, {384000, 8000},
                                    {48000, 8000},   {48000, 44100}, {44100, 48000}, {48000, 96000},
-                                   {8000, 44100}};
+                                   {8000, 44100},   {8000, 48000},  {44100, 96000}, {48000, 192000}};
     constexpr std::size_t kSegment = 8192;  // output frames measured, from the middle
     const auto middle = [](const std::vector<float>& out) {
         EXPECT_GE(out.size(), 2 * kSegment);
@@ -118,9 +118,9 @@ TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
         for (double frequency = top; frequency > 20.0; frequency /= 2.0) {
             SCOPED_TRACE(::testing::Message() << frequency << " Hz in the passband");
             const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
-            EXPECT_NEAR(fit_middle(out, rates.target, frequency).level_db(kAmplitude), 0.0, 0.05);
+            EXPECT_NEAR(fit_middle(out, rates.target, frequency).level_db(kAmplitude), 0.0, 0.01);
             if (rates.target > rates.source) {
-                EXPECT_LT(test::worst_spur_db(middle(out), rates.target, frequency), -90.0);
+                EXPECT_LT(test::worst_spur_db(middle(out), rates.target, frequency), -100.0);
             }
         }
         if (rates.source > rates.target) {
@@ -128,7 +128,7 @@ TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
                 const double frequency = target_nyquist + fraction * (source_nyquist - target_nyquist) + 1.0;
                 SCOPED_TRACE(::testing::Message() << frequency << " Hz above the target's Nyquist frequency");
                 const std::vector<float> out = ours(sine(rates.source, frequency, source_frames(rates)), rates);
-                EXPECT_LT(test::strongest_component_db(middle(out), kAmplitude), -90.0);
+                EXPECT_LT(test::strongest_component_db(middle(out), kAmplitude), -100.0);
             }
             constexpr double kRms = 0.25;
             const std::size_t frames = std::bit_ceil(source_frames(rates));
@@ -137,7 +137,7 @@ TEST(ResampleQuality, EveryRatioIsFlatAndFreeOfAliasesAndImages) {
             const std::vector<float> out = ours(noise, rates);
             double power = 0.0;
             for (const float v : middle(out)) power += static_cast<double>(v) * v;
-            EXPECT_LT(10.0 * std::log10(power / kSegment / (kRms * kRms)), -90.0) << "noise folded back";
+            EXPECT_LT(10.0 * std::log10(power / kSegment / (kRms * kRms)), -100.0) << "noise folded back";
         }
     }
 }

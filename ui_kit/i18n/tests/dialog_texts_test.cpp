@@ -18,7 +18,8 @@ namespace {
 
 using namespace language;
 
-constexpr std::string_view kLegalNotice = "© 2026 Ostrel Software. All rights reserved.";
+// The legal line: the maker's name stays, the reservation of rights is said in each language.
+constexpr std::string_view kLegalNoticeHolder = "© 2026 Ostrel Software. ";
 
 std::multiset<std::string_view> placeholders(std::string_view text) {
     std::multiset<std::string_view> names;
@@ -45,7 +46,8 @@ TEST(DialogTexts, EveryRecordHoldsSixtyNineTextsWithTheEnglishPlaceholdersAndEll
             EXPECT_EQ(ellipses(text), ellipses(english.entries[i])) << i << " in " << int(code) << ": " << text;
             EXPECT_EQ(text.find("..."), std::string_view::npos) << i << " in " << int(code);
         }
-        EXPECT_EQ(texts[DialogText::LegalNotice], kLegalNotice) << int(code);
+        EXPECT_TRUE(texts[DialogText::LegalNotice].starts_with(kLegalNoticeHolder)) << int(code);
+        if (code != English) EXPECT_NE(texts[DialogText::LegalNotice], english[DialogText::LegalNotice]) << int(code);
     }
     EXPECT_EQ(dialog_catalog(English).tables.size(), 9u);
 }

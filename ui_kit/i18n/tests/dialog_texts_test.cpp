@@ -7,10 +7,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "toolkit/testing/harness.h"
 #include "ui_kit/i18n/catalog_template.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/i18n/plural_forms.h"
 #include "ui_kit/i18n/tests/catalog_checks.h"
 
 namespace veltrane::ui_kit {
@@ -29,6 +31,17 @@ std::multiset<std::string_view> placeholders(std::string_view text) {
     return names;
 }
 
+// The forms of a text with plural forms ("…|…"); a text without "|" is its own single form.
+std::vector<std::string_view> plural_form_list(std::string_view text) {
+    std::vector<std::string_view> forms;
+    for (size_t at = 0;;) {
+        const size_t bar = text.find('|', at);
+        forms.push_back(text.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
+        if (bar == std::string_view::npos) return forms;
+        at = bar + 1;
+    }
+}
+
 size_t ellipses(std::string_view text) {
     size_t n = 0;
     for (size_t at = text.find("\u2026"); at != std::string_view::npos; at = text.find("\u2026", at + 1)) ++n;
@@ -42,7 +55,11 @@ TEST(DialogTexts, EveryRecordHoldsSixtyNineTextsWithTheEnglishPlaceholdersAndEll
         for (size_t i = 0; i < kDialogTextCount; ++i) {
             const std::string_view text = texts.entries[i];
             EXPECT_FALSE(text.empty()) << i << " in " << int(code);
-            EXPECT_EQ(placeholders(text), placeholders(english.entries[i])) << i << " in " << int(code) << ": " << text;
+            for (const std::string_view form : plural_form_list(text)) {
+                EXPECT_EQ(placeholders(form), placeholders(english.entries[i])) << i << " in " << int(code) << ": " << text;
+            }
+            const size_t forms = plural_form_list(text).size();
+            EXPECT_TRUE(forms == 1 || forms == plural_form_count(code)) << i << " in " << int(code) << ": " << text;
             EXPECT_EQ(ellipses(text), ellipses(english.entries[i])) << i << " in " << int(code) << ": " << text;
             EXPECT_EQ(text.find("..."), std::string_view::npos) << i << " in " << int(code);
         }

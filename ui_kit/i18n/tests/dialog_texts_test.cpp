@@ -64,7 +64,9 @@ TEST(DialogTexts, EveryRecordHoldsSixtyNineTextsWithTheEnglishPlaceholdersAndEll
             EXPECT_EQ(text.find("..."), std::string_view::npos) << i << " in " << int(code);
         }
         EXPECT_TRUE(texts[DialogText::LegalNotice].starts_with(kLegalNoticeHolder)) << int(code);
-        if (code != English) EXPECT_NE(texts[DialogText::LegalNotice], english[DialogText::LegalNotice]) << int(code);
+        if (code != English) {
+            EXPECT_NE(texts[DialogText::LegalNotice], english[DialogText::LegalNotice]) << int(code);
+        }
     }
     EXPECT_EQ(dialog_catalog(English).tables.size(), 9u);
 }

@@ -51,7 +51,7 @@ std::vector<DrawnLabel> page_labels(ui_kit::LanguageCode language, bool settings
     for (const toolkit::TextShape& shape : studio_test::text_shapes(frame)) {
         const toolkit::LayoutJob& job = shape.galley->job;
         if (job.text.empty() || job.sections.empty()) continue;
-        labels.push_back({job.text, job.sections.front().format.font.size, shape.galley->elided});
+        labels.push_back({job.text, job.sections.front().format.font_id.size, shape.galley->elided});
     }
     return labels;
 }

@@ -39,7 +39,7 @@ TEST(ShortcutLabel, EachLanguageNamesItsKeys) {
     EXPECT_EQ(shortcut_label(language::German, redo), "Strg+Umschalt+Z");
     EXPECT_EQ(shortcut_label(language::German, play), "Leertaste");
     EXPECT_EQ(shortcut_label(language::French, redo), "Ctrl+Maj+Z");
-    EXPECT_EQ(shortcut_label(language::Japanese, settings), "Ctrl+,");
+    EXPECT_EQ(shortcut_label(language::Japanese, settings), "Ctrl+カンマ");
     EXPECT_EQ(shortcut_label(language::None, play), "Space");
 }
 

@@ -103,9 +103,6 @@ const catalog_checks::SameAsEnglish kSameAsEnglish = [] {
         {{German, "dialog.about.build"}, "German software says Build"},
         {{German, "dialog.about.website"}, "German says Website"},
     };
-    for (LanguageCode code = 1; code <= 9; ++code) {
-        same[{code, "dialog.about.legal"}] = "the ownership line is the same in every language";
-    }
     return same;
 }();
 

@@ -200,8 +200,8 @@ TEST(StudioCommands, KeyLabelsUseEachLanguagesKeyNames) {
         {ui_kit::language::German, {"Strg+Umschalt+O", "Strg+Alt+S", "Strg+Komma", "Leertaste", "Umschalt+B", "1"}},
         {ui_kit::language::French, {"Ctrl+Maj+O", "Ctrl+Alt+S", "Ctrl+Virgule", "Espace", "Maj+B", "1"}},
         {ui_kit::language::Spanish, {"Ctrl+Mayús+O", "Ctrl+Alt+S", "Ctrl+Coma", "Espacio", "Mayús+B", "1"}},
-        {ui_kit::language::Russian, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+,", "Пробел", "Shift+B", "1"}},
-        {ui_kit::language::Japanese, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+,", "スペース", "Shift+B", "1"}},
+        {ui_kit::language::Russian, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+Запятая", "Пробел", "Shift+B", "1"}},
+        {ui_kit::language::Japanese, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+カンマ", "スペース", "Shift+B", "1"}},
     };
     for (const Case& c : cases) {
         const auto labels = shortcut_key_labels(c.language);

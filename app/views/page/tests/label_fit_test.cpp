@@ -26,7 +26,8 @@ struct DrawnLabel {
     bool elided = false;
 };
 
-// The texts the page draws in the language, top to bottom, after the page has settled.
+// The texts the page draws in the language, in drawing order (the same in every language), after the page
+// has settled.
 std::vector<DrawnLabel> page_labels(ui_kit::LanguageCode language, bool settings_open) {
     toolkit::testing::Harness harness;
     harness.base_input().screen_rect = {{0, 0}, kDesignSize};
@@ -48,7 +49,7 @@ std::vector<DrawnLabel> page_labels(ui_kit::LanguageCode language, bool settings
         });
     }
     std::vector<DrawnLabel> labels;
-    for (const toolkit::TextShape& shape : studio_test::text_shapes(frame)) {
+    for (const toolkit::TextShape& shape : ui_kit::testing::only<toolkit::TextShape>(ui_kit::testing::frame_shapes(frame))) {
         const toolkit::LayoutJob& job = shape.galley->job;
         if (job.text.empty() || job.sections.empty()) continue;
         labels.push_back({job.text, job.sections.front().format.font_id.size, shape.galley->elided});

@@ -42,7 +42,7 @@ packages=(
   libfreetype-dev libharfbuzz-dev libstb-dev  # glyph rasterising, shaping, the atlas's rectangle packer
   libharfbuzz-bin  # hb-shape, the shaping oracle for tests only
   libimgui-dev     # Dear ImGui's draw list, the tessellation benchmark's peer only
-  brotli libbrotli-dev python3-fonttools      # the program's compressed CJK font copy
+  brotli libbrotli-dev  # the program's compressed CJK font collection
   fonts-inter-variable fonts-dejavu-core fonts-noto-core fonts-noto-cjk  # fonts built into the program
   fonts-bebas-neue fonts-ebgaramond fonts-dancingscript fonts-dseg fonts-kaushanscript fonts-league-spartan  # the studio's decorative fonts
   libxcb1-dev libxcb-shm0-dev libxkbcommon-x11-dev  # the plug-in editor's child window in a Linux host (xcb, MIT-SHM, keymaps)

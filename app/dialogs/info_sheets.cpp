@@ -25,7 +25,7 @@ bool show_notices(toolkit::Context& ctx, const InfoSheetPresenters& presenters) 
 }
 
 bool show_shortcuts(toolkit::Context& ctx, const StudioView& view, const InfoSheetPresenters& presenters) {
-    const std::array<std::string, kStudioCommandCount> keys = shortcut_key_labels(ctx, view.language);
+    const std::array<std::string, kStudioCommandCount> keys = shortcut_key_labels(view.language);
     const ShortcutGroups groups = shortcut_groups(keys, view.language, view.hosted);
     const std::array<ui_kit::ShortcutCategory, 2> categories = groups.categories();
     ui_kit::ShortcutsSheet sheet;

@@ -28,6 +28,7 @@ void StudioApp::frame_logic(toolkit::Context& ctx) {
     ui_kit::apply_window_size_limits(ui_kit::kProgramWindowLimits, ctx);
     ui_kit::fit_content_zoom(ctx, ui_kit::kDesignContentWidth, ui_kit::kDesignContentHeight);
     poll_controller(state_, ctx);
+    ui_kit::follow_language_in_cjk_font(ctx);
 }
 
 void StudioApp::frame_ui(toolkit::Context& ctx) {

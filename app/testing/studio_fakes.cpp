@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/components/copy/app_catalog.h"
+#include "app/views/preferences/preference_selects.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"
 #include "ui_kit/button/button.h"
@@ -23,7 +24,6 @@ using ui_kit::testing::RecordedAction;
 
 namespace {
 
-constexpr std::array<uint32_t, 6> kBufferSizes = {64, 128, 256, 512, 1024, 2048};
 constexpr std::array<std::string_view, 4> kListenModes = {"Stereo", "Mono", "Sides", "Delta"};
 const std::array<std::string, 2> kOutputs = {"Built-in Audio", "USB Interface"};
 const std::array<std::string, 1> kInputs = {"USB Interface"};
@@ -143,9 +143,9 @@ SettingsSheetRows StudioFakes::settings_rows() {
         }
         std::vector<std::string> labels;
         for (const uint32_t size : kBufferSizes)
-            labels.push_back(std::to_string(size) + " " + app_text(view.language, "samples"));
-        size_t index = static_cast<size_t>(std::find(kBufferSizes.begin(), kBufferSizes.end(), frames) - kBufferSizes.begin());
-        if (fake_choice(region, "vlt.buffer", 140.0f, labels, index) && index < kBufferSizes.size())
+            labels.push_back(buffer_size_label(view.language, size));
+        size_t index = static_cast<size_t>(std::ranges::find(kBufferSizes, frames) - std::begin(kBufferSizes));
+        if (fake_choice(region, "vlt.buffer", 140.0f, labels, index) && index < std::size(kBufferSizes))
             frames = kBufferSizes[index];
     };
     rows.source_label_cell = [this](Ui& region, const StudioView& view, UiActions&) {

@@ -9,6 +9,7 @@
 #include "plugin/editor/session_publish.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/primitives/kit_fonts.h"
 
 namespace veltrane::plugin {
 namespace {
@@ -109,6 +110,7 @@ void editor_app_update(EditorApp& app, const toolkit::ContextHandle& ctx) {
     app.take_host_language(*ctx);
     app.pull_host_program();
     poll_controller(app.studio_->state(), *ctx);
+    ui_kit::follow_language_in_cjk_font(*ctx);
 }
 
 void editor_app_frame(EditorApp& app, toolkit::Ui& root) {

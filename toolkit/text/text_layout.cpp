@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "toolkit/text/line_breaks.h"
 #include "toolkit/text/utf8.h"
 
 namespace veltrane::toolkit {
@@ -105,12 +106,9 @@ struct RowRange {
     bool ends_with_newline = false;
 };
 
-bool may_break_around(char32_t c, const TextWrapping& wrap) {
-    return wrap.break_anywhere || (wrap.break_between_cjk && is_cjk_break_character(c));
-}
-
 // Splits the items into `rows`: at newlines, and where the next character would pass the width, at the last
-// break opportunity of the row (white space, around CJK); a word wider than the row breaks right there.
+// break opportunity of the row (after white space, around CJK, never before closing or after opening
+// punctuation: see line_breaks.h); a word wider than the row breaks right there.
 void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::vector<RowRange>& rows) {
     rows.assign(1, RowRange{});
     const auto end_row_at_newline = [&rows](size_t newline) {
@@ -128,6 +126,7 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
     }
     float x = 0.0f;
     size_t break_at = 0;  // item where a new row may start; none while not past the row's first item
+    char32_t previous = 0;
     for (size_t i = 0; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.newline()) {
@@ -137,6 +136,8 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
         }
         const char32_t c = item.glyph.c;
         const bool space = is_white_space(c);
+        if (rows.back().end > rows.back().begin && !space && may_break_between(previous, c, wrap)) break_at = i;
+        previous = c;
         if (rows.back().end > rows.back().begin && !space && x + item.glyph.advance > wrap.max_width) {
             // A ligature moves whole: the row breaks before the character that draws it.
             size_t split = break_at > rows.back().begin ? break_at : i;
@@ -148,12 +149,8 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
                 for (size_t moved = split; moved < i; ++moved) x += items[moved].glyph.advance;
             }
         }
-        RowRange& row = rows.back();
-        const bool breaks_around = may_break_around(c, wrap);
-        if (row.end > row.begin && breaks_around) break_at = i;
-        row.end = i + 1;
+        rows.back().end = i + 1;
         x += item.glyph.advance;
-        if (space || breaks_around) break_at = i + 1;
     }
 }
 

@@ -45,6 +45,7 @@
 #include "tools/kit_gallery/switches_page.h"
 #include "tools/kit_gallery/stage_faces_page.h"
 #include "tools/kit_gallery/panes_page.h"
+#include "tools/kit_gallery/cjk_faces_page.h"
 #include "tools/kit_gallery/strings_page.h"
 #include "tools/kit_gallery/studio_text_page.h"
 #include "tools/kit_gallery/theme_page.h"
@@ -277,6 +278,7 @@ const std::vector<GalleryPageEntry>& gallery_pages() {
         {"toolkit", draw_toolkit_page},
         {"toolkit-modal", draw_toolkit_modal_page},
         {"strings", draw_strings_page, true, {1780.0f, 1560.0f}},
+        {"cjk-faces", draw_cjk_faces_page, true, {1180.0f, 520.0f}},
         {"icons", draw_icons_page, true},
         {"icons-2", draw_icons_page_2, true},
         {"icons-designs", draw_icon_designs_page, true, {1180.0f, 860.0f}},

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_visuals.h"
 
 namespace veltrane::ui_kit {
@@ -57,7 +58,7 @@ ButtonLayout button_layout(const ButtonSpec& spec, const toolkit::Ui& region, co
     if (spec.shortcut) {
         toolkit::FontId hint_font = region.style().text_font(toolkit::TextStyle::Button);
         hint_font.size = kControlHintTextSize;
-        layout.shortcut = painter.layout_no_wrap(shortcut_label(region.ctx(), *spec.shortcut), hint_font, content_colour);
+        layout.shortcut = painter.layout_no_wrap(shortcut_label(active_language(region.ctx()), *spec.shortcut), hint_font, content_colour);
         parts.has_shortcut = true;
         parts.shortcut_width = layout.shortcut->rect.width();
     }

@@ -4,6 +4,7 @@
 
 #include "toolkit/text/utf8.h"
 #include "ui_kit/i18n/dialog_texts.h"
+#include "ui_kit/i18n/plural_forms.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -51,7 +52,7 @@ std::optional<std::string> prompt_field_message(const PromptSheet& sheet, std::s
                                                 const DialogTexts& texts) {
     if (has_error(sheet)) return std::string(*sheet.error);
     if (over_maximum(sheet, text)) {
-        return fill_placeholder(texts[DialogText::MaximumLength], "max", std::to_string(*sheet.max_chars));
+        return format_count(texts.language, *sheet.max_chars, texts[DialogText::MaximumLength], "max");
     }
     if (touched && !sheet.allow_empty && trim_white_space(text).empty()) return std::string(texts[DialogText::PleaseEnterName]);
     return std::nullopt;

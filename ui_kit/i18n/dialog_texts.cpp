@@ -11,7 +11,10 @@ const DialogTexts& dialog_texts_for(LanguageCode code) {
     static const auto all = [] {
         const auto texts = fixed_text_records<kDialogTextCount>(dialog_base_rows(), dialog_language_tables());
         std::array<DialogTexts, SUPPORTED_LANGUAGES.size()> records;
-        for (size_t i = 0; i < records.size(); ++i) records[i].entries = texts[i];
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].entries = texts[i];
+            records[i].language = static_cast<LanguageCode>(i);
+        }
         return records;
     }();
     return all[code < SUPPORTED_LANGUAGES.size() ? code : language::English];

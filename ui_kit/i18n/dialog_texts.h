@@ -29,6 +29,7 @@ inline constexpr size_t kDialogTextCount = 69;
 
 struct DialogTexts {
     std::array<std::string_view, kDialogTextCount> entries;
+    LanguageCode language = language::English;  // whose texts these are (for their plural forms)
 
     std::string_view operator[](DialogText text) const { return entries[static_cast<size_t>(text)]; }
 };

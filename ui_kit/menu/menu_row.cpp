@@ -7,6 +7,7 @@
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/animation/transition.h"
 #include "ui_kit/controls/describe_control.h"
+#include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/menu/menu_popup.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -122,7 +123,7 @@ Response show_menu_row(Ui& region, bool enabled, const MenuRow& row) {
         enabled_row.enabled = true;
         return show_menu_row(region, false, enabled_row);
     }
-    const RowParts parts{row.shortcut ? shortcut_label(region.ctx(), *row.shortcut) : std::string()};
+    const RowParts parts{row.shortcut ? shortcut_label(active_language(region.ctx()), *row.shortcut) : std::string()};
     if (enabled || !region.is_enabled()) return show_row_widget(region, row, parts);
     // A disabled row is the normal row drawn in a disabled region over the same space, which the parent
     // then counts as used.

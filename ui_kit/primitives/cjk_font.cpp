@@ -19,13 +19,9 @@ namespace {
 constexpr const char* kFontFolders[] = {"share/ostrel-software/fonts", "Resources/fonts", "resources/fonts", "fonts"};
 constexpr const char* kFontFiles[] = {"NotoSansCJKsc-Regular.otf.br", "NotoSansCJKsc-Regular.otf"};
 constexpr int kFoldersUpward = 6;  // the base folder and five ancestors
-// The system collection's Simplified Chinese face.
 constexpr const char* kSystemCollection = "NotoSansCJK-Regular.ttc";
-constexpr uint32_t kSystemCollectionFace = 2;
 
-CjkFontBytes shared(std::vector<uint8_t> bytes, uint32_t face = 0) {
-    return {std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), face};
-}
+CjkFontBytes shared(std::vector<uint8_t> bytes) { return {std::make_shared<const std::vector<uint8_t>>(std::move(bytes))}; }
 
 }  // namespace
 
@@ -123,9 +119,7 @@ CjkFontBytes load_cjk_font(const CjkFontSearch& search) {
         if (auto bytes = unpack_font(search.own_copy)) return shared(std::move(*bytes));
     }
     for (const auto& folder : search.system_font_folders) {
-        if (auto bytes = read_font_file(folder / kSystemCollection)) {
-            return shared(std::move(*bytes), kSystemCollectionFace);
-        }
+        if (auto bytes = read_font_file(folder / kSystemCollection)) return shared(std::move(*bytes));
     }
     return {};
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Finding the CJK fallback font: a file beside or above the program, the program's own compressed copy,
-// then the system's Noto Sans CJK collection. Candidates are read without blocking and within a size cap,
+// Finding the CJK fallback font: a file beside or above the program, the program's own compressed copy of
+// the Noto Sans CJK collection, then the system's copy of that collection. Candidates are read without blocking and within a size cap,
 // so a planted FIFO, folder or oversized (or over-expanding) file is skipped and the search goes on.
 
 #include <cstdint>
@@ -15,9 +15,9 @@ namespace veltrane::ui_kit {
 // Largest font file read and largest unpacked font accepted.
 inline constexpr size_t kMaxFontBytes = 32u << 20;
 
+// A single font, or the Noto Sans CJK collection whose face the UI language picks (see kit_fonts.h).
 struct CjkFontBytes {
     std::shared_ptr<const std::vector<uint8_t>> bytes;  // null: no CJK font found
-    uint32_t face_index = 0;
     bool empty() const { return !bytes || bytes->empty(); }
 };
 

@@ -1,8 +1,31 @@
 #include "ui_kit/primitives/kit_fonts.h"
 
+#include <cstring>
+
 #include "toolkit/text/embedded_fonts.h"
+#include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane::ui_kit {
+namespace {
+
+// Faces of the Noto Sans CJK collection: JP, KR, SC, TC, HK, then the same five monospaced.
+constexpr uint32_t kJapaneseFace = 0;
+constexpr uint32_t kKoreanFace = 1;
+constexpr uint32_t kSimplifiedChineseFace = 2;
+constexpr uint32_t kTraditionalChineseFace = 3;
+constexpr uint32_t kLanguageFaceCount = 5;
+
+// A font collection ("ttcf") with at least the five language faces: the Noto Sans CJK collection, the only
+// collection the CJK search reads.
+bool holds_language_faces(std::span<const uint8_t> font) {
+    if (font.size() < 12 || std::memcmp(font.data(), "ttcf", 4) != 0) return false;
+    const uint32_t faces = uint32_t{font[8]} << 24 | uint32_t{font[9]} << 16 | uint32_t{font[10]} << 8 | font[11];
+    return faces >= kLanguageFaceCount;
+}
+
+LanguageCode context_language(toolkit::Context& context) { return language_or_english(active_language(context)); }
+
+}  // namespace
 
 using toolkit::FontData;
 using toolkit::FontPriority;
@@ -24,9 +47,19 @@ void set_kit_text_families(toolkit::Style& style) {
     }
 }
 
-void install_cjk_fallback(toolkit::FontDefinitions& fonts, const CjkFontBytes& cjk) {
+uint32_t cjk_face_for_language(std::span<const uint8_t> font, LanguageCode language) {
+    if (!holds_language_faces(font)) return 0;
+    switch (language) {
+        case language::Japanese: return kJapaneseFace;
+        case language::Korean: return kKoreanFace;
+        case language::TraditionalChinese: return kTraditionalChineseFace;
+        default: return kSimplifiedChineseFace;
+    }
+}
+
+void install_cjk_fallback(toolkit::FontDefinitions& fonts, const CjkFontBytes& cjk, LanguageCode language) {
     if (cjk.empty()) return;
-    FontData data = FontData::from_owned(cjk.bytes, cjk.face_index);
+    FontData data = FontData::from_owned(cjk.bytes, cjk_face_for_language(*cjk.bytes, language));
     data.subpixel_positioning = false;
     fonts.set_font(kCjkFont, std::move(data));
     for (const auto& family : {toolkit::proportional_family(), toolkit::monospace_family(), named_family(kButtonFamily),
@@ -59,7 +92,19 @@ void install_kit_fonts(toolkit::Context& context, const CjkFontBytes& cjk) {
         set_kit_text_families(*style);
         context.set_style_of(theme, std::move(style));
     }
-    install_cjk_fallback(fonts, cjk);
+    install_cjk_fallback(fonts, cjk, context_language(context));
+    context.set_fonts(std::move(fonts));
+}
+
+void follow_language_in_cjk_font(toolkit::Context& context) {
+    const FontData* cjk = context.fonts().definitions().font(kCjkFont);
+    if (!cjk) return;
+    const uint32_t face = cjk_face_for_language(cjk->bytes, context_language(context));
+    if (face == cjk->index) return;
+    toolkit::FontDefinitions fonts = context.fonts().definitions();
+    FontData moved = *cjk;
+    moved.index = face;
+    fonts.set_font(kCjkFont, std::move(moved));
     context.set_fonts(std::move(fonts));
 }
 

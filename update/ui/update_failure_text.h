@@ -1,8 +1,10 @@
 #pragma once
 // The update library reports failures as its own English texts (fixed sentences, or fixed beginnings followed
 // by a path or the system's text). The dialog shows them in the active language: a fixed sentence becomes its
-// catalogue text, a fixed beginning its catalogue text followed by ": " and the rest unchanged; anything else
-// (the system's, the HTTP client's or the runtime's text) is shown as it came. Constant data; any thread.
+// catalogue text, a fixed beginning its catalogue text joined to the rest by the language's colon and spacing
+// ("failure.join": ": " in most languages, " : " in French, "：" in Chinese and Japanese), without the full stop
+// the library ends an HTTP status sentence with; anything else (the system's, the HTTP client's or the
+// runtime's text) is shown as it came. Constant data; any thread.
 #include <string>
 #include <string_view>
 

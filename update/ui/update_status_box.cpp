@@ -6,6 +6,8 @@
 #include "toolkit/ui/frame.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/components/callout/callout.h"
+#include "ui_kit/i18n/catalog_template.h"
+#include "ui_kit/i18n/number_texts.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "update/ui/update_content.h"
 #include "update/ui/update_failure_text.h"
@@ -67,17 +69,27 @@ std::string version_tag(std::string_view version) {
     return tag;
 }
 
-std::string megabytes_text(std::uint64_t bytes) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(bytes) / 1e6);
-    return text;
+namespace {
+
+// Megabytes with one decimal, in the language's decimal mark.
+std::string megabytes_number(std::uint64_t bytes, ui_kit::LanguageCode language) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(bytes) / 1e6);
+    return ui_kit::localise_decimal_separator(language, text);
 }
 
-std::string download_progress_text(std::uint64_t received, std::uint64_t total) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f / %.1f MB", static_cast<double>(received) / 1e6,
-                  static_cast<double>(total) / 1e6);
-    return text;
+}  // namespace
+
+std::string megabytes_text(std::uint64_t bytes, ui_kit::LanguageCode language) {
+    const std::string size = megabytes_number(bytes, language);
+    const ui_kit::CatalogArg arguments[] = {{"size", size}};
+    return ui_kit::format_catalog_text(ui_kit::translate_text(update_catalog(language), "update.megabytes"), arguments);
+}
+
+std::string download_progress_text(std::uint64_t received, std::uint64_t total, ui_kit::LanguageCode language) {
+    const std::string done = megabytes_number(received, language), whole = megabytes_number(total, language);
+    const ui_kit::CatalogArg arguments[] = {{"received", done}, {"total", whole}};
+    return ui_kit::format_catalog_text(ui_kit::translate_text(update_catalog(language), "update.progress"), arguments);
 }
 
 float download_fraction(std::uint64_t received, std::uint64_t total) {
@@ -106,7 +118,7 @@ void draw_update_status(Ui& region, const UpdateStatus& status, std::string_view
             } else if constexpr (std::is_same_v<S, Available>) {
                 boxed(region, 10,
                       {[&](Ui& r) {
-                           update_detail_row(r, {std::string(texts[UpdateText::NewVersion]), megabytes_text(state.record.size),
+                           update_detail_row(r, {std::string(texts[UpdateText::NewVersion]), megabytes_text(state.record.size, texts.language),
                                                  plain_row});
                        },
                        [&](Ui& r) {
@@ -117,7 +129,7 @@ void draw_update_status(Ui& region, const UpdateStatus& status, std::string_view
                       {[&](Ui& r) {
                            update_download_bar(r, {download_fraction(state.received, state.total),
                                                    std::string(texts[UpdateText::Downloading]),
-                                                   download_progress_text(state.received, state.total)});
+                                                   download_progress_text(state.received, state.total, texts.language)});
                        },
                        [&](Ui& r) { cancel_button(r, texts, actions); }});
             } else if constexpr (std::is_same_v<S, Ready>) {
@@ -127,7 +139,7 @@ void draw_update_status(Ui& region, const UpdateStatus& status, std::string_view
                 boxed(region, 10,
                       {[&](Ui& r) {
                            update_available_row(r, {std::string(texts[UpdateText::NewVersion]), version_tag(state.record.version),
-                                                    megabytes_text(state.record.size), success_row});
+                                                    megabytes_text(state.record.size, texts.language), success_row});
                        },
                        [&](Ui& r) { reveal_button(r, state, texts, actions); }});
             } else if constexpr (std::is_same_v<S, Done>) {

@@ -14,10 +14,12 @@ namespace veltrane::update {
 
 // "v" and the version: "v0.1.1".
 std::string version_tag(std::string_view version);
-// Decimal megabytes with one decimal and " MB": 2,500,000 bytes are "2.5 MB".
-std::string megabytes_text(std::uint64_t bytes);
-// "2.5 / 10.0 MB".
-std::string download_progress_text(std::uint64_t received, std::uint64_t total);
+// Decimal megabytes with one decimal, in the language's decimal mark and unit: 2,500,000 bytes are "2.5 MB" in
+// English, "2,5 MB" in German, "2,5 Mo" in French, "2,5 МБ" in Russian.
+std::string megabytes_text(std::uint64_t bytes, ui_kit::LanguageCode language = ui_kit::language::English);
+// "2.5 / 10.0 MB", in the language as above.
+std::string download_progress_text(std::uint64_t received, std::uint64_t total,
+                                   ui_kit::LanguageCode language = ui_kit::language::English);
 // received / total, at most 1; 0 when total is 0.
 float download_fraction(std::uint64_t received, std::uint64_t total);
 

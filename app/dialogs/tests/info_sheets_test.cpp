@@ -145,7 +145,7 @@ TEST(InfoSheets, ShortcutGroupsFollowTheTableAndLeaveOutWhatTheEditorLacks) {
             EXPECT_EQ(s.rows[0].front().first, ui_kit::translate_kit_key(German, "keyboard.space"));
             EXPECT_EQ(edit_names.size(), 12u);
             EXPECT_EQ(edit_names.front(), de("Open audio"));
-            EXPECT_EQ(s.rows[1].front().first, "Ctrl+Shift+O");
+            EXPECT_EQ(s.rows[1].front().first, "Strg+Umschalt+O");
         }
     }
 }

@@ -177,11 +177,10 @@ void handle_shortcuts(toolkit::Context& ctx, const StudioView& view, bool space_
     }
 }
 
-std::array<std::string, kStudioCommandCount> shortcut_key_labels(const toolkit::Context& ctx,
-                                                                  ui_kit::LanguageCode language) {
+std::array<std::string, kStudioCommandCount> shortcut_key_labels(ui_kit::LanguageCode language) {
     std::array<std::string, kStudioCommandCount> labels;
     for (size_t i = 0; i < kStudioCommandCount; ++i)
-        labels[i] = key_display_name(ctx, language, {kShortcutBindings[i].modifiers, kShortcutBindings[i].key});
+        labels[i] = ui_kit::shortcut_label(language, {kShortcutBindings[i].modifiers, kShortcutBindings[i].key});
     return labels;
 }
 

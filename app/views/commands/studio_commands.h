@@ -82,7 +82,6 @@ void handle_shortcuts(toolkit::Context& ctx, const StudioView& view, bool space_
                       UiActions& actions);
 
 // The key text of every row, in table order, for the shortcuts sheet.
-std::array<std::string, kStudioCommandCount> shortcut_key_labels(const toolkit::Context& ctx,
-                                                                  ui_kit::LanguageCode language);
+std::array<std::string, kStudioCommandCount> shortcut_key_labels(ui_kit::LanguageCode language);
 
 }  // namespace veltrane

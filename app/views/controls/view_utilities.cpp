@@ -8,12 +8,6 @@
 
 namespace veltrane {
 
-std::string key_display_name(const toolkit::Context& ctx, ui_kit::LanguageCode language,
-                             const ui_kit::KeyShortcut& shortcut) {
-    if (shortcut.key == toolkit::Key::Space) return std::string(ui_kit::translate_kit_key(language, "keyboard.space"));
-    return ui_kit::shortcut_label(ctx, shortcut);
-}
-
 HoverComparison compare_hover_sample(const ActiveSample& stored, const HoverSample& sample) {
     HoverComparison result;
     result.tag = sample.tag;

@@ -21,11 +21,6 @@ struct KeyShortcut;
 
 namespace veltrane {
 
-// The key text of a shortcut row: the kit catalogue's "keyboard.space" in the language for the Space key,
-// the kit's shortcut label (modifiers and key) for every other key.
-std::string key_display_name(const toolkit::Context& ctx, ui_kit::LanguageCode language,
-                             const ui_kit::KeyShortcut& shortcut);
-
 // The timeline's stored active sample.
 struct ActiveSample {
     bool present = false;

@@ -8,6 +8,7 @@
 #include "app/views/studio/settings_sheet_body.h"
 #include "studio_kit/components/analysis/option_words.h"
 #include "toolkit/ui/tooltip.h"
+#include "ui_kit/i18n/plural_forms.h"
 
 namespace veltrane {
 namespace {
@@ -56,10 +57,13 @@ std::vector<ui_kit::SelectOption> language_options() {
     return options;
 }
 
+std::string buffer_size_label(ui_kit::LanguageCode language, uint32_t frames) {
+    return ui_kit::format_count(language, frames, translate_app_text(language, "{count} sample|{count} samples"));
+}
+
 std::vector<ui_kit::SelectOption> buffer_options(ui_kit::LanguageCode language) {
     std::vector<ui_kit::SelectOption> options;
-    const std::string unit = app_text(language, "samples");
-    for (const uint32_t frames : kBufferSizes) options.push_back(labelled_select(std::to_string(frames) + " " + unit));
+    for (const uint32_t frames : kBufferSizes) options.push_back(labelled_select(buffer_size_label(language, frames)));
     return options;
 }
 

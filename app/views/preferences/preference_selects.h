@@ -29,6 +29,8 @@ std::vector<ui_kit::SelectOption> language_options();
 // The buffer sizes the sheet offers, and their options ("256 samples").
 inline constexpr uint32_t kBufferSizes[] = {64, 128, 256, 512, 1024, 2048};
 std::vector<ui_kit::SelectOption> buffer_options(ui_kit::LanguageCode language);
+// A buffer size with the language's plural of "samples": "64 samples", "64 сэмпла", "2048 сэмплов".
+std::string buffer_size_label(ui_kit::LanguageCode language, uint32_t frames);
 // "System default", the listed devices, and "Device unavailable · name" when `device` is set and unlisted.
 std::vector<ui_kit::SelectOption> device_options(ui_kit::LanguageCode language, const std::optional<std::string>& device,
                                                  std::span<const std::string> names);

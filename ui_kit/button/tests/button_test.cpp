@@ -123,7 +123,7 @@ TEST(ShowButton, WidthsAndHeights) {
         ButtonRig rig;
         const float label_size = c.spec.size == ControlSize::Small ? 12.0f : c.spec.size == ControlSize::Large ? 13.5f : 13.0f;
         const float w = rig.width_of(c.spec.label, label_size);
-        const float k = c.spec.shortcut ? rig.width_of(shortcut_label(rig.harness.context(), *c.spec.shortcut), 11.0f) : 0.0f;
+        const float k = c.spec.shortcut ? rig.width_of(shortcut_label(language::English, *c.spec.shortcut), 11.0f) : 0.0f;
         rig.show(c.spec);
         EXPECT_NEAR(rig.response.rect.width(), c.expected(w, k), 1e-3f);
         const float h = c.spec.size == ControlSize::Small ? 24.0f : c.spec.size == ControlSize::Large ? 34.0f : 28.0f;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "toolkit/testing/harness.h"
-
 namespace veltrane::ui_kit {
 namespace {
 
@@ -27,11 +25,22 @@ TEST(ShortcutLabel, KitArrowsAndKeysByName) {
         {{Modifiers::with_ctrl(), Key::Comma}, "Ctrl+Comma"},
         {{Modifiers::none(), Key::Plus}, "Plus"},
     };
-    toolkit::testing::Harness harness;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
-        EXPECT_EQ(shortcut_label(harness.context(), c.shortcut), c.expected);
+        EXPECT_EQ(shortcut_label(language::English, c.shortcut), c.expected);
     }
+}
+
+TEST(ShortcutLabel, EachLanguageNamesItsKeys) {
+    const KeyShortcut settings{Modifiers::with_ctrl(), Key::Comma};
+    const KeyShortcut redo{{false, true, true, false, false}, Key::Z};
+    const KeyShortcut play{Modifiers::none(), Key::Space};
+    EXPECT_EQ(shortcut_label(language::German, settings), "Strg+Komma");
+    EXPECT_EQ(shortcut_label(language::German, redo), "Strg+Umschalt+Z");
+    EXPECT_EQ(shortcut_label(language::German, play), "Leertaste");
+    EXPECT_EQ(shortcut_label(language::French, redo), "Ctrl+Maj+Z");
+    EXPECT_EQ(shortcut_label(language::Japanese, settings), "Ctrl+カンマ");
+    EXPECT_EQ(shortcut_label(language::None, play), "Space");
 }
 
 }  // namespace

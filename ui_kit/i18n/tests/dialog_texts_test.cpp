@@ -7,10 +7,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "toolkit/testing/harness.h"
 #include "ui_kit/i18n/catalog_template.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/i18n/plural_forms.h"
 #include "ui_kit/i18n/tests/catalog_checks.h"
 
 namespace veltrane::ui_kit {
@@ -18,7 +20,8 @@ namespace {
 
 using namespace language;
 
-constexpr std::string_view kLegalNotice = "© 2026 Ostrel Software. All rights reserved.";
+// The legal line: the maker's name stays, the reservation of rights is said in each language.
+constexpr std::string_view kLegalNoticeHolder = "© 2026 Ostrel Software. ";
 
 std::multiset<std::string_view> placeholders(std::string_view text) {
     std::multiset<std::string_view> names;
@@ -26,6 +29,17 @@ std::multiset<std::string_view> placeholders(std::string_view text) {
         if (piece.kind == CatalogTemplatePiece::Kind::Placeholder) names.insert(piece.text);
     }
     return names;
+}
+
+// The forms of a text with plural forms ("…|…"); a text without "|" is its own single form.
+std::vector<std::string_view> plural_form_list(std::string_view text) {
+    std::vector<std::string_view> forms;
+    for (size_t at = 0;;) {
+        const size_t bar = text.find('|', at);
+        forms.push_back(text.substr(at, bar == std::string_view::npos ? std::string_view::npos : bar - at));
+        if (bar == std::string_view::npos) return forms;
+        at = bar + 1;
+    }
 }
 
 size_t ellipses(std::string_view text) {
@@ -41,11 +55,18 @@ TEST(DialogTexts, EveryRecordHoldsSixtyNineTextsWithTheEnglishPlaceholdersAndEll
         for (size_t i = 0; i < kDialogTextCount; ++i) {
             const std::string_view text = texts.entries[i];
             EXPECT_FALSE(text.empty()) << i << " in " << int(code);
-            EXPECT_EQ(placeholders(text), placeholders(english.entries[i])) << i << " in " << int(code) << ": " << text;
+            for (const std::string_view form : plural_form_list(text)) {
+                EXPECT_EQ(placeholders(form), placeholders(english.entries[i])) << i << " in " << int(code) << ": " << text;
+            }
+            const size_t forms = plural_form_list(text).size();
+            EXPECT_TRUE(forms == 1 || forms == plural_form_count(code)) << i << " in " << int(code) << ": " << text;
             EXPECT_EQ(ellipses(text), ellipses(english.entries[i])) << i << " in " << int(code) << ": " << text;
             EXPECT_EQ(text.find("..."), std::string_view::npos) << i << " in " << int(code);
         }
-        EXPECT_EQ(texts[DialogText::LegalNotice], kLegalNotice) << int(code);
+        EXPECT_TRUE(texts[DialogText::LegalNotice].starts_with(kLegalNoticeHolder)) << int(code);
+        if (code != English) {
+            EXPECT_NE(texts[DialogText::LegalNotice], english[DialogText::LegalNotice]) << int(code);
+        }
     }
     EXPECT_EQ(dialog_catalog(English).tables.size(), 9u);
 }
@@ -82,9 +103,6 @@ const catalog_checks::SameAsEnglish kSameAsEnglish = [] {
         {{German, "dialog.about.build"}, "German software says Build"},
         {{German, "dialog.about.website"}, "German says Website"},
     };
-    for (LanguageCode code = 1; code <= 9; ++code) {
-        same[{code, "dialog.about.legal"}] = "the ownership line is the same in every language";
-    }
     return same;
 }();
 

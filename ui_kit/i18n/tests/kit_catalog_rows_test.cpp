@@ -14,7 +14,7 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr size_t kKitKeys = 124;
+constexpr size_t kKitKeys = 128;
 
 size_t count_of(std::string_view text, std::string_view mark) {
     size_t n = 0;

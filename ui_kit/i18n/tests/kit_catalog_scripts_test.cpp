@@ -12,7 +12,7 @@ namespace {
 
 using namespace language;
 
-const catalog_checks::SameAsEnglish kScriptSameAsEnglish = {
+const catalog_checks::SameAsEnglish kDesignSameAsEnglish = {
     {{German, "keyboard.escape"}, "the key is labelled Esc on German keyboards (given by the design)"},
     {{Spanish, "keyboard.escape"}, "the key is labelled Esc on Spanish keyboards (given by the design)"},
     {{Portuguese, "keyboard.escape"}, "the key is labelled Esc on Brazilian keyboards (given by the design)"},
@@ -23,6 +23,19 @@ const catalog_checks::SameAsEnglish kScriptSameAsEnglish = {
     {{German, "transport.pause"}, "the transport button is Pause in German"},
     {{French, "transport.pause"}, "the transport button is Pause in French"},
 };
+
+// Keyboards print Ctrl, Alt and Shift in Latin letters outside the German, French and Spanish layouts.
+const catalog_checks::SameAsEnglish kScriptSameAsEnglish = [] {
+    catalog_checks::SameAsEnglish same = kDesignSameAsEnglish;
+    for (LanguageCode code = 1; code <= 9; ++code) same[{code, "keyboard.alt"}] = "the key is labelled Alt";
+    for (const LanguageCode code : {SimplifiedChinese, TraditionalChinese, Japanese, Korean, French, Spanish, Portuguese, Russian}) {
+        same[{code, "keyboard.ctrl"}] = "the key is labelled Ctrl";
+    }
+    for (const LanguageCode code : {SimplifiedChinese, TraditionalChinese, Japanese, Korean, Portuguese, Russian}) {
+        same[{code, "keyboard.shift"}] = "the key is labelled Shift";
+    }
+    return same;
+}();
 
 TEST(KitCatalogScripts, NoTextIsEnglishLeftInPlaceUnlessListed) {
     catalog_checks::expect_no_english_left_in_place(kit_catalog(English), kScriptSameAsEnglish);

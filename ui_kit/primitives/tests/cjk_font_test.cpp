@@ -1,4 +1,5 @@
 #include "ui_kit/primitives/cjk_font.h"
+#include "ui_kit/primitives/tests/font_references.h"
 
 #include <brotli/encode.h>
 #include <stdlib.h>
@@ -54,9 +55,7 @@ struct Tree {
 std::string label(const CjkFontBytes& found) {
     if (found.empty()) return "none";
     const std::string text(found.bytes->begin(), found.bytes->end());
-    std::string result = text.substr(12);
-    if (found.face_index != 0) result += "#face" + std::to_string(found.face_index);
-    return result;
+    return text.substr(12);
 }
 
 TEST(CjkFontSearch, SearchOrderTable) {
@@ -125,9 +124,9 @@ TEST(CjkFontSearch, SearchOrderTable) {
              t.write("a/b/c/d/e/f/bin/fonts/" + otf, font("executable"));
          },
          "module"},
-        {"the system collection is the last resort, face 2",
+        {"the system collection is the last resort",
          [&](const Tree& t) { t.write("system/NotoSansCJK-Regular.ttc", bytes_of("ttcf........system")); },
-         "system#face2", false},
+         "system", false},
         {"nothing anywhere gives none", [](const Tree&) {}, "none", false},
     };
     for (const Case& c : cases) {
@@ -158,10 +157,9 @@ TEST(CjkFontSearch, ThisProgramFindsOneFontOnceForEveryThread) {
     second.join();
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_EQ(seen[0]->bytes, cjk_font_bytes().bytes);
-    // No font lies beside the test program, so its own copy is used: a whole OpenType font, face 0.
+    // No font lies beside the test program, so its own copy is used: the system's collection, byte for byte.
     ASSERT_FALSE(cjk_font_bytes().empty());
-    EXPECT_EQ(cjk_font_bytes().face_index, 0u);
-    EXPECT_EQ(std::string(cjk_font_bytes().bytes->begin(), cjk_font_bytes().bytes->begin() + 4), "OTTO");
+    EXPECT_EQ(*cjk_font_bytes().bytes, read_font_file(kSystemCjk));
 }
 
 }  // namespace

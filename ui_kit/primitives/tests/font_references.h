@@ -16,7 +16,8 @@ namespace veltrane::ui_kit {
 
 inline const char* const kSystemCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
-// The file and face of each font of the kit's proportional family, by the name the kit gives it.
+// The file and face of each font of the kit's proportional family, by the name the kit gives it (in
+// English: the CJK collection's Simplified Chinese face).
 inline const std::map<std::string, std::pair<std::string, int>>& proportional_font_files() {
     static const std::map<std::string, std::pair<std::string, int>> files = {
         {"lumbra-inter-regular", {"/usr/share/fonts/truetype/inter-vf/Inter-roman.var.ttf", 0}},
@@ -27,11 +28,11 @@ inline const std::map<std::string, std::pair<std::string, int>>& proportional_fo
     return files;
 }
 
-// The Simplified Chinese face of the system's Noto Sans CJK collection, as the kit's CJK font.
+// The system's Noto Sans CJK collection, as the kit's CJK font.
 inline CjkFontBytes system_cjk() {
     auto bytes = read_font_file(kSystemCjk);
     if (!bytes) return {};
-    return {std::make_shared<const std::vector<uint8_t>>(std::move(*bytes)), 2};
+    return {std::make_shared<const std::vector<uint8_t>>(std::move(*bytes))};
 }
 
 using CodePointRanges = std::vector<std::pair<char32_t, char32_t>>;

@@ -36,7 +36,7 @@ TEST(UpdateFailureText, GermanShowsGermanSentencesAndKeepsPathsAndSystemTexts) {
          "Der Update-Dienst hat widersprüchliche Versionsinformationen geliefert."},
         {std::string(kDigestMismatchText),
          "Das Update stimmt nicht mit der veröffentlichten SHA-256-Prüfsumme überein."},
-        {http_status_503(), "Der Server antwortete mit HTTP-Status: 503."},
+        {http_status_503(), "Der Server antwortete mit HTTP-Status: 503"},
         {missing_installer(), "Die geladene Datei existiert nicht: /tmp/veltrane-0.2.0.run"},
         {reveal_failed(),
          "Die geladene Datei konnte nicht angezeigt werden: /tmp/veltrane-0.2.0.run: No such file or directory"},
@@ -53,6 +53,26 @@ TEST(UpdateFailureText, GermanShowsGermanSentencesAndKeepsPathsAndSystemTexts) {
         EXPECT_EQ(localised_failure_text(c.english, German), c.german) << c.english;
         EXPECT_EQ(localised_failure_text(c.english, English), c.english) << "English keeps the library's bytes";
         EXPECT_EQ(localised_failure_text(c.english, ui_kit::language::None), c.english);
+    }
+}
+
+TEST(UpdateFailureText, ATitleAndItsDetailJoinWithTheLanguagesOwnColon) {
+    struct Case {
+        ui_kit::LanguageCode language;
+        std::string http;
+        std::string path;
+    };
+    const Case cases[] = {
+        {ui_kit::language::French, "Le serveur a répondu avec le statut HTTP\u00A0: 503",
+         "Le fichier téléchargé n\u2019existe pas\u00A0: /tmp/veltrane-0.2.0.run"},
+        {ui_kit::language::Japanese, "サーバーが次の HTTP ステータスで応答しました：503",
+         "ダウンロードしたファイルが存在しません：/tmp/veltrane-0.2.0.run"},
+        {ui_kit::language::TraditionalChinese, "伺服器回應 HTTP 狀態：503", "下載的檔案不存在：/tmp/veltrane-0.2.0.run"},
+        {ui_kit::language::Russian, "Сервер ответил с кодом HTTP: 503", "Загруженный файл не существует: /tmp/veltrane-0.2.0.run"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(localised_failure_text(http_status_503(), c.language), c.http) << int(c.language);
+        EXPECT_EQ(localised_failure_text(missing_installer(), c.language), c.path) << int(c.language);
     }
 }
 

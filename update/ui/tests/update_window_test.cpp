@@ -113,6 +113,13 @@ TEST(UpdateWindow, SizesAndProgressAreDecimalMegabytes) {
     EXPECT_EQ(megabytes_text(0), "0.0 MB");
     EXPECT_EQ(download_progress_text(0, 0), "0.0 / 0.0 MB");
     EXPECT_EQ(download_progress_text(2'500'000, 10'000'000), "2.5 / 10.0 MB");
+    // Each language's decimal mark and unit.
+    EXPECT_EQ(megabytes_text(18'400'000, ui_kit::language::German), "18,4 MB");
+    EXPECT_EQ(megabytes_text(18'400'000, ui_kit::language::French), "18,4 Mo");
+    EXPECT_EQ(megabytes_text(18'400'000, ui_kit::language::Russian), "18,4 МБ");
+    EXPECT_EQ(megabytes_text(18'400'000, ui_kit::language::Japanese), "18.4 MB");
+    EXPECT_EQ(megabytes_text(18'400'000, ui_kit::language::None), "18.4 MB");
+    EXPECT_EQ(download_progress_text(2'500'000, 10'000'000, ui_kit::language::Russian), "2,5 / 10,0 МБ");
     EXPECT_EQ(download_fraction(5, 0), 0.0f) << "an unknown total shows an empty bar";
     EXPECT_EQ(download_fraction(12, 10), 1.0f) << "more than the total shows a full bar";
     EXPECT_FLOAT_EQ(download_fraction(1, 4), 0.25f);

@@ -22,8 +22,9 @@ using ui_kit::CatalogTable;
 // the eight words of the level line and the studio's first page, and the 24 texts of the studio page's title
 // bar, toolbar, Settings sheet and preset library, the five short labels of narrow dials, the seven texts
 // of the timeline, the eighteen texts of the studio commands and the menu bar, the six of
-// the preference controls and the preset name sheet, and the four of the analysis panel.
-constexpr size_t kAppKeys = 252;
+// the preference controls and the preset name sheet, the four of the analysis panel, and the Help menu's
+// "Keyboard shortcuts".
+constexpr size_t kAppKeys = 253;
 
 // Units are written the international way in every language but Russian, and many genres carry their
 // English names in the European languages.
@@ -49,6 +50,12 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{Russian, "LUFS"}] = "Russian writes the loudness unit as English does";
     for (const LanguageCode code : {German, Spanish, Portuguese}) same[{code, "Demo"}] = "the word for a demo in the language";
     same[{Spanish, "Original"}] = "Spanish writes Original as English does";
+    same[{German, "Original"}] = "German writes Original as English does";
+    for (const LanguageCode code : {German, French}) {
+        same[{code, "Ratio"}] = "the studio word for a compressor's ratio in the language";
+        same[{code, "Drive"}] = "the studio word for a saturator's drive in the language";
+    }
+    same[{French, "Loudness"}] = "French broadcasting says loudness";
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Mono"}] = "the studio word in the language";
     same[{German, "Stereo"}] = "German writes Stereo as English does";

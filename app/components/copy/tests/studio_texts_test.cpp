@@ -170,7 +170,7 @@ TEST(PresetDisplayName, FactoryNameElseOriginalForTheFreshSceneElseCustom) {
     const Case cases[] = {
         {English, Scene{original, 0}, "Silk Radio"},      {German, Scene{limiter_on, 0}, "Silk Radio"},
         {Japanese, Scene{original, 71}, factory_preset_name(71)},
-        {English, unnamed(original), "Original"},          {German, unnamed(original), "Ausgangsklang"},
+        {English, unnamed(original), "Original"},          {German, unnamed(original), "Original"},
         {English, unnamed(negative_zero), "Original"},     {English, unnamed(limiter_on), "Custom"},
         {English, unnamed(default_patch()), "Custom"},     {Russian, unnamed(limiter_on), "Свой звук"},
         {English, unnamed(nan_input), "Custom"},           {English, unnamed(nudged), "Custom"},

@@ -190,17 +190,24 @@ TEST(StudioCommands, TheTableHoldsEveryCommandOnceAndEveryKeyPairOnce) {
     EXPECT_EQ(kShortcutBindings[2].name, "Save project as\u2026");
 }
 
-TEST(StudioCommands, KeyLabelsNameSpaceFromTheKitCatalogue) {
-    Harness harness;
-    for (const ui_kit::LanguageCode language : {ui_kit::LanguageCode{0}, ui_kit::LanguageCode{5}}) {
-        const auto labels = shortcut_key_labels(harness.context(), language);
-        EXPECT_EQ(labels[0], "Ctrl+Shift+O");
-        EXPECT_EQ(labels[7], "Ctrl+Alt+S");
-        EXPECT_EQ(labels[13], "Shift+B");
-        EXPECT_EQ(labels[17], "1");
-        EXPECT_EQ(labels[12], ui_kit::translate_kit_key(language, "keyboard.space"));
+TEST(StudioCommands, KeyLabelsUseEachLanguagesKeyNames) {
+    struct Case {
+        ui_kit::LanguageCode language;
+        std::array<const char*, 6> labels;  // rows 0, 7, 8, 12, 13, 17
+    };
+    const Case cases[] = {
+        {ui_kit::language::English, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+Comma", "Space", "Shift+B", "1"}},
+        {ui_kit::language::German, {"Strg+Umschalt+O", "Strg+Alt+S", "Strg+Komma", "Leertaste", "Umschalt+B", "1"}},
+        {ui_kit::language::French, {"Ctrl+Maj+O", "Ctrl+Alt+S", "Ctrl+Virgule", "Espace", "Maj+B", "1"}},
+        {ui_kit::language::Spanish, {"Ctrl+Mayús+O", "Ctrl+Alt+S", "Ctrl+Coma", "Espacio", "Mayús+B", "1"}},
+        {ui_kit::language::Russian, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+Запятая", "Пробел", "Shift+B", "1"}},
+        {ui_kit::language::Japanese, {"Ctrl+Shift+O", "Ctrl+Alt+S", "Ctrl+カンマ", "スペース", "Shift+B", "1"}},
+    };
+    for (const Case& c : cases) {
+        const auto labels = shortcut_key_labels(c.language);
+        const std::array<std::string, 6> shown = {labels[0], labels[7], labels[8], labels[12], labels[13], labels[17]};
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i], c.labels[i]) << int(c.language);
     }
-    EXPECT_EQ(shortcut_key_labels(harness.context(), 0)[12], "Space");
 }
 
 TEST(LevelAdjustment, AllowedOnlyWhenAllSevenConditionsHold) {

@@ -144,18 +144,6 @@ TEST(FitWidthsToTotal, OverflowNeverGoesBelowTheEffectiveMinimum) {
     EXPECT_NEAR(sum, 300.0, 1e-3);
 }
 
-TEST(ViewUtilities, KeyDisplayNames) {
-    toolkit::testing::Harness harness;
-    const toolkit::Context& ctx = harness.context();
-    const ui_kit::KeyShortcut space{{}, toolkit::Key::Space};
-    const ui_kit::KeyShortcut ctrl_down{toolkit::Modifiers::with_ctrl(), toolkit::Key::ArrowDown};
-    EXPECT_EQ(key_display_name(ctx, ui_kit::language::English, space), "Space");
-    EXPECT_EQ(key_display_name(ctx, ui_kit::language::German, space), "Leertaste");
-    EXPECT_EQ(key_display_name(ctx, ui_kit::language::Japanese, space), "スペース");
-    EXPECT_EQ(key_display_name(ctx, ui_kit::language::German, ctrl_down), ui_kit::shortcut_label(ctx, ctrl_down));
-    EXPECT_NE(ui_kit::shortcut_label(ctx, ctrl_down).find("\u2193"), std::string::npos);
-}
-
 TEST(ViewUtilities, HoverSampleComparesOnlyPresentSamples) {
     struct Case {
         const char* what;

@@ -225,7 +225,7 @@ TEST(FieldPage, WidthDragEditsWidth) {
 TEST(FieldPage, TextsInEnglishAndGerman) {
     EXPECT_EQ(stereo_field_title(0, false), "Stereo field");
     EXPECT_EQ(stereo_field_title(0, true), "Stereo field   \u00B7   Original");
-    EXPECT_EQ(stereo_field_title(kGerman, true), "Stereofeld   \u00B7   Ausgangsklang");
+    EXPECT_EQ(stereo_field_title(kGerman, true), "Stereofeld   \u00B7   Original");
     EXPECT_EQ(width_readout(0, 120), "Width   120%");
     EXPECT_EQ(frequency_axis_label(0, 200), "200 Hz");
     EXPECT_EQ(frequency_axis_label(kGerman, 20000), "20 kHz");

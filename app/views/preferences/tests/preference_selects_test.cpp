@@ -154,11 +154,21 @@ TEST(PreferenceSelects, ClampedSelectKeepsAnEmptyListAtZero) {
     EXPECT_EQ(index, 3u);
 }
 
-TEST(PreferenceSelects, BufferLabelsAreTranslated) {
+TEST(PreferenceSelects, BufferLabelsAreTranslatedWithTheLanguagesPlurals) {
     const auto options = buffer_options(German);
     ASSERT_EQ(options.size(), 6u);
-    EXPECT_EQ(options.front().label, "64 " + std::string(translate_app_text(German, "samples")));
-    EXPECT_NE(translate_app_text(German, "samples"), "samples");
+    EXPECT_EQ(options.front().label, "64 Samples");
+    const std::pair<ui_kit::LanguageCode, std::vector<std::string>> cases[] = {
+        {ui_kit::language::English, {"64 samples", "128 samples", "256 samples", "512 samples", "1024 samples", "2048 samples"}},
+        {ui_kit::language::Russian, {"64 сэмпла", "128 сэмплов", "256 сэмплов", "512 сэмплов", "1024 сэмпла", "2048 сэмплов"}},
+        {ui_kit::language::French, {"64 échantillons", "128 échantillons", "256 échantillons", "512 échantillons",
+                                    "1024 échantillons", "2048 échantillons"}},
+    };
+    for (const auto& [language, labels] : cases) {
+        std::vector<std::string> shown;
+        for (const ui_kit::SelectOption& option : buffer_options(language)) shown.push_back(option.label);
+        EXPECT_EQ(shown, labels) << int(language);
+    }
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST(StudioPopupContents, TheRowsActionsReachTheFramesListOnce) {
              loudness_target_popup_content(popup, fakes.loudness_target_items(), actions);
          },
          {ui_action::AdjustLevel{-14.0f}}},
-        {"listen", "Seiten",
+        {"listen", "Side",
          [](toolkit::Ui& popup, testing::StudioFakes& fakes, const StudioView& view, UiActions& actions) {
              listen_mode_popup_content(popup, view, actions, fakes.listen_mode_items());
          },

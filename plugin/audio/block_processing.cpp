@@ -57,9 +57,9 @@ bool input_silent(const ProcessBuses& buses) {
 }
 
 // The host's transport state, when it gave a process context.
-std::optional<bool> transport_playing(const vst3::ProcessContext* context) {
-    if (context == nullptr) return std::nullopt;
-    return (context->state & vst3::kProcessContextPlaying) != 0;
+HostTransport host_transport(const vst3::ProcessContext* context) {
+    if (context == nullptr) return HostTransport::Unknown;
+    return (context->state & vst3::kProcessContextPlaying) != 0 ? HostTransport::Playing : HostTransport::Stopped;
 }
 
 // Whether this block feeds the editor's display, and the frames the transport played. Without a transport
@@ -67,11 +67,12 @@ std::optional<bool> transport_playing(const vst3::ProcessContext* context) {
 void begin_display_feed(PluginProcessor& processor, const vst3::ProcessContext* context, bool silent,
                         std::int32_t frames) {
     PluginSession& session = *processor.session;
-    const std::optional<bool> playing = transport_playing(context);
+    const HostTransport transport = host_transport(context);
     const bool shown = session.display_shown.load(std::memory_order_relaxed) != 0;
-    begin_display_block(processor.display, processor.metering && shown, silent, playing,
+    begin_display_block(processor.display, processor.metering && shown, silent, transport,
                         session.taps->rate.load(std::memory_order_relaxed));
-    if (playing.value_or(!silent) && frames > 0) {
+    const bool played = transport == HostTransport::Unknown ? !silent : transport == HostTransport::Playing;
+    if (played && frames > 0) {
         session.taps->played_frames.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
     }
 }

@@ -30,11 +30,11 @@ bool same_meters(const MeterSnapshot& a, const MeterSnapshot& b, float tolerance
 
 }  // namespace
 
-void begin_display_block(DisplayFeed& feed, bool wanted, bool input_silent, std::optional<bool> playing,
+void begin_display_block(DisplayFeed& feed, bool wanted, bool input_silent, HostTransport transport,
                          std::uint32_t rate) {
     feed.wanted = wanted;
     // An editor that opens or comes into view again is fed until its meters show the present.
-    if (!wanted || !input_silent || playing.value_or(false)) feed.quiet_frames = 0;
+    if (!wanted || !input_silent || transport == HostTransport::Playing) feed.quiet_frames = 0;
     feed.feeding = wanted && static_cast<double>(feed.quiet_frames) < kDisplaySettleSeconds * rate;
 }
 

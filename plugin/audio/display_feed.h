@@ -5,7 +5,6 @@
 // draw an unchanged picture 60 times a second. An editor that cannot be seen is not fed at all.
 
 #include <cstdint>
-#include <optional>
 
 #include "core/mixbus/meter_snapshot.h"
 
@@ -22,9 +21,11 @@ struct DisplayFeed {
 // rows have filled with the silence by then.
 inline constexpr double kDisplaySettleSeconds = 0.5;
 
-// At the start of a block at `rate`: `wanted` is whether an editor is open and can be seen; `playing` is the
-// host's transport state when it gave one.
-void begin_display_block(DisplayFeed& feed, bool wanted, bool input_silent, std::optional<bool> playing,
+// The host's transport as its process context tells it; Unknown when the host gave no context.
+enum class HostTransport : std::uint8_t { Unknown, Stopped, Playing };
+
+// At the start of a block at `rate`: `wanted` is whether an editor is open and can be seen.
+void begin_display_block(DisplayFeed& feed, bool wanted, bool input_silent, HostTransport transport,
                          std::uint32_t rate);
 
 // At the end of a block of `frames` with the chain's meters: whether to push the snapshot. A snapshot that

@@ -68,8 +68,8 @@ protected:
         return (*driver)->ctx->cumulative_pass_number();
     }
 
-    // Runs the host until the editors drew nothing for 20 ticks in a row.
-    void settle(std::initializer_list<ChildWindowSurface*> surfaces) {
+    // Runs the host until the editors drew nothing for `quiet_ticks` ticks in a row, for up to 30 seconds.
+    void settle(std::initializer_list<ChildWindowSurface*> surfaces, int quiet_ticks = 20) {
         auto all_passes = [&] {
             std::uint64_t sum = 0;
             for (ChildWindowSurface* surface : surfaces) sum += passes(*surface);
@@ -77,13 +77,15 @@ protected:
         };
         std::uint64_t last = all_passes();
         int quiet = 0;
-        for (int i = 0; i < 600 && quiet < 20; ++i) {
-            run_loop_.run_for(16ms, [&] { return true; });
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (quiet < quiet_ticks && std::chrono::steady_clock::now() < deadline) {
+            const std::uint64_t ticks = run_loop_.ticks();
+            run_loop_.run_for(1000ms, [&] { return run_loop_.ticks() != ticks; });
             const std::uint64_t now = all_passes();
             quiet = now == last ? quiet + 1 : 0;
             last = now;
         }
-        ASSERT_EQ(quiet, 20) << "the editor never idled";
+        ASSERT_EQ(quiet, quiet_ticks) << "the editor never idled";
     }
 
     // Runs the host until `condition` holds, for up to ten seconds (a busy machine's ticks come late).
@@ -405,11 +407,13 @@ TEST_F(DisplayEditorWindow, AZeroSideKeepsTheClientSizeUntilARealSizeComes) {
         child = (*window)->window_id();
         ASSERT_TRUE(set_child_window_pos(**window, 0, 300));
     }
-    // Until the server's configure for the new size has reached the window.
-    run_until([&] { return (*surface->window()->lock())->client_height() == 300u; });
+    // Until the server has taken the new size and its configure has reached the window.
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    display_->read_pixels(child, width, height);
+    run_until([&] {
+        display_->read_pixels(child, width, height);
+        return height == 300u && (*surface->window()->lock())->client_height() == 300u;
+    });
     EXPECT_EQ(width, 1u);
     EXPECT_EQ(height, 300u);
     {
@@ -544,7 +548,8 @@ TEST_F(DisplayEditorWindow, AnIdleOrUnseenEditorDrawsNothingAndAnyChangeDrawsOnT
     // Stopped, with the host's silence: quiet once the meters have fallen.
     host.playing = false;
     host.signal = false;
-    settle({surface.get()});
+    // Falling meters draw now and then until the feed pauses, half a second after they last moved.
+    settle({surface.get()}, 60);
     const std::uint64_t reels = taps.played_frames.load();
     EXPECT_EQ(passes_over(1000ms), 0u);
     EXPECT_EQ(taps.played_frames.load(), reels) << "the reels stand still";

@@ -28,7 +28,7 @@ struct DrawnLabel {
 
 // The texts the page draws in the language, in drawing order (the same in every language), after the page
 // has settled.
-std::vector<DrawnLabel> page_labels(ui_kit::LanguageCode language, bool settings_open) {
+std::vector<DrawnLabel> studio_labels_at(ui_kit::LanguageCode language, bool settings_open) {
     toolkit::testing::Harness harness;
     harness.base_input().screen_rect = {{0, 0}, kDesignSize};
     const StudioView view = testing::fake_studio_view(language);
@@ -59,10 +59,10 @@ std::vector<DrawnLabel> page_labels(ui_kit::LanguageCode language, bool settings
 
 TEST(StudioLabelFit, NoLabelShrinksBelowElevenPointsOrIsCutShortInAnyLanguage) {
     for (const bool settings_open : {false, true}) {
-        const std::vector<DrawnLabel> english = page_labels(ui_kit::language::English, settings_open);
+        const std::vector<DrawnLabel> english = studio_labels_at(ui_kit::language::English, settings_open);
         std::ostringstream problems;
         for (ui_kit::LanguageCode language = 1; language < ui_kit::SUPPORTED_LANGUAGES.size(); ++language) {
-            const std::vector<DrawnLabel> labels = page_labels(language, settings_open);
+            const std::vector<DrawnLabel> labels = studio_labels_at(language, settings_open);
             ASSERT_EQ(labels.size(), english.size()) << ui_kit::language_tag(language);
             for (size_t i = 0; i < labels.size(); ++i) {
                 const DrawnLabel& label = labels[i];

@@ -18,13 +18,13 @@ namespace {
 constexpr uint32_t kAnalysisRate = 48000;
 
 // A plot as wide as the studio's spectrum, its levels wide enough that nothing here is clamped.
-const PlotScale kSpectrumPlot{0.0f, 0.0f, 960.0f, 400.0f, 20.0f, -140.0f, false};
+const PlotScale kCurvePlot{0.0f, 0.0f, 960.0f, 400.0f, 20.0f, -140.0f, false};
 
 double drawn_level(const PlotScale& s, float y) {
     return s.bottom_level + (s.bottom - y) / (s.bottom - s.top) * (s.top_level - s.bottom_level);
 }
 
-std::array<float, kSpectrumPoints> analyse(const std::vector<float>& interleaved) {
+std::array<float, kSpectrumPoints> tone_block_spectrum(const std::vector<float>& interleaved) {
     SpectrumAnalyser analyser = create_spectrum_analyser();
     return compute_spectrum_frame(analyser, kAnalysisRate, interleaved).spectrum;
 }
@@ -67,14 +67,14 @@ std::array<float, kSpectrumPoints> pink_noise_spectrum() {
 TEST(SpectrumCurve, ASteadyToneDrawsNearItsMeasuredLevel) {
     // −20 dBFS sines across the range, one of them centred on an analysis bin (171 · 48000 / 8192 Hz).
     for (double frequency : {50.0, 200.0, 1000.0, 1001.953125, 5000.0, 12000.0}) {
-        const std::array<float, kSpectrumPoints> spectrum = analyse(stereo_sine(frequency, 0.1));
+        const std::array<float, kSpectrumPoints> spectrum = tone_block_spectrum(stereo_sine(frequency, 0.1));
         const float measured = *std::max_element(spectrum.begin(), spectrum.end());
         double drawn = -200.0;
-        for (const toolkit::Vec2& p : sample_curve_polyline(kSpectrumPlot, spectrum)) {
-            drawn = std::max(drawn, drawn_level(kSpectrumPlot, p.y));
+        for (const toolkit::Vec2& p : sample_curve_polyline(kCurvePlot, spectrum)) {
+            drawn = std::max(drawn, drawn_level(kCurvePlot, p.y));
         }
-        const float x = frequency_to_x(kSpectrumPlot, static_cast<float>(frequency));
-        const float pointer = sample_smoothed_curve(kSpectrumPlot, spectrum, x);
+        const float x = frequency_to_x(kCurvePlot, static_cast<float>(frequency));
+        const float pointer = sample_smoothed_curve(kCurvePlot, spectrum, x);
         EXPECT_NEAR(drawn, measured, 3.0) << frequency << " Hz: the drawn peak";
         EXPECT_NEAR(pointer, measured, 3.0) << frequency << " Hz: the reading under the pointer";
     }
@@ -90,9 +90,9 @@ TEST(SpectrumCurve, NoiseAndTheFloorKeepTheirShape) {
         EXPECT_NEAR(smoothed_cubic_at(pink, i, 0.0f), in_db, 0.5) << "grid index " << i;
     }
     // Silence draws at the floor, exactly.
-    const std::array<float, kSpectrumPoints> floor = analyse(std::vector<float>(2 * kSpectrumBlockFrames, 0.0f));
-    for (const toolkit::Vec2& p : sample_curve_polyline(kSpectrumPlot, floor)) {
-        EXPECT_FLOAT_EQ(drawn_level(kSpectrumPlot, p.y), kSpectrumFloorDb);
+    const std::array<float, kSpectrumPoints> floor = tone_block_spectrum(std::vector<float>(2 * kSpectrumBlockFrames, 0.0f));
+    for (const toolkit::Vec2& p : sample_curve_polyline(kCurvePlot, floor)) {
+        EXPECT_FLOAT_EQ(drawn_level(kCurvePlot, p.y), kSpectrumFloorDb);
     }
 }
 

@@ -411,8 +411,8 @@ TEST_F(DisplayEditorWindow, AZeroSideKeepsTheClientSizeUntilARealSizeComes) {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     run_until([&] {
-        display_->read_pixels(child, width, height);
-        return height == 300u && (*surface->window()->lock())->client_height() == 300u;
+        return display_->size_of(child, width, height) && height == 300u &&
+               (*surface->window()->lock())->client_height() == 300u;
     });
     EXPECT_EQ(width, 1u);
     EXPECT_EQ(height, 300u);

@@ -207,11 +207,16 @@ void HostDisplay::pump(const std::function<void(XWindow, std::uint32_t, std::uin
     }
 }
 
-std::vector<std::uint32_t> HostDisplay::read_pixels(XWindow window, std::uint32_t& width, std::uint32_t& height) {
+bool HostDisplay::size_of(XWindow window, std::uint32_t& width, std::uint32_t& height) {
     XWindowAttributes attributes{};
-    if (XGetWindowAttributes(display_, window, &attributes) == 0) return {};
+    if (XGetWindowAttributes(display_, window, &attributes) == 0) return false;
     width = static_cast<std::uint32_t>(attributes.width);
     height = static_cast<std::uint32_t>(attributes.height);
+    return true;
+}
+
+std::vector<std::uint32_t> HostDisplay::read_pixels(XWindow window, std::uint32_t& width, std::uint32_t& height) {
+    if (!size_of(window, width, height)) return {};
     XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
     if (image == nullptr) return {};
     std::vector<std::uint32_t> pixels(std::size_t{width} * height);

@@ -126,6 +126,8 @@ public:
 
     // The window's pixels as 0x00RRGGBB, rows top to bottom; empty when the window cannot be read.
     std::vector<std::uint32_t> read_pixels(XWindow window, std::uint32_t& width, std::uint32_t& height);
+    // The window's size as the server has it; false when the server knows no such window.
+    bool size_of(XWindow window, std::uint32_t& width, std::uint32_t& height);
     // The window as an RGB PNG for a person to look at.
     bool write_png(XWindow window, const std::filesystem::path& path);
     // The first child window of `parent`, 0 when there is none.

@@ -32,6 +32,8 @@ public:
     std::vector<toolkit::Color32> read_pixels(uint32_t width, uint32_t height) override;
     void show() override;
     void window_exposed() override { show_whole_ = true; }
+    // Sixty frames a second, as the display shows them.
+    std::chrono::nanoseconds frame_interval() const override { return std::chrono::nanoseconds{16'666'667}; }
 
     // The frame last drawn, in the renderer's byte order: B, G, R, A when it swaps red and blue.
     const raster::SurfaceBuffer& frame() const { return renderer_.canvas; }

@@ -2,6 +2,7 @@
 // What draws the program's tessellated frames into its window and shows them. The loop owns one: the
 // OpenGL presenter of this library, or one the program hands in that draws on the CPU.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,8 @@ public:
     virtual std::vector<Color32> read_pixels(uint32_t width, uint32_t height) = 0;
     // Shows the drawn frame in the window.
     virtual void show() = 0;
+    // The shortest time between frames: one that does not wait for the display's refresh paces the loop.
+    virtual std::chrono::nanoseconds frame_interval() const { return std::chrono::nanoseconds{0}; }
     // The window lost what it showed (it was uncovered): the next `show` shows the whole frame.
     virtual void window_exposed() {}
 };

@@ -235,6 +235,8 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     Clock::time_point repaint_at = start;
     std::optional<ShellError> result;
     std::vector<ClippedPrimitive> primitives;  // kept, so each frame reuses the buffers of the last
+    RawInput input;  // gathered until the next frame
+    Clock::time_point last_frame_at = start - std::chrono::hours(1);
 
     auto save_all = [&] {
         app->save(ctx->memory());
@@ -249,7 +251,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         if (!repaint_wanted) {
             have_event = SDL_WaitEvent(&event) != 0;
         } else {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(repaint_at - Clock::now()).count();
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(repaint_at - Clock::now()).count();
             have_event = wait > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(wait, 1000))) != 0
                                   : SDL_PollEvent(&event) != 0;
         }
@@ -260,7 +262,6 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         const float ppp = native_ppp * ctx->zoom_factor();
         translator.set_points_per_window_unit(native_ppp / ppp);
 
-        RawInput input;
         translator.take_pending(input.events);
         bool frame_due = repaint_wanted && Clock::now() >= repaint_at;
         while (have_event) {
@@ -279,6 +280,14 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             have_event = SDL_PollEvent(&event) != 0;
         }
         if (!frame_due) continue;
+        // A presenter that does not wait for the display's refresh is held to its frame rate; the events
+        // gathered so far go with the frame when it comes.
+        if (const auto earliest = last_frame_at + presenter->frame_interval(); Clock::now() < earliest) {
+            repaint_wanted = true;
+            repaint_at = earliest;
+            continue;
+        }
+        last_frame_at = Clock::now();
 
         const Uint32 window_flags = SDL_GetWindowFlags(sdl.window);
         input.time = std::chrono::duration<double>(Clock::now() - start).count();
@@ -301,6 +310,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             app->frame_logic(c);
             app->frame_ui(c);
         });
+        input = RawInput{};
 
         // Platform output.
         const PlatformOutput& platform = frame.platform;

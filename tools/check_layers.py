@@ -22,8 +22,9 @@ ALLOWED = {
     "ui_kit": {"base", "platform", "toolkit"},
     "studio_kit": {"base", "platform", "toolkit", "ui_kit"},
     "update": {"base", "platform", "core", "engine", "toolkit", "ui_kit"},
-    "app": {"base", "platform", "core", "engine", "toolkit", "ui_kit", "studio_kit", "update"},
     "raster": {"base", "platform", "toolkit"},
+    # The program draws with the CPU rasteriser where OpenGL is software or missing.
+    "app": {"base", "platform", "core", "engine", "toolkit", "ui_kit", "studio_kit", "update", "raster"},
     "plugin": {"base", "platform", "core", "engine", "toolkit", "ui_kit", "studio_kit", "app", "raster"},
 }
 # Folders on top of everything: programs, benchmarks and shared test fixtures may include any layer.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/shell/cpu_presenter.h"
 #include "app/shell/program_app.h"
 #include "toolkit/memory/memory_file.h"
 #include "toolkit/shell/run_native.h"
@@ -24,6 +25,7 @@ toolkit::shell::NativeOptions native_window_options() {
     options.decorated = false;  // the studio page draws its own title band, window buttons and resize edges
     const std::span<const uint8_t> icon = ui_kit::product_mark_png();
     options.icon_png.assign(icon.begin(), icon.end());
+    options.cpu_presenter = new_cpu_presenter;
     if (auto memory_file = toolkit::default_memory_file_path()) options.memory_file = std::move(*memory_file);
     return options;
 }

@@ -6,6 +6,7 @@
 #include "plugin/editor/editor_app.h"
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/surface/surface_buffer.h"
+#include "toolkit/paint/background.h"
 #include "toolkit/paint/tessellator.h"
 #include "toolkit/ui/ui.h"
 
@@ -13,18 +14,9 @@ namespace veltrane::plugin {
 
 namespace {
 
-// The studio's own background, opaque: the renderer blends onto a target it never clears, and a host must
-// never be handed a frame it can see through.
+// The studio's own background: the renderer blends onto a target it never clears, and a host must never be
+// handed a frame it can see through.
 constexpr toolkit::Color32 kBackground = toolkit::Color32::from_rgb(12, 12, 12);
-
-// A rectangle over the whole frame, first in drawing order.
-toolkit::LayerShapes opaque_background(float width_points, float height_points) {
-    const toolkit::Rect all{{-1.0f, -1.0f}, {width_points + 1.0f, height_points + 1.0f}};
-    toolkit::RectShape rect;
-    rect.rect = all;
-    rect.fill = kBackground;
-    return {toolkit::LayerId::background(), {toolkit::ClippedShape{all, rect}}};
-}
 
 }  // namespace
 
@@ -71,7 +63,8 @@ toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput inpu
     for (const toolkit::OpenUrl& link : output.platform.open_urls) app.open_link(link.url);
 
     const float ppp = output.pixels_per_point;
-    output.shapes.insert(output.shapes.begin(), opaque_background(driver.width / ppp, driver.height / ppp));
+    const toolkit::Vec2 size{driver.width / ppp, driver.height / ppp};
+    output.shapes.insert(output.shapes.begin(), toolkit::opaque_background(size, kBackground));
     // The waterfall and the meters are tessellated afresh every frame into the last frame's buffers, which
     // spares growing and zero-filling new ones. The renderer was handed copies, so nothing draws them now.
     toolkit::release_shared_meshes(driver.meshes);

@@ -12,6 +12,7 @@
 #include "toolkit/color.h"
 #include "toolkit/context.h"
 #include "toolkit/geometry.h"
+#include "toolkit/shell/frame_presenter.h"
 
 namespace veltrane::toolkit::shell {
 
@@ -31,6 +32,9 @@ struct NativeOptions {
     int screenshot_last_frame = 3;
     double screenshot_timeout = std::numeric_limits<double>::infinity();  // seconds after the loop starts
     float zoom_factor = 1.0f;
+    // Draws on the CPU where OpenGL 3.3 is missing or software, or VELTRANE_RENDERER=cpu asks; none: the
+    // window draws with OpenGL only.
+    CpuPresenterFactory cpu_presenter;
 };
 
 // The application the loop drives. Hooks run on the loop's thread.

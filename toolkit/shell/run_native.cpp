@@ -5,15 +5,19 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <utility>
 
 #include "platform/process/child_process.h"
+#include "toolkit/paint/background.h"
 #include "toolkit/paint/tessellator.h"
+#include "toolkit/shell/gl_presenter.h"
 #include "toolkit/shell/gl_renderer.h"
 #include "toolkit/shell/open_url.h"
 #include "toolkit/shell/png_image.h"
+#include "toolkit/shell/renderer_choice.h"
 #include "toolkit/shell/sdl_input.h"
 #include "toolkit/shell/window_geometry.h"
 #include "toolkit/shell/window_mover.h"
@@ -154,19 +158,49 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             if (const auto fitted = fit_to_monitors(*saved, monitor_bounds())) geometry = *fitted;
         }
     }
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options.decorated ? 0u : static_cast<Uint32>(SDL_WINDOW_BORDERLESS));
-    sdl.window = SDL_CreateWindow(options.title.c_str(), int(geometry.position.x), int(geometry.position.y),
-                                  std::max(1, int(geometry.size.x)), std::max(1, int(geometry.size.y)), flags);
-    if (!sdl.window) return ShellError{sdl_error("The window cannot be created")};
-    sdl.gl = SDL_GL_CreateContext(sdl.window);
-    if (!sdl.gl) return ShellError{sdl_error("The OpenGL context cannot be created")};
-    SDL_GL_SetSwapInterval(1);
-    set_icon(sdl.window, options.icon_png);
-
+    auto make_window = [&](Uint32 extra) {
+        sdl.window = SDL_CreateWindow(options.title.c_str(), int(geometry.position.x), int(geometry.position.y),
+                                      std::max(1, int(geometry.size.x)), std::max(1, int(geometry.size.y)),
+                                      flags | extra);
+        return sdl.window != nullptr;
+    };
     std::string error;
-    auto renderer = GlRenderer::create(error);
-    if (!renderer) return ShellError{"The OpenGL renderer cannot start: " + error};
+    std::unique_ptr<FramePresenter> presenter;
+    const RendererRequest request =
+        options.cpu_presenter ? renderer_request(std::getenv("VELTRANE_RENDERER")) : RendererRequest::gl;
+    std::optional<std::string> gl_name;
+    std::string gl_error;
+    if (request != RendererRequest::cpu) {
+        if (!make_window(SDL_WINDOW_OPENGL)) return ShellError{sdl_error("The window cannot be created")};
+        sdl.gl = SDL_GL_CreateContext(sdl.window);
+        if (sdl.gl) {
+            gl_name = GlRenderer::renderer_name();
+        } else {
+            gl_error = SDL_GetError();
+            if (!options.cpu_presenter) return ShellError{sdl_error("The OpenGL context cannot be created")};
+        }
+    }
+    const std::optional<std::string> cpu_reason = cpu_drawing_reason(request, gl_name, gl_error);
+    if (cpu_reason) {
+        // A window made for OpenGL cannot take the CPU's frames: it is made again without.
+        if (sdl.gl) SDL_GL_DeleteContext(std::exchange(sdl.gl, nullptr));
+        if (sdl.window) SDL_DestroyWindow(std::exchange(sdl.window, nullptr));
+        if (!make_window(0)) return ShellError{sdl_error("The window cannot be created")};
+        presenter = options.cpu_presenter(sdl.window, error);
+        if (!presenter) return ShellError{"The CPU renderer cannot start: " + error};
+        std::fprintf(stderr, "%s: drawing on the CPU (%s)\n", options.app_name.c_str(), cpu_reason->c_str());
+    } else {
+        if (!sdl.gl) return ShellError{"The OpenGL context cannot be created: " + gl_error};
+        SDL_GL_SetSwapInterval(1);
+        presenter = new_gl_presenter(sdl.window, error);
+        if (!presenter) return ShellError{"The OpenGL renderer cannot start: " + error};
+        if (options.cpu_presenter) {
+            std::fprintf(stderr, "%s: drawing with OpenGL (%s)\n", options.app_name.c_str(), gl_name->c_str());
+        }
+    }
+    set_icon(sdl.window, options.icon_png);
 
     const Uint32 wake_event = SDL_RegisterEvents(1);
     auto wake = [wake_event] {
@@ -201,6 +235,8 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     Clock::time_point repaint_at = start;
     std::optional<ShellError> result;
     std::vector<ClippedPrimitive> primitives;  // kept, so each frame reuses the buffers of the last
+    RawInput input;  // gathered until the next frame
+    Clock::time_point last_frame_at = start - std::chrono::hours(1);
 
     auto save_all = [&] {
         app->save(ctx->memory());
@@ -215,18 +251,17 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         if (!repaint_wanted) {
             have_event = SDL_WaitEvent(&event) != 0;
         } else {
-            const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(repaint_at - Clock::now()).count();
+            const auto wait = std::chrono::ceil<std::chrono::milliseconds>(repaint_at - Clock::now()).count();
             have_event = wait > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(wait, 1000))) != 0
                                   : SDL_PollEvent(&event) != 0;
         }
         int zoom_scaled_w = 0, zoom_scaled_h = 0, drawable_w = 0, drawable_h = 0;
         SDL_GetWindowSize(sdl.window, &zoom_scaled_w, &zoom_scaled_h);
-        SDL_GL_GetDrawableSize(sdl.window, &drawable_w, &drawable_h);
+        presenter->drawable_size(drawable_w, drawable_h);
         const float native_ppp = zoom_scaled_w > 0 ? float(drawable_w) / float(zoom_scaled_w) : 1.0f;
         const float ppp = native_ppp * ctx->zoom_factor();
         translator.set_points_per_window_unit(native_ppp / ppp);
 
-        RawInput input;
         translator.take_pending(input.events);
         bool frame_due = repaint_wanted && Clock::now() >= repaint_at;
         while (have_event) {
@@ -237,11 +272,22 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             }
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused = true;
             if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused = false;
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                presenter->window_exposed();
+            }
             translator.translate(event, input.events);
             if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
             have_event = SDL_PollEvent(&event) != 0;
         }
         if (!frame_due) continue;
+        // A presenter that does not wait for the display's refresh is held to its frame rate; the events
+        // gathered so far go with the frame when it comes.
+        if (const auto earliest = last_frame_at + presenter->frame_interval(); Clock::now() < earliest) {
+            repaint_wanted = true;
+            repaint_at = earliest;
+            continue;
+        }
+        last_frame_at = Clock::now();
 
         const Uint32 window_flags = SDL_GetWindowFlags(sdl.window);
         input.time = std::chrono::duration<double>(Clock::now() - start).count();
@@ -264,6 +310,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             app->frame_logic(c);
             app->frame_ui(c);
         });
+        input = RawInput{};
 
         // Platform output.
         const PlatformOutput& platform = frame.platform;
@@ -286,9 +333,14 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         if (std::exchange(state.pointer_handed_over, false)) translator.pointer_taken_by_window_manager();
 
         // Draw.
-        primitives = tessellate_layers(frame.shapes, frame.pixels_per_point, std::move(primitives));
         const Color32 clear = app->clear_colour(*ctx->style());
-        renderer->paint(uint32_t(drawable_w), uint32_t(drawable_h), frame.pixels_per_point, clear, primitives,
+        if (presenter->keeps_last_frame()) {
+            const float ppp_drawn = frame.pixels_per_point;
+            const Vec2 size{float(drawable_w) / ppp_drawn, float(drawable_h) / ppp_drawn};
+            frame.shapes.insert(frame.shapes.begin(), opaque_background(size, clear));
+        }
+        primitives = tessellate_layers(frame.shapes, frame.pixels_per_point, std::move(primitives));
+        presenter->draw(uint32_t(drawable_w), uint32_t(drawable_h), frame.pixels_per_point, clear, primitives,
                         frame.textures_delta);
         ++frame_index;
         const bool screenshot_due =
@@ -296,14 +348,14 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
             std::chrono::duration<double>(Clock::now() - start).count() >= options.screenshot_timeout ||
             (frame_index > 1 && app->settled() && frame.repaint_delay == kNoRepaint);
         if (options.screenshot && screenshot_due) {
-            std::vector<Color32> pixels = GlRenderer::read_pixels(uint32_t(drawable_w), uint32_t(drawable_h));
+            std::vector<Color32> pixels = presenter->read_pixels(uint32_t(drawable_w), uint32_t(drawable_h));
             for (Color32& p : pixels) p.a = 255;  // the window shows opaque
             if (!write_png(*options.screenshot, uint32_t(drawable_w), uint32_t(drawable_h), pixels)) {
                 result = ShellError{"The screenshot cannot be written to " + *options.screenshot};
             }
             state.quit = true;
         }
-        SDL_GL_SwapWindow(sdl.window);
+        presenter->show();
         release_shared_meshes(primitives);  // drawn: their owners may edit them in place again
 
         const auto now = Clock::now();

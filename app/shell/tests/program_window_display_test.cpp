@@ -1,5 +1,6 @@
 // The program's window under a display, read from outside as a user's desktop sees it: its size
-// (xwininfo), class and icon (xprop), and the GL surface it asked for. CTest runs these under Xvfb.
+// (xwininfo), class and icon (xprop), the GL surface it asked for and what it shows (the window's X image),
+// with OpenGL and with the CPU renderer. CTest runs these under Xvfb.
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "base/test_support/scoped_environment.h"
@@ -14,6 +16,10 @@
 #include "app/shell/program_window.h"
 #include "app/shell/studio_app.h"
 #include "base/test_support/run_program.h"
+
+// Last: Xlib's macros (None, Status, Bool) would clash with names in the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace veltrane {
 namespace {
@@ -27,12 +33,33 @@ struct WindowFacts {
     std::string geometry;  // xwininfo's report
     std::string properties;  // xprop's WM_CLASS and _NET_WM_ICON lines
     int samples = -1, depth = -1, stencil = -1;
+    std::size_t colours_shown = 0;  // distinct colours in a sample of the window's image
 };
+
+// How many distinct colours a sample of the window's pixels holds, as the X server has them.
+std::size_t colours_in_window(std::uint64_t window) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 0;
+    XWindowAttributes attributes{};
+    std::set<unsigned long> colours;
+    if (XGetWindowAttributes(display, window, &attributes) != 0) {
+        if (XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                      AllPlanes, ZPixmap)) {
+            for (int y = 0; y < attributes.height; y += 7) {
+                for (int x = 0; x < attributes.width; x += 7) colours.insert(XGetPixel(image, x, y));
+            }
+            XDestroyImage(image);
+        }
+    }
+    XCloseDisplay(display);
+    return colours.size();
+}
 
 // The studio, read from outside once its window is on the screen; then it asks to close.
 class ProbedStudio final : public toolkit::shell::App {
 public:
-    ProbedStudio(std::unique_ptr<toolkit::shell::App> studio, WindowFacts& facts) : studio_(std::move(studio)), facts_(facts) {}
+    ProbedStudio(std::unique_ptr<toolkit::shell::App> studio, WindowFacts& facts, std::optional<std::uint64_t> window)
+        : studio_(std::move(studio)), facts_(facts), window_(window) {}
     void frame_logic(toolkit::Context& ctx) override { studio_->frame_logic(ctx); }
     void frame_ui(toolkit::Context& ctx) override {
         studio_->frame_ui(ctx);
@@ -42,6 +69,7 @@ public:
         if (geometry.status != 0 && frames_ < 300) return;  // not mapped yet
         facts_.geometry = geometry.output;
         facts_.properties = test::run_program({"xprop", "-name", "Veltrane", "WM_CLASS", "_NET_WM_ICON"}).output;
+        if (window_) facts_.colours_shown = colours_in_window(*window_);
         SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &facts_.samples);
         SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &facts_.depth);
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &facts_.stencil);
@@ -54,17 +82,24 @@ public:
 private:
     std::unique_ptr<toolkit::shell::App> studio_;
     WindowFacts& facts_;
+    std::optional<std::uint64_t> window_;
     int frames_ = 0;
     bool done_ = false;
 };
 
-TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
+TEST(DisplayProgramWindow, SizeClassIconPlainSurfaceAndPicture) {
     if (!window_display_available()) GTEST_SKIP() << "no display";
     const test::ScratchFolder scratch("program-window");
     const std::string data_home = scratch.path().string();
     const test::ScopedEnvironment data_home_set("XDG_DATA_HOME", data_home);
-    for (const bool good_icon : {true, false}) {
-        SCOPED_TRACE(good_icon ? "the product mark" : "an icon that does not decode");
+    struct Case {
+        std::string renderer;  // VELTRANE_RENDERER
+        bool good_icon;
+    };
+    for (const Case& c : {Case{"gl", true}, Case{"gl", false}, Case{"cpu", true}, Case{"cpu", false}}) {
+        const bool good_icon = c.good_icon;
+        SCOPED_TRACE(c.renderer + (good_icon ? ", the product mark" : ", an icon that does not decode"));
+        const test::ScopedEnvironment renderer_set("VELTRANE_RENDERER", c.renderer);
         toolkit::shell::NativeOptions options = native_window_options();
         if (!good_icon) options.icon_png = {0x89, 'P', 'N', 'G', 1, 2, 3};
         WindowFacts facts;
@@ -74,7 +109,7 @@ TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
             [&](toolkit::shell::CreationContext& creation, std::string& error) -> std::unique_ptr<toolkit::shell::App> {
                 auto studio = create_app(creation, start_file, error);
                 if (!studio) return nullptr;
-                return std::make_unique<ProbedStudio>(std::move(studio), facts);
+                return std::make_unique<ProbedStudio>(std::move(studio), facts, creation.x11_window);
             },
             stderr);
         EXPECT_EQ(status, 0);
@@ -82,9 +117,12 @@ TEST(DisplayProgramWindow, SizeClassIconAndAPlainSurface) {
         EXPECT_NE(facts.geometry.find("Height: 760"), std::string::npos) << facts.geometry;
         EXPECT_NE(facts.properties.find("\"com.ostrelsoftware.veltrane\""), std::string::npos) << facts.properties;
         EXPECT_EQ(facts.properties.find("_NET_WM_ICON(CARDINAL)") != std::string::npos, good_icon) << facts.properties;
-        EXPECT_EQ(facts.samples, 0);
-        EXPECT_EQ(facts.depth, 0);
-        EXPECT_EQ(facts.stencil, 0);
+        EXPECT_GT(facts.colours_shown, 10u) << "the window shows the studio";
+        if (c.renderer == "gl") {
+            EXPECT_EQ(facts.samples, 0);
+            EXPECT_EQ(facts.depth, 0);
+            EXPECT_EQ(facts.stencil, 0);
+        }
     }
     std::FILE* memory = std::fopen((data_home + "/com.ostrelsoftware.veltrane/toolkit-memory.bin").c_str(), "rb");
     EXPECT_NE(memory, nullptr) << "the persisted memory is written at the end";

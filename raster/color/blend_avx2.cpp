@@ -6,14 +6,6 @@
 namespace veltrane::raster::detail {
 namespace {
 
-VELTRANE_TARGET_AVX2 __m256i div255_words_avx2(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
-
-VELTRANE_TARGET_AVX2 __m256i over_words_avx2(__m256i source, __m256i destination, __m256i inverse_alpha) {
-    return _mm256_add_epi16(source, div255_words_avx2(_mm256_mullo_epi16(destination, inverse_alpha)));
-}
-
 // Unpacking works within each 128-bit lane: the low half holds pixels 0, 1 and 4, 5, the high half
 // pixels 2, 3 and 6, 7, and packing the halves back restores pixels 0 to 7 in order. The quotients are at
 // most 255, so they pack back to bytes unchanged, and a saturating byte addition of the source gives
@@ -33,11 +25,7 @@ VELTRANE_TARGET_AVX2 __m256i blend_eight_avx2(__m256i source, __m256i destinatio
 }
 
 VELTRANE_TARGET_AVX2 __m256i tinted_half_avx2(__m256i source_words, __m256i colour, __m256i destination_words) {
-    const __m256i alpha_words = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
-                                                 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i product = div255_words_avx2(_mm256_mullo_epi16(source_words, colour));
-    const __m256i inverse = _mm256_shuffle_epi8(_mm256_xor_si256(product, _mm256_set1_epi16(255)), alpha_words);
-    return over_words_avx2(product, destination_words, inverse);
+    return over_words_by_alpha_avx2(div255_words_avx2(_mm256_mullo_epi16(source_words, colour)), destination_words);
 }
 
 }  // namespace

@@ -79,4 +79,21 @@ VELTRANE_TARGET_SSE41 inline __m128i blend_tinted_four_sse41(__m128i source, __m
     return _mm_packus_epi16(low, high);
 }
 
+VELTRANE_TARGET_AVX2 inline __m256i div255_words_avx2(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// source + div255(destination × inverse_alpha), word by word.
+VELTRANE_TARGET_AVX2 inline __m256i over_words_avx2(__m256i source, __m256i destination, __m256i inverse_alpha) {
+    return _mm256_add_epi16(source, div255_words_avx2(_mm256_mullo_epi16(destination, inverse_alpha)));
+}
+
+// Four pixels of source words over four of destination words.
+VELTRANE_TARGET_AVX2 inline __m256i over_words_by_alpha_avx2(__m256i source, __m256i destination) {
+    const __m256i alpha_words = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15,  //
+                                                 6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i inverse = _mm256_shuffle_epi8(_mm256_xor_si256(source, _mm256_set1_epi16(255)), alpha_words);
+    return over_words_avx2(source, destination, inverse);
+}
+
 }  // namespace veltrane::raster::detail

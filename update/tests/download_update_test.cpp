@@ -45,7 +45,7 @@ ScriptedResponse answer(int status, std::string body, bool chunked = false,
     return response;
 }
 
-class DownloadUpdate : public ::testing::Test {
+class DownloadingAnUpdate : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { certificates_ = new TestCertificates(); }
     static void TearDownTestSuite() {
@@ -75,9 +75,9 @@ protected:
     std::vector<Report> reports_;
 };
 
-TestCertificates* DownloadUpdate::certificates_ = nullptr;
+TestCertificates* DownloadingAnUpdate::certificates_ = nullptr;
 
-TEST_F(DownloadUpdate, StreamsTheBodyIntoTheCacheUnderItsNameAndReportsAtMostEvery120ms) {
+TEST_F(DownloadingAnUpdate, StreamsTheBodyIntoTheCacheUnderItsNameAndReportsAtMostEvery120ms) {
     ScriptedResponse chunked;
     chunked.body = f_.body_;
     chunked.chunked = true;  // no declared length: the size and digest still decide
@@ -105,7 +105,7 @@ TEST_F(DownloadUpdate, StreamsTheBodyIntoTheCacheUnderItsNameAndReportsAtMostEve
     EXPECT_EQ(f_.server_.requests()[0].method, "GET");
 }
 
-TEST_F(DownloadUpdate, ADownloadWithinOneIntervalReportsOnceAtTheFullSize) {
+TEST_F(DownloadingAnUpdate, ADownloadWithinOneIntervalReportsOnceAtTheFullSize) {
     DownloadFixture small(*certificates_, 1000);
     Clock::time_point last_report = Clock::now();
     std::vector<std::pair<std::uint64_t, std::uint64_t>> seen;
@@ -116,7 +116,7 @@ TEST_F(DownloadUpdate, ADownloadWithinOneIntervalReportsOnceAtTheFullSize) {
     EXPECT_EQ(seen, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{1000, 1000}}));
 }
 
-TEST_F(DownloadUpdate, AVerifiedInstallerIsAnsweredWithoutARequestAndAnImpostorIsReplaced) {
+TEST_F(DownloadingAnUpdate, AVerifiedInstallerIsAnsweredWithoutARequestAndAnImpostorIsReplaced) {
     fs::create_directories(f_.folder());
     std::ofstream(f_.target(), std::ios::binary) << f_.body_;
     auto path = download();
@@ -140,7 +140,7 @@ TEST_F(DownloadUpdate, AVerifiedInstallerIsAnsweredWithoutARequestAndAnImpostorI
     EXPECT_EQ(f_.server_.request_count(), 2u);
 }
 
-TEST_F(DownloadUpdate, AnswersThatDisagreeWithTheRecordLeaveNothingBehind) {
+TEST_F(DownloadingAnUpdate, AnswersThatDisagreeWithTheRecordLeaveNothingBehind) {
     struct Case {
         const char* what;
         ScriptedResponse response;
@@ -170,7 +170,7 @@ TEST_F(DownloadUpdate, AnswersThatDisagreeWithTheRecordLeaveNothingBehind) {
     }
 }
 
-TEST_F(DownloadUpdate, TheExcessIsRefusedAsSoonAsItArrives) {
+TEST_F(DownloadingAnUpdate, TheExcessIsRefusedAsSoonAsItArrives) {
     // A body far beyond the record whose server would go on for long: the refusal must not wait for its end.
     ScriptedResponse endless = answer(200, f_.body_ + installer_bytes(200'000), true);
     endless.stall_after = f_.body_.size() + 20'000;
@@ -183,7 +183,7 @@ TEST_F(DownloadUpdate, TheExcessIsRefusedAsSoonAsItArrives) {
     EXPECT_FALSE(fs::exists(f_.target()));
 }
 
-TEST_F(DownloadUpdate, ATricklingServerIsCutOffOnceTheAverageStaysTooLowAndACancelEndsADownload) {
+TEST_F(DownloadingAnUpdate, ATricklingServerIsCutOffOnceTheAverageStaysTooLowAndACancelEndsADownload) {
     // Ten bytes a second: always something, so only the average gives it away. A two-second window here.
     ScriptedResponse trickle = answer(200, f_.body_);
     trickle.stall_after = 1000;
@@ -216,7 +216,7 @@ TEST_F(DownloadUpdate, ATricklingServerIsCutOffOnceTheAverageStaysTooLowAndACanc
     EXPECT_EQ(folder_names(), std::vector<std::string>{"download.lock"});
 }
 
-TEST_F(DownloadUpdate, AKilledDownloadLeavesNoTemporaryOnceTheNextOneRuns) {
+TEST_F(DownloadingAnUpdate, AKilledDownloadLeavesNoTemporaryOnceTheNextOneRuns) {
     ScriptedResponse stalled = answer(200, f_.body_);
     stalled.stall_after = 100'000;
     f_.serve(stalled);
@@ -249,7 +249,7 @@ TEST_F(DownloadUpdate, AKilledDownloadLeavesNoTemporaryOnceTheNextOneRuns) {
     EXPECT_EQ(folder_names(), (std::vector<std::string>{"download.lock", f_.record_.file_name}));
 }
 
-TEST_F(DownloadUpdate, ADanglingLinkAsTheCacheFolderIsNamedInTheFailure) {
+TEST_F(DownloadingAnUpdate, ADanglingLinkAsTheCacheFolderIsNamedInTheFailure) {
     fs::create_directories(f_.folder().parent_path());
     fs::create_symlink(f_.folder().parent_path() / "gone", f_.folder());
     const auto path = download();
@@ -258,7 +258,7 @@ TEST_F(DownloadUpdate, ADanglingLinkAsTheCacheFolderIsNamedInTheFailure) {
     EXPECT_TRUE(fs::is_symlink(f_.folder())) << "left as it was";
 }
 
-TEST_F(DownloadUpdate, OneDownloadAtATimeAcrossThreadsProcessesAndDescriptors) {
+TEST_F(DownloadingAnUpdate, OneDownloadAtATimeAcrossThreadsProcessesAndDescriptors) {
     std::mutex mutex;
     std::condition_variable changed;
     bool first_running = false;
@@ -302,7 +302,7 @@ TEST_F(DownloadUpdate, OneDownloadAtATimeAcrossThreadsProcessesAndDescriptors) {
     EXPECT_TRUE(try_lock_file((f_.folder() / "download.lock").string()).ok());  // released at its end
 }
 
-TEST_F(DownloadUpdate, FolderAndFileFailuresGiveTheSystemsText) {
+TEST_F(DownloadingAnUpdate, FolderAndFileFailuresGiveTheSystemsText) {
     // The folder removed while the program runs: made again.
     ASSERT_TRUE(download().ok());
     fs::remove_all(f_.folder());
@@ -352,7 +352,7 @@ TEST_F(DownloadUpdate, FolderAndFileFailuresGiveTheSystemsText) {
     EXPECT_EQ(no_folder.error(), "No user cache directory");
 }
 
-TEST_F(DownloadUpdate, SavedInstallersAreCheckedAndRemovedByVersion) {
+TEST_F(DownloadingAnUpdate, SavedInstallersAreCheckedAndRemovedByVersion) {
     fs::create_directories(f_.folder());
     const std::string target = f_.target().string();
     EXPECT_FALSE(verify_saved_installer(target, f_.record_));  // missing

@@ -47,14 +47,15 @@ function(veltrane_library_precompiled_header target)
     <numbers> <optional> <span> <string> <string_view> <unordered_map> <utility> <variant> <vector>)
 endfunction()
 
-# A test program's files compile in batches: one compiler run includes several test files in turn, so the project
-# headers they share are parsed once per batch instead of once per file (most of a test file's compile time).
+# A test program's files compile in batches: one compiler run includes sixteen test files in turn, so the project
+# headers they share are parsed once per batch instead of once per file (most of a test file's compile time;
+# batches of sixteen take about a third less than batches of eight).
 # Names a test file defines at file scope must therefore be unique across its program: tools/check_test_names.py
 # (the test_names_check test) lists any that are not, whichever batch the files fall in.
 # -DVELTRANE_TEST_BATCHES=OFF compiles every test file on its own.
 function(veltrane_test_batches target)
   if(VELTRANE_TEST_BATCHES)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()
 
@@ -63,7 +64,7 @@ endfunction()
 # tools/check_test_names.py lists any that are not. -DVELTRANE_LIBRARY_BATCHES=OFF compiles one file at a time.
 function(veltrane_library_batches target)
   if(VELTRANE_LIBRARY_BATCHES)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()
 

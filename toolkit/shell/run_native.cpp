@@ -83,7 +83,6 @@ WindowGeometry current_geometry(SDL_Window* window) {
     return {{float(x), float(y)}, {float(w), float(h)}};
 }
 
-
 // Sets the hints and attributes SDL reads when it starts and makes the window, then starts it.
 std::optional<ShellError> start_sdl(const NativeOptions& options) {
     // The X11 window class; SDL reads it when it makes the window.

@@ -31,12 +31,11 @@ using toolkit::Ui;
 
 constexpr IconId kUnsavedSaveIcon = static_cast<IconId>(65);
 constexpr IconId kQuestionIcon = static_cast<IconId>(133);
+constexpr float kUnsavedButtonGap = 8.0f;
 
 bool take_save_shortcut(toolkit::Context& ctx) {
     return ctx.input().consume_key(toolkit::Modifiers::with_ctrl(), Key::S) > 0;
 }
-
-constexpr float kUnsavedButtonGap = 8.0f;
 
 // The sheet's keys of this pass: Ctrl+S (only with a direct save) and a plain Enter.
 struct UnsavedKeys {

@@ -92,8 +92,8 @@ Response DragValue::show(Ui& ui) {
         surrender_focus(ctx, id);
         focused = false;
     }
-    const bool changed = !focused && end_left_edit(ctx.memory(), id, escape);
-    if (focused) return show_editing(ui, id, font, changed);
+    if (focused) return show_editing(ui, id, font);
+    const bool changed = end_left_edit(ctx.memory(), id, escape);
 
     const Rect rect = ui.allocate_space(widget_size(ctx, style, font));
     // Not focusable: a press must not turn a drag into an edit. Focus comes only from a click (or from
@@ -129,7 +129,7 @@ Vec2 DragValue::widget_size(Context& ctx, const Style& style, const FontId& font
             std::max(galley->size().y + 2.0f * padding.y, style.spacing.interact_size.y)};
 }
 
-Response DragValue::show_editing(Ui& ui, WidgetId id, const FontId& font, bool changed) {
+Response DragValue::show_editing(Ui& ui, WidgetId id, const FontId& font) {
     Context& ctx = ui.ctx();
     Memory& memory = ctx.memory();
     const Style& style = ui.style();
@@ -151,7 +151,7 @@ Response DragValue::show_editing(Ui& ui, WidgetId id, const FontId& font, bool c
                             .desired_width(size.x)
                             .margin({padding.x, padding.x, padding.y, padding.y})
                             .show(ui);
-    response.changed = changed;
+    response.changed = false;  // the widget changes with its value, not with the typed text
     if (!has_focus(ctx, id)) {
         // Enter (or a click elsewhere in this pass) ends the edit.
         if (apply_text(text)) response.mark_changed();

@@ -54,7 +54,7 @@ private:
     // Follows the shown text, whether it is being typed into or not.
     Vec2 widget_size(Context& ctx, const Style& style, const FontId& font) const;
     // The widget while it is typed into: a text edit of the widget's size.
-    Response show_editing(Ui& ui, WidgetId id, const FontId& font, bool changed);
+    Response show_editing(Ui& ui, WidgetId id, const FontId& font);
     // A drag adds its motion to the unrounded value, which shows rounded to the step's decimals.
     void follow_drag(Memory& memory, WidgetId id, Response& response, bool fine);
 

@@ -126,102 +126,138 @@ void pick_stereo_points(std::span<const float> samples, std::vector<StereoPoint>
     }
 }
 
-}  // namespace
-
-Result<TrackAnalysis, EngineError> run_spectrum_pass(const Track& track, ProgressReporter& progress,
-                                                     PassProgressMapping mapping) {
-    const PassShape shape = shape_of(track);
-    const uint64_t frames = shape.frames;
-    const std::span<const float> samples = track.samples();
-
+// The result's per-slot, per-column and stereo-point arrays at their sizes, still empty.
+TrackAnalysis sized_analysis(const PassShape& shape) {
     TrackAnalysis analysis;
     analysis.slot_peaks.assign(kSlots, SlotPeak{});
     analysis.slot_max.assign(kSlots, 0.0f);
     analysis.slot_rms.assign(kSlots, 0.0f);
     analysis.loudness_profile.reserve(kSlots);
     analysis.spectrum_columns.resize(shape.columns);
-    analysis.stereo_points.resize(std::min<uint64_t>(frames, kMaxStereoPoints));
-    std::vector<double> slot_sums(kSlots, 0.0);
-    std::vector<float> momentary;
-    momentary.reserve(static_cast<size_t>(std::ceil(static_cast<double>(frames) / shape.rate * 10.0)));
+    analysis.stereo_points.resize(std::min<uint64_t>(shape.frames, kMaxStereoPoints));
+    return analysis;
+}
 
-    SpectrumAnalyser analyser = create_spectrum_analyser();
-    SpectrumSums spectra(shape.columns);
-    ProgrammeLoudness loudness = create_programme_loudness(shape.rate);
-    TruePeakMeter left_peak = create_true_peak_meter();
-    TruePeakMeter right_peak = create_true_peak_meter();
-    PeakHistogram peak_histogram;
-    float block_peak = 0.0f;
-    float overall_peak = 0.0f;
-    double left_squares = 0.0, right_squares = 0.0, products = 0.0;
+// What the pass gathers frame by frame, and what it makes of it once the track has been read.
+class SpectrumPassGatherer {
+public:
+    explicit SpectrumPassGatherer(const PassShape& shape)
+        : shape_(shape),
+          slot_sums_(kSlots, 0.0),
+          spectra_(shape.columns),
+          loudness_(create_programme_loudness(shape.rate)) {
+        momentary_.reserve(static_cast<size_t>(std::ceil(static_cast<double>(shape.frames) / shape.rate * 10.0)));
+    }
 
-    for (uint64_t i = 0; i < frames + kTruePeakFlushFrames; ++i) {
-        const bool inside = i < frames;
-        const float left = inside ? samples[2 * i] : 0.0f;
-        const float right = inside ? samples[2 * i + 1] : 0.0f;
+    // Both true-peak meters, fed the track and then silent frames that move its last samples through.
+    void add_true_peaks(float left, float right) {
         // fmax ignores a NaN from either meter.
-        block_peak = std::fmax(block_peak, push_true_peak_sample(left_peak, left));
-        block_peak = std::fmax(block_peak, push_true_peak_sample(right_peak, right));
-        if (!inside) continue;
+        block_peak_ = std::fmax(block_peak_, push_true_peak_sample(left_peak_, left));
+        block_peak_ = std::fmax(block_peak_, push_true_peak_sample(right_peak_, right));
+    }
 
-        if (i % kProgressInterval == 0 &&
-            report_and_check_cancel(progress, mapping, static_cast<double>(i) / static_cast<double>(frames)))
-            return fail(EngineError::Cancelled);
+    // Frame i of the track, into its slot, the loudness, the correlation and, every hop, the spectra.
+    void add_frame(const Track& track, uint64_t i, float left, float right, TrackAnalysis& analysis) {
+        add_to_slot(i * kSlots / shape_.frames, left, right, analysis);
+        add_loudness_frame(loudness_, left, right);
+        if (loudness_.open_block.frames == 0) end_loudness_block(analysis);
+        left_squares_ += static_cast<double>(left * left);
+        right_squares_ += static_cast<double>(right * right);
+        products_ += static_cast<double>(left * right);
+        if (i % shape_.hop == 0) {
+            const uint64_t column = (i / shape_.hop) * shape_.columns / shape_.blocks;
+            spectra_.add(compute_spectrum_frame(analyser_, shape_.rate, track, i), column);
+        }
+    }
 
-        const uint64_t slot = i * kSlots / frames;
-        slot_sums[slot] += (static_cast<double>(left) * left + static_cast<double>(right) * right) / 2.0;
+    void finish(std::span<const float> samples, TrackAnalysis& analysis) {
+        spectra_.write_columns(analysis.spectrum_columns);
+        analysis.average = spectra_.average();
+        analysis.average.correlation =
+            static_cast<float>(products_ / std::max(std::sqrt(left_squares_ * right_squares_), 1e-20));
+        finish_loudness(analysis);
+        pick_stereo_points(samples, analysis.stereo_points);
+        for (uint64_t a = 0; a < kSlots; ++a) {
+            const uint64_t slot_frames = slot_begin(a + 1, shape_.frames) - slot_begin(a, shape_.frames);
+            analysis.slot_rms[a] = static_cast<float>(
+                std::sqrt(slot_sums_[a] / static_cast<double>(std::max<uint64_t>(1, slot_frames))));
+        }
+    }
+
+private:
+    void add_to_slot(uint64_t slot, float left, float right, TrackAnalysis& analysis) {
+        slot_sums_[slot] += (static_cast<double>(left) * left + static_cast<double>(right) * right) / 2.0;
         SlotPeak& peak = analysis.slot_peaks[slot];
         peak.left = std::max(peak.left, std::fabs(left));
         peak.right = std::max(peak.right, std::fabs(right));
         peak.mid = std::max(peak.mid, std::fabs((left + right) / 2.0f));
         analysis.slot_max[slot] = std::max(peak.left, peak.right);
+    }
 
-        add_loudness_frame(loudness, left, right);
-        if (loudness.open_block.frames == 0) {  // the frame completed a loudness block
-            add_peak_to_histogram(peak_histogram, level_to_db(block_peak));
-            const float m = std::max(loudness.momentary, -120.0f);
-            if (momentary.size() % shape.profile_stride == 0)
-                analysis.loudness_profile.push_back({m, std::max(loudness.short_term, -120.0f)});
-            momentary.push_back(m);
-            overall_peak = std::max(overall_peak, block_peak);
-            block_peak = 0.0f;
-        }
+    // The frame completed a loudness block: its peak and loudness are kept, every profile stride in the
+    // profile too.
+    void end_loudness_block(TrackAnalysis& analysis) {
+        add_peak_to_histogram(peak_histogram_, level_to_db(block_peak_));
+        const float m = std::max(loudness_.momentary, -120.0f);
+        if (momentary_.size() % shape_.profile_stride == 0)
+            analysis.loudness_profile.push_back({m, std::max(loudness_.short_term, -120.0f)});
+        momentary_.push_back(m);
+        overall_peak_ = std::max(overall_peak_, block_peak_);
+        block_peak_ = 0.0f;
+    }
 
-        left_squares += static_cast<double>(left * left);
-        right_squares += static_cast<double>(right * right);
-        products += static_cast<double>(left * right);
+    // The peaks, the loudness figures and the suggested passages of the whole track.
+    void finish_loudness(TrackAnalysis& analysis) {
+        overall_peak_ = std::max(overall_peak_, block_peak_);
+        analysis.true_peak = level_to_db(overall_peak_);
+        analysis.typical_peak =
+            static_cast<float>(typical_peak(peak_histogram_, loudness_.integrated, analysis.true_peak));
+        analysis.integrated = std::max(loudness_.integrated, -120.0f);
+        analysis.block_seconds = static_cast<float>(static_cast<double>(shape_.loudness_block) / shape_.rate);
+        analysis.profile_step = static_cast<float>(shape_.profile_stride) * analysis.block_seconds;
+        const SuggestedPassages passages =
+            suggest_passages(momentary_, static_cast<double>(shape_.frames) / shape_.rate, loudness_.integrated);
+        analysis.loudest_passage = passages.loudest;
+        analysis.second_passage = passages.second;
+    }
 
-        if (i % shape.hop == 0) {
-            const uint64_t column = (i / shape.hop) * shape.columns / shape.blocks;
-            spectra.add(compute_spectrum_frame(analyser, shape.rate, track, i), column);
-        }
+    PassShape shape_;
+    std::vector<double> slot_sums_;
+    std::vector<float> momentary_;  // every block's momentary loudness, floored at -120
+    SpectrumAnalyser analyser_ = create_spectrum_analyser();
+    SpectrumSums spectra_;
+    ProgrammeLoudness loudness_;
+    TruePeakMeter left_peak_ = create_true_peak_meter();
+    TruePeakMeter right_peak_ = create_true_peak_meter();
+    PeakHistogram peak_histogram_;
+    float block_peak_ = 0.0f;
+    float overall_peak_ = 0.0f;
+    double left_squares_ = 0.0;
+    double right_squares_ = 0.0;
+    double products_ = 0.0;
+};
+
+}  // namespace
+
+Result<TrackAnalysis, EngineError> run_spectrum_pass(const Track& track, ProgressReporter& progress,
+                                                     PassProgressMapping mapping) {
+    const PassShape shape = shape_of(track);
+    const std::span<const float> samples = track.samples();
+    TrackAnalysis analysis = sized_analysis(shape);
+    SpectrumPassGatherer gatherer(shape);
+    for (uint64_t i = 0; i < shape.frames + kTruePeakFlushFrames; ++i) {
+        const bool inside = i < shape.frames;
+        const float left = inside ? samples[2 * i] : 0.0f;
+        const float right = inside ? samples[2 * i + 1] : 0.0f;
+        gatherer.add_true_peaks(left, right);
+        if (!inside) continue;
+        if (i % kProgressInterval == 0 &&
+            report_and_check_cancel(progress, mapping, static_cast<double>(i) / static_cast<double>(shape.frames)))
+            return fail(EngineError::Cancelled);
+        gatherer.add_frame(track, i, left, right, analysis);
     }
     if (report_and_check_cancel(progress, mapping, 1.0)) return fail(EngineError::Cancelled);
-
-    spectra.write_columns(analysis.spectrum_columns);
-    analysis.average = spectra.average();
-    analysis.average.correlation =
-        static_cast<float>(products / std::max(std::sqrt(left_squares * right_squares), 1e-20));
-
-    overall_peak = std::max(overall_peak, block_peak);
-    analysis.true_peak = level_to_db(overall_peak);
-    analysis.typical_peak =
-        static_cast<float>(typical_peak(peak_histogram, loudness.integrated, analysis.true_peak));
-    analysis.integrated = std::max(loudness.integrated, -120.0f);
-    analysis.block_seconds = static_cast<float>(static_cast<double>(shape.loudness_block) / shape.rate);
-    analysis.profile_step = static_cast<float>(shape.profile_stride) * analysis.block_seconds;
-
-    const SuggestedPassages passages =
-        suggest_passages(momentary, static_cast<double>(frames) / shape.rate, loudness.integrated);
-    analysis.loudest_passage = passages.loudest;
-    analysis.second_passage = passages.second;
-
-    pick_stereo_points(samples, analysis.stereo_points);
-    for (uint64_t a = 0; a < kSlots; ++a) {
-        const uint64_t slot_frames = slot_begin(a + 1, frames) - slot_begin(a, frames);
-        analysis.slot_rms[a] =
-            static_cast<float>(std::sqrt(slot_sums[a] / static_cast<double>(std::max<uint64_t>(1, slot_frames))));
-    }
+    gatherer.finish(samples, analysis);
     return analysis;
 }
 

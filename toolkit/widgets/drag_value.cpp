@@ -28,6 +28,37 @@ void end_edit(Memory& memory, WidgetId id) {
     TextEditState::forget(memory, id);
 }
 
+void paint_drag_value(Ui& ui, const Rect& rect, const WidgetVisuals& look, const std::string& text,
+                      const FontId& font) {
+    const Painter painter = ui.painter();
+    painter.rect_filled(rect, look.corner_radius, look.bg_fill);
+    painter.rect_stroke(rect, look.corner_radius, look.bg_stroke, StrokeKind::Inside);
+    const auto galley =
+        ui.ctx().fonts().layout(LayoutJob::simple(text, font, look.fg_stroke.color), ui.ctx().pixels_per_point());
+    const Vec2 text_size = galley->size();
+    painter.with_clip_rect(rect).galley(
+        {(rect.min.x + rect.max.x - text_size.x) / 2.0f, (rect.min.y + rect.max.y - text_size.y) / 2.0f}, galley);
+}
+
+// The widget's node for accessibility, a slider with its shown text, and the event a change or a click
+// calls for.
+void describe_drag_value(Ui& ui, WidgetId id, const Response& response, const std::string& text) {
+    AccessNode node;
+    node.id = id;
+    node.role = AccessRole::Slider;
+    node.enabled = ui.is_enabled();
+    node.value = text;
+    ui.ctx().describe(std::move(node));
+    if (response.changed || response.clicked) {
+        AccessEvent event;
+        event.kind = response.changed ? AccessEventKind::ValueChanged : AccessEventKind::Clicked;
+        event.id = id;
+        event.role = AccessRole::Slider;
+        event.enabled = ui.is_enabled();
+        ui.ctx().report(std::move(event));
+    }
+}
+
 }  // namespace
 
 std::string DragValue::format(const Style& style, double value) const {
@@ -50,12 +81,9 @@ bool DragValue::apply_text(std::string_view text) {
 
 Response DragValue::show(Ui& ui) {
     Context& ctx = ui.ctx();
-    Memory& memory = ctx.memory();
     const Style& style = ui.style();
     const WidgetId id = id_.value_or(ui.take_auto_id());
     const FontId font = drag_font(style);
-    const float ppp = ctx.pixels_per_point();
-    bool changed = false;
 
     // An edit whose focus went elsewhere ends here: Escape drops it, anything else reads the text.
     const bool escape = ctx.input().key_pressed(Key::Escape);
@@ -64,57 +92,80 @@ Response DragValue::show(Ui& ui) {
         surrender_focus(ctx, id);
         focused = false;
     }
-    if (const DragValueEditText* edit = memory.find<DragValueEditText>(id); edit != nullptr && !focused) {
-        if (!escape) changed |= apply_text(edit->text);
-        end_edit(memory, id);
-    }
+    if (focused) return show_editing(ui, id, font);
+    const bool changed = end_left_edit(ctx.memory(), id, escape);
 
-    // The widget's size follows the shown text, whether it is being typed into or not.
-    const std::string shown = prefix_ + format(style, value_) + suffix_;
-    const auto galley = ctx.fonts().layout(LayoutJob::simple(shown, font, {}), ppp);
-    const Vec2 padding = style.spacing.button_padding;
-    const Vec2 size{std::max(galley->size().x + 2.0f * padding.x, style.spacing.interact_size.x),
-                    std::max(galley->size().y + 2.0f * padding.y, style.spacing.interact_size.y)};
-
-    if (focused) {
-        // Typing: the edit starts with the value's text, all selected, unless the caller stored its own.
-        if (memory.find<DragValueEditText>(id) == nullptr) {
-            const std::string text = format(style, value_);
-            memory.write(id, DragValueEditText{text});
-            TextEditState state;
-            state.select(0, to_utf32(text).size());
-            state.store(memory, id);
-        }
-        std::string text = memory.find<DragValueEditText>(id)->text;
-        Response response = TextEdit(text)
-                                .id(id)
-                                .font(font)
-                                .desired_width(size.x)
-                                .margin({padding.x, padding.x, padding.y, padding.y})
-                                .show(ui);
-        response.changed = changed;
-        if (!has_focus(ctx, id)) {
-            // Enter (or a click elsewhere in this pass) ends the edit.
-            if (apply_text(text)) response.mark_changed();
-            end_edit(memory, id);
-        } else {
-            memory.write(id, DragValueEditText{text});
-            if (update_while_editing_ && apply_text(text)) response.mark_changed();
-        }
-        return response;
-    }
-
-    const Rect rect = ui.allocate_space(size);
+    const Rect rect = ui.allocate_space(widget_size(ctx, style, font));
     // Not focusable: a press must not turn a drag into an edit. Focus comes only from a click (or from
     // whoever requests it for the id), and with it the editing.
     Response response = ui.interact(rect, id, Sense{true, true, false});
     if (changed) response.mark_changed();
     if (response.hovered || response.dragged) ctx.output().cursor = CursorIcon::ResizeHorizontal;
-
     if (response.clicked && !response.dragged) request_focus(ctx, id);
+    follow_drag(ctx.memory(), id, response, ctx.input().modifiers().shift);
+
+    const std::string text = prefix_ + format(style, value_) + suffix_;
+    if (ui.is_visible()) paint_drag_value(ui, rect, widget_visuals(style, response), text, font);
+    if (style.explanation_tooltips && !response.dragged) {
+        show_hover_text(ui, response, drag_value_explanation(format(style, value_)));
+    }
+    describe_drag_value(ui, id, response, text);
+    return response;
+}
+
+bool DragValue::end_left_edit(Memory& memory, WidgetId id, bool escape) {
+    const DragValueEditText* edit = memory.find<DragValueEditText>(id);
+    if (edit == nullptr) return false;
+    const bool changed = !escape && apply_text(edit->text);
+    end_edit(memory, id);
+    return changed;
+}
+
+Vec2 DragValue::widget_size(Context& ctx, const Style& style, const FontId& font) const {
+    const std::string shown = prefix_ + format(style, value_) + suffix_;
+    const auto galley = ctx.fonts().layout(LayoutJob::simple(shown, font, {}), ctx.pixels_per_point());
+    const Vec2 padding = style.spacing.button_padding;
+    return {std::max(galley->size().x + 2.0f * padding.x, style.spacing.interact_size.x),
+            std::max(galley->size().y + 2.0f * padding.y, style.spacing.interact_size.y)};
+}
+
+Response DragValue::show_editing(Ui& ui, WidgetId id, const FontId& font) {
+    Context& ctx = ui.ctx();
+    Memory& memory = ctx.memory();
+    const Style& style = ui.style();
+    // The edit is as wide as the widget, whose size follows the value's text.
+    const Vec2 size = widget_size(ctx, style, font);
+    // Typing: the edit starts with the value's text, all selected, unless the caller stored its own.
+    if (memory.find<DragValueEditText>(id) == nullptr) {
+        const std::string text = format(style, value_);
+        memory.write(id, DragValueEditText{text});
+        TextEditState state;
+        state.select(0, to_utf32(text).size());
+        state.store(memory, id);
+    }
+    std::string text = memory.find<DragValueEditText>(id)->text;
+    const Vec2 padding = style.spacing.button_padding;
+    Response response = TextEdit(text)
+                            .id(id)
+                            .font(font)
+                            .desired_width(size.x)
+                            .margin({padding.x, padding.x, padding.y, padding.y})
+                            .show(ui);
+    response.changed = false;  // the widget changes with its value, not with the typed text
+    if (!has_focus(ctx, id)) {
+        // Enter (or a click elsewhere in this pass) ends the edit.
+        if (apply_text(text)) response.mark_changed();
+        end_edit(memory, id);
+    } else {
+        memory.write(id, DragValueEditText{text});
+        if (update_while_editing_ && apply_text(text)) response.mark_changed();
+    }
+    return response;
+}
+
+void DragValue::follow_drag(Memory& memory, WidgetId id, Response& response, bool fine) {
     if (response.drag_started) memory.write(id, DragValuePrecise{value_});
     if (response.dragged && (response.drag_delta.x != 0.0f || response.drag_delta.y != 0.0f)) {
-        const bool fine = ctx.input().modifiers().shift;
         const double step_speed = speed_ * (fine ? kFineDragFactor : 1.0);
         const double start = memory.read_or_default<DragValuePrecise>(id).value;
         double precise = start + drag_change(response.drag_delta, speed_, fine);
@@ -128,38 +179,6 @@ Response DragValue::show(Ui& ui) {
         }
     }
     if (response.drag_stopped) memory.remove<DragValuePrecise>(id);
-
-    const std::string text = prefix_ + format(style, value_) + suffix_;
-    if (ui.is_visible()) {
-        const WidgetVisuals& look = widget_visuals(style, response);
-        const Painter painter = ui.painter();
-        painter.rect_filled(rect, look.corner_radius, look.bg_fill);
-        painter.rect_stroke(rect, look.corner_radius, look.bg_stroke, StrokeKind::Inside);
-        const auto text_galley = ctx.fonts().layout(LayoutJob::simple(text, font, look.fg_stroke.color), ppp);
-        const Vec2 text_size = text_galley->size();
-        painter.with_clip_rect(rect).galley({(rect.min.x + rect.max.x - text_size.x) / 2.0f,
-                                             (rect.min.y + rect.max.y - text_size.y) / 2.0f},
-                                            text_galley);
-    }
-    if (style.explanation_tooltips && !response.dragged) {
-        show_hover_text(ui, response, drag_value_explanation(format(style, value_)));
-    }
-
-    AccessNode node;
-    node.id = id;
-    node.role = AccessRole::Slider;
-    node.enabled = ui.is_enabled();
-    node.value = text;
-    ctx.describe(std::move(node));
-    if (response.changed || response.clicked) {
-        AccessEvent event;
-        event.kind = response.changed ? AccessEventKind::ValueChanged : AccessEventKind::Clicked;
-        event.id = id;
-        event.role = AccessRole::Slider;
-        event.enabled = ui.is_enabled();
-        ctx.report(std::move(event));
-    }
-    return response;
 }
 
 std::string drag_value_explanation(std::string_view value_text) {

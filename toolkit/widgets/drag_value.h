@@ -48,6 +48,15 @@ private:
     std::string format(const Style& style, double value) const;
     // Reads typed text into the value; true when the value changed.
     bool apply_text(std::string_view text);
+    // Ends an edit left behind by a focus gone elsewhere: Escape drops it, anything else reads its text.
+    // True when the value changed.
+    bool end_left_edit(Memory& memory, WidgetId id, bool escape);
+    // Follows the shown text, whether it is being typed into or not.
+    Vec2 widget_size(Context& ctx, const Style& style, const FontId& font) const;
+    // The widget while it is typed into: a text edit of the widget's size.
+    Response show_editing(Ui& ui, WidgetId id, const FontId& font);
+    // A drag adds its motion to the unrounded value, which shows rounded to the step's decimals.
+    void follow_drag(Memory& memory, WidgetId id, Response& response, bool fine);
 
     float& value_;
     std::optional<WidgetId> id_;

@@ -38,151 +38,238 @@ Color32 weak_text_colour(const Style& style) {
     return style.visuals.weak_text_color.value_or(scale_colour(text_color(style), style.visuals.weak_text_alpha));
 }
 
-}  // namespace
+// Lays out one row of the edit's text in its font.
+struct EditRowLayout {
+    Context& ctx;
+    FontId font;
+    float ppp;
 
-Response TextEdit::show(Ui& ui) {
-    Context& ctx = ui.ctx();
+    std::shared_ptr<const Galley> operator()(std::string text, Color32 colour) const {
+        return ctx.fonts().layout(LayoutJob::simple(std::move(text), font, colour), ppp);
+    }
+};
+
+// The text as shown: itself, or a bullet per character.
+std::string edit_shown_text(const std::string& text, bool masked) {
+    return masked ? masked_text(to_utf32(text).size()) : text;
+}
+
+// The desired width within the space left, tall enough for one row and the margins.
+Vec2 edit_size(const Ui& ui, std::optional<float> desired_width, const Margin& margin, float row_height) {
     const Style& style = ui.style();
-    const FontId font = font_.value_or(style.text_font(TextStyle::Body));
-    const WidgetId id = id_.value_or(ui.take_auto_id());
-    const float ppp = ctx.pixels_per_point();
-    const auto layout = [&](std::string s, Color32 colour) {
-        return ctx.fonts().layout(LayoutJob::simple(std::move(s), font, colour), ppp);
-    };
-
-    // Size: the desired width within the space left, tall enough for one row and the margins.
-    const float row_height = layout("", {})->size().y;
-    float width = desired_width_.value_or(style.spacing.text_edit_width);
+    float width = desired_width.value_or(style.spacing.text_edit_width);
     if (const float available = ui.available_size().x; std::isfinite(available)) width = std::min(width, available);
-    width = std::max(width, margin_.left + margin_.right);
-    const float height = std::max(style.spacing.interact_size.y, row_height + margin_.top + margin_.bottom);
-    const Rect rect = ui.allocate_space({width, height});
+    width = std::max(width, margin.left + margin.right);
+    const float height = std::max(style.spacing.interact_size.y, row_height + margin.top + margin.bottom);
+    return {width, height};
+}
+
+// The edit's response; a press on it focuses it.
+Response interact_with_edit(Ui& ui, const Rect& rect, WidgetId id) {
+    Context& ctx = ui.ctx();
     // A focused edit types its spaces (as text events): their key presses must not click it.
     if (has_focus(ctx, id)) {
         ctx.input().consume_key(Modifiers::none(), Key::Space);
         ctx.input().consume_key(Modifiers::with_shift(), Key::Space);
     }
     Response response = ui.interact(rect, id, Sense::click_and_drag());
-    const bool editable = editable_ && ui.is_enabled();
     if (response.is_pointer_button_down_on && !response.has_focus) {
         request_focus(ctx, id);
         response.has_focus = true;
         response.gained_focus = true;
     }
+    return response;
+}
+
+// Clicks, double and triple clicks and drags place the cursor and select.
+void follow_edit_pointer(Context& ctx, TextEditor& editor, const Response& response, float inner_left,
+                         float scroll_x) {
+    const PointerState& pointer = ctx.input().pointer();
+    const auto line_x = [&](Vec2 pos) { return pos.x - inner_left + scroll_x; };
+    const bool pressed_here = pointer.primary_pressed() && (response.is_pointer_button_down_on || response.clicked);
+    if (response.triple_clicked) {
+        editor.select_all();
+    } else if (response.double_clicked && response.interact_pointer_pos) {
+        editor.select_word_at(line_x(*response.interact_pointer_pos));
+    } else if (pressed_here && response.interact_pointer_pos) {
+        editor.press_at(line_x(*response.interact_pointer_pos), ctx.input().modifiers().shift);
+    }
+    if (response.dragged && pointer.latest_pos) editor.drag_to(line_x(*pointer.latest_pos));
+}
+
+// Keys, typed text and the clipboard edit the text; the caret's blink starts again whenever the text, the
+// cursor or the selection changed or the focus just came.
+void apply_edit_keys(Context& ctx, TextEditor& editor, TextEditState& state, Response& response, bool editable,
+                     size_t cursor_before, CharRange selection_before) {
+    TextEditInput input = apply_text_edit_input(ctx.input(), editor, editable);
+    if (!input.copied.empty()) ctx.output().copied_text = std::move(input.copied);
+    editor.finish();
+    if (editor.changed()) response.mark_changed();
+    if (editor.changed() || state.cursor() != cursor_before || state.selection() != selection_before) {
+        state.set_cursor_moved_at(ctx.input().time());
+    }
+    if (response.gained_focus) state.set_cursor_moved_at(ctx.input().time());
+}
+
+// Enter ends the editing; its press stays for the caller (a dialog's default button, a search).
+void end_edit_on_enter(Context& ctx, WidgetId id) {
+    if (ctx.input().key_pressed(Key::Enter)) {
+        surrender_focus(ctx, id);
+    } else {
+        set_focus_lock_filter(ctx, id, FocusLockFilter{false, true, true, false});
+    }
+}
+
+// What the edit shows this frame: the row laid out, then placed in the inner rectangle.
+struct EditView {
+    std::string shown;  // the text or its bullets, with the pre-edit spliced in at the cursor
+    size_t cursor = 0;  // in characters, before the pre-edit
+    size_t preedit_chars = 0;
+    Color32 colour;
+    std::shared_ptr<const Galley> galley;
+    std::vector<float> edges;  // every character edge of the shown row
+    float cursor_x = 0.0f;     // after any pre-edit
+    float row_height = 0.0f;
+    // Placed:
+    float text_left = 0.0f;
+    float text_top = 0.0f;
+    Rect cursor_rect;
+};
+
+EditView lay_out_edit_row(std::string shown, const TextEditState& state, bool editing, const EditRowLayout& layout,
+                          Color32 colour, float row_height) {
+    EditView view;
+    view.cursor = std::min(state.cursor(), to_utf32(shown).size());
+    view.preedit_chars = editing ? to_utf32(state.preedit()).size() : 0;
+    if (view.preedit_chars > 0) shown.insert(byte_offset(shown, view.cursor), state.preedit());
+    view.shown = std::move(shown);
+    view.colour = colour;
+    view.galley = layout(view.shown, colour);
+    view.edges = char_edges(*view.galley, to_utf32(view.shown));
+    view.cursor_x = view.edges[view.cursor + view.preedit_chars];
+    view.row_height = row_height;
+    return view;
+}
+
+// The scroll that keeps the cursor (after any pre-edit) in view, starting from the last one.
+float scroll_to_cursor(const EditView& view, float scroll_x, float inner_width) {
+    float scroll = std::clamp(scroll_x, 0.0f, std::max(0.0f, view.edges.back() - inner_width));
+    if (view.cursor_x - scroll > inner_width) scroll = view.cursor_x - inner_width;
+    if (view.cursor_x < scroll) scroll = view.cursor_x;
+    return scroll;
+}
+
+// The row scrolled left by `scroll`, centred in the inner rectangle's height.
+void place_edit_row(EditView& view, const Rect& inner, float scroll) {
+    view.text_left = inner.min.x - scroll;
+    view.text_top = (inner.min.y + inner.max.y - view.galley->size().y) / 2.0f;
+    view.cursor_rect = {{view.text_left + view.cursor_x, view.text_top},
+                        {view.text_left + view.cursor_x + 1.0f, view.text_top + view.row_height}};
+}
+
+void paint_edit_frame(const Painter& painter, const Visuals& visuals, const Rect& rect, bool hovered, bool editing) {
+    const WidgetVisuals& look = hovered ? visuals.widgets.hovered : visuals.widgets.inactive;
+    painter.rect_filled(rect, look.corner_radius, visuals.text_edit_bg_color.value_or(visuals.extreme_bg_color));
+    painter.rect_stroke(rect, look.corner_radius, editing ? visuals.selection.stroke : look.bg_stroke,
+                        StrokeKind::Inside);
+}
+
+// Whether the blinking caret shows now; asks for the frame at which it next turns on or off.
+bool caret_shows(Context& ctx, const TextCursorStyle& caret, double moved_at) {
+    if (!(caret.blink && caret.on_duration > 0.0f && caret.off_duration > 0.0f)) return true;
+    const double period = double(caret.on_duration) + double(caret.off_duration);
+    const double phase = std::fmod(std::max(0.0, ctx.input().time() - moved_at), period);
+    const bool on = phase < caret.on_duration;
+    const double wait = on ? caret.on_duration - phase : period - phase;
+    ctx.request_repaint_after(std::chrono::duration_cast<RepaintDelay>(std::chrono::duration<double>(wait)));
+    return on;
+}
+
+void paint_edit_selection(const Painter& painter, const Visuals& visuals, const EditView& view, CharRange selection) {
+    if (selection.empty() || selection.end >= view.edges.size()) return;
+    painter.rect_filled({{view.text_left + view.edges[selection.start], view.text_top},
+                         {view.text_left + view.edges[selection.end], view.text_top + view.row_height}},
+                        {}, visuals.selection.bg_fill);
+}
+
+// A line under the pre-edit, from the cursor to its end.
+void paint_preedit_underline(const Painter& painter, const EditView& view) {
+    if (view.preedit_chars == 0) return;
+    const float y = view.text_top + view.row_height - 1.0f;
+    painter.line_segment({view.text_left + view.edges[view.cursor], y}, {view.text_left + view.cursor_x, y},
+                         Stroke{1.0f, view.colour});
+}
+
+}  // namespace
+
+Response TextEdit::show(Ui& ui) {
+    Context& ctx = ui.ctx();
+    const Style& style = ui.style();
+    const WidgetId id = id_.value_or(ui.take_auto_id());
+    const EditRowLayout layout{ctx, font_.value_or(style.text_font(TextStyle::Body)), ctx.pixels_per_point()};
+    const float row_height = layout("", {})->size().y;
+    const Rect rect = ui.allocate_space(edit_size(ui, desired_width_, margin_, row_height));
+    Response response = interact_with_edit(ui, rect, id);
+    const bool editable = editable_ && ui.is_enabled();
     const bool focused = has_focus(ctx, id);
     const Rect inner{{rect.min.x + margin_.left, rect.min.y + margin_.top},
                      {rect.max.x - margin_.right, rect.max.y - margin_.bottom}};
 
     TextEditState state = TextEditState::load_or_fresh(ctx.memory(), id);
     const std::string previous_text = text_;
-    const auto shown_text = [&] { return masked_ ? masked_text(to_utf32(text_).size()) : text_; };
     if (focused) {
         TextEditor editor(text_, state, masked_);
         const size_t cursor_before = state.cursor();
         const CharRange selection_before = state.selection();
-        const std::string shown_before = shown_text();
+        const std::string shown_before = edit_shown_text(text_, masked_);
         editor.set_char_edges(char_edges(*layout(shown_before, text_color(style)), to_utf32(shown_before)));
-        const PointerState& pointer = ctx.input().pointer();
-        const auto line_x = [&](Vec2 pos) { return pos.x - inner.min.x + state.scroll_x(); };
-        const bool pressed_here = pointer.primary_pressed() && (response.is_pointer_button_down_on || response.clicked);
-        if (response.triple_clicked) {
-            editor.select_all();
-        } else if (response.double_clicked && response.interact_pointer_pos) {
-            editor.select_word_at(line_x(*response.interact_pointer_pos));
-        } else if (pressed_here && response.interact_pointer_pos) {
-            editor.press_at(line_x(*response.interact_pointer_pos), ctx.input().modifiers().shift);
-        }
-        if (response.dragged && pointer.latest_pos) editor.drag_to(line_x(*pointer.latest_pos));
-        TextEditInput input = apply_text_edit_input(ctx.input(), editor, editable);
-        if (!input.copied.empty()) ctx.output().copied_text = std::move(input.copied);
-        editor.finish();
-        if (editor.changed()) response.mark_changed();
-        if (editor.changed() || state.cursor() != cursor_before || state.selection() != selection_before) {
-            state.set_cursor_moved_at(ctx.input().time());
-        }
-        if (response.gained_focus) state.set_cursor_moved_at(ctx.input().time());
-        // Enter ends the editing; its press stays for the caller (a dialog's default button, a search).
-        if (ctx.input().key_pressed(Key::Enter)) {
-            surrender_focus(ctx, id);
-        } else {
-            set_focus_lock_filter(ctx, id, FocusLockFilter{false, true, true, false});
-        }
+        follow_edit_pointer(ctx, editor, response, inner.min.x, state.scroll_x());
+        apply_edit_keys(ctx, editor, state, response, editable, cursor_before, selection_before);
+        end_edit_on_enter(ctx, id);
     } else {
         state.set_preedit({});
     }
     const bool editing = has_focus(ctx, id);
     if (focused || ctx.memory().find<TextEditState>(id) != nullptr) state.store(ctx.memory(), id);
 
-    // What is shown: the text (or its bullets) with the pre-edit spliced in at the cursor.
-    std::string shown = shown_text();
-    const std::u32string shown_chars_without_preedit = to_utf32(shown);
-    const size_t cursor = std::min(state.cursor(), shown_chars_without_preedit.size());
-    const size_t preedit_chars = editing ? to_utf32(state.preedit()).size() : 0;
-    if (preedit_chars > 0) shown.insert(byte_offset(shown, cursor), state.preedit());
-    const Color32 colour = text_color(style);
-    const auto galley = layout(shown, colour);
-    const std::vector<float> edges = char_edges(*galley, to_utf32(shown));
-
-    // Keep the cursor (after any pre-edit) in view.
-    const float cursor_x = edges[cursor + preedit_chars];
-    float scroll = std::clamp(state.scroll_x(), 0.0f, std::max(0.0f, edges.back() - inner.width()));
-    if (cursor_x - scroll > inner.width()) scroll = cursor_x - inner.width();
-    if (cursor_x < scroll) scroll = cursor_x;
+    EditView view =
+        lay_out_edit_row(edit_shown_text(text_, masked_), state, editing, layout, text_color(style), row_height);
+    const float scroll = scroll_to_cursor(view, state.scroll_x(), inner.width());
     if (scroll != state.scroll_x()) {
         state.set_scroll_x(scroll);
         if (ctx.memory().find<TextEditState>(id) != nullptr) state.store(ctx.memory(), id);
     }
-    const float text_left = inner.min.x - scroll;
-    const float text_top = (inner.min.y + inner.max.y - galley->size().y) / 2.0f;
-    const Rect cursor_rect{{text_left + cursor_x, text_top}, {text_left + cursor_x + 1.0f, text_top + row_height}};
+    place_edit_row(view, inner, scroll);
 
     if (ui.is_visible()) {
         const Painter painter = ui.painter();
-        const Visuals& visuals = style.visuals;
-        if (frame_) {
-            const WidgetVisuals& look = response.hovered ? visuals.widgets.hovered : visuals.widgets.inactive;
-            painter.rect_filled(rect, look.corner_radius, visuals.text_edit_bg_color.value_or(visuals.extreme_bg_color));
-            painter.rect_stroke(rect, look.corner_radius, editing ? visuals.selection.stroke : look.bg_stroke,
-                                StrokeKind::Inside);
-        }
+        if (frame_) paint_edit_frame(painter, style.visuals, rect, response.hovered, editing);
         const Painter text_painter = painter.with_clip_rect({{inner.min.x, rect.min.y}, {inner.max.x, rect.max.y}});
-        const CharRange selection = state.selection();
-        if (editing && !selection.empty() && selection.end < edges.size()) {
-            text_painter.rect_filled({{text_left + edges[selection.start], text_top},
-                                      {text_left + edges[selection.end], text_top + row_height}},
-                                     {}, visuals.selection.bg_fill);
-        }
-        if (shown.empty() && !hint_.empty()) {
-            text_painter.galley({inner.min.x, text_top}, layout(hint_, hint_color_.value_or(weak_text_colour(style))));
+        if (editing) paint_edit_selection(text_painter, style.visuals, view, state.selection());
+        if (view.shown.empty() && !hint_.empty()) {
+            text_painter.galley({inner.min.x, view.text_top},
+                                layout(hint_, hint_color_.value_or(weak_text_colour(style))));
         } else {
-            text_painter.galley({text_left, text_top}, galley);
+            text_painter.galley({view.text_left, view.text_top}, view.galley);
         }
-        if (preedit_chars > 0) {
-            const float y = text_top + row_height - 1.0f;
-            text_painter.line_segment({text_left + edges[cursor], y}, {text_left + cursor_x, y}, Stroke{1.0f, colour});
-        }
-        if (editing && editable) {
-            const TextCursorStyle& caret = visuals.text_cursor;
-            bool on = true;
-            if (caret.blink && caret.on_duration > 0.0f && caret.off_duration > 0.0f) {
-                const double period = double(caret.on_duration) + double(caret.off_duration);
-                const double phase = std::fmod(std::max(0.0, ctx.input().time() - state.cursor_moved_at()), period);
-                on = phase < caret.on_duration;
-                const double wait = on ? caret.on_duration - phase : period - phase;
-                ctx.request_repaint_after(std::chrono::duration_cast<RepaintDelay>(std::chrono::duration<double>(wait)));
-            }
-            if (on) {
-                text_painter.line_segment(cursor_rect.min, {cursor_rect.min.x, cursor_rect.max.y}, caret.stroke);
-            }
+        paint_preedit_underline(text_painter, view);
+        if (editing && editable && caret_shows(ctx, style.visuals.text_cursor, state.cursor_moved_at())) {
+            const Rect& caret = view.cursor_rect;
+            text_painter.line_segment(caret.min, {caret.min.x, caret.max.y}, style.visuals.text_cursor.stroke);
         }
     }
     // The input method's window goes beside the cursor; the shell turns text input on while one is asked for.
-    if (editing && editable) ctx.output().ime = ImeArea{rect, cursor_rect};
+    if (editing && editable) ctx.output().ime = ImeArea{rect, view.cursor_rect};
+    describe_for_access(ui, id, response, previous_text);
+    return response;
+}
 
-    const AccessRole role = masked_ ? AccessRole::PasswordInput : AccessRole::TextInput;
+void TextEdit::describe_for_access(Ui& ui, WidgetId id, const Response& response,
+                                   const std::string& previous_text) const {
+    Context& ctx = ui.ctx();
     AccessNode node;
     node.id = id;
-    node.role = role;
+    node.role = masked_ ? AccessRole::PasswordInput : AccessRole::TextInput;
     node.label = hint_;
     node.enabled = ui.is_enabled();
     if (!masked_) node.value = text_;
@@ -191,7 +278,6 @@ Response TextEdit::show(Ui& ui) {
         event->enabled = ui.is_enabled();
         ctx.report(std::move(*event));
     }
-    return response;
 }
 
 std::optional<AccessEvent> text_edit_access_event(const Response& response, bool masked, std::string label,

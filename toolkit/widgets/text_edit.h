@@ -39,6 +39,9 @@ public:
     Response show(Ui& ui);
 
 private:
+    // The edit's node for accessibility, and the event this frame calls for.
+    void describe_for_access(Ui& ui, WidgetId id, const Response& response, const std::string& previous_text) const;
+
     std::string& text_;
     std::optional<WidgetId> id_;
     std::string hint_;

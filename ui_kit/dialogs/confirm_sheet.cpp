@@ -77,6 +77,73 @@ struct ConfirmBody {
     bool field_lost_focus = false;
 };
 
+// The title beside the kind's icon tile.
+void show_confirm_title(Ui& region, const KitTheme& theme, const ConfirmKindLook& look, std::string_view title) {
+    top_aligned_row(region, [&](Ui& row) {
+        set_horizontal_spacing(row, 14.0f);
+        IconTileSpec tile;
+        tile.side = 42.0f;
+        tile.tone = look.tone;
+        show_icon_tile(row, theme, look.title_icon, tile);
+        row.with_layout(Layout::top_down(Align::Min), [&](Ui& column) {
+            column.set_min_width(std::min(80.0f, column.available_size().x));
+            toolkit::Label(std::string(title)).sized(16.0f).coloured(theme.text).made_strong().wrapped(true).show(column);
+        });
+    });
+}
+
+// The field the token is typed into, with its caption and count above and the match meter below. The
+// typed text lives under `typed_key`; the field takes the focus once, which `focused_key` remembers.
+ConfirmBody show_token_entry(Ui& region, toolkit::Context& ctx, const KitTheme& theme, const DialogTexts& texts,
+                             const ConfirmSheet& sheet, uint8_t tone, WidgetId typed_key, WidgetId focused_key) {
+    const std::string_view token = *sheet.token;
+    std::string typed = ctx.memory().read_or_default<std::string>(typed_key);
+    TypedMatch match = match_typed_text(token, typed);
+    const std::string count = std::to_string(match.prefix) + " / " + std::to_string(match.token);
+    show_field_caption(region, fill_placeholder(texts[DialogText::TypeToConfirm], "token", token),
+                       mix_colours(theme.text, theme.text_muted, 0.14f), count, match_colour(theme, match, tone));
+    region.add_space(5.0f);
+    TextInputOptions field;
+    field.id_source = sheet.id.child("confirm-typed").value();
+    field.text = &typed;
+    field.placeholder = std::string(token);
+    field.size = ControlSize::Medium;
+    field.width = std::max(region.available_size().x, kTextInputMinWidth);
+    if (match.complete) field.status = FieldStatus::valid();
+    if (match.mismatch) field.status = FieldStatus::error({});
+    const toolkit::Response response = show_text_input(region, field);
+    if (response.changed) ctx.memory().write(typed_key, typed);
+    if (!ctx.memory().read_or_default<bool>(focused_key)) {
+        toolkit::request_focus(ctx, response.id);
+        ctx.memory().write(focused_key, true);
+    }
+    match = match_typed_text(token, typed);
+    region.add_space(5.0f);
+    show_match_meter(region, ctx, theme, sheet.id.child("dk-confirm-match"), match, tone);
+    return {match.complete, response.lost_focus};
+}
+
+// The footer: the "Don't ask again" checkbox bound to `remember` when there is one, then confirm and
+// cancel. Returns the button clicked, as the sheet's decision.
+uint8_t show_confirm_footer(Ui& footer_region, const KitTheme& theme, const DialogTexts& texts,
+                            const ConfirmSheet& sheet, const ConfirmKindLook& look, bool matched, bool* remember) {
+    uint8_t choice = kConfirmOpen;
+    centred_row(footer_region, [&](Ui& row) {
+        if (remember) {
+            toolkit::Checkbox(*remember, std::string(texts[DialogText::DontAskAgain]))
+                .id(sheet.id.child("dk-confirm-remember"))
+                .font({12.0f, toolkit::proportional_family()})
+                .text_colour(theme.text)
+                .ticked_colours(theme.accent, theme.on_accent)
+                .show(row);
+        }
+        const ControlStyle style = look.destructive ? ControlStyle::Danger : ControlStyle::Primary;
+        choice = show_confirm_cancel_footer(row, sheet.confirm_label.value_or(look.confirm_label), style, matched,
+                                            sheet.cancel_label.value_or(texts[DialogText::Cancel]));
+    });
+    return choice;
+}
+
 }  // namespace
 
 ConfirmKindLook confirm_kind_look(ConfirmKind kind, const DialogTexts& texts) {
@@ -119,9 +186,6 @@ uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet, 
     const KitTheme theme = theme_for_ctx(ctx);
     const DialogTexts& texts = dialog_texts(ctx);
     const ConfirmKindLook look = confirm_kind_look(sheet.kind, texts);
-    const std::string_view title = sheet.title.value_or(look.title);
-    const std::string_view confirm_label = sheet.confirm_label.value_or(look.confirm_label);
-    const std::string_view cancel_label = sheet.cancel_label.value_or(texts[DialogText::Cancel]);
     const WidgetId typed_key = sheet.id.child("dk-confirm-typed");
     const WidgetId focused_key = sheet.id.child("dk-confirm-focused");
     const bool enter_seen = plain_enter_pressed(ctx);
@@ -131,25 +195,14 @@ uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet, 
     SheetSpec spec;
     spec.tone_or_corner_close = 1;
     spec.sheet_id = sheet.id;
-    spec.close_label = cancel_label;
+    spec.close_label = sheet.cancel_label.value_or(texts[DialogText::Cancel]);
     spec.shake_key = sheet.id;
     spec.width = 472.0f;
 
     // The body runs before the footer: the footer gates confirm on this frame's match.
     bool matched = !sheet.token.has_value();
     const auto body = [&](Ui& region, const SheetEntrance&) {
-        ConfirmBody out;
-        top_aligned_row(region, [&](Ui& row) {
-            set_horizontal_spacing(row, 14.0f);
-            IconTileSpec tile;
-            tile.side = 42.0f;
-            tile.tone = look.tone;
-            show_icon_tile(row, theme, look.title_icon, tile);
-            row.with_layout(Layout::top_down(Align::Min), [&](Ui& column) {
-                column.set_min_width(std::min(80.0f, column.available_size().x));
-                toolkit::Label(std::string(title)).sized(16.0f).coloured(theme.text).made_strong().wrapped(true).show(column);
-            });
-        });
+        show_confirm_title(region, theme, look, sheet.title.value_or(look.title));
         region.add_space(12.0f);
         if (sheet.detail && !sheet.detail->empty()) {
             const Color32 icon_colour = look.tone == 0 ? theme.text_muted : tone_colour(theme, look.tone);
@@ -161,50 +214,15 @@ uint8_t present_confirm_sheet(toolkit::Context& ctx, const ConfirmSheet& sheet, 
             .coloured(mix_colours(theme.text, theme.text_muted, 0.25f))
             .wrapped(true)
             .show(region);
-        if (!sheet.token) return out;
+        if (!sheet.token) return ConfirmBody{};
         region.add_space(14.0f);
-        std::string typed = ctx.memory().read_or_default<std::string>(typed_key);
-        TypedMatch match = match_typed_text(*sheet.token, typed);
-        const std::string count = std::to_string(match.prefix) + " / " + std::to_string(match.token);
-        show_field_caption(region, fill_placeholder(texts[DialogText::TypeToConfirm], "token", *sheet.token),
-                           mix_colours(theme.text, theme.text_muted, 0.14f), count,
-                           match_colour(theme, match, look.tone));
-        region.add_space(5.0f);
-        TextInputOptions field;
-        field.id_source = sheet.id.child("confirm-typed").value();
-        field.text = &typed;
-        field.placeholder = std::string(*sheet.token);
-        field.size = ControlSize::Medium;
-        field.width = std::max(region.available_size().x, kTextInputMinWidth);
-        if (match.complete) field.status = FieldStatus::valid();
-        if (match.mismatch) field.status = FieldStatus::error({});
-        const toolkit::Response response = show_text_input(region, field);
-        if (response.changed) ctx.memory().write(typed_key, typed);
-        if (!ctx.memory().read_or_default<bool>(focused_key)) {
-            toolkit::request_focus(ctx, response.id);
-            ctx.memory().write(focused_key, true);
-        }
-        match = match_typed_text(*sheet.token, typed);
-        region.add_space(5.0f);
-        show_match_meter(region, ctx, theme, sheet.id.child("dk-confirm-match"), match, look.tone);
-        out.matched = matched = match.complete;
-        out.field_lost_focus = response.lost_focus;
+        const ConfirmBody out = show_token_entry(region, ctx, theme, texts, sheet, look.tone, typed_key, focused_key);
+        matched = out.matched;
         return out;
     };
     uint8_t choice = kConfirmOpen;
     const auto footer = [&](Ui& footer_region) {
-        centred_row(footer_region, [&](Ui& row) {
-            if (remember) {
-                toolkit::Checkbox(*remember, std::string(texts[DialogText::DontAskAgain]))
-                    .id(sheet.id.child("dk-confirm-remember"))
-                    .font({12.0f, toolkit::proportional_family()})
-                    .text_colour(theme.text)
-                    .ticked_colours(theme.accent, theme.on_accent)
-                    .show(row);
-            }
-            const ControlStyle style = look.destructive ? ControlStyle::Danger : ControlStyle::Primary;
-            choice = show_confirm_cancel_footer(row, confirm_label, style, matched, cancel_label);
-        });
+        choice = show_confirm_footer(footer_region, theme, texts, sheet, look, matched, remember);
     };
     const SheetOutcome<ConfirmBody> outcome = present_dialog_sheet(ctx, spec, body, footer);
 

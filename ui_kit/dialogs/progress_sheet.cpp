@@ -67,6 +67,54 @@ void show_progress_header(Ui& region, const KitTheme& theme, const ProgressSheet
     });
 }
 
+// The fraction the bar and the percentage show, eased toward the sheet's; none while the work is of unknown
+// length.
+std::optional<float> shown_fraction(toolkit::Context& ctx, const ProgressSheet& sheet) {
+    if (!sheet.fraction) return std::nullopt;
+    const float target = std::isfinite(*sheet.fraction) ? std::clamp(*sheet.fraction, 0.0f, 1.0f) : 0.0f;
+    return std::clamp(smooth_value(ctx, sheet.id.child("pct"), target, 10.0f), 0.0f, 1.0f);
+}
+
+// The bar across the sheet: filled to the shown fraction, else running to and fro.
+void show_progress_bar(Ui& region, toolkit::Context& ctx, const KitTheme& theme, std::optional<float> shown) {
+    const float track_width = std::max(region.available_size().x, 120.0f);
+    const toolkit::Rect track =
+        region.allocate_exact_size({track_width, kProgressTrackHeight}, toolkit::Sense::hover()).rect;
+    if (!region.is_visible()) return;
+    TrackMotion motion;
+    motion.reduced_motion = theme.reduce_motion;
+    // The phases ask for the next frame: only a sheen that runs or a segment that glides takes one.
+    if (shown && *shown > 0.001f && determinate_fill_width(*shown, track_width) > 22.0f) {
+        motion.sheen_phase = indeterminate_phase(ctx, 1.55f);
+    }
+    if (!shown) motion.indeterminate_phase = indeterminate_phase(ctx, 2.0f);
+    paint_progress_track(region.painter(), theme, track, shown, motion);
+}
+
+// The footer at the right: the cancel button, or while cancelling a note and a spinner. Returns whether
+// cancel was clicked.
+bool show_progress_cancel(Ui& footer_region, const KitTheme& theme, const ProgressSheet& sheet,
+                          const DialogTexts& texts, std::string_view cancel_label) {
+    bool clicked = false;
+    centred_row(footer_region, [&](Ui& row) {
+        row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
+            set_horizontal_spacing(end, 8.0f);
+            if (sheet.cancelling) {
+                Label(std::string(texts[DialogText::Cancelling])).sized(12.0f).coloured(theme.text_muted).show(end);
+                toolkit::Spinner{toolkit::kSpinnerSize, theme.text_muted}.show(end);
+                return;
+            }
+            ButtonSpec cancel;
+            cancel.label = std::string(cancel_label);
+            cancel.style = ControlStyle::Ghost;
+            cancel.size = ControlSize::Medium;
+            cancel.leading_icon = kCancelIcon;
+            clicked = show_button(end, cancel).clicked;
+        });
+    });
+    return clicked;
+}
+
 void show_elapsed_row(Ui& region, const KitTheme& theme, const ProgressSheet& sheet, const DialogTexts& texts) {
     const float width = std::max(region.available_size().x, 180.0f);
     sized_region(region, {width, 20.0f}, Layout::left_to_right(Align::Center), [&](Ui& row) {
@@ -94,13 +142,9 @@ uint8_t present_progress_sheet(toolkit::Context& ctx, const ProgressSheet& sheet
     spec.immediate = true;
 
     const auto body = [&](Ui& region, const SheetEntrance&) {
-        std::optional<float> shown;
+        const std::optional<float> shown = shown_fraction(ctx, sheet);
         std::optional<Percentage> pct;
-        if (sheet.fraction) {
-            const float target = std::isfinite(*sheet.fraction) ? std::clamp(*sheet.fraction, 0.0f, 1.0f) : 0.0f;
-            shown = std::clamp(smooth_value(ctx, sheet.id.child("pct"), target, 10.0f), 0.0f, 1.0f);
-            pct = percentage(region.painter(), *shown);
-        }
+        if (shown) pct = percentage(region.painter(), *shown);
         show_progress_header(region, theme, sheet, pct, cancel_active, indeterminate_phase(ctx, 1.4f));
 
         region.add_space(14.0f);
@@ -109,20 +153,7 @@ uint8_t present_progress_sheet(toolkit::Context& ctx, const ProgressSheet& sheet
         Label(status).sized(12.5f).coloured(theme.text).wrapped(true).show(region);
 
         region.add_space(10.0f);
-        const float track_width = std::max(region.available_size().x, 120.0f);
-        const toolkit::Rect track =
-            region.allocate_exact_size({track_width, kProgressTrackHeight}, toolkit::Sense::hover()).rect;
-        if (region.is_visible()) {
-            TrackMotion motion;
-            motion.reduced_motion = theme.reduce_motion;
-            // The phases ask for the next frame: only a sheen that runs or a segment that glides takes one.
-            if (shown && *shown > 0.001f && determinate_fill_width(*shown, track_width) > 22.0f) {
-                motion.sheen_phase = indeterminate_phase(ctx, 1.55f);
-            }
-            if (!shown) motion.indeterminate_phase = indeterminate_phase(ctx, 2.0f);
-            paint_progress_track(region.painter(), theme, track, shown, motion);
-        }
-
+        show_progress_bar(region, ctx, theme, shown);
         region.add_space(10.0f);
         show_elapsed_row(region, theme, sheet, texts);
         if (!sheet.steps.empty()) {
@@ -134,22 +165,7 @@ uint8_t present_progress_sheet(toolkit::Context& ctx, const ProgressSheet& sheet
 
     bool cancel_clicked = false;
     const auto footer = [&](Ui& footer_region) {
-        centred_row(footer_region, [&](Ui& row) {
-            row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
-                set_horizontal_spacing(end, 8.0f);
-                if (sheet.cancelling) {
-                    Label(std::string(texts[DialogText::Cancelling])).sized(12.0f).coloured(theme.text_muted).show(end);
-                    toolkit::Spinner{toolkit::kSpinnerSize, theme.text_muted}.show(end);
-                    return;
-                }
-                ButtonSpec cancel;
-                cancel.label = std::string(cancel_label);
-                cancel.style = ControlStyle::Ghost;
-                cancel.size = ControlSize::Medium;
-                cancel.leading_icon = kCancelIcon;
-                cancel_clicked = show_button(end, cancel).clicked;
-            });
-        });
+        cancel_clicked = show_progress_cancel(footer_region, theme, sheet, texts, cancel_label);
     };
     bool close_requested = false;
     if (sheet.cancellable || sheet.cancelling) {

@@ -35,6 +35,39 @@ struct PromptBody {
     std::optional<WidgetId> field;
 };
 
+// The field's label, and with a maximum the character count at its right.
+void show_prompt_caption(Ui& region, const KitTheme& theme, const PromptSheet& sheet, const std::string& text) {
+    const std::string count = sheet.max_chars ? std::to_string(character_count(text)) + " / " +
+                                                    std::to_string(*sheet.max_chars)
+                                              : std::string();
+    const toolkit::Color32 count_colour =
+        sheet.max_chars ? counter_colour(theme, character_count(text), *sheet.max_chars) : theme.text_muted;
+    show_field_caption(region, sheet.field_label.value_or(std::string_view()),
+                       mix_colours(theme.text, theme.text_muted, 0.14f), count, count_colour);
+}
+
+// The text field, at least `width` wide and focused once (which `focused_key` remembers); a change marks the
+// text touched under `touched_key`, after which its faults show.
+PromptBody show_prompt_field(Ui& region, float width, const PromptSheet& sheet, std::string& text,
+                             const std::optional<std::string>& message, WidgetId focused_key, WidgetId touched_key) {
+    toolkit::Context& ctx = region.ctx();
+    TextInputOptions field;
+    field.id_source = sheet.id.child("prompt-input").value();
+    field.text = &text;
+    field.placeholder = std::string(sheet.placeholder);
+    field.accessible_label = std::string(sheet.field_label.value_or(sheet.title));
+    field.size = ControlSize::Medium;
+    field.width = std::max(width, kTextInputMinWidth);
+    if (message) field.status = FieldStatus::error(*message);
+    const toolkit::Response response = show_text_input(region, field);
+    if (response.changed) ctx.memory().write(touched_key, true);
+    if (!ctx.memory().read_or_default<bool>(focused_key)) {
+        toolkit::request_focus(ctx, response.id);
+        ctx.memory().write(focused_key, true);
+    }
+    return {prompt_input_valid(sheet, text), response.lost_focus, response.id};
+}
+
 }  // namespace
 
 uint8_t present_prompt_sheet(toolkit::Context& ctx, const PromptSheet& sheet, std::string& text) {
@@ -63,36 +96,13 @@ uint8_t present_prompt_sheet(toolkit::Context& ctx, const PromptSheet& sheet, st
     // The body runs before the footer: the footer gates confirm on this frame's text.
     bool valid_for_footer = prompt_input_valid(sheet, text);
     const auto body = [&](Ui& region, const SheetEntrance&) {
-        PromptBody out;
         const float width = region.available_size().x;
         if (sheet.field_label || sheet.max_chars) {
-            const std::string count = sheet.max_chars ? std::to_string(character_count(text)) + " / " +
-                                                            std::to_string(*sheet.max_chars)
-                                                      : std::string();
-            const toolkit::Color32 count_colour =
-                sheet.max_chars ? counter_colour(theme, character_count(text), *sheet.max_chars) : theme.text_muted;
-            show_field_caption(region, sheet.field_label.value_or(std::string_view()),
-                               mix_colours(theme.text, theme.text_muted, 0.14f), count, count_colour);
+            show_prompt_caption(region, theme, sheet, text);
             region.add_space(5.0f);
         }
-        TextInputOptions field;
-        field.id_source = sheet.id.child("prompt-input").value();
-        field.text = &text;
-        field.placeholder = std::string(sheet.placeholder);
-        field.accessible_label = std::string(sheet.field_label.value_or(sheet.title));
-        field.size = ControlSize::Medium;
-        field.width = std::max(width, kTextInputMinWidth);
-        if (message) field.status = FieldStatus::error(*message);
-        const toolkit::Response response = show_text_input(region, field);
-        if (response.changed) ctx.memory().write(touched_key, true);
-        if (!ctx.memory().read_or_default<bool>(focused_key)) {
-            toolkit::request_focus(ctx, response.id);
-            ctx.memory().write(focused_key, true);
-        }
-        out.valid = prompt_input_valid(sheet, text);
+        const PromptBody out = show_prompt_field(region, width, sheet, text, message, focused_key, touched_key);
         valid_for_footer = out.valid;
-        out.field_lost_focus = response.lost_focus;
-        out.field = response.id;
         return out;
     };
     uint8_t choice = kPromptOpen;

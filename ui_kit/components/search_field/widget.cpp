@@ -69,6 +69,85 @@ CompositionGuard guard_composition(Context& ctx, WidgetId input_id) {
 
 toolkit::FontId badge_font() { return {kBadgeTextSize, toolkit::proportional_family()}; }
 
+// Escape, handled before the input runs so that the input never sees an Escape taken here: a composition
+// keeps it, else it clears the text and then leaves the field. Returns whether it cleared the text.
+bool take_search_escape(Ui& region, WidgetId input_id, std::string& text) {
+    Context& ctx = region.ctx();
+    const CompositionGuard guard = guard_composition(ctx, input_id);
+    if (!guard.focused || !region.is_enabled()) return false;
+    if (guard.ime_active) {
+        if (ctx.input().key_pressed(toolkit::Key::Escape)) toolkit::request_focus(ctx, input_id);
+        return false;
+    }
+    if (ctx.input().consume_key(toolkit::Modifiers::none(), toolkit::Key::Escape) == 0) return false;
+    if (text.empty()) {
+        toolkit::surrender_focus(ctx, input_id);
+        return false;
+    }
+    clear_text_with_undo(region, input_id, text);
+    toolkit::request_focus(ctx, input_id);
+    return true;
+}
+
+void paint_search_clear_button(const toolkit::Painter& painter, const KitTheme& theme, const Rect& rect,
+                               const toolkit::Response& clear) {
+    const toolkit::Vec2 centre = (rect.min + rect.max) * 0.5f;
+    if (clear.hovered || clear.has_focus) painter.circle_filled(centre, 8.5f, theme.hover_fill);
+    if (clear.has_focus) painter.circle_stroke(centre, 8.5f, {1.25f, theme.accent});
+    paint_icon(IconId::Close, painter, centred_rect(centre, {12.0f, 12.0f}),
+               clear.hovered ? theme.text : theme.text_muted);
+}
+
+// The clear button at the field's right end; returns whether it emptied the text.
+bool show_search_clear_button(Ui& region, const toolkit::Painter& painter, const KitTheme& theme, const Rect& field,
+                              WidgetId field_id, WidgetId input_id, std::string& text, const std::string& clear_label) {
+    Context& ctx = region.ctx();
+    const bool enabled = region.is_enabled();
+    const Rect rect = centred_rect({field.max.x - 14.0f, (field.min.y + field.max.y) * 0.5f}, {20.0f, 20.0f});
+    const toolkit::Response clear = region.interact(rect, field_id.child("clear"), toolkit::Sense::clicks());
+    toolkit::AccessNode node;
+    node.id = clear.id;
+    node.role = toolkit::AccessRole::Button;
+    node.label = clear_label;
+    node.enabled = enabled;
+    ctx.describe(std::move(node));
+    const bool cleared = clear.clicked && enabled;
+    if (cleared) {
+        clear_text_with_undo(region, input_id, text);
+        toolkit::request_focus(ctx, input_id);
+        ctx.request_repaint();
+    }
+    if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {
+        paint_search_clear_button(painter, theme, rect, clear);
+    }
+    toolkit::show_tooltip_ui(region, clear, [&](Ui& tip) { toolkit::Label(clear_label).show(tip); });
+    return cleared;
+}
+
+// The query's accessible label, the event of a text the field emptied itself, and the focus lock that
+// keeps the arrows and Escape with the focused input.
+void describe_search_field(Context& ctx, const SearchFieldOptions& options, WidgetId input_id,
+                           SearchFieldOutput& out, const std::string& text_at_start, bool enabled) {
+    const std::string& text = *options.text;
+    const std::string label = options.accessible_label.value_or(options.placeholder);
+    if (out.cleared) {
+        out.response.mark_changed();
+        if (auto event = toolkit::text_edit_access_event(out.response, false, label, text_at_start, text,
+                                                         options.placeholder)) {
+            event->enabled = enabled;
+            ctx.report(std::move(*event));
+        }
+    }
+    if (enabled && toolkit::has_focus(ctx, input_id)) {
+        toolkit::set_focus_lock_filter(ctx, input_id, {.tab = false, .horizontal_arrows = true,
+                                                       .vertical_arrows = true, .escape = true});
+    }
+    if (toolkit::AccessNode* node = ctx.described(input_id)) {
+        node->label = label;
+        node->description.clear();
+    }
+}
+
 }  // namespace
 
 float fit_width(float available, float desired, float minimum) {
@@ -121,22 +200,7 @@ SearchFieldOutput search_field_input(Ui& region, const SearchFieldOptions& optio
     const bool enabled = region.is_enabled();
     const std::string text_at_start = text;
     SearchFieldOutput out;
-
-    // Escape is handled before the input runs, so the input never sees an Escape taken here.
-    const CompositionGuard guard = guard_composition(ctx, input_id);
-    if (guard.focused && enabled) {
-        if (guard.ime_active) {
-            if (ctx.input().key_pressed(toolkit::Key::Escape)) toolkit::request_focus(ctx, input_id);
-        } else if (ctx.input().consume_key(toolkit::Modifiers::none(), toolkit::Key::Escape) > 0) {
-            if (!text.empty()) {
-                clear_text_with_undo(region, input_id, text);
-                out.cleared = true;
-                toolkit::request_focus(ctx, input_id);
-            } else {
-                toolkit::surrender_focus(ctx, input_id);
-            }
-        }
-    }
+    out.cleared = take_search_escape(region, input_id, text);
 
     const Rect field = Rect::from_min_size(region.available_rect().min, {width, metrics.height});
     const toolkit::Painter painter = region.painter();
@@ -157,30 +221,9 @@ SearchFieldOutput search_field_input(Ui& region, const SearchFieldOptions& optio
                        .editable(enabled)
                        .show(edit_region);
     region.advance_cursor_after_rect(field);
-
-    if (layout.clear_button) {
-        const Rect rect = centred_rect({field.max.x - 14.0f, (field.min.y + field.max.y) * 0.5f}, {20.0f, 20.0f});
-        const toolkit::Response clear = region.interact(rect, field_id.child("clear"), toolkit::Sense::clicks());
-        toolkit::AccessNode node;
-        node.id = clear.id;
-        node.role = toolkit::AccessRole::Button;
-        node.label = options.clear_label;
-        node.enabled = enabled;
-        ctx.describe(std::move(node));
-        if (clear.clicked && enabled) {
-            clear_text_with_undo(region, input_id, text);
-            toolkit::request_focus(ctx, input_id);
-            out.cleared = true;
-            ctx.request_repaint();
-        }
-        if (region.is_visible() && toolkit::rects_intersect(rect, region.clip_rect())) {
-            const toolkit::Vec2 centre = (rect.min + rect.max) * 0.5f;
-            if (clear.hovered || clear.has_focus) painter.circle_filled(centre, 8.5f, theme.hover_fill);
-            if (clear.has_focus) painter.circle_stroke(centre, 8.5f, {1.25f, theme.accent});
-            paint_icon(IconId::Close, painter, centred_rect(centre, {12.0f, 12.0f}),
-                       clear.hovered ? theme.text : theme.text_muted);
-        }
-        toolkit::show_tooltip_ui(region, clear, [&](Ui& tip) { toolkit::Label(options.clear_label).show(tip); });
+    if (layout.clear_button &&
+        show_search_clear_button(region, painter, theme, field, field_id, input_id, text, options.clear_label)) {
+        out.cleared = true;
     }
 
     const Rect lead{field.min, {layout.text.min.x, field.max.y}};
@@ -195,24 +238,7 @@ SearchFieldOutput search_field_input(Ui& region, const SearchFieldOptions& optio
         paint_field_frame(region, field, metrics.corner_radius, theme, focused, t, slots, layout.magnifier,
                           !text.empty(), width, options.suffix);
     }
-
-    const std::string label = options.accessible_label.value_or(options.placeholder);
-    if (out.cleared) {
-        out.response.mark_changed();
-        if (auto event = toolkit::text_edit_access_event(out.response, false, label, text_at_start, text,
-                                                         options.placeholder)) {
-            event->enabled = enabled;
-            ctx.report(std::move(*event));
-        }
-    }
-    if (enabled && toolkit::has_focus(ctx, input_id)) {
-        toolkit::set_focus_lock_filter(ctx, input_id, {.tab = false, .horizontal_arrows = true,
-                                                       .vertical_arrows = true, .escape = true});
-    }
-    if (toolkit::AccessNode* node = ctx.described(input_id)) {
-        node->label = label;
-        node->description.clear();
-    }
+    describe_search_field(ctx, options, input_id, out, text_at_start, enabled);
     return out;
 }
 

@@ -36,6 +36,60 @@ std::string zero_padded(size_t number, int digits) {
     return text;
 }
 
+// The title and the summary beside the error's icon tile.
+void show_error_heading(Ui& region, const KitTheme& theme, const ErrorEvent& event, const DialogTexts& texts) {
+    top_aligned_row(region, [&](Ui& row) {
+        set_horizontal_spacing(row, 14.0f);
+        IconTileSpec tile;
+        tile.side = 42.0f;
+        tile.tone = kToneDanger;
+        show_icon_tile(row, theme, kErrorIcon, tile);
+        const float text_width = std::max(row.available_size().x - 32.0f, 100.0f);
+        row.allocate_ui_with_layout({text_width, 0.0f}, Layout::top_down(Align::Min), [&](Ui& column) {
+            column.set_min_width(text_width);
+            column.set_item_spacing({column.item_spacing().x, 0.0f});
+            const std::string_view title = event.title.value_or(texts[DialogText::SomethingWentWrong]);
+            toolkit::Label(std::string(title)).sized(16.5f).coloured(theme.text).made_strong().wrapped(true).show(column);
+            column.add_space(5.0f);
+            toolkit::Label(std::string(event.summary)).sized(13.0f).coloured(theme.text_muted).wrapped(true).show(column);
+        });
+    });
+}
+
+// The footer's buttons besides copying the diagnostics; closing is the primary one unless a retry is offered.
+struct ErrorButtons {
+    ButtonSpec logs;
+    ButtonSpec retry;
+    ButtonSpec close;
+};
+
+ErrorButtons error_buttons(const ErrorEvent& event, const DialogTexts& texts) {
+    ErrorButtons buttons;
+    buttons.logs.label = std::string(texts[DialogText::RevealLogs]);
+    buttons.retry.label = std::string(event.retry_label.value_or(texts[DialogText::Retry]));
+    buttons.retry.style = ControlStyle::Primary;
+    buttons.retry.leading_icon = kRetryIcon;
+    buttons.close.label = std::string(texts[DialogText::Close]);
+    buttons.close.style = event.offer_retry ? ControlStyle::Secondary : ControlStyle::Primary;
+    return buttons;
+}
+
+// The width of the footer's buttons in one row, each with 8 points of spacing.
+float error_footer_width(const Ui& footer_region, const KitTheme& theme, const DialogTexts& texts,
+                         const ErrorEvent& event, const ErrorButtons& buttons) {
+    const auto width_of = [&](const ButtonSpec& button) {
+        return 8.0f + button_layout(button, footer_region, theme, theme.text).widths.width;
+    };
+    ButtonSpec copy;  // as wide as the copy button
+    copy.label = std::string(texts[DialogText::CopyDiagnostics]);
+    copy.size = ControlSize::Small;
+    copy.leading_icon = IconId::Copy;
+    float width = width_of(copy) + width_of(buttons.close);
+    if (event.offer_reveal_logs) width += width_of(buttons.logs);
+    if (event.offer_retry) width += width_of(buttons.retry);
+    return width;
+}
+
 }  // namespace
 
 std::string build_diagnostics_text(std::string_view product, std::string_view version, std::string_view summary,
@@ -86,22 +140,7 @@ uint8_t present_error_event_sheet(toolkit::Context& ctx, const ErrorEvent& event
     spec.width = requested_sheet_width(event.width);
 
     const auto body = [&](Ui& region, const SheetEntrance&) {
-        top_aligned_row(region, [&](Ui& row) {
-            set_horizontal_spacing(row, 14.0f);
-            IconTileSpec tile;
-            tile.side = 42.0f;
-            tile.tone = kToneDanger;
-            show_icon_tile(row, theme, kErrorIcon, tile);
-            const float text_width = std::max(row.available_size().x - 32.0f, 100.0f);
-            row.allocate_ui_with_layout({text_width, 0.0f}, Layout::top_down(Align::Min), [&](Ui& column) {
-                column.set_min_width(text_width);
-                column.set_item_spacing({column.item_spacing().x, 0.0f});
-                const std::string_view title = event.title.value_or(texts[DialogText::SomethingWentWrong]);
-                toolkit::Label(std::string(title)).sized(16.5f).coloured(theme.text).made_strong().wrapped(true).show(column);
-                column.add_space(5.0f);
-                toolkit::Label(std::string(event.summary)).sized(13.0f).coloured(theme.text_muted).wrapped(true).show(column);
-            });
-        });
+        show_error_heading(region, theme, event, texts);
         if (present_text(event.hint)) {
             region.add_space(14.0f);
             show_tone_callout(region, theme, kHintIcon, theme.accent_strong, *event.hint);
@@ -113,41 +152,23 @@ uint8_t present_error_event_sheet(toolkit::Context& ctx, const ErrorEvent& event
         }
     };
     uint8_t choice = kErrorOpen;
-    ButtonSpec logs;
-    logs.label = std::string(texts[DialogText::RevealLogs]);
-    ButtonSpec retry;
-    retry.label = std::string(event.retry_label.value_or(texts[DialogText::Retry]));
-    retry.style = ControlStyle::Primary;
-    retry.leading_icon = kRetryIcon;
-    ButtonSpec close;
-    close.label = std::string(texts[DialogText::Close]);
-    close.style = event.offer_retry ? ControlStyle::Secondary : ControlStyle::Primary;
+    const ErrorButtons buttons = error_buttons(event, texts);
     const auto copy_and_logs = [&](Ui& row) {
         set_horizontal_spacing(row, 8.0f);
         if (copy_button(row, event.id.child("copy-diag"), texts, texts[DialogText::CopyDiagnostics], diagnostics)) {
             choice = kErrorCopied;
         }
-        if (event.offer_reveal_logs && show_button(row, logs).clicked) choice = kErrorRevealLogs;
+        if (event.offer_reveal_logs && show_button(row, buttons.logs).clicked) choice = kErrorRevealLogs;
     };
     const auto retry_and_close = [&](Ui& row) {
         row.with_layout(Layout::right_to_left(Align::Center), [&](Ui& end) {
             set_horizontal_spacing(end, 8.0f);
-            if (event.offer_retry && show_button(end, retry).clicked) choice = kErrorRetry;
-            if (show_button(end, close).clicked) choice = kErrorClosed;
+            if (event.offer_retry && show_button(end, buttons.retry).clicked) choice = kErrorRetry;
+            if (show_button(end, buttons.close).clicked) choice = kErrorClosed;
         });
     };
     const auto footer = [&](Ui& footer_region) {
-        const auto width_of = [&](const ButtonSpec& button) {
-            return 8.0f + button_layout(button, footer_region, theme, theme.text).widths.width;
-        };
-        ButtonSpec copy;  // as wide as the copy button
-        copy.label = std::string(texts[DialogText::CopyDiagnostics]);
-        copy.size = ControlSize::Small;
-        copy.leading_icon = IconId::Copy;
-        float width = width_of(copy) + width_of(close);
-        if (event.offer_reveal_logs) width += width_of(logs);
-        if (event.offer_retry) width += width_of(retry);
-        if (width <= footer_region.available_size().x) {
+        if (error_footer_width(footer_region, theme, texts, event, buttons) <= footer_region.available_size().x) {
             centred_row(footer_region, [&](Ui& row) {
                 copy_and_logs(row);
                 retry_and_close(row);

@@ -13,13 +13,15 @@ out="$build/screenshots"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
 
-# The gallery lists its pages in its usage text.
-pages=$({ "$gallery" --help 2>&1 || true; } | sed -n "s/^pages: *//p")
+# The gallery lists its pages and the languages in its usage text.
+usage=$({ "$gallery" --help 2>&1 || true; })
+pages=$(sed -n "s/^pages: *//p" <<<"$usage")
+all_languages=$(sed -n "s/^languages: *//p" <<<"$usage")
 for page in $pages; do
   languages=en
   per_language=false
   [ "$page" = strings ] || [ "$page" = studio-text ] && per_language=true
-  $per_language && languages="en zh-CN zh-Hant ja ko de fr es pt ru"
+  $per_language && languages=$all_languages
   # The dialog sheets, the ornaments, the start screen and the program's sheets also in Chinese, whose dialog
   # texts are the tallest.
   case "$page" in

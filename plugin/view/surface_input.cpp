@@ -73,7 +73,7 @@ std::optional<toolkit::Event> translate_surface_event(const SurfaceEvent& record
             return text;
         }
         case kLanguage:
-            state.pending_language = record.argument >= 1 && record.argument <= 9 ? record.argument : 0;
+            state.pending_language = record.argument < ui_kit::SUPPORTED_LANGUAGES.size() ? record.argument : 0;
             return std::nullopt;
         default: return std::nullopt;
     }

@@ -10,6 +10,7 @@
 #include "toolkit/input/event.h"
 #include "toolkit/input/modifiers.h"
 #include "toolkit/viewport/platform_output.h"
+#include "ui_kit/i18n/language_code.h"
 
 namespace veltrane::plugin {
 
@@ -45,7 +46,7 @@ enum SurfaceEventType : std::uint32_t {
 inline constexpr std::uint32_t kSurfaceEventCapacity = 64;
 
 // "No language waiting": the language of the next frame is left alone.
-inline constexpr std::uint32_t kNoPendingLanguage = 10;
+inline constexpr std::uint32_t kNoPendingLanguage = ui_kit::language::None;
 
 // What reading records keeps from one record to the next, and from poll to poll.
 struct SurfaceInputState {
@@ -57,7 +58,7 @@ struct SurfaceInputState {
 toolkit::Modifiers surface_modifiers(std::uint32_t bits) noexcept;
 
 // Sets the state's modifiers from the record, then gives its toolkit event, or none for a skipped record or
-// a language record (which sets the pending language: 1 to 9 as given, anything else English).
+// a language record (which sets the pending language: a supported code as given, anything else English).
 std::optional<toolkit::Event> translate_surface_event(const SurfaceEvent& record, SurfaceInputState& state);
 
 // The kind a frame-surface host shows for a cursor the UI asks for: arrow 0, pointing hand 1, text 2,

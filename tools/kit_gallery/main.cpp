@@ -3,7 +3,7 @@
 //   kit_gallery --page NAME --theme dark|light --scale 1|2 [--lang TAG] [--screenshot FILE]
 //
 // The page's language is resolved from TAG as if it were the user's only preferred language (English
-// without --lang).
+// without --lang). The usage text lists the pages and the languages' tags.
 //
 // With --screenshot the first settled frame is written to FILE as PNG and the program ends.
 
@@ -15,6 +15,7 @@
 #include "toolkit/shell/run_native.h"
 #include "tools/kit_gallery/gallery_pages.h"
 #include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/i18n/language_code.h"
 
 namespace {
 
@@ -31,6 +32,10 @@ struct GalleryArgs {
 int usage() {
     std::fputs("usage: kit_gallery --page NAME --theme dark|light --scale 1|2 [--lang TAG] [--screenshot FILE]\npages:", stderr);
     for (const auto& page : tools::gallery_pages()) std::fprintf(stderr, " %.*s", int(page.name.size()), page.name.data());
+    std::fputs("\nlanguages:", stderr);
+    for (const ui_kit::Language& language : ui_kit::LANGUAGES) {
+        std::fprintf(stderr, " %.*s", int(language.tag.size()), language.tag.data());
+    }
     std::fputs("\n", stderr);
     return 2;
 }

@@ -10,7 +10,7 @@ namespace veltrane::ui_kit {
 
 // The English base rows, in entry order.
 std::span<const CatalogRow> dialog_base_rows();
-// One table per translation, codes 1 to 9 in order, each with the base's keys in the base's order.
+// One table per translation, codes 1 on in order, each with the base's keys in the base's order.
 std::span<const CatalogTable> dialog_language_tables();
 
 }  // namespace veltrane::ui_kit

@@ -34,7 +34,7 @@ struct DialogTexts {
     std::string_view operator[](DialogText text) const { return entries[static_cast<size_t>(text)]; }
 };
 
-// The record of a language; English for a code without a translation (10, none, and beyond).
+// The record of a language; English for a code without a translation (none and beyond).
 const DialogTexts& dialog_texts_for(LanguageCode code);
 
 // The record of the context's active language.

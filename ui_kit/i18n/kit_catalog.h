@@ -1,6 +1,6 @@
 #pragma once
 // The kit catalogue: the texts of the kit's own widgets under short dotted keys ("window.close",
-// "value.edit_hint"), in English and nine translations (codes 1 to 9). The rows are compiled from
+// "value.edit_hint"), in English and a translation for each other language. The rows are compiled from
 // ui_kit/i18n/kit_texts/ at build time; every translation has every key of the English base, in its order.
 
 #include <string>

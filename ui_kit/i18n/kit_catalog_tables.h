@@ -10,7 +10,7 @@ namespace veltrane::ui_kit {
 
 // The English base rows, in table order.
 std::span<const CatalogRow> kit_base_rows();
-// One table per translation, codes 1 to 9 in order, each with the base's keys in the base's order.
+// One table per translation, codes 1 on in order, each with the base's keys in the base's order.
 std::span<const CatalogTable> kit_language_tables();
 
 }  // namespace veltrane::ui_kit

@@ -35,7 +35,7 @@ void set_ui_language(toolkit::Context& ctx, LanguageCode code) {
 }
 
 void store_language_selection(toolkit::Context& ctx, LanguageCode code) {
-    VELTRANE_CHECK(code <= language::Russian);
+    VELTRANE_CHECK(code < language::None);
     ctx.memory().write_persisted(selection_id(), std::string(language_tag(code)));
     set_active_language(ctx, code);
 }

@@ -20,7 +20,7 @@ namespace veltrane::ui_kit {
 using PreferredLanguagesSource = std::function<std::vector<std::string>()>;
 std::vector<std::string> system_preferred_languages();
 
-// The language every text of the context is shown in; none (10) when none was resolved or the entry holds
+// The language every text of the context is shown in; none when none was resolved or the entry holds
 // a value of another type. Readers treat none as English.
 LanguageCode active_language(toolkit::Context& ctx);
 
@@ -29,10 +29,10 @@ LanguageCode active_language(toolkit::Context& ctx);
 // before its first frame.
 void resolve_ui_language(toolkit::Context& ctx, const PreferredLanguagesSource& preferred = system_preferred_languages);
 
-// The user picked a language (0 to 9): stores it, makes it active and asks for a repaint.
+// The user picked a (supported) language: stores it, makes it active and asks for a repaint.
 void set_ui_language(toolkit::Context& ctx, LanguageCode code);
 
-// Persists the tag of `code` (0 to 9) as the selection and makes the code active.
+// Persists the tag of `code` (a supported code) as the selection and makes the code active.
 void store_language_selection(toolkit::Context& ctx, LanguageCode code);
 
 // The persisted selection's text; none when absent or when the saved value is not a text.

@@ -10,9 +10,6 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr std::array<std::string_view, 10> kTags = {"en", "zh-CN", "zh-Hant", "ja", "ko",
-                                                    "de", "fr",    "es",      "pt", "ru"};
-
 bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -57,8 +54,8 @@ LanguageCode chinese_script(const std::vector<std::string_view>& subtags) {
 }  // namespace
 
 std::string_view language_tag(LanguageCode code) {
-    VELTRANE_CHECK(code < kTags.size());
-    return kTags[code];
+    VELTRANE_CHECK(code < std::size(LANGUAGES));
+    return LANGUAGES[code].tag;
 }
 
 LanguageCode parse_language_tag(std::string_view text) {
@@ -73,12 +70,9 @@ LanguageCode parse_language_tag(std::string_view text) {
 
     const std::string_view primary = subtags.front();
     if (primary == "zh") return chinese_script(subtags);
-    constexpr std::pair<std::string_view, LanguageCode> kPrimaries[] = {
-        {"en", language::English}, {"ja", language::Japanese},   {"ko", language::Korean},
-        {"de", language::German},  {"fr", language::French},     {"es", language::Spanish},
-        {"pt", language::Portuguese}, {"ru", language::Russian}};
-    for (const auto& [name, code] : kPrimaries) {
-        if (primary == name) return code;
+    // Every other language's tag is its primary subtag alone.
+    for (const LanguageCode code : SUPPORTED_LANGUAGES) {
+        if (primary == LANGUAGES[code].tag) return code;
     }
     return language::None;
 }

@@ -9,8 +9,6 @@ namespace {
 
 constexpr std::string_view kUnicodeMinus = "\u2212";
 
-bool uses_decimal_comma(LanguageCode code) { return code >= language::German && code <= language::Russian; }
-
 // A decimal number as the languages' own numbers are written: parse_number reads a hyphen-minus but not a
 // plus, so a leading plus is taken here (and may not be followed by another sign).
 bool is_plain_number(std::string_view text) {
@@ -24,7 +22,7 @@ bool is_plain_number(std::string_view text) {
 }  // namespace
 
 std::string localise_decimal_separator(LanguageCode code, std::string text) {
-    if (!uses_decimal_comma(code)) return text;
+    if (language_row(code).decimal_mark != DecimalMark::Comma) return text;
     const auto point = text.find('.');
     if (point == std::string::npos) return text;
     std::string_view number = text;
@@ -34,9 +32,7 @@ std::string localise_decimal_separator(LanguageCode code, std::string text) {
 }
 
 std::string format_integer_localized(LanguageCode code, uint64_t value) {
-    const bool spaced = code == language::German || code == language::French || code == language::Spanish ||
-                        code == language::Russian;
-    return format_number(value) + (spaced ? "\u00A0%" : "%");
+    return format_number(value) + (language_row(code).space_before_percent ? "\u00A0%" : "%");
 }
 
 void drop_negative_zero_sign(std::string& text) {

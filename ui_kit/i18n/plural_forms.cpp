@@ -9,20 +9,17 @@ namespace {
 
 constexpr char kFormSeparator = '|';
 
-// The categories each language has, in the order its texts list their forms.
-std::vector<PluralCategory> language_categories(LanguageCode code) {
+// The categories each rule has, in the order a text lists their forms.
+std::vector<PluralCategory> rule_categories(PluralRule rule) {
     using enum PluralCategory;
-    switch (code) {
-        case language::SimplifiedChinese:
-        case language::TraditionalChinese:
-        case language::Japanese:
-        case language::Korean: return {Other};
-        case language::French:
-        case language::Spanish:
-        case language::Portuguese: return {One, Many, Other};
-        case language::Russian: return {One, Few, Many, Other};
-        default: return {One, Other};
+    switch (rule) {
+        case PluralRule::OtherOnly: return {Other};
+        case PluralRule::OneManyOther:
+        case PluralRule::OneWithZeroManyOther: return {One, Many, Other};
+        case PluralRule::OneFewManyOther: return {One, Few, Many, Other};
+        case PluralRule::OneOther: break;
     }
+    return {One, Other};
 }
 
 bool whole_millions(uint64_t count) { return count != 0 && count % 1'000'000 == 0; }
@@ -31,29 +28,26 @@ bool whole_millions(uint64_t count) { return count != 0 && count % 1'000'000 == 
 
 PluralCategory plural_category(LanguageCode code, uint64_t count) {
     using enum PluralCategory;
-    switch (code) {
-        case language::SimplifiedChinese:
-        case language::TraditionalChinese:
-        case language::Japanese:
-        case language::Korean: return Other;
-        case language::French:
-        case language::Portuguese:
+    switch (language_row(code).plural_rule) {
+        case PluralRule::OtherOnly: return Other;
+        case PluralRule::OneWithZeroManyOther:
             if (count <= 1) return One;
             return whole_millions(count) ? Many : Other;
-        case language::Spanish:
+        case PluralRule::OneManyOther:
             if (count == 1) return One;
             return whole_millions(count) ? Many : Other;
-        case language::Russian: {
+        case PluralRule::OneFewManyOther: {
             const uint64_t last = count % 10, last_two = count % 100;
             if (last == 1 && last_two != 11) return One;
             if (last >= 2 && last <= 4 && (last_two < 12 || last_two > 14)) return Few;
             return Many;  // "other" is for fractions only
         }
-        default: return count == 1 ? One : Other;
+        case PluralRule::OneOther: break;
     }
+    return count == 1 ? One : Other;
 }
 
-size_t plural_form_count(LanguageCode code) { return language_categories(code).size(); }
+size_t plural_form_count(LanguageCode code) { return rule_categories(language_row(code).plural_rule).size(); }
 
 std::string_view plural_form(LanguageCode code, uint64_t count, std::string_view forms) {
     std::vector<std::string_view> pieces;
@@ -63,7 +57,7 @@ std::string_view plural_form(LanguageCode code, uint64_t count, std::string_view
         if (bar == std::string_view::npos) break;
         at = bar + 1;
     }
-    const std::vector<PluralCategory> categories = language_categories(code);
+    const std::vector<PluralCategory> categories = rule_categories(language_row(code).plural_rule);
     if (pieces.size() != categories.size()) return pieces.back();
     const PluralCategory category = plural_category(code, count);
     for (size_t i = 0; i < categories.size(); ++i) {

@@ -20,7 +20,7 @@ struct CatalogRow {
     std::string_view text;
 };
 
-// The rows of one translation, and the language (1 to 9) they serve. English has no table: it is the base.
+// The rows of one translation, and the language (any but English) they serve. English has no table: it is the base.
 struct CatalogTable {
     LanguageCode code = language::None;
     std::span<const CatalogRow> rows;
@@ -38,7 +38,7 @@ struct TextCatalog {
 std::optional<std::string_view> find_catalog_entry(std::span<const CatalogRow> rows, std::string_view key);
 
 // The active language's text for the key, else the English text, else the key itself. The active language's
-// table is the first one with its code; English (0), none (10) or a code without a table go to the base.
+// table is the first one with its code; English, none or a code without a table go to the base.
 std::string_view translate_text(const TextCatalog& catalog, std::string_view key);
 
 }  // namespace veltrane::ui_kit

@@ -49,12 +49,13 @@ void set_kit_text_families(toolkit::Style& style) {
 
 uint32_t cjk_face_for_language(std::span<const uint8_t> font, LanguageCode language) {
     if (!holds_language_faces(font)) return 0;
-    switch (language) {
-        case language::Japanese: return kJapaneseFace;
-        case language::Korean: return kKoreanFace;
-        case language::TraditionalChinese: return kTraditionalChineseFace;
-        default: return kSimplifiedChineseFace;
+    switch (language_row(language).cjk_face) {
+        case CjkFace::Japanese: return kJapaneseFace;
+        case CjkFace::Korean: return kKoreanFace;
+        case CjkFace::TraditionalChinese: return kTraditionalChineseFace;
+        case CjkFace::SimplifiedChinese: break;
     }
+    return kSimplifiedChineseFace;
 }
 
 void install_cjk_fallback(toolkit::FontDefinitions& fonts, const CjkFontBytes& cjk, LanguageCode language) {

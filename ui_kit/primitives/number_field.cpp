@@ -19,11 +19,6 @@ namespace {
 // The field drags at this fraction of the caller's speed.
 constexpr double kFieldSpeedFactor = 0.2;
 
-// Languages 5 to 9 write a decimal comma and get the comma-reading parser.
-bool writes_decimal_comma(LanguageCode language) {
-    return language >= language::German && language <= language::Russian;
-}
-
 void make_bare(toolkit::WidgetVisuals& look) {
     look.bg_stroke = toolkit::Stroke{};
     look.bg_fill = toolkit::Color32::transparent();
@@ -134,7 +129,8 @@ toolkit::Response show_number_field(toolkit::Ui& ui, const NumberFieldSpec& spec
                                                        language}](double v, int min_decimals, int max_decimals) {
         return number_field_formatter(formatting, v, min_decimals, max_decimals);
     });
-    if (writes_decimal_comma(language)) drag.parser(parse_number_text);
+    // A language that writes a decimal comma gets the comma-reading parser.
+    if (language_row(language).decimal_mark == DecimalMark::Comma) drag.parser(parse_number_text);
 
     // The toolkit's own explanation is English and is not the kit's; the kit's tooltip says it instead.
     const bool explanation = ui.style().explanation_tooltips;

@@ -10,7 +10,7 @@ namespace veltrane::update {
 
 // The English base rows, in entry order.
 std::span<const ui_kit::CatalogRow> update_base_rows();
-// One table per translation, codes 1 to 9 in order, each with the base's keys in the base's order.
+// One table per translation, codes 1 on in order, each with the base's keys in the base's order.
 std::span<const ui_kit::CatalogTable> update_language_tables();
 
 }  // namespace veltrane::update

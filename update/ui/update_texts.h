@@ -1,5 +1,5 @@
 #pragma once
-// The update window's fourteen texts in the ten languages, compiled from update/ui/update_texts/ at build
+// The update window's fourteen texts in every language, compiled from update/ui/update_texts/ at build
 // time. Constant data; any thread.
 #include <array>
 #include <cstddef>
@@ -29,7 +29,7 @@ struct UpdateTexts {
     std::string_view operator[](UpdateText text) const { return entries[static_cast<size_t>(text)]; }
 };
 
-// The record of a language; English for a code without a translation (10, none, and beyond).
+// The record of a language; English for a code without a translation (none and beyond).
 const UpdateTexts& update_texts_for(ui_kit::LanguageCode code);
 
 // The record of the context's active language.

@@ -1,8 +1,8 @@
 #pragma once
 // The application catalogue: every text the studio shows, keyed by its English text ("Low cut", "Original"),
-// in English and nine translations (codes 1 to 9). The rows are compiled from app/components/copy/app_texts/
+// in English and a translation for each other language. The rows are compiled from app/components/copy/app_texts/
 // at build time; every translation has every key of the English base, in its order. Views add their rows
-// there, in all ten files.
+// there, in every language's file.
 
 #include <string>
 #include <string_view>

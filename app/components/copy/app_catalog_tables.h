@@ -10,7 +10,7 @@ namespace veltrane {
 
 // The English base rows, in table order; each key is its own text.
 std::span<const ui_kit::CatalogRow> app_base_rows();
-// One table per translation, codes 1 to 9 in order, each with the base's keys in the base's order.
+// One table per translation, codes 1 on in order, each with the base's keys in the base's order.
 std::span<const ui_kit::CatalogTable> app_language_tables();
 
 }  // namespace veltrane

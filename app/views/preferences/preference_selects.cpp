@@ -1,7 +1,6 @@
 #include "app/views/preferences/preference_selects.h"
 
 #include <algorithm>
-#include <array>
 #include <iterator>
 
 #include "app/components/copy/app_catalog.h"
@@ -12,10 +11,6 @@
 
 namespace veltrane {
 namespace {
-
-// The languages' own names: never translated.
-constexpr std::array<std::string_view, 10> kLanguageNames = {
-    "English", "简体中文", "繁體中文", "日本語", "한국어", "Deutsch", "Français", "Español", "Português", "Русский"};
 
 constexpr auto kUnavailableIcon = static_cast<ui_kit::IconId>(133);
 
@@ -53,7 +48,10 @@ toolkit::Response show_select_clamped(toolkit::Ui& region, const ui_kit::SelectO
 
 std::vector<ui_kit::SelectOption> language_options() {
     std::vector<ui_kit::SelectOption> options;
-    for (const std::string_view name : kLanguageNames) options.push_back(labelled_select(std::string(name)));
+    // Each language by its own name, never translated.
+    for (const ui_kit::Language& language : ui_kit::LANGUAGES) {
+        options.push_back(labelled_select(std::string(language.own_name)));
+    }
     return options;
 }
 

@@ -24,7 +24,7 @@ inline constexpr float kPreferencePopupLimit = 340.0f;
 toolkit::Response show_select_clamped(toolkit::Ui& region, const ui_kit::SelectOptions& description, size_t& index,
                                       std::span<const ui_kit::SelectOption> options);
 
-// The ten languages by their own names, in language code order.
+// Every language by its own name, in language code order.
 std::vector<ui_kit::SelectOption> language_options();
 // The buffer sizes the sheet offers, and their options ("256 samples").
 inline constexpr uint32_t kBufferSizes[] = {64, 128, 256, 512, 1024, 2048};
@@ -35,7 +35,7 @@ std::string buffer_size_label(ui_kit::LanguageCode language, uint32_t frames);
 std::vector<ui_kit::SelectOption> device_options(ui_kit::LanguageCode language, const std::optional<std::string>& device,
                                                  std::span<const std::string> names);
 
-// "vlt.language": the active language (10, none, shows English); a change pushes `SetLanguage`.
+// "vlt.language": the active language (none shows English); a change pushes `SetLanguage`.
 void language_select(ui_kit::LanguageCode language, UiActions& actions, toolkit::Ui& region);
 // "vlt.buffer": a frame count outside the list shows 64; a change writes the chosen count into `frames`.
 void buffer_select(toolkit::Ui& region, ui_kit::LanguageCode language, uint32_t& frames);

@@ -68,7 +68,7 @@ TEST(DialogTexts, EveryRecordHoldsSixtyNineTextsWithTheEnglishPlaceholdersAndEll
             EXPECT_NE(texts[DialogText::LegalNotice], english[DialogText::LegalNotice]) << int(code);
         }
     }
-    EXPECT_EQ(dialog_catalog(English).tables.size(), 9u);
+    EXPECT_EQ(dialog_catalog(English).tables.size(), SUPPORTED_LANGUAGES.size() - 1);
 }
 
 TEST(DialogTexts, TheEnglishRecordIsTheDesignsByteForByte) {

@@ -1,4 +1,4 @@
-// The kit catalogue's nine translations against its English base: every key in every language, the same
+// The kit catalogue's translations against its English base: every key in every language, the same
 // row_placeholders, the typographic marks, and the texts the design gives byte for byte.
 
 #include <gtest/gtest.h>
@@ -40,11 +40,11 @@ void for_each_translated_row(Check&& check) {
     }
 }
 
-TEST(KitCatalogRows, NineTablesInCodeOrderWithTheBasesKeysInItsOrder) {
+TEST(KitCatalogRows, ATableForEachTranslationInCodeOrderWithTheBasesKeysInItsOrder) {
     ASSERT_EQ(kit_base_rows().size(), kKitKeys);
     EXPECT_EQ(kit_base_rows().front().key, "window.close");
     EXPECT_EQ(kit_base_rows().back().key, "card.label");
-    ASSERT_EQ(kit_language_tables().size(), 9u);
+    ASSERT_EQ(kit_language_tables().size(), SUPPORTED_LANGUAGES.size() - 1);
     for (size_t i = 0; i < kit_language_tables().size(); ++i) {
         const CatalogTable& table = kit_language_tables()[i];
         EXPECT_EQ(table.code, i + 1);
@@ -57,7 +57,7 @@ TEST(KitCatalogRows, EveryKeyHasItsOwnTextInEveryLanguage) {
     for (const CatalogRow& english : kit_base_rows()) {
         EXPECT_FALSE(english.text.empty()) << english.key;
         EXPECT_EQ(translate_kit_key(language::English, english.key), english.text);
-        for (LanguageCode code = 1; code <= 9; ++code) {
+        for (LanguageCode code = 1; code < SUPPORTED_LANGUAGES.size(); ++code) {
             const auto own = find_catalog_entry(kit_language_tables()[code - 1].rows, english.key);
             ASSERT_TRUE(own.has_value()) << english.key << " in " << int(code);
             EXPECT_FALSE(own->empty()) << english.key << " in " << int(code);
@@ -86,7 +86,7 @@ TEST(KitCatalogRows, TranslationsKeepTheMarksOfTheirEnglishText) {
         EXPECT_EQ(count_of(text, " \u00B7 "), count_of(english.text, " \u00B7 ")) << where() << " (middle dots)";
         EXPECT_EQ(count_of(text, "{start}\u2013{end}"), count_of(english.text, "{start}\u2013{end}")) << where() << " (range)";
     });
-    for (LanguageCode code = 1; code <= 9; ++code) {
+    for (LanguageCode code = 1; code < SUPPORTED_LANGUAGES.size(); ++code) {
         const std::string_view summary = translate_kit_key(code, "sparkline.summary");
         EXPECT_TRUE(summary.find("  (") != std::string_view::npos || summary.find("  \uFF08") != std::string_view::npos)
             << int(code) << ": two spaces before the bracket in " << summary;

@@ -27,7 +27,7 @@ const catalog_checks::SameAsEnglish kDesignSameAsEnglish = {
 // Keyboards print Ctrl, Alt and Shift in Latin letters outside the German, French and Spanish layouts.
 const catalog_checks::SameAsEnglish kScriptSameAsEnglish = [] {
     catalog_checks::SameAsEnglish same = kDesignSameAsEnglish;
-    for (LanguageCode code = 1; code <= 9; ++code) same[{code, "keyboard.alt"}] = "the key is labelled Alt";
+    for (LanguageCode code = 1; code < SUPPORTED_LANGUAGES.size(); ++code) same[{code, "keyboard.alt"}] = "the key is labelled Alt";
     for (const LanguageCode code : {SimplifiedChinese, TraditionalChinese, Japanese, Korean, French, Spanish, Portuguese, Russian}) {
         same[{code, "keyboard.ctrl"}] = "the key is labelled Ctrl";
     }

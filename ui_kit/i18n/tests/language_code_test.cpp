@@ -77,11 +77,15 @@ TEST(LanguageTag, ParsesTagsAndLocaleNames) {
 }
 
 TEST(LanguageTag, EveryStoredTagReadsBackToItsCode) {
-    const std::string_view tags[] = {"en", "zh-CN", "zh-Hant", "ja", "ko", "de", "fr", "es", "pt", "ru"};
-    for (const LanguageCode code : SUPPORTED_LANGUAGES) {
-        EXPECT_EQ(language_tag(code), tags[code]);
-        EXPECT_EQ(parse_language_tag(language_tag(code)), code) << int(code);
+    // Settings saved by earlier versions hold these tags, and the host's language records these codes.
+    const std::string_view stored[] = {"en", "zh-CN", "zh-Hant", "ja", "ko", "de", "fr", "es", "pt", "ru"};
+    for (size_t code = 0; code < std::size(stored); ++code) {
+        EXPECT_EQ(language_tag(static_cast<LanguageCode>(code)), stored[code]);
     }
+    for (const LanguageCode code : SUPPORTED_LANGUAGES) {
+        EXPECT_EQ(parse_language_tag(language_tag(code)), code) << language_tag(code);
+    }
+    EXPECT_EQ(None, SUPPORTED_LANGUAGES.size());
 }
 
 TEST(LanguageTag, NoneAndUnknownCodesReadAsEnglish) {

@@ -21,19 +21,25 @@ std::string category_name(PluralCategory category) {
     return "?";
 }
 
+// Each language's rule in the table, read through its stored tag, against ICU's rules for that tag: the
+// category of every count and the number of forms (ICU's keywords).
 TEST(PluralForms, CategoriesAgreeWithIcuForEveryLanguage) {
-    const char* const locales[] = {"en", "zh", "zh_Hant", "ja", "ko", "de", "fr", "es", "pt", "ru"};
     std::vector<uint64_t> counts;
     for (uint64_t n = 0; n <= 2'200; ++n) counts.push_back(n);
     for (const uint64_t n : {1'000'000ull, 2'000'000ull, 1'000'001ull, 3'000'000'000ull}) counts.push_back(n);
     for (const LanguageCode code : SUPPORTED_LANGUAGES) {
+        const std::string tag(language_tag(code));
         UErrorCode status = U_ZERO_ERROR;
-        const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(icu::Locale(locales[code]), status));
-        ASSERT_TRUE(U_SUCCESS(status)) << locales[code];
+        const icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+        const std::unique_ptr<icu::PluralRules> rules(icu::PluralRules::forLocale(locale, status));
+        ASSERT_TRUE(U_SUCCESS(status)) << tag;
+        const std::unique_ptr<icu::StringEnumeration> keywords(rules->getKeywords(status));
+        ASSERT_TRUE(U_SUCCESS(status) && keywords) << tag;
+        EXPECT_EQ(plural_form_count(code), static_cast<size_t>(keywords->count(status))) << tag;
         for (const uint64_t n : counts) {
             std::string expected;
             rules->select(static_cast<double>(n)).toUTF8String(expected);
-            ASSERT_EQ(category_name(plural_category(code, n)), expected) << locales[code] << " " << n;
+            ASSERT_EQ(category_name(plural_category(code, n)), expected) << tag << " " << n;
         }
     }
 }

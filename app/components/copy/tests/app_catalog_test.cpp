@@ -1,4 +1,4 @@
-// The application catalogue: an English base keyed by its own texts, nine translations with exactly its
+// The application catalogue: an English base keyed by its own texts, translations with exactly its
 // keys, real texts of their languages within the kit's fonts, and lookups that fall back and allocate nothing.
 
 #include <gtest/gtest.h>
@@ -76,12 +76,12 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     return same;
 }
 
-TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndNineTablesFollowThemInOrder) {
+TEST(AppCatalogRows, BaseKeysAreTheirOwnTextsAndATableForEachTranslationFollowsThemInOrder) {
     ASSERT_EQ(app_base_rows().size(), kAppKeys);
     EXPECT_EQ(app_base_rows().front().key, "Amount");
     EXPECT_EQ(app_base_rows().back().key, "Correlation");
     for (const CatalogRow& row : app_base_rows()) EXPECT_EQ(row.key, row.text);
-    ASSERT_EQ(app_language_tables().size(), 9u);
+    ASSERT_EQ(app_language_tables().size(), ui_kit::SUPPORTED_LANGUAGES.size() - 1);
     for (size_t i = 0; i < app_language_tables().size(); ++i) {
         const CatalogTable& table = app_language_tables()[i];
         EXPECT_EQ(table.code, i + 1);

@@ -154,7 +154,8 @@ void BM_EditorInHost(benchmark::State& state) {
             return;
         }
         // The studio builds and its first frames settle; an idle editor runs until it has drawn nothing for
-        // half a second (at most 15 seconds).
+        // four seconds (at most 15): the meters have settled only once the short-term loudness's 3-second
+        // window holds nothing but the silence, and the editor draws the readout falling to its floor.
         for (int i = 0; i < 60; ++i) {
             instance.block(true);
             editor.tick();
@@ -163,7 +164,7 @@ void BM_EditorInHost(benchmark::State& state) {
         if (editor_state == EditorState::hidden) editor.unmap();
         if (editor_state == EditorState::idle) {
             int quiet = 0;
-            for (int i = 0; i < 15 * 60 && quiet < 30; ++i) {
+            for (int i = 0; i < 15 * 60 && quiet < 240; ++i) {
                 const std::uint64_t before = editor.passes();
                 (void)cores_over(16ms, instance, &editor, false);
                 quiet = editor.passes() == before ? quiet + 1 : 0;

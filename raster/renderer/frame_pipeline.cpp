@@ -36,8 +36,8 @@ std::vector<LayerOutcome> render_layers(RasterRenderer& renderer, std::span<cons
                                         float pixels_per_point) {
     const LayerJobContext context{renderer.tiles.tiles_x, renderer.tiles.tiles_y, renderer.target_width,
                                   renderer.target_height, &renderer.textures,    &renderer.generations,
-                                  &renderer.meshes,       renderer.simd_level,   renderer.swap_red_blue,
-                                  pixels_per_point};
+                                  &renderer.meshes,       &renderer.layer_buffers, renderer.simd_level,
+                                  renderer.swap_red_blue, pixels_per_point};
     const std::vector<MeshReading> readings = read_large_meshes(context, primitives);
     std::vector<LayerOutcome> outcomes(primitives.size());
     auto job = [&](std::size_t index) {
@@ -145,7 +145,7 @@ void rasterize_primitives(RasterRenderer& renderer, std::uint64_t width, std::ui
     std::vector<LayerOutcome> outcomes = render_layers(renderer, primitives, pixels_per_point);
     take_outcomes(renderer, outcomes);
     const bool any_dirty = mark_tiles(renderer);
-    renderer.meshes.remove_unused();
+    renderer.layer_buffers.keep_for_next_frame(renderer.meshes.remove_unused());
     if (renderer.size_changed || renderer.new_layers != 0 || any_dirty) composite_dirty_tiles(renderer);
     renderer.counters.layers_rendered = renderer.new_layers;
     renderer.counters.tiles_copied_out = renderer.canvas.pixel_count() == 0 ? 0 : count_tiles(renderer.tiles, tile_covered);

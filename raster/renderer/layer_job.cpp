@@ -127,7 +127,9 @@ LayerOutcome render_primitive_layer(const LayerJobContext& context, std::uint64_
                         extent_is_coarse(box_min.x, box_max.x) || extent_is_coarse(box_min.y, box_max.y);
     const EdgePrecision precision = coarse ? EdgePrecision::Coarse : EdgePrecision::Fine;
 
-    MeshLayer layer = new_mesh_layer(x0, y0, width, height, draw_index);
+    std::vector<Pixel> recycled;
+    if (context.layer_buffers != nullptr) recycled = context.layer_buffers->take(width * height);
+    MeshLayer layer = new_mesh_layer(x0, y0, width, height, draw_index, std::move(recycled));
     SurfaceBuffer surface = layer_surface(layer);
     const float origin_x = std::floor(x.lo);
     const float origin_y = std::floor(y.lo);

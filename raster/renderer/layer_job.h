@@ -9,6 +9,7 @@
 #include "raster/color/simd_level.h"
 #include "raster/input/frame_input.h"
 #include "raster/mesh/triangle_setup.h"
+#include "raster/renderer/layer_buffer_pool.h"
 #include "raster/renderer/mesh_cache.h"
 #include "raster/renderer/mesh_key.h"
 #include "raster/renderer/texture_cache.h"
@@ -52,6 +53,7 @@ struct LayerJobContext {
     const TextureCache* textures = nullptr;
     const TextureGenerations* generations = nullptr;
     const MeshCache* meshes = nullptr;
+    LayerBufferPool* layer_buffers = nullptr;  // where new layers take their pixels from, when set
     SimdLevel simd_level = SimdLevel::sse2;
     bool swap_red_blue = false;
     float pixels_per_point = 1.0f;

@@ -8,11 +8,12 @@
 namespace veltrane::raster {
 
 MeshLayer new_mesh_layer(std::uint64_t x, std::uint64_t y, std::uint64_t width, std::uint64_t height,
-                         std::uint64_t draw_index) {
+                         std::uint64_t draw_index, std::vector<Pixel> recycled) {
     VELTRANE_RASTER_ASSERT(width > 0);
     VELTRANE_RASTER_ASSERT(height > 0);
     VELTRANE_RASTER_ASSERT(width <= std::numeric_limits<std::size_t>::max() / height);
     MeshLayer layer;
+    layer.pixels = std::move(recycled);
     layer.pixels.assign(width * height, Pixel{0});
     layer.tile_list.reserve(64);
     layer.x = x;
@@ -70,12 +71,18 @@ void MeshCache::retire(const MeshKey& key) {
     entries_.erase(found);
 }
 
-void MeshCache::remove_unused() {
+std::vector<std::vector<Pixel>> MeshCache::remove_unused() {
+    std::vector<std::vector<Pixel>> dropped;
+    for (MeshLayer& layer : retired_) dropped.push_back(std::move(layer.pixels));
     retired_.clear();
     std::erase_if(keys_by_draw_index_, [this](const auto& indexed) {
         return !entries_.find(*indexed.second)->second.used;
     });
+    for (auto& [key, layer] : entries_) {
+        if (!layer.used) dropped.push_back(std::move(layer.pixels));
+    }
     std::erase_if(entries_, [](const auto& entry) { return !entry.second.used; });
+    return dropped;
 }
 
 std::optional<MeshLayer> insert_cached_mesh(MeshCache& cache, MeshKey key, MeshLayer layer) {

@@ -26,9 +26,10 @@ struct MeshLayer {
     bool changed = false;                // created in the current frame
 };
 
-// width × height zero pixels, an empty tile list with room for 64 entries, used and changed.
+// width × height zero pixels, an empty tile list with room for 64 entries, used and changed. The pixels
+// are written into `recycled` when it has room for them.
 MeshLayer new_mesh_layer(std::uint64_t x, std::uint64_t y, std::uint64_t width, std::uint64_t height,
-                         std::uint64_t draw_index);
+                         std::uint64_t draw_index, std::vector<Pixel> recycled = {});
 
 // A view over the layer's pixels for drawing into it.
 SurfaceBuffer layer_surface(MeshLayer& layer);
@@ -68,8 +69,9 @@ class MeshCache {
     // unused, until remove_unused: the tiles it covered still learn that it is gone.
     void retire(const MeshKey& key);
     std::span<const MeshLayer> retired() const { return retired_; }
-    // Drops every entry not used in this frame, with its pixels and tile list, and the retired layers.
-    void remove_unused();
+    // Drops every entry not used in this frame, with its tile list, and the retired layers; gives back the
+    // pixel buffers of the dropped layers.
+    std::vector<std::vector<Pixel>> remove_unused();
 
     Map::iterator begin() { return entries_.begin(); }
     Map::iterator end() { return entries_.end(); }

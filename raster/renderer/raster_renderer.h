@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/color/simd_level.h"
+#include "raster/renderer/layer_buffer_pool.h"
 #include "raster/renderer/mesh_cache.h"
 #include "raster/renderer/prepared_mesh.h"
 #include "raster/renderer/texture_cache.h"
@@ -31,6 +32,7 @@ struct RasterRenderer {
     TextureCache textures;
     TextureGenerations generations;
     MeshCache meshes;
+    LayerBufferPool layer_buffers;  // the pixels of the layers the last frame dropped
     std::uint64_t texture_generation = 0;  // last generation handed out
     float target_width = 0.0f;             // the current frame size, to clip layers
     float target_height = 0.0f;

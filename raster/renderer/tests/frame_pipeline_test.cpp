@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -115,6 +116,32 @@ TEST(FramePipeline, SmallChangesRedrawOnlyWhatTheyTouch) {
     }
 }
 
+// A meter redrawn every frame: each new layer zero-fills the buffer of the layer dropped the frame before
+// (the frame before last's), so no frame maps fresh pages, and every frame still matches a fresh render.
+TEST(FramePipeline, ALayerDrawnAgainTakesThePixelsOfOneDroppedBefore) {
+    const std::vector<ClippedPrimitive> base = fixture_frame(200, 150);
+    FrameSequenceCheck check;
+    std::vector<const Pixel*> meter_pixels;
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        std::vector<ClippedPrimitive> primitives = base;
+        const float top = 100.0f + 4.0f * static_cast<float>(frame);  // a falling meter
+        primitives.push_back(clipped(quad_mesh({150, top, 170, 140}, {40, 200, 90, 255})));
+        EXPECT_EQ(check.render(200, 150, primitives, frame == 0 ? fixture_textures() : TexturesDelta{}, 1.0f), "");
+        const RasterRenderer& renderer = check.renderer();
+        EXPECT_EQ(renderer.counters.layers_rendered, frame == 0 ? primitives.size() : 1u);
+        const auto meter = std::ranges::find_if(renderer.meshes, [&](const auto& entry) {
+            return entry.second.draw_index == primitives.size() - 1;
+        });
+        ASSERT_NE(meter, renderer.meshes.end());
+        meter_pixels.push_back(meter->second.pixels.data());
+        if (frame >= 2) {
+            EXPECT_EQ(meter_pixels[frame], meter_pixels[frame - 2]);
+        }
+        EXPECT_EQ(renderer.layer_buffers.size(), frame == 0 ? 0u : 1u);
+    }
+}
+
 TEST(FramePipeline, FractionalScaleFramesMatchFreshRenders) {
     FrameSequenceCheck check;
     const std::vector<ClippedPrimitive> frame = fixture_frame(160, 120);
@@ -152,7 +179,7 @@ TEST(FramePipeline, IdenticalFramesDeliverTheSameCompositeAgain) {
 
 LayerJobContext context_for(const RasterRenderer& renderer, float width, float height, float ppp = 1.0f) {
     return {tiles_for(static_cast<std::uint64_t>(width)), tiles_for(static_cast<std::uint64_t>(height)), width, height,
-            &renderer.textures, &renderer.generations, &renderer.meshes, renderer.simd_level, renderer.swap_red_blue,
+            &renderer.textures, &renderer.generations, &renderer.meshes, nullptr, renderer.simd_level, renderer.swap_red_blue,
             ppp};
 }
 

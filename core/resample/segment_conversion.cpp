@@ -27,9 +27,10 @@ public:
         return SegmentInput(source.samples.data(), source.channels, source.samples.size() / source.channels, 1,
                             source.planar);
     }
-    // `silence` holds at least as many frames as one call takes.
-    static SegmentInput quiet(const ResampleSource& source, const std::vector<float>& silence) {
-        return SegmentInput(silence.data(), source.channels, 0, 0, source.planar);
+    // Silence, as many frames as one call takes, read over and over.
+    static SegmentInput quiet(const ResampleSource& source) {
+        static constexpr std::array<float, kFramesPerSoxrCall * 2> kSilence{};
+        return SegmentInput(kSilence.data(), source.channels, 0, 0, source.planar);
     }
 
     // The input from frame `at` on, as libsoxr takes it.
@@ -62,7 +63,7 @@ public:
           dropping_(segment.skipped_output),
           next_(output.data() + segment.output_begin * channels),
           wanted_(segment.output_end - segment.output_begin),
-          scratch_(segment.skipped_output == 0 ? 0 : kFramesPerSoxrCall * channels) {}
+          scratch_(std::min<std::uint64_t>(segment.skipped_output, kFramesPerSoxrCall) * channels) {}
 
     bool complete() const { return dropping_ == 0 && wanted_ == 0; }
 
@@ -138,8 +139,7 @@ std::optional<std::string> convert_segment(const ResampleSource& source, std::ui
     if (!soxr) return std::string("resampler could not be set up");
 
     SegmentOutput out(channels, segment, output);
-    const std::vector<float> silence(kFramesPerSoxrCall * channels, 0.0f);
-    SegmentInput quiet = SegmentInput::quiet(source, silence);
+    SegmentInput quiet = SegmentInput::quiet(source);
     SegmentInput audio = SegmentInput::audio(source);
     error = feed(soxr.get(), quiet, 0, segment.leading_silence, out);
     if (error == nullptr) error = feed(soxr.get(), audio, segment.feed_begin, segment.feed_end, out);

@@ -3,11 +3,14 @@
 // with its output allocated before the clock starts. For 5 minutes of stereo at 44.1 → 48 kHz and at
 // 96 → 44.1 kHz it reports, in CPU time of the whole process (ours spreads over threads):
 //   oneshot_cpu_ratio, chunked_cpu_ratio: libsoxr's time ÷ ours (1 means as cheap; the target is at least
-//     0.95: the filtering is the same library, so what is lost is our glue);
-//   oneshot_same_settings_cpu_ratio: the same against soxr_oneshot set up exactly as ours (pass band to
-//     0.95 of the lower Nyquist frequency, precise clock), the glue alone;
-//   oneshot_wall_ratio: libsoxr's wall time ÷ ours, which the threads make larger than 1 on a machine with
-//     cores to spare.
+//     0.95: the filtering is the same library, so what is lost is our glue). libsoxr takes a whole buffer
+//     into a queue that grows a little at a time, so the one-shot conversion of a long piece costs it far
+//     more than the chunked one;
+//   chunked_same_settings_cpu_ratio: the same against the chunked stream set up exactly as ours (pass band
+//     to 0.95 of the lower Nyquist frequency, precise clock), the glue alone: the segment streams and the
+//     output ours allocates and fills, where libsoxr's is ready before the clock starts;
+//   chunked_wall_ratio: libsoxr's wall time ÷ ours, which the threads make larger than 1 on a machine with
+//     a core to spare.
 // And worst_stopband_db: over stepped sines from 20 Hz to 20 kHz converted from 44.1 to 48 kHz, the strongest
 // component other than the tone, in dB relative to the tone.
 
@@ -59,8 +62,9 @@ Times timed(Work&& work) {
 
 // The whole buffer in one call; the frames written, or 0 on failure.
 std::size_t soxr_whole(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate,
-                       const soxr_quality_spec_t& quality, std::vector<float>& out) {
+                       std::vector<float>& out) {
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
+    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     std::size_t used = 0, done = 0;
     const soxr_error_t error = soxr_oneshot(source_rate, target_rate, 2, input.data(), input.size() / 2, &used,
@@ -70,11 +74,10 @@ std::size_t soxr_whole(const std::vector<float>& input, uint32_t source_rate, ui
 
 // Fed 65536 frames at a time and drained at the end; the frames written, or 0 on failure.
 std::size_t soxr_chunked(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate,
-                         std::vector<float>& out) {
+                         const soxr_quality_spec_t& quality, std::vector<float>& out) {
     constexpr std::size_t kChunk = 65536;
     const std::size_t frames = input.size() / 2, room = out.size() / 2;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-    const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
     soxr_error_t error = nullptr;
     soxr_t soxr = soxr_create(source_rate, target_rate, 2, &error, &io, &quality, &runtime);
@@ -109,12 +112,14 @@ void resample_against_soxr(benchmark::State& state) {
         });
         std::size_t oneshot_frames = 0, same_frames = 0, chunked_frames = 0;
         const Times oneshot = timed([&] {
-            oneshot_frames = soxr_whole(input, source_rate, target_rate, soxr_quality_spec(SOXR_VHQ, 0), peer_out);
+            oneshot_frames = soxr_whole(input, source_rate, target_rate, peer_out);
+        });
+        const Times chunked = timed([&] {
+            chunked_frames = soxr_chunked(input, source_rate, target_rate, soxr_quality_spec(SOXR_VHQ, 0), peer_out);
         });
         const Times same = timed([&] {
-            same_frames = soxr_whole(input, source_rate, target_rate, veltrane::resample_quality(), peer_out);
+            same_frames = soxr_chunked(input, source_rate, target_rate, veltrane::resample_quality(), peer_out);
         });
-        const Times chunked = timed([&] { chunked_frames = soxr_chunked(input, source_rate, target_rate, peer_out); });
         if (ours_frames != output_frames || oneshot_frames == 0 || same_frames == 0 || chunked_frames == 0) {
             state.SkipWithError("a conversion failed");
             return;
@@ -129,8 +134,8 @@ void resample_against_soxr(benchmark::State& state) {
     }
     state.counters["oneshot_cpu_ratio"] = oneshot_total.cpu / ours_total.cpu;
     state.counters["chunked_cpu_ratio"] = chunked_total.cpu / ours_total.cpu;
-    state.counters["oneshot_same_settings_cpu_ratio"] = same_total.cpu / ours_total.cpu;
-    state.counters["oneshot_wall_ratio"] = oneshot_total.wall / ours_total.wall;
+    state.counters["chunked_same_settings_cpu_ratio"] = same_total.cpu / ours_total.cpu;
+    state.counters["chunked_wall_ratio"] = chunked_total.wall / ours_total.wall;
 }
 
 void resample_stopband(benchmark::State& state) {

@@ -22,36 +22,34 @@ std::vector<ConversionSegment> plan_conversion_segments(std::uint64_t frames, st
     const std::uint64_t grid = grid_source_frames(source_rate, target_rate);
     const std::uint64_t grid_output = grid / (source_rate / std::gcd(source_rate, target_rate)) *
                                       (target_rate / std::gcd(source_rate, target_rate));
-    const std::uint64_t step = std::max<std::uint64_t>(1, kSegmentOutputFrames / grid_output) * grid;
     // The lead in source frames: kSegmentLeadFrames of the lower rate.
     const std::uint64_t lead_in =
         round_up_to(kSegmentLeadFrames * source_rate / std::min(source_rate, target_rate), grid);
     const std::uint64_t lead_out = lead_in;
+    const std::uint64_t parts = output_frames >= kSplitOutputFrames ? kLongPieceSegments : 1;
 
     std::vector<ConversionSegment> segments;
     std::uint64_t begin = 0, output_begin = 0;
-    while (true) {
-        const std::uint64_t end = begin + step;  // source frames fall short of 2^64 by far more than a step
-        const std::uint64_t output_end = end / grid * grid_output;
+    for (std::uint64_t part = 1; part <= parts; ++part) {
+        const bool last = part == parts;
+        // Each cut falls on the grid point nearest its share of the audio; one that leaves a segment
+        // nothing to write is skipped.
+        const std::uint64_t end = last ? frames : (frames / parts * part + grid / 2) / grid * grid;
+        const std::uint64_t output_end = last ? output_frames : end / grid * grid_output;
+        if (!last && (output_end <= output_begin || output_end >= output_frames)) continue;
         ConversionSegment segment;
         segment.feed_begin = begin - std::min(begin, lead_in);
         segment.leading_silence = lead_in - (begin - segment.feed_begin);
         segment.skipped_output = lead_in / grid * grid_output;
+        segment.feed_end = last ? frames : std::min(frames, end + lead_out);
         segment.output_begin = output_begin;
-        // The last segment: the rest of the audio, or a stretch too short to be worth a stream of its own.
-        if (end + step / 4 >= frames || output_end >= output_frames) {
-            segment.feed_end = frames;
-            segment.output_end = output_frames;
-            segment.last = true;
-            segments.push_back(segment);
-            return segments;
-        }
-        segment.feed_end = std::min(frames, end + lead_out);
         segment.output_end = output_end;
+        segment.last = last;
         segments.push_back(segment);
         begin = end;
         output_begin = output_end;
     }
+    return segments;
 }
 
 }  // namespace veltrane

@@ -6,7 +6,7 @@
 // around every frame it keeps whichever segment keeps it. (libsoxr's first output frames can be off when it
 // converts up by a large ratio; with the lead-in, none of them are kept.) Where segments
 // fall depends on the rates and the length only, never on the machine, so a conversion gives the same bits
-// everywhere; a stream also never runs long enough for its clock to drift.
+// everywhere.
 
 #include <cstdint>
 #include <vector>
@@ -23,14 +23,18 @@ struct ConversionSegment {
     bool last = false;                 // fed to the end of the audio, then the silence that flushes it
 };
 
-// Output frames a segment aims for (about 22 s at 48 kHz).
-inline constexpr std::uint64_t kSegmentOutputFrames = std::uint64_t{1} << 20;
+// A piece of at least this many output frames (about 22 s at 48 kHz) is cut into kLongPieceSegments
+// segments of about equal length. Every stream costs its set-up and the fresh memory it fills, which adds up
+// over many short segments; two halve the wait wherever a second core is free.
+inline constexpr std::uint64_t kSplitOutputFrames = std::uint64_t{1} << 20;
+inline constexpr std::uint64_t kLongPieceSegments = 2;
 // Frames of the lower rate fed before and after a segment's stretch: several times the reach of the
 // filter's impulse response.
 inline constexpr std::uint64_t kSegmentLeadFrames = 2048;
 
-// The segments, in order, that cover `output_frames` output frames of `frames` source frames; one for a
-// piece shorter than about 1.25 × kSegmentOutputFrames output frames. Both rates are non-zero and output_frames is at most frames × target ÷ source rounded.
+// The segments, in order, that cover `output_frames` output frames of `frames` source frames: one for a
+// piece shorter than kSplitOutputFrames output frames or too short to cut on its grid. Both rates are
+// non-zero and output_frames is at most frames × target ÷ source rounded.
 std::vector<ConversionSegment> plan_conversion_segments(std::uint64_t frames, std::uint64_t output_frames,
                                                         std::uint32_t source_rate, std::uint32_t target_rate);
 

@@ -9,6 +9,7 @@
 
 #include "core/resample/conversion_segments.h"
 #include "core/resample/segment_conversion.h"
+#include "platform/memory/huge_pages.h"
 #include "platform/threads/named_thread.h"
 
 namespace veltrane {
@@ -55,8 +56,13 @@ std::optional<std::string> convert_segments(const ResampleSource& source, std::u
 
 Result<ResampledAudio, ResampleError> resample(const ResampleSource& source, std::uint32_t target_rate,
                                                std::size_t frames, std::uint64_t output_frames) {
-    ResampledAudio result{std::vector<float>(static_cast<std::size_t>(output_frames) * source.channels),
-                          target_rate, false};
+    ResampledAudio result{{}, target_rate, false};
+    // The output of a long piece runs to hundreds of megabytes; advised while its pages are untouched, it
+    // is laid out on huge pages, whose first writes cost a small part of what as many 4 KiB pages would.
+    const std::size_t samples = static_cast<std::size_t>(output_frames) * source.channels;
+    result.samples.reserve(samples);
+    advise_huge_pages(result.samples.data(), samples * sizeof(float));
+    result.samples.resize(samples);
     const std::vector<ConversionSegment> segments =
         plan_conversion_segments(frames, output_frames, source.sample_rate, target_rate);
     if (std::optional<std::string> failure = convert_segments(source, target_rate, segments, result.samples)) {

@@ -1,6 +1,6 @@
 #pragma once
 // Converts a whole mono or stereo piece of audio to another sample rate in one call, filtered by libsoxr
-// (resample_settings.h); a long piece is converted in segments on every core (conversion_segments.h). Output
+// (resample_settings.h); a long piece is converted in two halves side by side (conversion_segments.h). Output
 // frame j belongs to the source instant j × source ÷ target: the result is not delayed. The track service
 // calls it before playback when the output device runs at another rate than the loaded track.
 

@@ -13,6 +13,8 @@ namespace {
 // Output frames asked of libsoxr per call; it takes in about as many source frames at a time, so the work
 // stays in the caches.
 constexpr std::size_t kFramesPerSoxrCall = 16384;
+// Frames of silence a call takes; a small block, fed over and over.
+constexpr std::size_t kSilenceFrames = 1024;
 
 struct SoxrDeleter {
     void operator()(soxr_t soxr) const { soxr_delete(soxr); }
@@ -25,12 +27,14 @@ class SegmentInput {
 public:
     static SegmentInput audio(const ResampleSource& source) {
         return SegmentInput(source.samples.data(), source.channels, source.samples.size() / source.channels, 1,
-                            source.planar);
+                            source.planar, kFramesPerSoxrCall);
     }
-    // `silence` holds at least as many frames as one call takes.
-    static SegmentInput quiet(const ResampleSource& source, const std::vector<float>& silence) {
-        return SegmentInput(silence.data(), source.channels, 0, 0, source.planar);
+    // `silence` holds kSilenceFrames frames of every channel.
+    static SegmentInput quiet(const ResampleSource& source, std::span<const float> silence) {
+        return SegmentInput(silence.data(), source.channels, 0, 0, source.planar, kSilenceFrames);
     }
+
+    std::size_t frames_per_call() const { return frames_per_call_; }
 
     // The input from frame `at` on, as libsoxr takes it.
     soxr_in_t at(std::uint64_t at) {
@@ -42,14 +46,20 @@ public:
 
 private:
     SegmentInput(const float* samples, std::size_t channels, std::size_t channel_stride, std::size_t step,
-                 bool planar)
-        : samples_(samples), channels_(channels), channel_stride_(channel_stride), step_(step), planar_(planar) {}
+                 bool planar, std::size_t frames_per_call)
+        : samples_(samples),
+          channels_(channels),
+          channel_stride_(channel_stride),
+          step_(step),
+          planar_(planar),
+          frames_per_call_(frames_per_call) {}
 
     const float* samples_;
     std::size_t channels_;
     std::size_t channel_stride_;  // from one channel's array to the next when planar
     std::size_t step_;            // 1 for audio, 0 for silence, which is the same frames over and over
     bool planar_;
+    std::size_t frames_per_call_;
     std::array<const float*, 2> planes_{};
 };
 
@@ -62,7 +72,7 @@ public:
           dropping_(segment.skipped_output),
           next_(output.data() + segment.output_begin * channels),
           wanted_(segment.output_end - segment.output_begin),
-          scratch_(segment.skipped_output == 0 ? 0 : kFramesPerSoxrCall * channels) {}
+          scratch_(std::min<std::uint64_t>(segment.skipped_output, kFramesPerSoxrCall) * channels) {}
 
     bool complete() const { return dropping_ == 0 && wanted_ == 0; }
 
@@ -93,7 +103,8 @@ private:
 soxr_error_t feed(soxr_t soxr, SegmentInput& input, std::uint64_t begin, std::uint64_t end, SegmentOutput& output) {
     while (begin < end && !output.complete()) {
         std::size_t used = 0, done = 0;
-        const std::size_t frames = static_cast<std::size_t>(std::min<std::uint64_t>(end - begin, kFramesPerSoxrCall));
+        const std::size_t frames =
+            static_cast<std::size_t>(std::min<std::uint64_t>(end - begin, input.frames_per_call()));
         if (soxr_error_t error =
                 soxr_process(soxr, input.at(begin), frames, &used, output.room(), output.room_frames(), &done)) {
             return error;
@@ -138,7 +149,7 @@ std::optional<std::string> convert_segment(const ResampleSource& source, std::ui
     if (!soxr) return std::string("resampler could not be set up");
 
     SegmentOutput out(channels, segment, output);
-    const std::vector<float> silence(kFramesPerSoxrCall * channels, 0.0f);
+    const std::array<float, kSilenceFrames * 2> silence{};
     SegmentInput quiet = SegmentInput::quiet(source, silence);
     SegmentInput audio = SegmentInput::audio(source);
     error = feed(soxr.get(), quiet, 0, segment.leading_silence, out);

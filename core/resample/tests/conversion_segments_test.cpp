@@ -7,9 +7,9 @@
 namespace veltrane {
 namespace {
 
-// The segments tile the output in order; every stream starts on the grid where a source frame and an
-// output frame meet, a whole lead-in before the stretch it keeps, and is fed past that stretch (or to the
-// end of the audio); only the last one flushes the end of the audio.
+// The segments tile the output in order, in about equal shares; every stream starts on the grid where a
+// source frame and an output frame meet, a whole lead-in before the stretch it keeps, and is fed past that
+// stretch (or to the end of the audio); only the last one flushes the end of the audio.
 TEST(ConversionSegments, TileTheOutputFromStreamsStartedOnTheGrid) {
     struct Case {
         uint32_t source_rate;
@@ -18,10 +18,11 @@ TEST(ConversionSegments, TileTheOutputFromStreamsStartedOnTheGrid) {
         std::size_t segments;
     };
     const Case cases[] = {
-        {44100, 48000, 1000, 1},            {44100, 48000, 1'000'000, 1},     // shorter than 1.25 segments
-        {44100, 48000, 44100 * 300, 14},    {96000, 44100, 96000 * 600, 25},  //
-        {8000, 384000, 8000 * 60, 22},      {384000, 8000, 384000 * 300, 3},  //
-        {44100, 47999, 44100 * 60, 3},
+        {44100, 48000, 1000, 1},            {44100, 48000, 900'000, 1},       // shorter than kSplitOutputFrames
+        {44100, 48000, 1'000'000, 2},       {44100, 48000, 44100 * 300, 2},   //
+        {96000, 44100, 96000 * 600, 2},     {8000, 384000, 8000 * 60, 2},     //
+        {384000, 8000, 384000 * 300, 2},    {44100, 47999, 44100 * 60, 2},    //
+        {44101, 96000, 44101 * 30, 1},  // long, but its grid (64 s) has no point near the middle
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.source_rate << " → " << c.target_rate << ", " << c.frames);
@@ -33,6 +34,10 @@ TEST(ConversionSegments, TileTheOutputFromStreamsStartedOnTheGrid) {
             const ConversionSegment& s = segments[i];
             EXPECT_EQ(s.output_begin, covered);
             EXPECT_LT(s.output_begin, s.output_end);
+            // A long piece is shared about evenly.
+            if (segments.size() > 1) {
+                EXPECT_GE(3 * (s.output_end - s.output_begin), output_frames);
+            }
             covered = s.output_end;
             EXPECT_EQ(s.last, i + 1 == segments.size());
             EXPECT_LE(s.feed_end, c.frames);

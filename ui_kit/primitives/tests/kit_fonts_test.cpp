@@ -93,8 +93,9 @@ TEST_F(KitFonts, FallbackPicksTheFirstFontWhoseFcQueryCharsetHoldsTheCharacter) 
 }
 
 // The glyphs hb-shape gives the text in one face of the system's CJK collection: the outside reference.
+// hb-shape reads its text argument in the locale's encoding, so it runs in a UTF-8 locale whatever the caller's.
 std::vector<uint32_t> hb_shape_glyphs(int face, const std::string& text) {
-    const std::string command = "hb-shape --face-index=" + std::to_string(face) +
+    const std::string command = "LC_ALL=C.UTF-8 hb-shape --face-index=" + std::to_string(face) +
                                 " --no-glyph-names --no-positions --no-clusters '" + kSystemCjk + "' '" + text + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;

@@ -12,6 +12,7 @@ namespace veltrane::raster::llvmpipe {
 
 std::unique_ptr<SurfacelessGl> SurfacelessGl::open(std::string& error) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);  // the comparison leaves no shader cache in the caller's HOME
     const auto get_platform_display =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (!get_platform_display) {

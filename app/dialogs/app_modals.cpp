@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/dialogs/welcome_screen.h"
-#include "app/shell/picker/dialog_request.h"
+#include "app/state/dialog_kind.h"
+#include "app/text/app_catalog.h"
 #include "app/views/preferences/preset_name_sheet.h"
 #include "base/version.h"
 #include "ui_kit/dialogs/error/error_event_sheet.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/dialogs/dialog_layout.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/studio/settings_sheet_body.h"

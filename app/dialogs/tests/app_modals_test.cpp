@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/dialog_request.h"
 #include "app/shell/studio_app.h"
 #include "app/shell/ui_actions.h"
 #include "app/state/library_key.h"
 #include "app/testing/studio_fakes.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/page/studio_page.h"
 #include "app/shell/picker/chooser_backend.h"
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/studio_app.h"
@@ -16,7 +17,6 @@
 #include "app/shell/tests/io_worker_double.h"
 #include "app/shell/ui_actions.h"
 #include "app/state/studio_palette.h"
-#include "app/views/studio_page.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/theme/theme_lookup.h"
 

@@ -1,7 +1,7 @@
 #include "app/views/commands/studio_commands.h"
 
-#include "app/shell/picker/dialog_request.h"
-#include "app/views/controls/view_utilities.h"
+#include "app/state/dialog_kind.h"
+#include "app/views/common/view_utilities.h"
 #include "core/mixbus/patch.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/context.h"

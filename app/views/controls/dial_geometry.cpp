@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state/stage_tab_state.h"
 #include "app/views/controls/parameter_display.h"
-#include "app/views/plot/stage_tab_state.h"
 
 namespace veltrane {
 namespace {

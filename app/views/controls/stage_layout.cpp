@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "app/views/plot/stage_tab_state.h"
+#include "app/state/stage_tab_state.h"
 #include "base/check.h"
 
 namespace veltrane {

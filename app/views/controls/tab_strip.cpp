@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
 #include "app/state/studio_view.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
+#include "app/views/common/fit_widths.h"
+#include "app/views/common/widget_access.h"
 #include "app/views/controls/dial_colours.h"
-#include "app/views/controls/fit_widths.h"
-#include "app/views/controls/widget_access.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/context.h"
 #include "toolkit/paint/painter.h"

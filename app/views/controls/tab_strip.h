@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "app/state/stage_tab_state.h"
 #include "app/state/ui_action.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 

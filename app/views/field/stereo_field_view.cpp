@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/slider_access.h"
+#include "app/views/common/widget_access.h"
 #include "app/views/field/field_texts.h"
-#include "app/views/controls/widget_access.h"
+#include "app/views/field/fold_down_layout.h"
 #include "app/views/field/stereo_layout.h"
-#include "app/views/fold/fold_down_layout.h"
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/slider_access.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/ui/tooltip.h"

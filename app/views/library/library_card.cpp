@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/components/copy/text_line.h"
+#include "app/views/common/text_line.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"

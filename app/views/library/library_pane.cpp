@@ -3,9 +3,9 @@
 #include <array>
 #include <functional>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
 #include "app/state/studio_palette.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
 #include "app/views/library/assist_card.h"
 #include "app/views/library/library_card.h"
 #include "app/views/library/library_header.h"

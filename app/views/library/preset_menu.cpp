@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/popup.h"
 #include "ui_kit/menu/menu_navigation.h"
 #include "ui_kit/menu/menu_row.h"

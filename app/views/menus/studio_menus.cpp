@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/shell/picker/dialog_request.h"
-#include "app/views/listen/listen_chips.h"
-#include "app/views/meters/level_adjust.h"
+#include "app/state/dialog_kind.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/level_adjust.h"
+#include "app/views/common/listen_modes.h"
 #include "core/mixbus/patch.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"

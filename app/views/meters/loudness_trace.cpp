@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/meter_pieces.h"
 #include "app/views/meters/meter_colours.h"
-#include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_widgets.h"
 #include "studio_kit/components/analysis/loudness_history.h"
 #include "toolkit/ui/rect_ops.h"

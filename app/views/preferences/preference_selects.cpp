@@ -4,7 +4,7 @@
 #include <array>
 #include <iterator>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "studio_kit/components/analysis/option_words.h"
 #include "toolkit/ui/tooltip.h"

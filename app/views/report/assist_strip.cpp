@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/text_line.h"
-#include "app/shell/studio_state.h"
-#include "app/views/controls/button_measure.h"
-#include "app/views/controls/fit_widths.h"
-#include "app/views/plot/stage_tab_state.h"
-#include "app/views/report/report_colours.h"
+#include "app/state/page_state.h"
+#include "app/state/stage_tab_state.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/fit_widths.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/text_line.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"

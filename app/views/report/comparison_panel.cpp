@@ -3,13 +3,13 @@
 #include <string>
 #include <variant>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
-#include "app/shell/studio_state.h"
-#include "app/views/controls/button_measure.h"
+#include "app/state/page_state.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/text_line.h"
 #include "app/views/report/comparison_stats.h"
-#include "app/views/report/report_colours.h"
 #include "app/views/timeline/play_time.h"
 #include "engine/service/comparison_worker.h"
 #include "toolkit/text/utf8.h"

@@ -6,9 +6,10 @@
 #include <span>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/text_line.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/report/report_pieces.h"
 #include "engine/service/comparison_worker.h"
 #include "studio_kit/components/analysis/paired_timeline.h"

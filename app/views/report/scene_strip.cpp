@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
-#include "app/views/report/report_colours.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/text_line.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/report/report_pieces.h"
-#include "studio_kit/components/analysis/kit_colour.h"
 #include "base/numbers.h"
+#include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"

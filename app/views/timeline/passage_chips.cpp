@@ -1,8 +1,8 @@
 #include "app/views/timeline/passage_chips.h"
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/toolkit_adapters.h"
-#include "app/views/controls/button_measure.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/toolkit_adapters.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/theme/theme_lookup.h"

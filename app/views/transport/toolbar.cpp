@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "app/views/commands/studio_commands.h"
-#include "app/views/controls/button_measure.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/toolbar_buttons.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/listen/listen_controls.h"
-#include "app/views/studio/toolbar_buttons.h"
 #include "app/views/transport/transport_bar.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/icons/icon_id.h"

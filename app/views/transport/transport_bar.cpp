@@ -1,7 +1,7 @@
 #include "app/views/transport/transport_bar.h"
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/controls/button_measure.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/listen/listen_controls.h"
 #include "app/views/timeline/passage_chips.h"

@@ -8,11 +8,11 @@
 #include <atomic>
 #include <thread>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/open_file_dialog.h"
 #include "app/shell/picker/portal_backend.h"
 #include "app/shell/picker/system_dialogs.h"
 #include "app/shell/studio_state.h"
+#include "app/text/app_catalog.h"
 #include "engine/service/audition_session.h"
 #include "platform/desktop/tests/fake_file_chooser_portal.h"
 #include "platform/desktop/tests/private_session_bus.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/meters/level_adjust.h"
+#include "app/views/common/level_adjust.h"
 #include "core/mixbus/patch.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/testing/harness.h"

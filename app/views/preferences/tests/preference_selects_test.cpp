@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "app/views/preferences/preference_selects.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -117,8 +117,4 @@ TitleBrand application_title_brand(const toolkit::Ui& region, std::span<const st
     return with_brand_style(std::move(brand), font, kApplicationBrandColour);
 }
 
-toolkit::Response show_title_element(toolkit::Ui& region, std::span<const std::string> menu_titles) {
-    return show_title_brand(region, application_title_brand(region, menu_titles));
-}
-
 }  // namespace veltrane

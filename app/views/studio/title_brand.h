@@ -40,7 +40,4 @@ toolkit::Response show_title_brand(toolkit::Ui& region, const TitleBrand& brand)
 // plus 14, one point between titles) and 18 more.
 TitleBrand application_title_brand(const toolkit::Ui& region, std::span<const std::string> menu_titles);
 
-// The program's brand shown for `menu_titles` (`application_title_brand`), as the title bar draws it.
-toolkit::Response show_title_element(toolkit::Ui& region, std::span<const std::string> menu_titles);
-
 }  // namespace veltrane

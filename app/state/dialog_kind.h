@@ -6,7 +6,6 @@
 
 namespace veltrane {
 
-// What a file dialog was opened for; the values travel as the byte of the OpenDialog action.
 enum class DialogKind : uint8_t {
     ExportWav16 = 0,
     ExportWav24 = 1,

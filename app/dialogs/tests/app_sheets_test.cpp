@@ -63,7 +63,11 @@ struct SheetsRig : ui_kit::testing::SheetScreen {
 };
 
 TEST(ExportSheet, EachBitDepthOpensTheExportDialogAndClosesTheSheet) {
-    const std::pair<const char*, uint8_t> depths[] = {{"16-bit", 0}, {"24-bit", 1}, {"32-bit float", 2}};
+    const std::pair<const char*, DialogKind> depths[] = {
+        {"16-bit", DialogKind::ExportWav16},
+        {"24-bit", DialogKind::ExportWav24},
+        {"32-bit float", DialogKind::ExportWavFloat32},
+    };
     for (const auto& [label, depth] : depths) {
         SheetsRig rig;
         rig.settle();

@@ -14,9 +14,6 @@
 
 namespace veltrane {
 
-// The kind of the byte 0 to 8; none for any other byte.
-std::optional<DialogKind> dialog_kind_from_byte(uint8_t value);
-
 // The fixed parts of a kind: its English title (an application catalogue key), its extensions and whether
 // it saves.
 struct DialogKindSpec {

@@ -90,7 +90,7 @@ struct StudioWithChooser {
         state().page.export_open = true;
         settle();
         const UiActions pushed = frame(tt::click(centre_of("16-bit")));
-        ASSERT_EQ(pushed, (UiActions{ui_action::OpenDialog{0}}));
+        ASSERT_EQ(pushed, (UiActions{ui_action::OpenDialog{DialogKind::ExportWav16}}));
         run_ui_action(state(), harness.context(), pushed.front());
         ASSERT_TRUE(state().dialogs.pending());
         settle();

@@ -51,7 +51,7 @@ void draw_assist_progress(toolkit::Ui& ui, const StudioView& view, const Rect& s
     toolkit::Ui buttons = ui.child(row, toolkit::Layout::right_to_left(toolkit::Align::Center));
     ui_kit::ButtonSpec cancel;
     cancel.label = std::string(translate_app_text(view.language, "Cancel"));
-    cancel.leading_icon = static_cast<ui_kit::IconId>(76);
+    cancel.leading_icon = ui_kit::IconId::Close;
     if (ui_kit::show_button(buttons, cancel).clicked) actions.push_back(ui_action::CloseMixAssist{});
 
     const float left = row.min.x;
@@ -65,7 +65,7 @@ void draw_assist_progress(toolkit::Ui& ui, const StudioView& view, const Rect& s
     if (!ui.is_visible()) return;
 
     const toolkit::Painter painter = ui.painter();
-    ui_kit::paint_icon(static_cast<ui_kit::IconId>(102), painter,
+    ui_kit::paint_icon(ui_kit::IconId::Waveform, painter,
                        Rect::from_min_size({left + 15.0f - 8.5f, cy - 8.5f}, {17.0f, 17.0f}), colours.accent);
     layout_text_line(painter, {{left + 32.0f, strip.min.y}, {right - 6.0f, strip.max.y}},
                      toolkit::Align2::left_center(), text, 12.0f, colours.strong);

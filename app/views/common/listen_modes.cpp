@@ -3,10 +3,10 @@
 namespace veltrane {
 
 const std::array<ListenModeRow, 4> kListenModes{{
-    {"Stereo", 0, ui_kit::icon_by_code(121)},
-    {"Mono", 1, ui_kit::icon_by_code(122)},
-    {"Sides", 2, ui_kit::icon_by_code(101)},
-    {"Delta", kListenModeDelta, ui_kit::icon_by_code(102)},
+    {"Stereo", 0, ui_kit::IconId::Headphones},
+    {"Mono", 1, ui_kit::IconId::Speaker},
+    {"Sides", 2, ui_kit::IconId::SlidersHorizontal},
+    {"Delta", kListenModeDelta, ui_kit::IconId::Waveform},
 }};
 
 const ListenModeRow& listen_mode_row(uint8_t mode) {

@@ -23,7 +23,7 @@ namespace {
 
 using toolkit::Rect;
 
-constexpr uint8_t kResetIcon = 93;
+constexpr ui_kit::IconId kResetIcon = ui_kit::IconId::RotateClockwise;
 constexpr float kResetSide = 28.0f;
 
 bool drawn_in_overview_look(uint8_t tab, uint32_t id) {
@@ -53,7 +53,7 @@ void reset_button(toolkit::Ui& area, const StudioView& view, UiActions& actions,
                       {centre.x + kResetSide / 2.0f, centre.y + kResetSide / 2.0f}};
     toolkit::Ui button_area = area.child(square, toolkit::Layout::top_down(), "reset");
     ui_kit::IconButtonOptions options;
-    options.glyph = static_cast<ui_kit::IconId>(kResetIcon);
+    options.glyph = kResetIcon;
     options.size = ui_kit::IconButtonSize::Medium;
     options.label = std::string(translate_app_text(view.language, "Reset"));
     if (ui_kit::icon_button(button_area, options).clicked) {

@@ -76,9 +76,9 @@ FieldSource field_source(const StudioView& view) {
 
 std::array<ui_kit::Segment, 2> listen_segment_items(ui_kit::LanguageCode language, float width) {
     const bool icons = width >= kIconSwitchWidth;
-    const auto icon = [&](int id) { return static_cast<ui_kit::IconId>(icons ? id : ui_kit::kNoIcon); };
-    return {ui_kit::Segment{page_text(language, "Stereo"), icon(121), true},
-            ui_kit::Segment{page_text(language, "Mono"), icon(122), true}};
+    const auto icon = [&](ui_kit::IconId id) { return icons ? id : ui_kit::kNoIconId; };
+    return {ui_kit::Segment{page_text(language, "Stereo"), icon(ui_kit::IconId::Headphones), true},
+            ui_kit::Segment{page_text(language, "Mono"), icon(ui_kit::IconId::Speaker), true}};
 }
 
 void width_accessibility_info(toolkit::Ui& ui, const toolkit::Response& response, float width,

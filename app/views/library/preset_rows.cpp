@@ -21,8 +21,8 @@ namespace {
 using toolkit::Color32;
 using ColourPair = std::pair<Color32, Color32>;
 
-constexpr uint8_t kStarIcon = 218;
-constexpr uint8_t kPresetOptionsIcon = 18;
+constexpr ui_kit::IconId kStarIcon = ui_kit::IconId::Star;
+constexpr ui_kit::IconId kPresetOptionsIcon = ui_kit::IconId::MoreHorizontal;
 
 // The studio palette's colours, by the theme's dark flag: rows keep the studio's own hues even where the
 // installed kit theme differs.

@@ -71,11 +71,11 @@ ui_kit::ButtonSpec listen_mode_selector(const toolkit::Ui& region, const StudioV
 }
 
 ui_kit::ButtonSpec bypass_toggle(const StudioView& view, bool dark) {
-    return compact_chip(view.language, "Bypass", ui_kit::icon_by_code(211), bypass_on(view), bypass_accent(dark));
+    return compact_chip(view.language, "Bypass", ui_kit::IconId::Power, bypass_on(view), bypass_accent(dark));
 }
 
 ui_kit::ButtonSpec match_level_toggle(const StudioView& view, bool dark) {
-    return compact_chip(view.language, "Match level", ui_kit::icon_by_code(100), loudness_matched(view), match_level_accent(dark));
+    return compact_chip(view.language, "Match level", ui_kit::IconId::SlidersVertical, loudness_matched(view), match_level_accent(dark));
 }
 
 std::string format_match_gain(ui_kit::LanguageCode language, float gain_db) {

@@ -99,7 +99,7 @@ void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, const Listen
 void transport_listen_group(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
                             UiActions& actions, ListenLayout layout) {
     if (view.job_active) {
-        if (toolbar_icon(row, view.language, "Cancel", static_cast<ui_kit::IconId>(76), false).clicked)
+        if (toolbar_icon(row, view.language, "Cancel", ui_kit::IconId::Close, false).clicked)
             actions.push_back(ui_action::CancelJob{});
     }
     listen_controls(row, view, chips, page, actions, layout);

@@ -19,7 +19,7 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr auto kResetMetersIcon = static_cast<ui_kit::IconId>(93);
+constexpr auto kResetMetersIcon = ui_kit::IconId::RotateClockwise;
 
 std::optional<size_t> hovered_frame(const toolkit::Response& trace, const Rect& rect, const Rect& reset, size_t n) {
     if (!trace.hovered || !trace.interact_pointer_pos) return std::nullopt;

@@ -114,7 +114,7 @@ void depth_buttons(toolkit::Ui& row, const StudioView& view, StageTabState& tabs
         }
     }
     if (strip_icon_button(row, kOpenReferenceIcon, app_text(language, "Open reference"), false).clicked) {
-        actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::Reference)});
+        actions.push_back(ui_action::OpenDialog{DialogKind::Reference});
     }
 }
 

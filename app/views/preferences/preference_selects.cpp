@@ -17,7 +17,7 @@ namespace {
 constexpr std::array<std::string_view, 10> kLanguageNames = {
     "English", "简体中文", "繁體中文", "日本語", "한국어", "Deutsch", "Français", "Español", "Português", "Русский"};
 
-constexpr auto kUnavailableIcon = static_cast<ui_kit::IconId>(133);
+constexpr auto kUnavailableIcon = ui_kit::IconId::Warning;
 
 ui_kit::SelectOptions preference_description(std::string_view id_text, toolkit::WidgetId parent, float width) {
     ui_kit::SelectOptions description;
@@ -28,7 +28,7 @@ ui_kit::SelectOptions preference_description(std::string_view id_text, toolkit::
     return description;
 }
 
-ui_kit::SelectOption labelled_select(std::string label, ui_kit::IconId icon = static_cast<ui_kit::IconId>(ui_kit::kNoIcon)) {
+ui_kit::SelectOption labelled_select(std::string label, ui_kit::IconId icon = ui_kit::kNoIconId) {
     ui_kit::SelectOption option;
     option.label = std::move(label);
     option.icon = icon;

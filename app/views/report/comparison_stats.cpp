@@ -71,7 +71,7 @@ void paint_stats_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Leg
     const Color32 name_colour = legend.highlighted ? legend.colour : colours.secondary;
     float name_x = x;
     if (legend.highlighted) {
-        ui_kit::paint_icon(static_cast<ui_kit::IconId>(121), painter,
+        ui_kit::paint_icon(ui_kit::IconId::Headphones, painter,
                            Rect::from_min_size({x + 7.0f - 6.5f, name_y - 6.5f}, {13.0f, 13.0f}), legend.colour);
         name_x = x + 18.0f;
     }

@@ -114,11 +114,13 @@ TEST(DialogRequest, DefaultNames) {
 }
 
 TEST(DialogRequest, EveryKindBuildsInEveryLanguage) {
-    for (uint8_t byte = 0; byte < 10; ++byte) {
-        const std::optional<DialogKind> kind = dialog_kind_from_byte(byte);
-        ASSERT_EQ(kind.has_value(), byte <= 8) << int(byte);
-        if (!kind) continue;
-        const DialogKindSpec spec = dialog_kind_spec(*kind);
+    constexpr DialogKind kEveryDialogKind[] = {
+        DialogKind::ExportWav16, DialogKind::ExportWav24, DialogKind::ExportWavFloat32,
+        DialogKind::OpenAudio,   DialogKind::OpenProject, DialogKind::SaveProject,
+        DialogKind::Reference,   DialogKind::LoadPreset,  DialogKind::SavePreset,
+    };
+    for (const DialogKind kind : kEveryDialogKind) {
+        const DialogKindSpec spec = dialog_kind_spec(kind);
         for (LanguageCode code = English; code <= Russian; ++code) {
             const std::string_view title = translate_app_text(code, spec.title);
             const DialogRequest request = validated_dialog_request(title, spec.extensions, std::nullopt);

@@ -338,10 +338,18 @@ TEST(ControlsPane, ANarrowStripStrikesThroughStagesThatAreOffAndTheNarrowestShow
 }
 
 TEST(ControlsPane, TabIcons) {
-    const uint8_t icons[] = {100, 103, 43, 177, 228, 169, 183};
+    const ui_kit::IconId icons[] = {
+        ui_kit::IconId::SlidersVertical,
+        ui_kit::IconId::LevelBars,
+        ui_kit::IconId::Layers,
+        ui_kit::IconId::Activity,
+        ui_kit::IconId::Flame,
+        ui_kit::IconId::Broadcast,
+        ui_kit::IconId::Gauge,
+    };
     for (size_t position = 0; position < 7; ++position) {
         EXPECT_EQ(tab_icon(position, true), icons[position]);
-        EXPECT_EQ(tab_icon(position, false), 211);
+        EXPECT_EQ(tab_icon(position, false), ui_kit::IconId::Power);
     }
 }
 

@@ -180,7 +180,7 @@ TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
     open.show();
     EXPECT_EQ(open.button("Close"), nullptr);
     open.click("Open reference");
-    EXPECT_EQ(open.actions, (UiActions{ui_action::OpenDialog{6}}));
+    EXPECT_EQ(open.actions, (UiActions{ui_action::OpenDialog{DialogKind::Reference}}));
 }
 
 TEST(PlotTabStrip, ReferenceButtonsCloseMatchAndName) {

@@ -116,7 +116,7 @@ TEST(PreferenceSelects, DeviceOptionsAndChoices) {
         run.choose(c.choice);
         EXPECT_EQ(device, c.after) << c.choice;
     }
-    EXPECT_EQ(device_options(German, "Old Card", {}).back().icon, static_cast<ui_kit::IconId>(133));
+    EXPECT_EQ(device_options(German, "Old Card", {}).back().icon, ui_kit::IconId::Warning);
 }
 
 TEST(PreferenceSelects, LanguageQueuesOnlyARealChange) {

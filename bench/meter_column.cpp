@@ -11,9 +11,9 @@
 
 #include "app/shell/decor_fonts.h"
 #include "app/shell/studio_state.h"
+#include "app/state/stage_tab_state.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/meters/meter_column.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "bench/harness_frames.h"
 #include "engine/service/live_view_state.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -9,12 +9,12 @@
 
 #include <chrono>
 
-#include "app/views/meters/meter_pieces.h"
+#include "app/views/common/meter_pieces.h"
+#include "bench/harness_frames.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "studio_kit/components/instrument/knob_cap_texture.h"
 #include "studio_kit/components/instrument/rack_material.h"
-#include "bench/harness_frames.h"
 
 namespace {
 

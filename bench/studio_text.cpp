@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/studio_numbers.h"
 
 namespace veltrane {
 namespace {

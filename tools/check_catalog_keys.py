@@ -24,7 +24,7 @@ import re
 import sys
 
 CATALOGUES = {
-    "app": ("app/components/copy/app_texts/en.txt", True),
+    "app": ("app/text/app_texts/en.txt", True),
     "kit": ("ui_kit/i18n/kit_texts/en.txt", False),
     "update": ("update/ui/update_texts/en.txt", False),
 }

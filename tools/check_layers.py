@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Checks that every project include points down the tree's order of layers.
+"""Checks that every project include points down the tree's order of layers, and down app/'s own order.
 
 Reads each `#include "folder/..."` of the C and C++ sources below the root and fails, naming the file, the
-line and the two layers, when a file includes from a folder its own layer must not use. Exit status 0 when
-every include is allowed, 1 when one is not, 2 on a usage error.
+line and the two layers, when a file includes from a folder its own layer must not use. Inside app/ the
+same holds for its folders (state and text at the bottom, the shell on top; see app/README.md), and every
+include cycle between app/'s folders is listed with the includes that close it. Exit status 0 when every
+include is allowed, 1 when one is not, 2 on a usage error.
 
     check_layers.py [ROOT]
 """
@@ -33,9 +35,25 @@ TOP = {"bench", "tools", "tests"}
 TEST_ONLY_FOLDERS = {"tests", "testing", "fuzz", "llvmpipe"}
 TEST_ONLY_EXTRA = {"tools"}
 
+# app/'s folders, bottom to top: a folder may include from the folders of a lower rank. Views may also include
+# other views, as long as no two views include each other, directly or round a cycle. Test-only code is free.
+APP_RANKS = {
+    "app/state": 0,
+    "app/text": 1,
+    "app/notices": 1,
+    "app/views/common": 2,
+    "app/views/*": 3,
+    "app/dialogs": 4,
+    "app/page": 5,
+    "app/shell": 6,
+    "app": 7,
+}
+VIEWS_RANK = APP_RANKS["app/views/*"]
+
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
 SKIPPED_DIRS = {"build", ".git"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+APP_INCLUDE = re.compile(r'^\s*#\s*include\s+"(app/[^"]+)"')
 
 
 def is_test_only(parts):
@@ -71,6 +89,98 @@ def violations(root):
                         yield os.path.relpath(path, root), number, own, target
 
 
+def app_folder(path):
+    """The folder of app/'s order that a path below app/ belongs to: app/views/<view> for a view, the shell
+    with its subfolders, else the first folder below app/ (app itself for a file at its top)."""
+    parts = path.split("/")[:-1]
+    if parts[:2] == ["app", "views"] and len(parts) >= 3:
+        return "/".join(parts[:3])
+    return "/".join(parts[:2])
+
+
+def app_rank(folder):
+    if folder.startswith("app/views/") and folder != "app/views/common":
+        return VIEWS_RANK
+    return APP_RANKS.get(folder)
+
+
+def app_includes(root):
+    """Yields (relative path, line number, own folder, included folder) for every include of one of app/'s
+    folders by a product file of another."""
+    app_root = os.path.join(root, "app")
+    for folder, dirs, files in os.walk(app_root):
+        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and d not in TEST_ONLY_FOLDERS)
+        for name in sorted(files):
+            if not name.endswith(SOURCE_SUFFIXES):
+                continue
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, root).replace(os.sep, "/")
+            own = app_folder(rel)
+            with open(path, encoding="utf-8", errors="replace") as source:
+                for number, line in enumerate(source, 1):
+                    match = APP_INCLUDE.match(line)
+                    if match:
+                        target = app_folder(match.group(1))
+                        if target != own:
+                            yield rel, number, own, target
+
+
+def app_violations(root):
+    """Messages for includes against app/'s order and for include cycles between its folders."""
+    messages = []
+    edges = {}
+    for path, number, own, target in app_includes(root):
+        edges.setdefault(own, {}).setdefault(target, []).append(f"{path}:{number}")
+        own_rank, target_rank = app_rank(own), app_rank(target)
+        for folder, rank in ((own, own_rank), (target, target_rank)):
+            if rank is None:
+                messages.append(f"{path}:{number}: folder '{folder}' has no place in app's order (check_layers.py)")
+        if own_rank is None or target_rank is None:
+            continue
+        if target_rank > own_rank or (target_rank == own_rank and own_rank != VIEWS_RANK):
+            messages.append(f"{path}:{number}: folder '{own}' must not include from folder '{target}'")
+    for cycle in include_cycles(edges):
+        messages.append("include cycle between " + ", ".join(cycle) + ":")
+        for own in cycle:
+            for target in cycle:
+                places = edges.get(own, {}).get(target, [])
+                if places:
+                    more = f" (and {len(places) - 1} more)" if len(places) > 1 else ""
+                    messages.append(f"    {places[0]}: '{own}' includes from '{target}'{more}")
+    return sorted(set(messages), key=messages.index)
+
+
+def include_cycles(edges):
+    """The groups of two or more folders that reach each other through includes (Tarjan's components)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+
+    def visit(node):
+        index[node] = low[node] = len(index)
+        stack.append(node)
+        on_stack.add(node)
+        for nxt in sorted(edges.get(node, {})):
+            if nxt not in index:
+                visit(nxt)
+                low[node] = min(low[node], low[nxt])
+            elif nxt in on_stack:
+                low[node] = min(low[node], index[nxt])
+        if low[node] == index[node]:
+            group = []
+            while True:
+                member = stack.pop()
+                on_stack.discard(member)
+                group.append(member)
+                if member == node:
+                    break
+            if len(group) > 1:
+                found.append(sorted(group))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return sorted(found)
+
+
 def main(argv):
     if len(argv) > 2:
         print(__doc__, file=sys.stderr)
@@ -79,7 +189,10 @@ def main(argv):
     found = list(violations(root))
     for path, number, own, target in found:
         print(f"{path}:{number}: layer '{own}' must not include from layer '{target}'")
-    return 1 if found else 0
+    inner = app_violations(root) if os.path.isdir(os.path.join(root, "app")) else []
+    for message in inner:
+        print(message)
+    return 1 if found or inner else 0
 
 
 if __name__ == "__main__":

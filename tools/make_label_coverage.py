@@ -36,7 +36,7 @@ def main(argv):
         rows.append('        {"%s", U"%s"},' % (key, text))
     with open(argv[1], "w", encoding="utf-8") as out:
         out.write("// Written by tools/make_label_coverage.py from the decorative font files.\n")
-        out.write('#include "app/views/labels/label_coverage.h"\n\n#include <array>\n#include <utility>\n\n')
+        out.write('#include "app/views/common/label_coverage.h"\n\n#include <array>\n#include <utility>\n\n')
         out.write("namespace veltrane {\n\nstd::u32string_view label_coverage(std::string_view key) {\n")
         out.write("    static constexpr std::array<std::pair<std::string_view, std::u32string_view>, %d> kLists = {{\n"
                   % len(rows))

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/dialogs/welcome_screen.h"
-#include "app/shell/picker/dialog_request.h"
+#include "app/state/dialog_kind.h"
+#include "app/text/app_catalog.h"
 #include "app/views/preferences/preset_name_sheet.h"
 #include "base/version.h"
 #include "ui_kit/dialogs/error/error_event_sheet.h"
@@ -14,8 +14,6 @@ namespace veltrane {
 namespace {
 
 constexpr std::string_view kUnsavedMark = "  \u2022";
-constexpr uint8_t kUnsavedForQuitting = 0;
-constexpr uint8_t kUnsavedForOpening = 1;
 
 void show_failure(toolkit::Context& ctx, AppModalFrame& frame, const ModalPresenters& presenters) {
     ui_kit::FailureSheetSpec spec;
@@ -32,7 +30,8 @@ void show_unsaved_prompt(toolkit::Context& ctx, AppModalFrame& frame, const Moda
     const StudioView& view = frame.view;
     ui_kit::UnsavedChangesSheet sheet;
     sheet.id = toolkit::WidgetId::from_text("vlt.unsaved");
-    sheet.kind = frame.page.unsaved_prompt == UnsavedPrompt::ForQuit ? kUnsavedForQuitting : kUnsavedForOpening;
+    sheet.kind = frame.page.unsaved_prompt == UnsavedPrompt::ForQuit ? ui_kit::UnsavedQuestion::Closing
+                                                                        : ui_kit::UnsavedQuestion::Opening;
     sheet.name = kProductName;
     // The framed box names the document whose edits are at stake, marked unsaved; a nameless one shows the
     // mark alone.
@@ -67,7 +66,7 @@ void show_welcome(toolkit::Context& ctx, AppModalFrame& frame, const ModalPresen
         case ui_kit::kStartAction: {
             const DialogKind kind =
                 outcome.payload == kWelcomeOpenProject ? DialogKind::OpenProject : DialogKind::OpenAudio;
-            frame.actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(kind)});
+            frame.actions.push_back(ui_action::OpenDialog{kind});
             break;
         }
         case ui_kit::kStartRecent: {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "app/dialogs/project_sheets.h"
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/studio/settings_sheet_body.h"

@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/notices/program_notices.h"
-#include "app/shell/studio_lines.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_lines.h"
 #include "app/views/preferences/product_links.h"
 #include "base/version.h"
 #include "ui_kit/dialogs/shortcuts/shortcuts_sheet.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/views/commands/studio_commands.h"
 #include "toolkit/context.h"

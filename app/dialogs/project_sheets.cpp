@@ -3,8 +3,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/dialogs/dialog_layout.h"
@@ -20,10 +21,10 @@ using ui_kit::ControlStyle;
 
 constexpr float kSheetWidth = 454.0f;
 constexpr float kSettingsWidth = 490.0f;
-constexpr ui_kit::IconId kExportIcon = static_cast<ui_kit::IconId>(64);
-constexpr ui_kit::IconId kSaveIcon = static_cast<ui_kit::IconId>(65);
-constexpr ui_kit::IconId kSettingsIcon = static_cast<ui_kit::IconId>(195);
-constexpr ui_kit::IconId kKeepIcon = static_cast<ui_kit::IconId>(131);
+constexpr ui_kit::IconId kExportIcon = ui_kit::IconId::FileExport;
+constexpr ui_kit::IconId kSaveIcon = ui_kit::IconId::Save;
+constexpr ui_kit::IconId kSettingsIcon = ui_kit::IconId::Settings;
+constexpr ui_kit::IconId kKeepIcon = ui_kit::IconId::Check;
 
 std::string text(ui_kit::LanguageCode language, std::string_view key) { return std::string(translate_app_text(language, key)); }
 
@@ -79,12 +80,16 @@ void show_export_body(Ui& region, toolkit::Vec2 spacing, ProjectSheetContext& co
     const ui_kit::LanguageCode language = context.view.language;
     toolkit::label(region, text(language, "Monitoring is excluded from the WAV."));
     region.horizontal([&](Ui& row) {
-        constexpr std::array<std::string_view, 3> kDepths{"16-bit", "24-bit", "32-bit float"};
-        for (uint8_t depth = 0; depth < kDepths.size(); ++depth) {
-            if (!ui_kit::show_button(row, sheet_button(text(language, kDepths[depth]), ControlStyle::Secondary)).clicked) {
+        constexpr std::array<std::pair<std::string_view, DialogKind>, 3> kDepths{{
+            {"16-bit", DialogKind::ExportWav16},
+            {"24-bit", DialogKind::ExportWav24},
+            {"32-bit float", DialogKind::ExportWavFloat32},
+        }};
+        for (const auto& [label, kind] : kDepths) {
+            if (!ui_kit::show_button(row, sheet_button(text(language, label), ControlStyle::Secondary)).clicked) {
                 continue;
             }
-            context.actions.push_back(ui_action::OpenDialog{depth});
+            context.actions.push_back(ui_action::OpenDialog{kind});
             context.page.export_open = false;
         }
     });

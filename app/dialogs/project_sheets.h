@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/studio/settings_sheet_body.h"
@@ -33,7 +33,7 @@ struct ProjectSheetContext {
 };
 
 // "Monitoring is excluded from the WAV." and the buttons "16-bit", "24-bit", "32-bit float": a click
-// pushes `OpenDialog` with the export kind 0, 1 or 2 and clears the page's export state.
+// pushes `OpenDialog` with the 16-bit, 24-bit or 32-bit float export kind and clears the page's export state.
 void show_export_body(toolkit::Ui& region, toolkit::Vec2 spacing, ProjectSheetContext& context);
 
 // "You’re previewing a mix.": "Keep this sound" copies whether the own version is the one playing into

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "base/version.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/shell/product_mark.h"

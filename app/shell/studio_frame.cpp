@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/page/studio_page.h"
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/studio_view_build.h"
 #include "app/shell/transport_actions.h"
@@ -9,7 +10,6 @@
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
 #include "app/state/studio_palette.h"
-#include "app/views/studio_page.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
 

@@ -5,8 +5,8 @@
 
 #include "app/shell/mix_assist_run.h"
 #include "app/shell/open_request.h"
-#include "app/shell/studio_lines.h"
 #include "app/state/studio_operations.h"
+#include "app/text/studio_lines.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/offline_render.h"
 

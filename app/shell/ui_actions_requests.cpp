@@ -25,9 +25,7 @@ void continue_pending_save(StudioState& app, ui_kit::LanguageCode language, bool
 namespace ui_action {
 
 void run(StudioState& app, toolkit::Context& ctx, const OpenDialog& action) {
-    const std::optional<DialogKind> kind = dialog_kind_from_byte(action.dialog);
-    if (!kind) return;
-    if (!open_file_dialog(app, *kind, studio_language(ctx))) app.audition.disarm_mix_assist();
+    if (!open_file_dialog(app, action.dialog, studio_language(ctx))) app.audition.disarm_mix_assist();
 }
 
 void run(StudioState& app, toolkit::Context& ctx, const Quit&) { request_open(app, ctx, open_request::Quit{}); }

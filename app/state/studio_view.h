@@ -12,8 +12,8 @@
 
 #include "engine/api/program_history.h"
 #include "engine/infra/audio/route.h"
-#include "engine/infra/files/preset_library.h"
-#include "engine/service/comparison_worker.h"
+#include "engine/infra/files/library_entry.h"
+#include "engine/service/comparison_outcome.h"
 #include "engine/service/passage.h"
 #include "ui_kit/i18n/language_code.h"
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/state/dialog_kind.h"
 #include "engine/api/audition_command.h"
 #include "engine/infra/audio/route.h"
 #include "engine/service/passage.h"
@@ -55,7 +56,7 @@ struct Audition {
     bool operator==(const Audition&) const = default;
 };
 struct OpenDialog {
-    uint8_t dialog = 0;
+    DialogKind dialog = DialogKind::ExportWav16;
     bool operator==(const OpenDialog&) const = default;
 };
 VELTRANE_EMPTY_ACTION(PlayPause)

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "app/views/preferences/preference_selects.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"

@@ -21,6 +21,7 @@
 #include "engine/api/wake_handle.h"
 #include "engine/service/comparison_source.h"
 #include "engine/service/mix_report.h"
+#include "engine/service/report_pair.h"
 #include "platform/threads/named_thread.h"
 
 namespace veltrane {
@@ -35,15 +36,6 @@ struct PatchPair {
     Patch second;
     friend bool operator==(const PatchPair&, const PatchPair&) = default;
 };
-
-struct ReportPair {
-    MixReport first;
-    MixReport second;
-};
-using SharedReportPair = std::shared_ptr<const ReportPair>;
-
-// A measured pair, or the error of its first failed measurement.
-using ComparisonOutcome = std::variant<SharedReportPair, EngineError>;
 
 struct ComparisonRequest {
     uint64_t generation = 0;

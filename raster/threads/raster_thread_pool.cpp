@@ -182,8 +182,6 @@ RasterPoolLease lease_raster_pool() {
 
 void set_raster_thread_count(std::size_t threads) { pool().set_thread_count(threads); }
 
-std::size_t raster_thread_count() { return pool().thread_count(); }
-
 void shutdown_raster_thread_pool() { pool().shutdown(); }
 
 void run_on_raster_pool(std::size_t job_count, JobRef job) { pool().run(job_count, job); }

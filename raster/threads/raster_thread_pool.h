@@ -37,7 +37,6 @@ RasterPoolLease lease_raster_pool();
 // Threads a fan-out runs on, the caller included; 0 restores the default (one per processor). Takes effect
 // at once if the workers are running. For the plug-in module, tests and benchmarks.
 void set_raster_thread_count(std::size_t threads);
-std::size_t raster_thread_count();
 
 // Joins the workers now; fan-outs then run on their callers alone until the workers start again with the
 // next first lease. Safe to call more than once; a plug-in's module exit calls it.

@@ -23,12 +23,6 @@ Painter Painter::with_clip_rect(const Rect& rect) const {
     return child;
 }
 
-Painter Painter::with_layer(const LayerId& layer) const {
-    Painter child = *this;
-    child.layer_ = layer;
-    return child;
-}
-
 Painter Painter::with_opacity(float opacity) const {
     Painter child = *this;
     const float clamped = std::isfinite(opacity) ? std::fmin(std::fmax(opacity, 0.0f), 1.0f) : 0.0f;

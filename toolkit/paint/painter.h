@@ -26,7 +26,6 @@ public:
 
     // Children.
     Painter with_clip_rect(const Rect& rect) const;  // intersected with this painter's clip
-    Painter with_layer(const LayerId& layer) const;
     Painter with_opacity(float opacity) const;  // multiplies this painter's opacity; not finite: 0
 
     const LayerId& layer() const { return layer_; }

@@ -138,9 +138,4 @@ void simulate_click(Context& ctx, WidgetId id) {
     ctx.request_repaint();
 }
 
-bool is_being_pressed(Context& ctx, WidgetId id) {
-    const UiState& s = ui_state(ctx);
-    return s.active && s.active->id == id;
-}
-
 }  // namespace veltrane::toolkit

@@ -24,7 +24,5 @@ Response interact(Context& ctx, const InteractRequest& request);
 std::optional<Response> previous_response(Context& ctx, WidgetId id);
 // A primary click that the widget reports the next time it is shown (accessibility's "click").
 void simulate_click(Context& ctx, WidgetId id);
-// Whether a widget holds a press (a drag or a held button) in this pass.
-bool is_being_pressed(Context& ctx, WidgetId id);
 
 }  // namespace veltrane::toolkit

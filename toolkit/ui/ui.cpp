@@ -122,10 +122,6 @@ Response Ui::allocate_exact_size(Vec2 size, Sense sense) {
     return interact(aligned, take_auto_id(), sense);
 }
 
-Response Ui::allocate_response(Vec2 size, Sense sense) {
-    return interact(allocate_space(size), take_auto_id(), sense);
-}
-
 Response Ui::allocate_rect(const Rect& rect, Sense sense) {
     advance_cursor_after_rect(rect);
     return interact(rect, take_auto_id(), sense);

@@ -108,8 +108,6 @@ public:
     Rect allocate_space(Vec2 size);
     // A widget of exactly `size` under the next automatic id, sensed as asked.
     Response allocate_exact_size(Vec2 size, Sense sense);
-    // A widget at least `size` (the layout may justify it larger) under the next automatic id.
-    Response allocate_response(Vec2 size, Sense sense);
     // A widget at a given rect, which counts as used.
     Response allocate_rect(const Rect& rect, Sense sense);
     void add_space(float amount) { placer_.add_space(amount); }
@@ -224,7 +222,6 @@ private:
 
     Ui(Ui& parent, const Rect& max_rect, Layout layout, WidgetId id, RegionKind kind, std::optional<MenuConfig> config);
     void finish_child(const Rect& frame, const Ui& child);
-    Response interact_with_cursor(const Response& response, Sense sense);
 
     Context* ctx_;
     Ui* parent_ = nullptr;

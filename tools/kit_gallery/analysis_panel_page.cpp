@@ -4,7 +4,7 @@
 
 #include "app/state/studio_palette.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/plot/analysis_palette.h"
+#include "app/views/common/analysis_palette.h"
 #include "app/views/plot/analysis_panel.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/i18n/language_choice.h"

@@ -1,7 +1,7 @@
 #include "tools/kit_gallery/analysis_plot_page.h"
 
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/plot/analysis_palette.h"
+#include "app/views/common/analysis_palette.h"
 #include "app/views/plot/spectrum_page.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"

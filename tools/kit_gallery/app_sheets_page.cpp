@@ -5,12 +5,12 @@
 
 #include "app/dialogs/info_sheets.h"
 #include "app/dialogs/project_sheets.h"
-#include "app/dialogs/title_brand.h"
 #include "app/testing/studio_fakes.h"
 #include "app/views/preferences/preference_selects.h"
 #include "app/views/preferences/product_links.h"
 #include "app/views/studio/panel_cells.h"
 #include "app/views/studio/title_bar.h"
+#include "app/views/studio/title_brand.h"
 #include "toolkit/ui/frame.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/heading_font.h"

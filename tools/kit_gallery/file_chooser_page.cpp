@@ -7,8 +7,8 @@
 #include <string>
 #include <system_error>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/chooser_view.h"
+#include "app/text/app_catalog.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 

@@ -3,7 +3,7 @@
 #include <numbers>
 #include <string>
 
-#include "app/views/meters/meter_pieces.h"
+#include "app/views/common/meter_pieces.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "studio_kit/components/instrument/knob_cap.h"

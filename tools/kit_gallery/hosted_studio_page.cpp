@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/page/studio_page.h"
 #include "app/shell/studio_state.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/studio_page.h"
+#include "app/text/app_catalog.h"
 #include "ui_kit/i18n/language_choice.h"
 
 namespace veltrane::tools {

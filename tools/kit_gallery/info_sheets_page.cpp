@@ -106,7 +106,7 @@ void draw_info_sheets_about_page(Context& ctx, const Painter&, const GalleryReso
     sheet.caller_button.label = "Notices";
     sheet.caller_button.size = ui_kit::ControlSize::Small;
     sheet.caller_button.style = ui_kit::ControlStyle::Ghost;
-    sheet.caller_button.leading_icon = static_cast<ui_kit::IconId>(54);
+    sheet.caller_button.leading_icon = ui_kit::IconId::FileText;
     sheet.id = WidgetId::from_text("gallery.about");
     ui_kit::present_about_sheet(ctx, sheet);
 }

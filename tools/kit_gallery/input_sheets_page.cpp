@@ -66,7 +66,7 @@ namespace {
 void unsaved_sheet(Context& ctx, bool saving) {
     input_sheets_page_beneath(ctx);
     ui_kit::UnsavedChangesSheet sheet;
-    sheet.kind = 0;
+    sheet.kind = ui_kit::UnsavedQuestion::Closing;
     sheet.name = "Veltrane";
     sheet.id = WidgetId::from_text("vlt.unsaved");
     sheet.document = "Unsaved";

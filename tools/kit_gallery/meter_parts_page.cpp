@@ -4,9 +4,9 @@
 #include <numbers>
 #include <vector>
 
+#include "app/views/common/meter_pieces.h"
 #include "app/views/meters/field_housing.h"
 #include "app/views/meters/field_section.h"
-#include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/phase_display.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/loudness_history.h"

@@ -42,7 +42,7 @@ void restore_sheet(Context& ctx, const RestoreLook& look) {
     sheet.note = "2 of 4";
     sheet.elapsed = 83.0f;
     sheet.width = 480.0f;
-    sheet.icon = static_cast<ui_kit::IconId>(51);
+    sheet.icon = ui_kit::IconId::FolderOpen;
     sheet.cancellable = true;
     sheet.cancelling = look.cancelling;
     ui_kit::present_progress_sheet(ctx, sheet);

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/testing/studio_fakes.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/toolbar_buttons.h"
 #include "app/views/library/library_header.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "app/views/studio/title_bar.h"
-#include "app/views/studio/toolbar_buttons.h"
 #include "toolkit/ui/layout.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"

@@ -4,10 +4,10 @@
 #include <string>
 #include <utility>
 
-#include "app/components/copy/studio_names.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
 #include "app/state/studio_palette.h"
+#include "app/text/studio_names.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/text_line.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/primitives/kit_fonts.h"

@@ -6,7 +6,7 @@ import unittest
 from tree_check import run_tree_check
 
 CATALOGUES = {
-    "app/components/copy/app_texts/en.txt": "# header\nOriginal\nCustom\nOn\nOff\nKeyboard shortcuts\n",
+    "app/text/app_texts/en.txt": "# header\nOriginal\nCustom\nOn\nOff\nKeyboard shortcuts\n",
     "ui_kit/i18n/kit_texts/en.txt": "# header\nwindow.close = Close\nmenu.help = Help\n",
     "update/ui/update_texts/en.txt": "update.title = Software Update\n",
 }

@@ -48,6 +48,55 @@ class LayerCheck(unittest.TestCase):
         })
         self.assertEqual((code, out), (0, ""))
 
+    def test_app_folders_include_down_their_order(self):
+        code, out = run_check({
+            "app/state/page_state.h": '#include "engine/api/error.h"\n',
+            "app/text/app_catalog.h": '#include "app/state/page_state.h"\n',
+            "app/views/common/palette.h": '#include "app/text/app_catalog.h"\n',
+            "app/views/meters/meter.h": '#include "app/views/common/palette.h"\n',
+            "app/views/plot/panel.cpp": '#include "app/views/meters/meter.h"\n',
+            "app/dialogs/sheets.cpp": '#include "app/views/plot/panel.h"\n',
+            "app/page/studio_page.cpp": '#include "app/dialogs/sheets.h"\n',
+            "app/shell/picker/chooser.cpp": '#include "app/shell/studio_state.h"\n#include "app/page/studio_page.h"\n',
+            "app/views/meters/tests/meter_test.cpp": '#include "app/shell/studio_state.h"\n',
+            "app/main.cpp": '#include "app/shell/program_window.h"\n',
+        })
+        self.assertEqual((code, out), (0, ""))
+
+    def test_an_app_include_up_the_order_names_file_line_and_folders(self):
+        cases = [
+            ("app/state/page_state.h", '#include "app/views/plot/tabs.h"\n', "app/state", "app/views/plot"),
+            ("app/text/names.cpp", '\n#include "app/notices/notices.h"\n', "app/text", "app/notices"),
+            ("app/views/common/popup.h", '#include "app/views/menus/menus.h"\n', "app/views/common",
+             "app/views/menus"),
+            ("app/views/meters/meter.cpp", '#include "app/dialogs/sheets.h"\n', "app/views/meters", "app/dialogs"),
+            ("app/dialogs/sheets.cpp", '#include "app/shell/picker/dialog_request.h"\n', "app/dialogs",
+             "app/shell"),
+        ]
+        for path, text, own, target in cases:
+            with self.subTest(path=path):
+                code, out = run_check({path: text})
+                self.assertEqual(code, 1)
+                line = 2 if text.startswith("\n") else 1
+                self.assertIn(f"{path}:{line}: folder '{own}' must not include from folder '{target}'", out)
+
+    def test_views_that_include_each_other_are_listed_as_a_cycle(self):
+        code, out = run_check({
+            "app/views/listen/chips.cpp": '#include "app/views/menus/menus.h"\n',
+            "app/views/menus/menus.cpp": '#include "app/views/transport/bar.h"\n',
+            "app/views/transport/bar.cpp": '#include "app/views/listen/chips.h"\n',
+            "app/views/timeline/timeline.cpp": '#include "app/views/listen/chips.h"\n',
+        })
+        self.assertEqual(code, 1)
+        self.assertIn("include cycle between app/views/listen, app/views/menus, app/views/transport:", out)
+        self.assertIn("app/views/menus/menus.cpp:1: 'app/views/menus' includes from 'app/views/transport'", out)
+        self.assertNotIn("app/views/timeline", out)
+
+    def test_a_new_app_folder_must_be_given_its_place(self):
+        code, out = run_check({"app/widgets/knob.cpp": '#include "app/state/page_state.h"\n'})
+        self.assertEqual(code, 1)
+        self.assertIn("folder 'app/widgets' has no place in app's order", out)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -29,7 +29,7 @@ using toolkit::FontId;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kShortcutsIcon = static_cast<IconId>(205);
+constexpr IconId kShortcutsIcon = IconId::Keyboard;
 
 // Space rounded to a multiple of 1/32 point, so the centred row lands on the same spot every frame.
 float snapped(float space) { return std::round(space * 32.0f) / 32.0f; }

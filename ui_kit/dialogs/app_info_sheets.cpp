@@ -41,7 +41,7 @@ uint8_t present_decision_sheet(toolkit::Context& ctx, const AboutDecisionSheet& 
     about.caller_button.label = std::string(texts[DialogText::Notices]);
     about.caller_button.size = ControlSize::Small;
     about.caller_button.style = ControlStyle::Ghost;
-    about.caller_button.leading_icon = static_cast<IconId>(54);
+    about.caller_button.leading_icon = IconId::FileText;
     const uint8_t decision = present_about_sheet(ctx, about);
     switch (decision) {
         case kAboutClosed: return kAboutClosed;

@@ -29,8 +29,6 @@ using toolkit::Layout;
 using toolkit::Ui;
 using toolkit::WidgetId;
 
-IconId icon(uint8_t number) { return static_cast<IconId>(number); }
-
 // The confirmation's key colour: tones 0 and 1 are the strong accent.
 Color32 tone_colour(const KitTheme& theme, uint8_t tone) {
     switch (tone) {
@@ -150,18 +148,18 @@ ConfirmKindLook confirm_kind_look(ConfirmKind kind, const DialogTexts& texts) {
     const std::string_view confirm = texts[DialogText::Confirm];
     switch (kind) {
         case ConfirmKind::Delete:
-            return {texts[DialogText::DeletePermanently], texts[DialogText::Delete], 4, icon(81), icon(81), true};
+            return {texts[DialogText::DeletePermanently], texts[DialogText::Delete], 4, IconId::Trash, IconId::Trash, true};
         case ConfirmKind::Replace:
-            return {texts[DialogText::ReplaceExisting], texts[DialogText::Replace], 3, icon(133), icon(54), false};
+            return {texts[DialogText::ReplaceExisting], texts[DialogText::Replace], 3, IconId::Warning, IconId::FileText, false};
         case ConfirmKind::Reset:
-            return {texts[DialogText::ResetToDefaults], texts[DialogText::Reset], 3, icon(93), icon(100), false};
+            return {texts[DialogText::ResetToDefaults], texts[DialogText::Reset], 3, IconId::RotateClockwise, IconId::SlidersVertical, false};
         case ConfirmKind::Clear:
-            return {texts[DialogText::ClearCurrentContent], texts[DialogText::ClearContent], 3, icon(84), icon(84), false};
-        case ConfirmKind::Custom0: return {confirm, confirm, 0, icon(132), icon(215), false};
-        case ConfirmKind::Custom2: return {confirm, confirm, 2, icon(139), icon(215), false};
-        case ConfirmKind::Custom3: return {confirm, confirm, 3, icon(133), icon(133), false};
-        case ConfirmKind::Custom4: return {confirm, confirm, 4, icon(134), icon(134), true};
-        default: return {confirm, confirm, 1, icon(132), icon(215), false};
+            return {texts[DialogText::ClearCurrentContent], texts[DialogText::ClearContent], 3, IconId::Eraser, IconId::Eraser, false};
+        case ConfirmKind::Custom0: return {confirm, confirm, 0, IconId::Info, IconId::Tag, false};
+        case ConfirmKind::Custom2: return {confirm, confirm, 2, IconId::CheckCircle, IconId::Tag, false};
+        case ConfirmKind::Custom3: return {confirm, confirm, 3, IconId::Warning, IconId::Warning, false};
+        case ConfirmKind::Custom4: return {confirm, confirm, 4, IconId::Alert, IconId::Alert, true};
+        default: return {confirm, confirm, 1, IconId::Info, IconId::Tag, false};
     }
 }
 

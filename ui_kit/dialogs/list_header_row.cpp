@@ -17,8 +17,8 @@ namespace {
 constexpr float kHeaderRowHeight = 28.0f;
 constexpr float kButtonRoom = 29.0f;
 constexpr float kTitleInset = 5.0f;
-constexpr IconId kFavouritesIcon = static_cast<IconId>(218);
-constexpr IconId kSaveIcon = static_cast<IconId>(74);
+constexpr IconId kFavouritesIcon = IconId::Star;
+constexpr IconId kSaveIcon = IconId::Plus;
 
 }  // namespace
 

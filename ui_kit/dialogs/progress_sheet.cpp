@@ -27,7 +27,7 @@ using toolkit::Label;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kCancelIcon = static_cast<IconId>(76);
+constexpr IconId kCancelIcon = IconId::Close;
 constexpr float kPercentPoints = 22.0f;
 
 bool has_text(std::optional<std::string_view> text) { return text && !trim_white_space(*text).empty(); }

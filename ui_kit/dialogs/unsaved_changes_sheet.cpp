@@ -29,8 +29,8 @@ using toolkit::Key;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kUnsavedSaveIcon = static_cast<IconId>(65);
-constexpr IconId kQuestionIcon = static_cast<IconId>(133);
+constexpr IconId kUnsavedSaveIcon = IconId::Save;
+constexpr IconId kQuestionIcon = IconId::Warning;
 constexpr float kUnsavedButtonGap = 8.0f;
 
 bool take_save_shortcut(toolkit::Context& ctx) {
@@ -59,9 +59,9 @@ struct UnsavedButtons {
 };
 
 UnsavedButtons unsaved_buttons(const UnsavedChangesSheet& sheet, const DialogTexts& texts) {
-    const std::string_view default_save = sheet.save_as        ? texts[DialogText::SaveAs]
-                                          : sheet.kind == 0    ? texts[DialogText::SaveAndClose]
-                                                               : texts[DialogText::SaveAndContinue];
+    const std::string_view default_save = sheet.save_as                            ? texts[DialogText::SaveAs]
+                                          : sheet.kind == UnsavedQuestion::Closing ? texts[DialogText::SaveAndClose]
+                                                                                   : texts[DialogText::SaveAndContinue];
     UnsavedButtons buttons;
     buttons.discard.label = std::string(sheet.discard_label.value_or(texts[DialogText::DiscardChanges]));
     buttons.discard.style = sheet.can_save ? ControlStyle::DangerSoft : ControlStyle::Danger;
@@ -200,12 +200,15 @@ uint8_t unsaved_decision(const UnsavedChangesSheet& sheet, uint8_t choice, bool 
 
 std::string unsaved_changes_question(const UnsavedChangesSheet& sheet, const DialogTexts& texts) {
     switch (sheet.kind) {
-        case 0: return fill_placeholder(texts[DialogText::SaveBeforeClosing], "product", sheet.name);
-        case 1: return std::string(texts[DialogText::SaveBeforeOpening]);
-        case 2: return std::string(texts[DialogText::SaveBeforeNew]);
-        case 3: return fill_placeholder(texts[DialogText::SaveBeforeSwitching], "target", sheet.name);
-        default: return std::string(sheet.custom_title.value_or(std::string_view()));
+        case UnsavedQuestion::Closing:
+            return fill_placeholder(texts[DialogText::SaveBeforeClosing], "product", sheet.name);
+        case UnsavedQuestion::Opening: return std::string(texts[DialogText::SaveBeforeOpening]);
+        case UnsavedQuestion::NewDocument: return std::string(texts[DialogText::SaveBeforeNew]);
+        case UnsavedQuestion::Switching:
+            return fill_placeholder(texts[DialogText::SaveBeforeSwitching], "target", sheet.name);
+        case UnsavedQuestion::Custom: break;
     }
+    return std::string(sheet.custom_title.value_or(std::string_view()));
 }
 
 uint8_t present_unsaved_changes_sheet(toolkit::Context& ctx, const UnsavedChangesSheet& sheet) {

@@ -14,11 +14,13 @@ namespace veltrane::ui_kit {
 
 struct DialogTexts;
 
+// What the sheet asks before: closing the program, opening another file, starting a new document,
+// switching to another one, or the caller's own title.
+enum class UnsavedQuestion : uint8_t { Closing = 0, Opening = 1, NewDocument = 2, Switching = 3, Custom = 4 };
+
 // Built by the caller each frame; the texts are borrowed.
 struct UnsavedChangesSheet {
-    // The question: 0 closing the program, 1 opening another file, 2 a new document, 3 switching to
-    // another one, 4 the custom title.
-    uint8_t kind = 0;
+    UnsavedQuestion kind = UnsavedQuestion::Closing;
     std::string_view name;                          // fills "{product}" and "{target}"
     std::optional<std::string_view> custom_title;
     toolkit::WidgetId id = toolkit::WidgetId::from_text("dk-unsaved");

@@ -51,9 +51,8 @@ inline constexpr int kIconCount = 230;
 // The byte an optional icon holds when it has none.
 inline constexpr uint8_t kNoIcon = 230;
 static_assert(static_cast<int>(IconId::Lightbulb) + 1 == kIconCount);
-
-// The icon of a plain number (its place in the order above), as views that list icons by number name them.
-constexpr IconId icon_by_code(int code) { return static_cast<IconId>(code); }
+// The same as an `IconId`, for descriptions whose icon field is an `IconId`.
+inline constexpr IconId kNoIconId = static_cast<IconId>(kNoIcon);
 
 // The icon's name as written in code ("Home", "ChevronLeft"); empty for a byte that names no icon.
 std::string_view icon_name(IconId icon);

@@ -13,12 +13,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/dialog_request.h"
 #include "app/shell/studio_app.h"
 #include "app/shell/ui_actions.h"
 #include "app/state/library_key.h"
 #include "app/testing/studio_fakes.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 
@@ -231,6 +231,7 @@ TEST(AppModals, SheetIdsWidthsAndTexts) {
 }
 
 TEST(AppModals, TheUnsavedPromptNamesTheDocumentAndOffersSavingOnlyWhenItCan) {
+    using Question = ui_kit::UnsavedQuestion;
     struct Case {
         std::string title;
         float duration;
@@ -238,15 +239,15 @@ TEST(AppModals, TheUnsavedPromptNamesTheDocumentAndOffersSavingOnlyWhenItCan) {
         UnsavedPrompt prompt;
         std::string document;
         bool can_save;
-        uint8_t kind;  // 0 for quitting, 1 for opening another file
+        ui_kit::UnsavedQuestion kind;
     };
     const Case cases[] = {
-        {"My song  \u2022", 12.0f, false, UnsavedPrompt::ForOpen, "My song", true, 1},
-        {"My song", 12.0f, false, UnsavedPrompt::ForQuit, "My song", true, 0},
-        {"My song \u2022", 12.0f, false, UnsavedPrompt::ForOpen, "My song \u2022", true, 1},  // one space: kept
-        {"  \u2022", 12.0f, false, UnsavedPrompt::ForOpen, "", true, 1},
-        {"Demo  \u2022", 0.0f, false, UnsavedPrompt::ForOpen, "Demo", false, 1},
-        {"Demo  \u2022", 12.0f, true, UnsavedPrompt::ForQuit, "Demo", false, 0},
+        {"My song  \u2022", 12.0f, false, UnsavedPrompt::ForOpen, "My song", true, Question::Opening},
+        {"My song", 12.0f, false, UnsavedPrompt::ForQuit, "My song", true, Question::Closing},
+        {"My song \u2022", 12.0f, false, UnsavedPrompt::ForOpen, "My song \u2022", true, Question::Opening},  // one space: kept
+        {"  \u2022", 12.0f, false, UnsavedPrompt::ForOpen, "", true, Question::Opening},
+        {"Demo  \u2022", 0.0f, false, UnsavedPrompt::ForOpen, "Demo", false, Question::Opening},
+        {"Demo  \u2022", 12.0f, true, UnsavedPrompt::ForQuit, "Demo", false, Question::Closing},
     };
     for (const Case& c : cases) {
         ModalRig rig;
@@ -290,14 +291,14 @@ TEST(AppModals, AnswersPushActionsAndClearFlags) {
         {"progress: cancel", [](ModalRig& r) { r.view.job_caption = "Open audio"; r.fakes.progress_answer = 1; },
          {ui_action::CancelJob{}}, nullptr},
         {"welcome: Open project", [](ModalRig& r) { r.page.welcome_open = true; r.fakes.welcome_answer = {1, "project"}; },
-         {ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::OpenProject)}},
+         {ui_action::OpenDialog{DialogKind::OpenProject}},
          [](const ModalRig& r) { return !r.page.welcome_open; }},
         {"welcome: Open audio", [](ModalRig& r) { r.page.welcome_open = true; r.fakes.welcome_answer = {1, "audio"}; },
-         {ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::OpenAudio)}},
+         {ui_action::OpenDialog{DialogKind::OpenAudio}},
          [](const ModalRig& r) { return !r.page.welcome_open; }},
         {"welcome: any other action id opens audio",
          [](ModalRig& r) { r.page.welcome_open = true; r.fakes.welcome_answer = {1, "Project"}; },
-         {ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::OpenAudio)}},
+         {ui_action::OpenDialog{DialogKind::OpenAudio}},
          [](const ModalRig& r) { return !r.page.welcome_open; }},
         {"welcome: a recent project",
          [](ModalRig& r) { r.page.welcome_open = true; r.fakes.welcome_answer = {2, "/mixes/b.vtproject"}; },

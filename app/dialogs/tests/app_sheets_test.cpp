@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/dialogs/settings_pieces.h"
 #include "app/dialogs/settings_rows.h"
 #include "app/dialogs/welcome_screen.h"
 #include "app/testing/studio_fakes.h"
+#include "app/views/studio/settings_pieces.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/language_choice.h"
 
@@ -63,7 +63,11 @@ struct SheetsRig : ui_kit::testing::SheetScreen {
 };
 
 TEST(ExportSheet, EachBitDepthOpensTheExportDialogAndClosesTheSheet) {
-    const std::pair<const char*, uint8_t> depths[] = {{"16-bit", 0}, {"24-bit", 1}, {"32-bit float", 2}};
+    const std::pair<const char*, DialogKind> depths[] = {
+        {"16-bit", DialogKind::ExportWav16},
+        {"24-bit", DialogKind::ExportWav24},
+        {"32-bit float", DialogKind::ExportWavFloat32},
+    };
     for (const auto& [label, depth] : depths) {
         SheetsRig rig;
         rig.settle();

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/notices/program_notices.h"
-#include "base/vendor_site.h"
 #include "app/testing/studio_fakes.h"
+#include "app/text/app_catalog.h"
+#include "base/vendor_site.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/kit_catalog.h"
 #include "ui_kit/i18n/language_choice.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"

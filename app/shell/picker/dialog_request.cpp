@@ -24,11 +24,6 @@ std::string file_stem(std::string_view path) { return std::filesystem::path(path
 
 }  // namespace
 
-std::optional<DialogKind> dialog_kind_from_byte(uint8_t value) {
-    if (value > static_cast<uint8_t>(DialogKind::SavePreset)) return std::nullopt;
-    return static_cast<DialogKind>(value);
-}
-
 DialogKindSpec dialog_kind_spec(DialogKind kind) {
     switch (kind) {
         case DialogKind::ExportWav16:

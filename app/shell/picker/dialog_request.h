@@ -9,25 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/state/dialog_kind.h"
 #include "base/result.h"
 
 namespace veltrane {
-
-// What a file dialog was opened for; the values travel as the byte of the OpenDialog action.
-enum class DialogKind : uint8_t {
-    ExportWav16 = 0,
-    ExportWav24 = 1,
-    ExportWavFloat32 = 2,
-    OpenAudio = 3,
-    OpenProject = 4,
-    SaveProject = 5,
-    Reference = 6,
-    LoadPreset = 7,
-    SavePreset = 8,
-};
-
-// The kind of the byte 0 to 8; none for any other byte.
-std::optional<DialogKind> dialog_kind_from_byte(uint8_t value);
 
 // The fixed parts of a kind: its English title (an application catalogue key), its extensions and whether
 // it saves.

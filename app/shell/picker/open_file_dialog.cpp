@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/mix_assist_run.h"
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/studio_state.h"
+#include "app/text/app_catalog.h"
 
 namespace veltrane {
 namespace {

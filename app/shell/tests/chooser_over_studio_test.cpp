@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 
+#include "app/page/studio_page.h"
 #include "app/shell/picker/chooser_backend.h"
 #include "app/shell/picker/file_dialog_host.h"
 #include "app/shell/studio_app.h"
@@ -16,7 +17,6 @@
 #include "app/shell/tests/io_worker_double.h"
 #include "app/shell/ui_actions.h"
 #include "app/state/studio_palette.h"
-#include "app/views/studio_page.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -90,7 +90,7 @@ struct StudioWithChooser {
         state().page.export_open = true;
         settle();
         const UiActions pushed = frame(tt::click(centre_of("16-bit")));
-        ASSERT_EQ(pushed, (UiActions{ui_action::OpenDialog{0}}));
+        ASSERT_EQ(pushed, (UiActions{ui_action::OpenDialog{DialogKind::ExportWav16}}));
         run_ui_action(state(), harness.context(), pushed.front());
         ASSERT_TRUE(state().dialogs.pending());
         settle();

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/colour/colour_trace_cache.h"
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/column_index.h"
-#include "app/views/plot/edit_actions.h"
-#include "app/views/plot/slider_access.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/column_index.h"
+#include "app/views/common/edit_actions.h"
+#include "app/views/common/slider_access.h"
+#include "app/views/common/text_line.h"
 #include "studio_kit/components/analysis/tone_snapshots.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/tooltip.h"

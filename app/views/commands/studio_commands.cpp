@@ -1,7 +1,7 @@
 #include "app/views/commands/studio_commands.h"
 
-#include "app/shell/picker/dialog_request.h"
-#include "app/views/controls/view_utilities.h"
+#include "app/state/dialog_kind.h"
+#include "app/views/common/view_utilities.h"
 #include "core/mixbus/patch.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/context.h"
@@ -39,7 +39,7 @@ constexpr auto kSofterPassage = &TrackAnalysis::second_passage;
 constexpr auto kLouderPassage = &TrackAnalysis::loudest_passage;
 
 void push_dialog(UiActions& actions, DialogKind kind) {
-    actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(kind)});
+    actions.push_back(ui_action::OpenDialog{kind});
 }
 
 void push_selection(UiActions& actions, std::optional<Passage> passage) {
@@ -49,26 +49,26 @@ void push_selection(UiActions& actions, std::optional<Passage> passage) {
 }  // namespace
 
 const std::array<ShortcutBinding, kStudioCommandCount> kShortcutBindings{{
-    {"Open audio", ui_kit::icon_by_code(57), C::OpenAudio, kCommandShift, Key::O, false},
-    {"Open project", ui_kit::icon_by_code(51), C::OpenProject, kCommand, Key::O, false},
-    {"Save project as…", ui_kit::icon_by_code(82), C::SaveProjectAs, kCommandShift, Key::S, false},
-    {"Save project", ui_kit::icon_by_code(65), C::SaveProject, kCommand, Key::S, false},
-    {"Open reference", ui_kit::icon_by_code(57), C::OpenReference, kCommand, Key::R, false},
-    {"Export", ui_kit::icon_by_code(64), C::Export, kCommand, Key::E, false},
-    {"Load preset", ui_kit::icon_by_code(63), C::LoadPreset, kCommand, Key::L, false},
-    {"Save preset", ui_kit::icon_by_code(65), C::SavePreset, kCommandAlt, Key::S, false},
-    {"Settings", ui_kit::icon_by_code(195), C::Settings, kCommand, Key::Comma, false},
-    {"Redo", ui_kit::icon_by_code(78), C::Redo, kCommandShift, Key::Z, false},
-    {"Undo", ui_kit::icon_by_code(77), C::Undo, kCommand, Key::Z, false},
-    {"Mix Assist", ui_kit::icon_by_code(102), C::MixAssist, kCommandShift, Key::M, false},
-    {"Play or pause", ui_kit::icon_by_code(104), C::PlayPause, kNone, Key::Space, true},
-    {"Bypass", ui_kit::icon_by_code(211), C::Bypass, kShift, Key::B, true},
-    {"Match level", ui_kit::icon_by_code(100), C::MatchLevel, kNone, Key::M, true},
-    {"Compare A", ui_kit::icon_by_code(11), C::CompareA, kNone, Key::A, true},
-    {"Compare B", ui_kit::icon_by_code(12), C::CompareB, kNone, Key::B, true},
-    {"Play a softer passage", ui_kit::icon_by_code(117), C::PlaySofterPassage, kNone, Key::Num1, true},
-    {"Play a louder passage", ui_kit::icon_by_code(116), C::PlayLouderPassage, kNone, Key::Num2, true},
-    {"Full song", ui_kit::icon_by_code(115), C::FullSong, kNone, Key::Num3, true},
+    {"Open audio", ui_kit::IconId::FileAudio, C::OpenAudio, kCommandShift, Key::O, false},
+    {"Open project", ui_kit::IconId::FolderOpen, C::OpenProject, kCommand, Key::O, false},
+    {"Save project as…", ui_kit::IconId::Pencil, C::SaveProjectAs, kCommandShift, Key::S, false},
+    {"Save project", ui_kit::IconId::Save, C::SaveProject, kCommand, Key::S, false},
+    {"Open reference", ui_kit::IconId::FileAudio, C::OpenReference, kCommand, Key::R, false},
+    {"Export", ui_kit::IconId::FileExport, C::Export, kCommand, Key::E, false},
+    {"Load preset", ui_kit::IconId::FileImport, C::LoadPreset, kCommand, Key::L, false},
+    {"Save preset", ui_kit::IconId::Save, C::SavePreset, kCommandAlt, Key::S, false},
+    {"Settings", ui_kit::IconId::Settings, C::Settings, kCommand, Key::Comma, false},
+    {"Redo", ui_kit::IconId::Redo, C::Redo, kCommandShift, Key::Z, false},
+    {"Undo", ui_kit::IconId::Undo, C::Undo, kCommand, Key::Z, false},
+    {"Mix Assist", ui_kit::IconId::Waveform, C::MixAssist, kCommandShift, Key::M, false},
+    {"Play or pause", ui_kit::IconId::Play, C::PlayPause, kNone, Key::Space, true},
+    {"Bypass", ui_kit::IconId::Power, C::Bypass, kShift, Key::B, true},
+    {"Match level", ui_kit::IconId::SlidersVertical, C::MatchLevel, kNone, Key::M, true},
+    {"Compare A", ui_kit::IconId::ArrowUp, C::CompareA, kNone, Key::A, true},
+    {"Compare B", ui_kit::IconId::ArrowDown, C::CompareB, kNone, Key::B, true},
+    {"Play a softer passage", ui_kit::IconId::VolumeLow, C::PlaySofterPassage, kNone, Key::Num1, true},
+    {"Play a louder passage", ui_kit::IconId::VolumeHigh, C::PlayLouderPassage, kNone, Key::Num2, true},
+    {"Full song", ui_kit::IconId::Music, C::FullSong, kNone, Key::Num3, true},
 }};
 
 const ShortcutBinding& binding_of(StudioCommand command) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "toolkit/input/key.h"

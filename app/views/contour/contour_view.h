@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "app/state/studio_view.h"
-#include "app/views/scale/plot_scale.h"
-#include "core/mixbus/contour_stage.h"
 #include "app/state/ui_action.h"
+#include "app/views/common/plot_scale.h"
+#include "core/mixbus/contour_stage.h"
 #include "toolkit/paint/mesh.h"
 #include "ui_kit/i18n/language_code.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/components/copy/studio_names.h"
-#include "app/views/plot/stage_tab_state.h"
+#include "app/state/stage_tab_state.h"
+#include "app/text/studio_names.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/text/font_definitions.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "core/mixbus/patch.h"
 
 namespace veltrane {

@@ -1,8 +1,8 @@
 #include "app/views/controls/dial_colours.h"
 
+#include "app/state/stage_tab_state.h"
 #include "app/views/controls/parameter_display.h"
 #include "app/views/controls/stage_style.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "base/check.h"
 
 namespace veltrane {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/state/stage_tab_state.h"
+#include "app/views/controls/dial_item.h"
 #include "app/views/controls/parameter_display.h"
-#include "app/views/plot/stage_tab_state.h"
 
 namespace veltrane {
 namespace {
 
 constexpr uint32_t kInput = 1, kLowCut = 2, kWidth = 23, kGain = 27;
-constexpr uint8_t kResponseKind = 16, kFaderKind = 18;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ DialGeometry dial_geometry(uint8_t page_tab, uint32_t id, float w, float h) {
 
 DialTrackGeometry dial_track(uint8_t page_tab, uint32_t id, uint8_t dial_kind, bool has_response, float text_width,
                              float knob) {
-    if (dial_kind == kResponseKind) {
+    if (dial_kind == kResponseFaceKind) {
         if (!has_response) return {};
         const float size = std::clamp(std::min(text_width - 14.0f, 1.46f * knob), 22.0f, 130.0f);
         if (!std::isfinite(size) || size < 8.0f) return {};

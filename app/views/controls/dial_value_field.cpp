@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/studio_names.h"
-#include "app/components/copy/studio_numbers.h"
 #include "app/state/studio_view.h"
+#include "app/text/studio_names.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/edit_actions.h"
 #include "app/views/controls/dial_colours.h"
 #include "app/views/controls/dial_geometry.h"
-#include "app/views/controls/edit_actions.h"
 #include "app/views/controls/parameter_display.h"
 #include "app/views/controls/value_strip_painting.h"
 #include "toolkit/access/access_records.h"

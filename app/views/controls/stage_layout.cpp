@@ -4,7 +4,7 @@
 #include <array>
 #include <limits>
 
-#include "app/views/plot/stage_tab_state.h"
+#include "app/state/stage_tab_state.h"
 #include "base/check.h"
 
 namespace veltrane {
@@ -20,18 +20,54 @@ struct PageDial {
 };
 
 using enum ParamId;
-constexpr PageDial kTone[] = {{Input, {7, 1.0f}},    {LowCut, {16, 1.09f}},  {Bass, {18, 1.0f}},
-                              {Body, {18, 1.0f}},    {Presence, {18, 1.0f}}, {Air, {18, 1.0f}}};
-constexpr PageDial kContour[] = {{BassControl, {19, 1.0f}}, {LowMidControl, {19, 1.0f}}, {HarshnessControl, {19, 1.0f}}};
-constexpr PageDial kDynamics[] = {{Threshold, {2, 1.32f}},      {Ratio, {16, 1.15f}},         {Attack, {1, 1.0f}},
-                                  {Release, {1, 1.0f}},         {SidechainLowCut, {1, 0.65f}}, {CompressionMix, {5, 0.85f}},
-                                  {Transients, {8, 0.88f}}};
-constexpr PageDial kColour[] = {{Drive, {10, 1.13f}}, {Asymmetry, {0, 0.54f}}, {SaturationMix, {16, 1.68f}}};
-constexpr PageDial kImage[] = {{Width, {16, 1.38f}}, {MonoBass, {3, 0.73f}}, {Balance, {16, 1.38f}}, {SideAir, {3, 0.73f}}};
-constexpr PageDial kLimit[] = {{Gain, {18, 0.71f}},          {Ceiling, {6, 1.12f}}, {LimiterRelease, {16, 1.36f}},
-                               {Hold, {4, 0.64f}},           {StereoLink, {16, 1.36f}}};
-constexpr PageDial kOverview[] = {{Amount, {2, 1.9f}},         {Bass, {5, 1.0f}},  {CompressionMix, {5, 1.0f}},
-                                  {SaturationMix, {5, 1.0f}}, {Width, {5, 1.0f}}, {Gain, {18, 0.64f}}};
+constexpr PageDial kTone[] = {
+    {Input, {7, 1.0f}},
+    {LowCut, {kResponseFaceKind, 1.09f}},
+    {Bass, {kFaderKind, 1.0f}},
+    {Body, {kFaderKind, 1.0f}},
+    {Presence, {kFaderKind, 1.0f}},
+    {Air, {kFaderKind, 1.0f}},
+};
+constexpr PageDial kContour[] = {
+    {BassControl, {kContourRingKind, 1.0f}},
+    {LowMidControl, {kContourRingKind, 1.0f}},
+    {HarshnessControl, {kContourRingKind, 1.0f}},
+};
+constexpr PageDial kDynamics[] = {
+    {Threshold, {2, 1.32f}},
+    {Ratio, {kResponseFaceKind, 1.15f}},
+    {Attack, {1, 1.0f}},
+    {Release, {1, 1.0f}},
+    {SidechainLowCut, {1, 0.65f}},
+    {CompressionMix, {5, 0.85f}},
+    {Transients, {8, 0.88f}},
+};
+constexpr PageDial kColour[] = {
+    {Drive, {10, 1.13f}},
+    {Asymmetry, {0, 0.54f}},
+    {SaturationMix, {kResponseFaceKind, 1.68f}},
+};
+constexpr PageDial kImage[] = {
+    {Width, {kResponseFaceKind, 1.38f}},
+    {MonoBass, {3, 0.73f}},
+    {Balance, {kResponseFaceKind, 1.38f}},
+    {SideAir, {3, 0.73f}},
+};
+constexpr PageDial kLimit[] = {
+    {Gain, {kFaderKind, 0.71f}},
+    {Ceiling, {6, 1.12f}},
+    {LimiterRelease, {kResponseFaceKind, 1.36f}},
+    {Hold, {4, 0.64f}},
+    {StereoLink, {kResponseFaceKind, 1.36f}},
+};
+constexpr PageDial kOverview[] = {
+    {Amount, {2, 1.9f}},
+    {Bass, {5, 1.0f}},
+    {CompressionMix, {5, 1.0f}},
+    {SaturationMix, {5, 1.0f}},
+    {Width, {5, 1.0f}},
+    {Gain, {kFaderKind, 0.64f}},
+};
 
 std::span<const PageDial> page_dials(uint8_t tab) {
     VELTRANE_CHECK(tab <= kOverviewTab);

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "app/views/controls/parameter_dial.h"
+#include "app/views/controls/dial_item.h"
 #include "core/mixbus/patch.h"
 #include "toolkit/geometry.h"
 

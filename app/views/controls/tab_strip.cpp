@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
 #include "app/state/studio_view.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
+#include "app/views/common/fit_widths.h"
+#include "app/views/common/widget_access.h"
 #include "app/views/controls/dial_colours.h"
-#include "app/views/controls/fit_widths.h"
-#include "app/views/controls/widget_access.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/context.h"
 #include "toolkit/paint/painter.h"
@@ -28,8 +28,24 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr std::array<uint8_t, 7> kTabIcons = {100, 103, 43, 177, 228, 169, 183};
-constexpr uint8_t kStageOffIcon = 211;
+constexpr std::array<ui_kit::IconId, 7> kTabIcons = {
+
+    ui_kit::IconId::SlidersVertical,
+
+    ui_kit::IconId::LevelBars,
+
+    ui_kit::IconId::Layers,
+
+    ui_kit::IconId::Activity,
+
+    ui_kit::IconId::Flame,
+
+    ui_kit::IconId::Broadcast,
+
+    ui_kit::IconId::Gauge,
+
+};
+constexpr ui_kit::IconId kStageOffIcon = ui_kit::IconId::Power;
 constexpr Color32 kStripBase = Color32::from_rgb(32, 37, 43);
 constexpr Color32 kSelectedGroove = Color32::from_rgb(246, 231, 201);
 constexpr Color32 kGroove = Color32::from_rgb(51, 57, 65);
@@ -94,7 +110,7 @@ void draw_tab(toolkit::Ui& pane, StageTabState& tabs, UiActions& actions,
     const float shift = pressed ? 0.75f : -0.7f;
     Rect box{{rect.min.x + 3.0f, rect.min.y + shift}, {rect.max.x - 3.0f, rect.max.y + shift}};
     const float box_mid_y = (box.min.y + box.max.y) / 2.0f;
-    const auto icon = static_cast<ui_kit::IconId>(tab_icon(tab.position, tab.on));
+    const ui_kit::IconId icon = tab_icon(tab.position, tab.on);
     if (roomy) {
         const Vec2 centre{(rect.min.x + rect.max.x) / 2.0f - (tab.label_width + 6.0f) / 2.0f, box_mid_y};
         ui_kit::paint_icon(icon, painter, centred_square(centre, 15.0f), selected || !tab.on ? text : colour);
@@ -121,7 +137,7 @@ TabStripMetrics tab_strip_metrics(float pane_width, float pane_height) {
     return {pane_height < 185.0f ? 34.0f : 38.0f, pane_width < 670.0f ? 11.0f : 12.0f, pane_width > 700.0f ? 7.0f : 4.0f};
 }
 
-uint8_t tab_icon(size_t position, bool on) { return on ? kTabIcons.at(position) : kStageOffIcon; }
+ui_kit::IconId tab_icon(size_t position, bool on) { return on ? kTabIcons.at(position) : kStageOffIcon; }
 
 bool tab_stage_on(const StudioView& view, uint8_t tab) {
     if (tab >= kOverviewTab) return true;

@@ -6,10 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "app/state/stage_tab_state.h"
 #include "app/state/ui_action.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
+#include "ui_kit/icons/icon_id.h"
 
 namespace veltrane {
 
@@ -31,7 +32,7 @@ struct TabStripMetrics {
 TabStripMetrics tab_strip_metrics(float pane_width, float pane_height);
 
 // The icon byte of the tab at a strip position: its own, or 211 for a stage that is off.
-uint8_t tab_icon(size_t position, bool on);
+ui_kit::IconId tab_icon(size_t position, bool on);
 
 // Whether the tab's stage is on in the view's effective Patch; Overview always is.
 bool tab_stage_on(const StudioView& view, uint8_t tab);

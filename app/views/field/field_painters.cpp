@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/views/plot/spectrum_fill.h"
+#include "app/views/common/spectrum_fill.h"
 #include "studio_kit/components/analysis/colour_ramps.h"
 #include "toolkit/paint/mesh.h"
 #include "toolkit/ui/rect_ops.h"

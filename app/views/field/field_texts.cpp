@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
 #include "base/numbers.h"
 #include "ui_kit/i18n/number_texts.h"
 

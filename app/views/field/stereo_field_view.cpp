@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/slider_access.h"
+#include "app/views/common/widget_access.h"
 #include "app/views/field/field_texts.h"
-#include "app/views/controls/widget_access.h"
+#include "app/views/field/fold_down_layout.h"
 #include "app/views/field/stereo_layout.h"
-#include "app/views/fold/fold_down_layout.h"
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/slider_access.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/ui/tooltip.h"
@@ -76,9 +76,9 @@ FieldSource field_source(const StudioView& view) {
 
 std::array<ui_kit::Segment, 2> listen_segment_items(ui_kit::LanguageCode language, float width) {
     const bool icons = width >= kIconSwitchWidth;
-    const auto icon = [&](int id) { return static_cast<ui_kit::IconId>(icons ? id : ui_kit::kNoIcon); };
-    return {ui_kit::Segment{page_text(language, "Stereo"), icon(121), true},
-            ui_kit::Segment{page_text(language, "Mono"), icon(122), true}};
+    const auto icon = [&](ui_kit::IconId id) { return icons ? id : ui_kit::kNoIconId; };
+    return {ui_kit::Segment{page_text(language, "Stereo"), icon(ui_kit::IconId::Headphones), true},
+            ui_kit::Segment{page_text(language, "Mono"), icon(ui_kit::IconId::Speaker), true}};
 }
 
 void width_accessibility_info(toolkit::Ui& ui, const toolkit::Response& response, float width,

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/text_line.h"
-#include "app/views/controls/widget_access.h"
+#include "app/views/common/edit_actions.h"
+#include "app/views/common/text_line.h"
+#include "app/views/common/widget_access.h"
 #include "app/views/field/field_painters.h"
 #include "app/views/field/field_texts.h"
 #include "app/views/field/phase_fan.h"
-#include "app/views/plot/edit_actions.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "studio_kit/components/analysis/vectorscope.h"

@@ -6,8 +6,8 @@
 
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "app/views/common/analysis_palette.h"
 #include "app/views/field/stereo_field_view.h"
-#include "app/views/plot/analysis_palette.h"
 
 namespace veltrane {
 

@@ -5,11 +5,11 @@
 #include <numbers>
 #include <vector>
 
+#include "app/state/stage_tab_state.h"
 #include "app/views/controls/dial_colours.h"
 #include "app/views/controls/parameter_display.h"
 #include "app/views/glyphs/fader_faces.h"
 #include "app/views/plate/plate_painters.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "base/numbers.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "ui_kit/theme/colour_mix.h"

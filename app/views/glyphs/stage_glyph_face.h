@@ -7,17 +7,13 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/views/controls/dial_item.h"
 #include "app/views/controls/stage_style.h"
 #include "app/views/controls/value_strip_painting.h"
 #include "app/views/glyphs/response_face.h"
 #include "toolkit/context.h"
 
 namespace veltrane {
-
-// Dial kinds: 0..15 and 17 knobs (the kind is the cap style), 16 response face, 18 fader, 19 contour ring.
-inline constexpr uint8_t kResponseFaceKind = 16;
-inline constexpr uint8_t kFaderKind = 18;
-inline constexpr uint8_t kContourRingKind = 19;
 
 struct DialFace {
     StageStyle style;  // the page's; the Overview page's ink is drawn as (255, 237, 207)

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/labels/styled_label_font.h"
-#include "app/views/report/assist_progress.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/assist_progress.h"
+#include "app/views/common/styled_label_font.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "studio_kit/components/assist/assist_action.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/components/copy/text_line.h"
+#include "app/views/common/text_line.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
@@ -28,7 +28,7 @@ constexpr float kActionWidth = 28.0f;
 constexpr float kMinArtWidth = 160.0f;
 constexpr float kWideFrom = 211.0f;
 constexpr float kLargeNameFrom = 195.0f;
-constexpr uint8_t kOptionsIcon = 18;
+constexpr ui_kit::IconId kOptionsIcon = ui_kit::IconId::MoreHorizontal;
 constexpr Color32 kStrip = rgb(0x0D1419);
 constexpr Color32 kCream = rgb(0xF0E2C4);
 constexpr Color32 kLabelText = rgb(0x1C1F22);
@@ -217,7 +217,7 @@ LibraryCardResponse paint_library_card(const LibraryCard& card, toolkit::Ui& ui)
                                : card.action_state == kCardActionOn ? look.theme.warning
                                : look.active ? look.theme.text
                                              : look.theme.text_muted;
-        ui_kit::paint_icon(static_cast<ui_kit::IconId>(card.action_icon), painter, toolkit::expand_rect(Rect{c, c}, 7.5f), colour);
+        ui_kit::paint_icon(card.action_icon, painter, toolkit::expand_rect(Rect{c, c}, 7.5f), colour);
     }
     return out;
 }

@@ -12,6 +12,7 @@
 #include "toolkit/paint/mesh.h"
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/icons/icon_id.h"
 
 namespace veltrane {
 
@@ -23,7 +24,7 @@ inline constexpr uint8_t kCardNoAction = 2;
 struct LibraryCard {
     std::optional<toolkit::Color32> accent;  // none: the theme's strong accent
     std::string action_label;                // the action button's label and hover text
-    uint8_t action_icon = 0;                 // kit icon id
+    ui_kit::IconId action_icon = ui_kit::IconId::Home;
     uint8_t action_state = kCardNoAction;    // off, on, or no action button
     toolkit::WidgetId id = toolkit::WidgetId::from_number(0);  // the button's id is this with "action"
     std::string name;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/components/icon_button/icon_button.h"

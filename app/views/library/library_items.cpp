@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/components/copy/studio_names.h"
+#include "app/text/studio_names.h"
 #include "app/views/library/preset_menu.h"
 #include "app/views/library/preset_rows.h"
 #include "base/unicode_text.h"

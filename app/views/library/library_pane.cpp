@@ -3,9 +3,9 @@
 #include <array>
 #include <functional>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
 #include "app/state/studio_palette.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
 #include "app/views/library/assist_card.h"
 #include "app/views/library/library_card.h"
 #include "app/views/library/library_header.h"
@@ -33,7 +33,20 @@ using toolkit::Rect;
 constexpr float kHeaderBand = 70.0f;
 constexpr float kNarrowHeaderBelow = 203.0f;
 constexpr double kLiveHoldSeconds = 6.0;
-constexpr std::array<uint8_t, 12> kGenreIcons = {115, 210, 122, 124, 219, 119, 129, 228, 123, 102, 177, 101};
+constexpr std::array<ui_kit::IconId, 12> kGenreIcons = {
+    ui_kit::IconId::Music,
+    ui_kit::IconId::Bolt,
+    ui_kit::IconId::Speaker,
+    ui_kit::IconId::Metronome,
+    ui_kit::IconId::Heart,
+    ui_kit::IconId::Microphone,
+    ui_kit::IconId::Video,
+    ui_kit::IconId::Flame,
+    ui_kit::IconId::Piano,
+    ui_kit::IconId::Waveform,
+    ui_kit::IconId::Activity,
+    ui_kit::IconId::SlidersHorizontal,
+};
 
 struct StoredSuggestions {
     SuggestionTriple triple{};
@@ -175,11 +188,11 @@ void draw_pane_body(toolkit::Ui& ui, const PaneFrame& f) {
 std::vector<ui_kit::SelectOption> library_section_options(ui_kit::LanguageCode language) {
     std::vector<ui_kit::SelectOption> options;
     options.reserve(2 + kGenreIcons.size());
-    options.push_back({std::nullopt, std::string(translate_app_text(language, "All sounds")), static_cast<ui_kit::IconId>(43)});
-    options.push_back({std::nullopt, std::string(translate_app_text(language, "My presets")), static_cast<ui_kit::IconId>(50)});
+    options.push_back({std::nullopt, std::string(translate_app_text(language, "All sounds")), ui_kit::IconId::Layers});
+    options.push_back({std::nullopt, std::string(translate_app_text(language, "My presets")), ui_kit::IconId::Folder});
     for (uint8_t g = 0; g < kGenreIcons.size(); ++g) {
         options.push_back({std::nullopt, std::string(genre_name(language, static_cast<Genre>(g))),
-                           static_cast<ui_kit::IconId>(kGenreIcons[g]), true, g == 0});
+                           kGenreIcons[g], true, g == 0});
     }
     return options;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/library/library_items.h"

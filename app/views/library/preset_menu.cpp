@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/state/app_values.h"
 #include "app/state/context_persisted_memory.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/popup.h"
 #include "ui_kit/menu/menu_navigation.h"
 #include "ui_kit/menu/menu_row.h"
@@ -15,20 +15,20 @@ namespace {
 
 struct SheetRow {
     const char* label;
-    uint8_t icon;
+    ui_kit::IconId icon;
     uint8_t mode;
     bool danger;
 };
 
 constexpr SheetRow kSheetRows[] = {
-    {"Rename", 82, PendingPresetOperation::Rename, false},
-    {"Overwrite", 65, PendingPresetOperation::Overwrite, false},
-    {"Delete", 81, PendingPresetOperation::Delete, true},
+    {"Rename", ui_kit::IconId::Pencil, PendingPresetOperation::Rename, false},
+    {"Overwrite", ui_kit::IconId::Save, PendingPresetOperation::Overwrite, false},
+    {"Delete", ui_kit::IconId::Trash, PendingPresetOperation::Delete, true},
 };
 
-ui_kit::MenuRow menu_row(ui_kit::LanguageCode language, const char* label, uint8_t icon) {
+ui_kit::MenuRow menu_row(ui_kit::LanguageCode language, const char* label, ui_kit::IconId icon) {
     ui_kit::MenuRow row = ui_kit::menu_row_label(std::string(translate_app_text(language, label)));
-    row.icon = static_cast<ui_kit::IconId>(icon);
+    row.icon = icon;
     return row;
 }
 
@@ -54,7 +54,7 @@ void preset_context_menu(toolkit::Ui& ui, const StudioView& view, PageState& pag
                          const LibraryKey& key) {
     toolkit::Context& ctx = ui.ctx();
     const std::string star = library_star_key(key);
-    ui_kit::MenuRow favourites = menu_row(view.language, "Favorites", 218);
+    ui_kit::MenuRow favourites = menu_row(view.language, "Favorites", ui_kit::IconId::Star);
     favourites.checked = std::ranges::find(page.starred_library_entries, star) != page.starred_library_entries.end();
     if (ui_kit::show_menu_row(ui, true, favourites).clicked) {
         toggle_library_star(ctx, page, key);

@@ -3,7 +3,7 @@
 // it, rename it, overwrite it with the current sound or delete it. The last three only open the preset name
 // sheet in their mode; nothing changes the library before the sheet is confirmed. UI thread.
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "toolkit/ui/popup.h"

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/anchored_popup.h"
 #include "app/views/library/library_card.h"
 #include "app/views/library/preset_menu.h"
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/popups/anchored_popup.h"
 #include "base/check.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/tone_stage.h"
+#include "engine/infra/files/preset_library.h"
 #include "ui_kit/menu/context_menu.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -20,8 +21,8 @@ namespace {
 using toolkit::Color32;
 using ColourPair = std::pair<Color32, Color32>;
 
-constexpr uint8_t kStarIcon = 218;
-constexpr uint8_t kPresetOptionsIcon = 18;
+constexpr ui_kit::IconId kStarIcon = ui_kit::IconId::Star;
+constexpr ui_kit::IconId kPresetOptionsIcon = ui_kit::IconId::MoreHorizontal;
 
 // The studio palette's colours, by the theme's dark flag: rows keep the studio's own hues even where the
 // installed kit theme differs.

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/components/copy/studio_names.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
+#include "app/text/studio_names.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/text_line.h"
 #include "core/mixbus/factory_presets.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/text/font_definitions.h"

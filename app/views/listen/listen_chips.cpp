@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/toolkit_adapters.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/commands/studio_commands.h"
-#include "app/views/controls/button_measure.h"
-#include "app/views/studio/toolbar_buttons.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/toolbar_buttons.h"
+#include "app/views/common/toolkit_adapters.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/icons/icon_id.h"
@@ -37,19 +37,6 @@ std::optional<float> match_gain(const StudioView& view) {
 }
 
 }  // namespace
-
-const std::array<ListenModeRow, 4> kListenModes{{
-    {"Stereo", 0, ui_kit::icon_by_code(121)},
-    {"Mono", 1, ui_kit::icon_by_code(122)},
-    {"Sides", 2, ui_kit::icon_by_code(101)},
-    {"Delta", kListenModeDelta, ui_kit::icon_by_code(102)},
-}};
-
-const ListenModeRow& listen_mode_row(uint8_t mode) {
-    for (const ListenModeRow& row : kListenModes)
-        if (row.mode == mode) return row;
-    return kListenModes[0];
-}
 
 Color32 listen_mode_accent(bool dark) { return dark ? Color32::from_rgb(0xB7, 0x8F, 0xFF) : Color32::from_rgb(0x67, 0x3F, 0xB7); }
 Color32 match_level_accent(bool dark) { return dark ? Color32::from_rgb(0x39, 0xF0, 0xD6) : Color32::from_rgb(0x00, 0x77, 0x6B); }
@@ -84,11 +71,11 @@ ui_kit::ButtonSpec listen_mode_selector(const toolkit::Ui& region, const StudioV
 }
 
 ui_kit::ButtonSpec bypass_toggle(const StudioView& view, bool dark) {
-    return compact_chip(view.language, "Bypass", ui_kit::icon_by_code(211), bypass_on(view), bypass_accent(dark));
+    return compact_chip(view.language, "Bypass", ui_kit::IconId::Power, bypass_on(view), bypass_accent(dark));
 }
 
 ui_kit::ButtonSpec match_level_toggle(const StudioView& view, bool dark) {
-    return compact_chip(view.language, "Match level", ui_kit::icon_by_code(100), loudness_matched(view), match_level_accent(dark));
+    return compact_chip(view.language, "Match level", ui_kit::IconId::SlidersVertical, loudness_matched(view), match_level_accent(dark));
 }
 
 std::string format_match_gain(ui_kit::LanguageCode language, float gain_db) {

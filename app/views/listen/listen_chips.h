@@ -10,25 +10,13 @@
 #include <string_view>
 
 #include "app/state/studio_view.h"
+#include "app/views/common/listen_modes.h"
 #include "toolkit/color.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button_layout.h"
 #include "ui_kit/icons/icon_id.h"
 
 namespace veltrane {
-
-struct ListenModeRow {
-    std::string_view name;  // catalogue key
-    uint8_t mode;
-    ui_kit::IconId icon;
-};
-
-// Stereo, Mono, Sides and Delta, in this order.
-extern const std::array<ListenModeRow, 4> kListenModes;
-inline constexpr uint8_t kListenModeDelta = 3;
-
-// The row of a mode; a mode missing from the table shows as Stereo.
-const ListenModeRow& listen_mode_row(uint8_t mode);
 
 // The chips' accents, dark theme / light theme.
 toolkit::Color32 listen_mode_accent(bool dark);

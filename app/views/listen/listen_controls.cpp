@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/views/commands/studio_commands.h"
+#include "app/views/common/anchored_popup.h"
+#include "app/views/common/meter_pieces.h"
+#include "app/views/common/toolbar_buttons.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/menus/studio_menus.h"
-#include "app/views/meters/meter_pieces.h"
-#include "app/views/popups/anchored_popup.h"
-#include "app/views/studio/toolbar_buttons.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
@@ -99,7 +99,7 @@ void toolbar_listen_group(toolkit::Ui& row, const StudioView& view, const Listen
 void transport_listen_group(toolkit::Ui& row, const StudioView& view, const ListenChips& chips, PageState& page,
                             UiActions& actions, ListenLayout layout) {
     if (view.job_active) {
-        if (toolbar_icon(row, view.language, "Cancel", static_cast<ui_kit::IconId>(76), false).clicked)
+        if (toolbar_icon(row, view.language, "Cancel", ui_kit::IconId::Close, false).clicked)
             actions.push_back(ui_action::CancelJob{});
     }
     listen_controls(row, view, chips, page, actions, layout);

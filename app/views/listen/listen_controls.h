@@ -4,7 +4,7 @@
 // its full form (a 28-point icon chip) or its compact form (a labelled chip) as the bar's fitting chose.
 // Clicks queue studio commands; nothing is kept but the toolkit's popup state. UI thread.
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/listen/listen_chips.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/shell/picker/dialog_request.h"
-#include "app/views/listen/listen_chips.h"
-#include "app/views/meters/level_adjust.h"
+#include "app/state/dialog_kind.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/level_adjust.h"
+#include "app/views/common/listen_modes.h"
 #include "core/mixbus/patch.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/popup.h"
@@ -20,9 +20,9 @@ namespace {
 using toolkit::Ui;
 using C = StudioCommand;
 
-ui_kit::MenuRow plain_row(const StudioView& view, std::string_view key, int icon_code, bool enabled = true) {
+ui_kit::MenuRow plain_row(const StudioView& view, std::string_view key, ui_kit::IconId icon, bool enabled = true) {
     ui_kit::MenuRow row = ui_kit::menu_row_label(std::string(translate_app_text(view.language, key)));
-    row.icon = ui_kit::icon_by_code(icon_code);
+    row.icon = icon;
     row.enabled = enabled;
     return row;
 }
@@ -45,7 +45,7 @@ void apply_special_form(StudioCommand command, const StudioView& view, ui_kit::M
             else if (view.proposals) row.label = translate_app_text(view.language, "End preview");
             break;
         case C::PlayPause:
-            if (view.playing) row.icon = ui_kit::icon_by_code(105);
+            if (view.playing) row.icon = ui_kit::IconId::Pause;
             break;
         case C::CompareA:
             row.checked = view.proposals ? view.my_version : morph == 0.0f;
@@ -73,7 +73,7 @@ void submenu(Ui& ui, const StudioView& view, std::string_view key, const auto& c
 void command_menu_row(StudioCommand command, Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
     if (view.hosted && !command_available_hosted(command)) return;
     const ShortcutBinding& binding = binding_of(command);
-    ui_kit::MenuRow row = plain_row(view, binding.name, static_cast<int>(binding.icon), command_enabled(command, view));
+    ui_kit::MenuRow row = plain_row(view, binding.name, binding.icon, command_enabled(command, view));
     row.shortcut = ui_kit::KeyShortcut{binding.modifiers, binding.key};
     apply_special_form(command, view, row);
     if (ui_kit::show_menu_row(ui, row.enabled, row).clicked) {
@@ -103,10 +103,11 @@ void file_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions&
     }
     command(C::OpenAudio);
     command(C::OpenReference);
-    if (view.reference != nullptr && menu_item_clicked(ui, plain_row(view, "Remove reference", 76)))
+    if (view.reference != nullptr && menu_item_clicked(ui, plain_row(view, "Remove reference", ui_kit::IconId::Close)))
         actions.push_back(ui_action::RemoveReference{});
     if (!view.hosted) {
-        if (menu_item_clicked(ui, plain_row(view, "Try the demo", 115))) actions.push_back(ui_action::TryDemo{});
+        if (menu_item_clicked(ui, plain_row(view, "Try the demo", ui_kit::IconId::Music)))
+            actions.push_back(ui_action::TryDemo{});
         toolkit::separator(ui);
         command(C::SaveProject);
         command(C::SaveProjectAs);
@@ -115,8 +116,8 @@ void file_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions&
     toolkit::separator(ui);
     command(C::LoadPreset);
     command(C::SavePreset);
-    if (menu_item_clicked(ui, plain_row(view, "Save preset file…", 55, !view.job_active)))
-        actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::SavePreset)});
+    if (menu_item_clicked(ui, plain_row(view, "Save preset file…", ui_kit::IconId::FilePlus, !view.job_active)))
+        actions.push_back(ui_action::OpenDialog{DialogKind::SavePreset});
     toolkit::separator(ui);
     command(C::Settings);
 }
@@ -132,33 +133,36 @@ void edit_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions&
     command(C::CompareA);
     command(C::CompareB);
     const bool session = view.proposals.has_value();
-    if (menu_item_clicked(ui, plain_row(view, "Copy to other slot", 79, !session && !blend_between(view))))
+    const bool blending = blend_between(view);
+    if (menu_item_clicked(ui, plain_row(view, "Copy to other slot", ui_kit::IconId::Copy, !session && !blending)))
         actions.push_back(ui_action::Audition{audition::CopyScene{}});
-    if (menu_item_clicked(ui, plain_row(view, "Keep blend", 131, !session && blend_between(view))))
+    if (menu_item_clicked(ui, plain_row(view, "Keep blend", ui_kit::IconId::Check, !session && blending)))
         actions.push_back(ui_action::Audition{audition::BakeMorph{}});
     toolkit::separator(ui);
     const bool own_version_shown = session && view.my_version;
-    if (menu_item_clicked(ui, plain_row(view, "Match tone", 103, view.reference != nullptr && !own_version_shown)))
+    const bool can_match_tone = view.reference != nullptr && !own_version_shown;
+    if (menu_item_clicked(ui, plain_row(view, "Match tone", ui_kit::IconId::LevelBars, can_match_tone)))
         actions.push_back(ui_action::MatchTone{});
-    if (menu_item_clicked(ui, plain_row(view, "Reset sound", 93)))
+    if (menu_item_clicked(ui, plain_row(view, "Reset sound", ui_kit::IconId::RotateClockwise)))
         actions.push_back(ui_action::Audition{audition::ResetProgram{}});
 }
 
 void view_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
-    ui_kit::MenuRow presets = plain_row(view, "Presets", 31);
+    ui_kit::MenuRow presets = plain_row(view, "Presets", ui_kit::IconId::PanelLeft);
     presets.checked = !page.library_hidden;
     if (menu_item_clicked(ui, presets)) page.library_hidden = !page.library_hidden;
-    ui_kit::MenuRow loudness = plain_row(view, "Loudness", 32);
+    ui_kit::MenuRow loudness = plain_row(view, "Loudness", ui_kit::IconId::PanelRight);
     loudness.checked = !page.meters_hidden;
     if (menu_item_clicked(ui, loudness)) page.meters_hidden = !page.meters_hidden;
-    if (menu_item_clicked(ui, plain_row(view, "Reset meters", 93))) actions.push_back(ui_action::ResetMeters{});
+    if (menu_item_clicked(ui, plain_row(view, "Reset meters", ui_kit::IconId::RotateClockwise)))
+        actions.push_back(ui_action::ResetMeters{});
 }
 
 void listen_menu_items(Ui& ui, const StudioView& view, PageState& page, UiActions& actions) {
     const auto command = [&](StudioCommand c) { command_menu_row(c, ui, view, page, actions); };
     if (!view.hosted) {
         command(C::PlayPause);
-        if (menu_item_clicked(ui, plain_row(view, "Stop", 106))) actions.push_back(ui_action::Stop{});
+        if (menu_item_clicked(ui, plain_row(view, "Stop", ui_kit::IconId::Stop))) actions.push_back(ui_action::Stop{});
         if (!view.live) {
             command(C::PlaySofterPassage);
             command(C::PlayLouderPassage);
@@ -176,14 +180,14 @@ void loudness_target_items(Ui& ui, const StudioView& view, UiActions& actions) {
     const std::string unit(translate_app_text(view.language, "LUFS"));
     for (const float target : {-18.0f, -14.0f, -12.0f, -9.0f}) {
         ui_kit::MenuRow row = ui_kit::menu_row_label(format_decimal(view.language, target, 0) + " " + unit);
-        row.icon = ui_kit::icon_by_code(183);
+        row.icon = ui_kit::IconId::Gauge;
         if (menu_item_clicked(ui, row)) actions.push_back(ui_action::AdjustLevel{target});
     }
 }
 
 void listen_mode_items(Ui& ui, const StudioView& view, UiActions& actions) {
     for (const ListenModeRow& mode : kListenModes) {
-        ui_kit::MenuRow row = plain_row(view, mode.name, static_cast<int>(mode.icon));
+        ui_kit::MenuRow row = plain_row(view, mode.name, mode.icon);
         row.checked = view.listen_mode == mode.mode;
         if (menu_item_clicked(ui, row)) actions.push_back(ui_action::SetMonitoring{view.compare, mode.mode});
     }

@@ -4,7 +4,7 @@
 // icon and shortcut and run its `queue_command`; the others push their action or flip a page flag. Every
 // click closes the menus. Run inside the kit's menu popups; UI thread.
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/commands/studio_commands.h"

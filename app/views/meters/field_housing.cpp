@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/views/meters/meter_pieces.h"
+#include "app/views/common/meter_pieces.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/kit_shapes.h"
 #include "studio_kit/components/analysis/shared_panels.h"

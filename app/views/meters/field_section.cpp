@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/views/labels/styled_label_font.h"
-#include "app/views/plot/stage_tab_state.h"
+#include "app/state/stage_tab_state.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/meter_pieces.h"
+#include "app/views/common/styled_label_font.h"
 #include "app/views/meters/meter_colours.h"
-#include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_readings.h"
-#include "app/views/meters/phase_display.h"
 #include "app/views/meters/meter_widgets.h"
+#include "app/views/meters/phase_display.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
 #include "toolkit/ui/rect_ops.h"

@@ -3,7 +3,7 @@
 // correlation strip with its label and value, and the screen as a toggle that switches the report centre
 // between the stereo field and the spectrum. UI thread.
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "toolkit/ui/ui.h"
 

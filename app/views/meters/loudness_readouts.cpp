@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/meters/meter_colours.h"
 #include "app/views/meters/meter_widgets.h"
 #include "toolkit/ui/rect_ops.h"

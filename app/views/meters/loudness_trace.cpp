@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/meter_pieces.h"
 #include "app/views/meters/meter_colours.h"
-#include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_widgets.h"
 #include "studio_kit/components/analysis/loudness_history.h"
 #include "toolkit/ui/rect_ops.h"
@@ -19,7 +19,7 @@ using toolkit::Color32;
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr auto kResetMetersIcon = static_cast<ui_kit::IconId>(93);
+constexpr auto kResetMetersIcon = ui_kit::IconId::RotateClockwise;
 
 std::optional<size_t> hovered_frame(const toolkit::Response& trace, const Rect& rect, const Rect& reset, size_t n) {
     if (!trace.hovered || !trace.interact_pointer_pos) return std::nullopt;

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/meter_pieces.h"
+#include "app/views/common/text_line.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/meters/meter_colours.h"
-#include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_widgets.h"
-#include "app/views/report/report_pieces.h"
 #include "engine/service/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"

@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/labels/styled_label_font.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/level_adjust.h"
+#include "app/views/common/meter_pieces.h"
+#include "app/views/common/styled_label_font.h"
 #include "app/views/meters/field_housing.h"
 #include "app/views/meters/field_section.h"
-#include "app/views/meters/level_adjust.h"
 #include "app/views/meters/loudness_readouts.h"
 #include "app/views/meters/loudness_trace.h"
 #include "app/views/meters/meter_bridge.h"
 #include "app/views/meters/meter_colours.h"
 #include "app/views/meters/meter_layout.h"
-#include "app/views/meters/meter_pieces.h"
 #include "app/views/meters/meter_readings.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"

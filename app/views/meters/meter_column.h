@@ -6,7 +6,7 @@
 // phase display and the correlation. Drawn afresh every frame; keeps nothing but the phase display's state
 // in the context's memory. UI thread.
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "toolkit/ui/ui.h"

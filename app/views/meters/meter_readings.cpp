@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/views/plot/analysis_palette.h"
+#include "app/views/common/analysis_palette.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/offline_render.h"
 #include "engine/service/track_analysis.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/plate/plate_layers.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
+#include "app/state/stage_tab_state.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
 #include "app/views/controls/tab_strip.h"
 #include "app/views/plate/plate_layers.h"
 #include "app/views/plate/plate_painters.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "engine/service/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <span>
 
-#include "app/views/controls/view_utilities.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/plate/plate_layers.h"
 #include "app/views/plate/plate_painters.h"
 #include "studio_kit/components/analysis/kit_colour.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/labels/styled_label_font.h"
+#include "app/views/common/styled_label_font.h"
 #include "base/numbers.h"
 #include "studio_kit/components/analysis/curve_points.h"
 #include "studio_kit/components/analysis/shared_panels.h"

@@ -1,11 +1,11 @@
 #include "app/views/plot/analysis_panel.h"
 
+#include "app/state/stage_tab_state.h"
 #include "app/views/colour/colour_view.h"
 #include "app/views/field/stereo_field_view.h"
 #include "app/views/meters/phase_display.h"
 #include "app/views/plot/dynamics_page.h"
 #include "app/views/plot/spectrum_page.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {

@@ -5,9 +5,9 @@
 // Colour, and the stereo field for Image. It keeps nothing between frames but the colour analysis' cache:
 // tab changes go into the shared tab state and edits leave as actions.
 
+#include "app/state/stage_tab_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/plot/stage_tab_state.h"
 
 namespace veltrane {
 

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/views/plot/analysis_palette.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/edit_actions.h"
+#include "app/views/common/slider_access.h"
+#include "app/views/common/spectrum_fill.h"
 #include "app/views/plot/axis_labels.h"
-#include "app/views/plot/edit_actions.h"
 #include "app/views/plot/io_level_axes.h"
-#include "app/views/plot/slider_access.h"
-#include "app/views/plot/spectrum_fill.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/tooltip.h"

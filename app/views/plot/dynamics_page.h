@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <string>
 
+#include "app/state/stage_tab_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "toolkit/geometry.h"
 #include "toolkit/ui/response.h"
 #include "ui_kit/i18n/language_code.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/slider_access.h"
+#include "app/views/common/spectrum_fill.h"
 #include "app/views/plot/axis_labels.h"
-#include "app/views/plot/slider_access.h"
-#include "app/views/plot/spectrum_fill.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_names.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
-#include "app/shell/picker/dialog_request.h"
-#include "app/views/plot/analysis_palette.h"
+#include "app/state/dialog_kind.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_names.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/text_line.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/ui.h"
@@ -114,7 +114,7 @@ void depth_buttons(toolkit::Ui& row, const StudioView& view, StageTabState& tabs
         }
     }
     if (strip_icon_button(row, kOpenReferenceIcon, app_text(language, "Open reference"), false).clicked) {
-        actions.push_back(ui_action::OpenDialog{static_cast<uint8_t>(DialogKind::Reference)});
+        actions.push_back(ui_action::OpenDialog{DialogKind::Reference});
     }
 }
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/state/stage_tab_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/plot/stage_tab_state.h"
 #include "app/views/plot/tone_panel.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"

@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/curve_sampling.h"
+#include "app/views/common/spectrum_fill.h"
 #include "app/views/contour/contour_view.h"
-#include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/axis_labels.h"
 #include "app/views/plot/plot_tab_strip.h"
-#include "app/views/plot/spectrum_fill.h"
 #include "app/views/plot/tone_panel.h"
 #include "app/views/plot/waterfall_painters.h"
-#include "app/views/scale/curve_sampling.h"
-#include "studio_kit/components/analysis/kept_shapes.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/tonal_fit.h"
 #include "engine/service/track_analysis.h"
+#include "studio_kit/components/analysis/kept_shapes.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/animation/transition.h"

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "app/state/stage_tab_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/plot/stage_tab_state.h"
-#include "app/views/scale/plot_scale.h"
+#include "app/views/common/plot_scale.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 

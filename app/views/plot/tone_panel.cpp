@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/edit_actions.h"
-#include "app/views/plot/slider_access.h"
-#include "app/views/plot/spectrum_fill.h"
-#include "app/views/scale/curve_sampling.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/curve_sampling.h"
+#include "app/views/common/edit_actions.h"
+#include "app/views/common/slider_access.h"
+#include "app/views/common/spectrum_fill.h"
 #include "core/mixbus/tone_stage.h"
 #include "engine/service/tonal_fit.h"
 #include "toolkit/ui/focus.h"

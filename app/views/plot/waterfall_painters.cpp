@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/views/scale/curve_sampling.h"
+#include "app/views/common/curve_sampling.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 
 namespace veltrane {

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <span>
 
-#include "app/views/plot/spectrum_fill.h"
-#include "app/views/scale/plot_scale.h"
+#include "app/views/common/plot_scale.h"
+#include "app/views/common/spectrum_fill.h"
 #include "engine/service/spectrum_frame.h"
 #include "engine/service/track_analysis.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "app/views/studio/settings_sheet_body.h"
 #include "studio_kit/components/analysis/option_words.h"
 #include "toolkit/ui/tooltip.h"
@@ -12,7 +12,7 @@
 namespace veltrane {
 namespace {
 
-constexpr auto kUnavailableIcon = static_cast<ui_kit::IconId>(133);
+constexpr auto kUnavailableIcon = ui_kit::IconId::Warning;
 
 ui_kit::SelectOptions preference_description(std::string_view id_text, toolkit::WidgetId parent, float width) {
     ui_kit::SelectOptions description;
@@ -23,7 +23,7 @@ ui_kit::SelectOptions preference_description(std::string_view id_text, toolkit::
     return description;
 }
 
-ui_kit::SelectOption labelled_select(std::string label, ui_kit::IconId icon = static_cast<ui_kit::IconId>(ui_kit::kNoIcon)) {
+ui_kit::SelectOption labelled_select(std::string label, ui_kit::IconId icon = ui_kit::kNoIconId) {
     ui_kit::SelectOption option;
     option.label = std::move(label);
     option.icon = icon;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
+#include "app/text/app_catalog.h"
+#include "engine/infra/files/preset_library.h"
 #include "ui_kit/dialogs/confirm_sheet.h"
 #include "ui_kit/dialogs/prompt_sheet.h"
 

@@ -1,6 +1,6 @@
 #include "app/views/preferences/product_links.h"
 
-#include "app/views/controls/button_measure.h"
+#include "app/views/common/button_measure.h"
 #include "base/vendor_site.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/button/button.h"

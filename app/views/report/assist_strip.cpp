@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/text_line.h"
-#include "app/shell/studio_state.h"
-#include "app/views/controls/button_measure.h"
-#include "app/views/controls/fit_widths.h"
-#include "app/views/plot/stage_tab_state.h"
-#include "app/views/report/report_colours.h"
+#include "app/state/page_state.h"
+#include "app/state/stage_tab_state.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/fit_widths.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/text_line.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
@@ -31,14 +31,14 @@ constexpr uint8_t kOwnVersion = 3;
 struct Segment {
     const char* label;
     uint8_t id;  // a proposal, or kOwnVersion
-    int icon;
+    ui_kit::IconId icon;
 };
 
 constexpr std::array<Segment, 4> kSegments{{
-    {"My version", kOwnVersion, 121},
-    {"Balanced", 0, 100},
-    {"Warm", 1, 228},
-    {"Punchy", 2, 177},
+    {"My version", kOwnVersion, ui_kit::IconId::Headphones},
+    {"Balanced", 0, ui_kit::IconId::SlidersVertical},
+    {"Warm", 1, ui_kit::IconId::Flame},
+    {"Punchy", 2, ui_kit::IconId::Activity},
 }};
 
 // The user's own version in the secondary text colour, each proposal in its own colour.
@@ -58,13 +58,13 @@ float show_strip_buttons(toolkit::Ui& ui, const StudioView& view, const Rect& st
 
     ui_kit::IconButtonOptions end;
     end.label = std::string(translate_app_text(view.language, "End preview"));
-    end.glyph = static_cast<ui_kit::IconId>(76);
+    end.glyph = ui_kit::IconId::Close;
     end.size = ui_kit::IconButtonSize::Medium;
     if (ui_kit::icon_button(buttons, end).clicked) actions.push_back(ui_action::CloseMixAssist{});
 
     ui_kit::ButtonSpec apply;
     apply.label = std::string(translate_app_text(view.language, "Apply"));
-    apply.leading_icon = static_cast<ui_kit::IconId>(131);
+    apply.leading_icon = ui_kit::IconId::Check;
     apply.style = ui_kit::ControlStyle::Ghost;
     // The own version cannot be applied: the button sits in a region of its own size, disabled.
     const toolkit::Vec2 apply_size{app::text_width(apply, buttons), buttons.available_size().y};
@@ -78,7 +78,7 @@ float show_strip_buttons(toolkit::Ui& ui, const StudioView& view, const Rect& st
 
     ui_kit::IconButtonOptions compare;
     compare.label = std::string(translate_app_text(view.language, page.comparison_shown ? "Spectrum" : "Show changes"));
-    compare.glyph = static_cast<ui_kit::IconId>(page.comparison_shown ? 103 : 177);
+    compare.glyph = (page.comparison_shown ? ui_kit::IconId::LevelBars : ui_kit::IconId::Activity);
     compare.size = ui_kit::IconButtonSize::Medium;
     if (ui_kit::icon_button(buttons, compare).clicked) {
         page.comparison_shown = !page.comparison_shown;
@@ -146,7 +146,7 @@ void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const Rect& stri
             Rect label_rect{{x + 4.0f, top}, {x + w - 4.0f, bottom}};
             if (icons) {
                 const float icon_x = x + 0.5f * w - 0.5f * tw - 4.0f;
-                ui_kit::paint_icon(static_cast<ui_kit::IconId>(segment.icon), painter,
+                ui_kit::paint_icon(segment.icon, painter,
                                    Rect::from_min_size({icon_x - 7.5f, cy - 7.5f}, {15.0f, 15.0f}), colour);
                 label_rect.min.x += 22.0f;
             }

@@ -3,13 +3,13 @@
 #include <string>
 #include <variant>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
-#include "app/shell/studio_state.h"
-#include "app/views/controls/button_measure.h"
+#include "app/state/page_state.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/text_line.h"
 #include "app/views/report/comparison_stats.h"
-#include "app/views/report/report_colours.h"
 #include "app/views/timeline/play_time.h"
 #include "engine/service/comparison_worker.h"
 #include "toolkit/text/utf8.h"
@@ -38,7 +38,7 @@ void show_excerpt_control(toolkit::Ui& row, const StudioView& view, const Passag
     const bool playing = view.playing && selected;
     ui_kit::ButtonSpec spec;
     spec.label = app_text(view.language, playing ? "Pause" : "Play excerpt");
-    spec.leading_icon = static_cast<ui_kit::IconId>(playing ? 105 : 104);
+    spec.leading_icon = (playing ? ui_kit::IconId::Pause : ui_kit::IconId::Play);
     spec.selected = playing;
     bool clicked = false;
     if (app::text_width(spec, row) < 0.32f * inner_width) {
@@ -73,7 +73,7 @@ void show_description(toolkit::Ui& ui, const StudioView& view, const Rect& rect,
         toolkit::Ui area = ui.child(rect, toolkit::Layout::left_to_right(toolkit::Align::Center), "resume");
         ui_kit::ButtonSpec resume;
         resume.label = app_text(view.language, "Resume processing");
-        resume.leading_icon = static_cast<ui_kit::IconId>(211);
+        resume.leading_icon = ui_kit::IconId::Power;
         resume.selected = true;
         if (ui_kit::show_button(area, resume).clicked) {
             actions.push_back(ui_action::Audition{audition::SetValue{0.0f, ParamId::Bypass}});
@@ -114,7 +114,7 @@ void draw_centre_notice(toolkit::Ui& ui, const StudioView& view, const Rect& rec
     const toolkit::Painter painter = ui.painter();
     const float cx = 0.5f * (rect.min.x + rect.max.x);
     const float cy = 0.5f * (rect.min.y + rect.max.y);
-    ui_kit::paint_icon(static_cast<ui_kit::IconId>(102), painter, Rect::from_min_size({cx - 16.0f, cy - 32.0f}, {32, 32}),
+    ui_kit::paint_icon(ui_kit::IconId::Waveform, painter, Rect::from_min_size({cx - 16.0f, cy - 32.0f}, {32, 32}),
                        colours.accent);
     layout_text_line(painter, {{rect.min.x, cy + 7.0f}, {rect.max.x, cy + 27.0f}}, toolkit::Align2::center_center(),
                      app_text(view.language, text), 13.0f, colours.secondary);

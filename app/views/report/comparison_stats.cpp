@@ -6,9 +6,10 @@
 #include <span>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/text_line.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/report/report_pieces.h"
 #include "engine/service/comparison_worker.h"
 #include "studio_kit/components/analysis/paired_timeline.h"
@@ -70,7 +71,7 @@ void paint_stats_legend(toolkit::Ui& ui, const ComparisonFrame& frame, const Leg
     const Color32 name_colour = legend.highlighted ? legend.colour : colours.secondary;
     float name_x = x;
     if (legend.highlighted) {
-        ui_kit::paint_icon(static_cast<ui_kit::IconId>(121), painter,
+        ui_kit::paint_icon(ui_kit::IconId::Headphones, painter,
                            Rect::from_min_size({x + 7.0f - 6.5f, name_y - 6.5f}, {13.0f, 13.0f}), legend.colour);
         name_x = x + 18.0f;
     }

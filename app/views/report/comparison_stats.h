@@ -3,7 +3,7 @@
 
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/report/report_colours.h"
+#include "app/views/common/report_colours.h"
 #include "toolkit/geometry.h"
 
 namespace veltrane {

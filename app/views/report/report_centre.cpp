@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_palette.h"
+#include "app/views/common/assist_progress.h"
 #include "app/views/plot/analysis_panel.h"
-#include "app/views/report/assist_progress.h"
 #include "app/views/report/assist_strip.h"
 #include "app/views/report/comparison_panel.h"
 #include "app/views/report/report_pieces.h"

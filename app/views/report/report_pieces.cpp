@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/components/copy/studio_names.h"
 #include "app/state/studio_view.h"
-#include "app/views/labels/styled_label_font.h"
+#include "app/text/studio_names.h"
+#include "app/views/common/styled_label_font.h"
 #include "app/views/library/preset_rows.h"
 #include "engine/api/program.h"
 #include "engine/service/mix_report.h"
@@ -33,11 +33,6 @@ constexpr Color32 kUnlitTick = rgb(0x414650);
 constexpr int kShareTicks = 18;
 
 }  // namespace
-
-toolkit::WidgetId child_id_with_value(toolkit::WidgetId parent, std::string_view name, uint64_t index) {
-    // The toolkit's derivation never yields 0, which is what the rule "0 becomes 1" asks for.
-    return parent.child_indexed(name, index);
-}
 
 void paint_scene_badge(toolkit::Ui& ui, const Rect& rect, std::string_view letter, const toolkit::Response& response,
                        Color32 slot_colour, bool selected, float share) {

@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces of the report centre and the Mix Assist comparison: indexed child ids, the round scene badge,
+// Small pieces of the report centre and the Mix Assist comparison: the round scene badge,
 // the frame over the analysis area, the lane insets of the paired timelines, the tone comparison of two
 // measured versions, and how a scene is named.
 
@@ -10,7 +10,6 @@
 
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
-#include "toolkit/id/widget_id.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {
@@ -24,10 +23,6 @@ struct Response;
 struct MixReport;
 struct Scene;
 struct StudioView;
-
-// The child of `parent` named by (name, index), with the toolkit's indexed-child hashing; never 0. The same
-// name and index under the same parent give the same id.
-toolkit::WidgetId child_id_with_value(toolkit::WidgetId parent, std::string_view name, uint64_t index);
 
 // The badge of scene A or B: a lit share ring of 18 ticks, a well, a face that lifts while pressed, gloss
 // and the letter. `share` is the scene's part of the blend, 0..1. Nothing below 26 points on the smaller

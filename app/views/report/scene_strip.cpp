@@ -4,13 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
-#include "app/components/copy/text_line.h"
-#include "app/views/report/report_colours.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/text_line.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/report/report_pieces.h"
-#include "studio_kit/components/analysis/kit_colour.h"
 #include "base/numbers.h"
+#include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
@@ -49,7 +50,7 @@ float show_slot_action(toolkit::Ui& ui, const StudioView& view, const Slot& slot
     const bool blended = blend > 0.0f && blend < 1.0f;
     ui_kit::IconButtonOptions options;
     options.label = std::string(translate_app_text(view.language, blended ? "Keep blend" : "Copy to other slot"));
-    options.glyph = static_cast<ui_kit::IconId>(blended ? 131 : 79);
+    options.glyph = (blended ? ui_kit::IconId::Check : ui_kit::IconId::Copy);
     options.min_width = kBadgeSize;
     toolkit::Ui area = ui.child_with_id(button, toolkit::Layout::left_to_right(toolkit::Align::Center),
                                         child_id_with_value(ui.id(), "scene.action", slot.index));

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <span>
 
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/controls/parameter_display.h"
 #include "app/views/dynamics/dynamics_curve.h"
 #include "base/check.h"

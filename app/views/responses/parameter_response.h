@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "core/mixbus/patch.h"
 
 namespace veltrane::toolkit {

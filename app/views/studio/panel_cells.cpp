@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/transport/transport_panel.h"
+#include "app/text/app_catalog.h"
 #include "app/views/studio/settings_sheet_body.h"
-#include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {
 namespace {
-
-constexpr float kTransportBleed = 14.0f;
 
 bool panel_sheet_button(toolkit::Ui& ui, const SettingsCellCapture& capture, std::string_view key) {
     // A click counts, and so does the activation key on the focused button (the toolkit reports both).
@@ -21,14 +16,6 @@ bool panel_sheet_button(toolkit::Ui& ui, const SettingsCellCapture& capture, std
 }
 
 }  // namespace
-
-void transport_frame(toolkit::Ui& ui, PageCapture capture) {
-    const toolkit::Rect area = ui.max_rect();
-    const toolkit::Rect panel{{area.min.x - kTransportBleed, area.min.y}, {area.max.x + kTransportBleed, area.max.y}};
-    const bool dark = ui_kit::theme_for_ui(ui).dark;
-    studio_kit::paint_inset_panel(ui.ctx(), ui.painter(), panel, transport_fill(dark), 0);
-    transport_content(ui, capture.view, capture.page, capture.actions);
-}
 
 void source_buttons_cell(toolkit::Ui& ui, SettingsCellCapture capture) {
     ui.horizontal([&](toolkit::Ui& row) {

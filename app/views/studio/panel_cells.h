@@ -1,13 +1,14 @@
 #pragma once
-// The small closures the page hands to kit containers: the transport band's inset frame, the three cells of
-// the Settings sheet (the live-input and demo buttons, "Reset mix", the "Audio devices" label), the plain
-// text button those cells use and the child area that carries a menu configuration. Each receives a UI
-// area and the page's references, pushes `UiAction`s and keeps nothing. UI thread.
+// The small closures the page hands to kit containers: the three cells of the Settings sheet (the live-input
+// and demo buttons, "Reset mix", the "Audio devices" label), the plain text button those cells use and the
+// child area that carries a menu configuration. Each receives a UI area and the page's references, pushes
+// `UiAction`s and keeps nothing. UI thread.
 
 #include <string_view>
 #include <utility>
 
-#include "app/views/page/page_capture.h"
+#include "app/state/studio_view.h"
+#include "app/state/ui_action.h"
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
 
@@ -21,10 +22,6 @@ struct SettingsCellCapture {
     UiActions& actions;
     bool& sheet_open;
 };
-
-// The recessed panel behind the transport bar, 14 points wider on each side than the area, under the
-// panel's content (`transport_content`).
-void transport_frame(toolkit::Ui& ui, PageCapture capture);
 
 // "Stop" while live input runs, else "Live input" (pushes `ToggleLiveInput`), then "Demo" (pushes
 // `TryDemo`); either press closes the sheet.

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/dialogs/settings_pieces.h"
+#include "app/text/app_catalog.h"
+#include "app/views/studio/settings_pieces.h"
 #include "toolkit/ui/label.h"
 #include "ui_kit/components/settings_row/settings_row.h"
 

@@ -1,6 +1,6 @@
 #include "app/views/studio/title_bar.h"
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "toolkit/ui/panel.h"
 #include "ui_kit/i18n/kit_catalog.h"
 #include "ui_kit/painters/surface_painters.h"

@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/studio_state.h"
-#include "app/state/ui_action.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
+#include "app/state/ui_action.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/dialogs/chrome_colours.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/dialogs/title_brand.h"
+#include "app/text/app_catalog.h"
 #include "app/views/menus/studio_menus.h"
+#include "app/views/studio/title_brand.h"
 #include "app/views/transport/toolbar.h"
 #include "ui_kit/menu/kit_menus.h"
 #include "ui_kit/menu/menu_bar.h"

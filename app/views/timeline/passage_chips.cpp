@@ -1,8 +1,8 @@
 #include "app/views/timeline/passage_chips.h"
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/toolkit_adapters.h"
-#include "app/views/controls/button_measure.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/toolkit_adapters.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -16,9 +16,9 @@ constexpr float kChipLabelSize = 12.0f;
 }  // namespace
 
 const std::array<PassageRow, 2> kPassageRows{{
-    {&TrackAnalysis::second_passage, "Quiet", static_cast<ui_kit::IconId>(117), toolkit::Color32::from_rgb(0xB7, 0x8F, 0xFF),
+    {&TrackAnalysis::second_passage, "Quiet", ui_kit::IconId::VolumeLow, toolkit::Color32::from_rgb(0xB7, 0x8F, 0xFF),
      toolkit::Color32::from_rgb(0x67, 0x3F, 0xB7), toolkit::Color32::from_rgb(0xB7, 0x8F, 0xFF), "Play a softer passage"},
-    {&TrackAnalysis::loudest_passage, "Loud", static_cast<ui_kit::IconId>(116), toolkit::Color32::from_rgb(0xFF, 0x74, 0x45),
+    {&TrackAnalysis::loudest_passage, "Loud", ui_kit::IconId::VolumeHigh, toolkit::Color32::from_rgb(0xFF, 0x74, 0x45),
      toolkit::Color32::from_rgb(0xBA, 0x3F, 0x18), toolkit::Color32::from_rgb(0xFF, 0x74, 0x45), "Play a louder passage"},
 }};
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/views/controls/view_utilities.h"
+#include "app/views/common/view_utilities.h"
 #include "studio_kit/components/readout/segment_digit.h"
 #include "toolkit/paint/painter.h"
 

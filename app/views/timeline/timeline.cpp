@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/meters/meter_pieces.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/meter_pieces.h"
 #include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/play_time.h"
 #include "app/views/timeline/time_readout.h"

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "app/components/copy/waveform_strip.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
+#include "app/views/common/waveform_strip.h"
 
 namespace veltrane::toolkit {
 class Ui;

@@ -1,7 +1,7 @@
 #include "app/views/timeline/timeline_texts.h"
 
-#include "app/components/copy/app_catalog.h"
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/app_catalog.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/timeline/play_time.h"
 
 namespace veltrane::app {

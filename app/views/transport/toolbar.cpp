@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "app/views/commands/studio_commands.h"
-#include "app/views/controls/button_measure.h"
+#include "app/views/common/button_measure.h"
+#include "app/views/common/toolbar_buttons.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/listen/listen_controls.h"
-#include "app/views/studio/toolbar_buttons.h"
 #include "app/views/transport/transport_bar.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/icons/icon_id.h"
@@ -36,15 +36,15 @@ bool clicked_in_scope(toolkit::Ui& row, Show&& show) {
 
 void draw_leading_elements(toolkit::Ui& row, const StudioView& view, PageState& page, UiActions& actions) {
     if (view.hosted) paint_bar_separator(row);
-    if (view.live && ui_kit::show_button(row, toolbar_spec(view.language, "Stop", ui_kit::icon_by_code(106), false)).clicked)
+    if (view.live && ui_kit::show_button(row, toolbar_spec(view.language, "Stop", ui_kit::IconId::Stop, false)).clicked)
         actions.push_back(ui_action::Stop{});
 
-    if (toolbar_icon(row, view.language, "Presets", ui_kit::icon_by_code(31), !page.library_hidden).clicked)
+    if (toolbar_icon(row, view.language, "Presets", ui_kit::IconId::PanelLeft, !page.library_hidden).clicked)
         page.library_hidden = !page.library_hidden;
 
     const HistoryRow history[] = {
-        {"Undo", StudioCommand::Undo, ui_kit::icon_by_code(77), view.program.can_undo},
-        {"Redo", StudioCommand::Redo, ui_kit::icon_by_code(78), view.program.can_redo},
+        {"Undo", StudioCommand::Undo, ui_kit::IconId::Undo, view.program.can_undo},
+        {"Redo", StudioCommand::Redo, ui_kit::IconId::Redo, view.program.can_redo},
     };
     for (const HistoryRow& step : history) {
         if (clicked_in_scope(row, [&](toolkit::Ui& scope) {
@@ -53,7 +53,7 @@ void draw_leading_elements(toolkit::Ui& row, const StudioView& view, PageState& 
             queue_command(step.command, view, page, actions);
     }
 
-    if (page.library_hidden && toolbar_icon(row, view.language, "Save preset", ui_kit::icon_by_code(65), false).clicked)
+    if (page.library_hidden && toolbar_icon(row, view.language, "Save preset", ui_kit::IconId::Save, false).clicked)
         queue_command(StudioCommand::SavePreset, view, page, actions);
     paint_bar_separator(row);
 }

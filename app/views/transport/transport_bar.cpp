@@ -1,7 +1,7 @@
 #include "app/views/transport/transport_bar.h"
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/controls/button_measure.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/listen/listen_controls.h"
 #include "app/views/timeline/passage_chips.h"
@@ -39,14 +39,14 @@ std::array<TransportButton, 3> transport_buttons(const StudioView& view, bool da
     const bool looping = view.selection.has_value();
     const bool loop_selected = looping || view.repeat;
     return {{
-        {app_text(view.language, view.playing ? "Pause" : "Play"), ui_kit::icon_by_code(view.playing ? 105 : 104), 42.0f,
+        {app_text(view.language, view.playing ? "Pause" : "Play"), (view.playing ? ui_kit::IconId::Pause : ui_kit::IconId::Play), 42.0f,
          dark ? Color32::from_rgb(0x39, 0xF0, 0xD6) : Color32::from_rgb(0x00, 0x77, 0x6B),
          Color32::from_rgb(0x72, 0xD9, 0xC6), dark_glyph, view.playing, ui_action::PlayPause{}},
-        {app_text(view.language, "Stop"), ui_kit::icon_by_code(106), 31.0f,
+        {app_text(view.language, "Stop"), ui_kit::IconId::Stop, 31.0f,
          dark ? Color32::from_rgb(0xB2, 0xB3, 0xC1) : Color32::from_rgb(0x4A, 0x4B, 0x56),
          Color32::from_rgb(0xE5, 0xDB, 0xBF), dark_glyph, false, ui_action::Stop{}},
         // With a passage looping, Loop leaves the loop and playing goes on; otherwise it toggles repeat.
-        {app_text(view.language, looping ? "Leave the loop and keep playing" : "Loop"), ui_kit::icon_by_code(112), 34.0f,
+        {app_text(view.language, looping ? "Leave the loop and keep playing" : "Loop"), ui_kit::IconId::Repeat, 34.0f,
          dark ? Color32::from_rgb(0x4B, 0xAD, 0xFF) : Color32::from_rgb(0x17, 0x72, 0xB6),
          Color32::from_rgb(0x45, 0x4D, 0x55),
          loop_selected ? Color32::from_rgb(0x7C, 0xD7, 0xFF) : Color32::from_rgb(0xE0, 0xE6, 0xE2), loop_selected,

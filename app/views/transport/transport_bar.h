@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "app/shell/studio_state.h"
+#include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/listen/listen_chips.h"

@@ -1,8 +1,9 @@
 #include "app/views/transport/transport_panel.h"
 
-#include "app/views/studio/panel_cells.h"
+#include "app/state/page_capture.h"
 #include "app/views/transport/toolbar.h"
 #include "app/views/transport/transport_bar.h"
+#include "studio_kit/components/analysis/shared_panels.h"
 #include "toolkit/ui/panel.h"
 #include "ui_kit/theme/theme_lookup.h"
 
@@ -12,6 +13,17 @@ namespace {
 
 constexpr float kPanelSideMargin = 14.0f;
 constexpr float kBarSpacing = 5.0f;
+constexpr float kTransportBleed = 14.0f;
+
+// The recessed panel behind the transport bar, 14 points wider on each side than the area, under the
+// panel's content (`transport_content`).
+void transport_frame(toolkit::Ui& ui, PageCapture capture) {
+    const toolkit::Rect area = ui.max_rect();
+    const toolkit::Rect panel{{area.min.x - kTransportBleed, area.min.y}, {area.max.x + kTransportBleed, area.max.y}};
+    const bool dark = ui_kit::theme_for_ui(ui).dark;
+    studio_kit::paint_inset_panel(ui.ctx(), ui.painter(), panel, transport_fill(dark), 0);
+    transport_content(ui, capture.view, capture.page, capture.actions);
+}
 
 }  // namespace
 

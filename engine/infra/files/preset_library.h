@@ -17,20 +17,13 @@
 #include "engine/api/engine_error.h"
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_spec.h"
+#include "engine/infra/files/library_entry.h"
 #include "engine/infra/files/preset_documents.h"
 #include "engine/infra/files/uuid.h"
 
 namespace veltrane {
 
 inline constexpr std::string_view kLibraryLockFile = ".library.lock";
-
-// One preset as the library lists it.
-struct LibraryEntry {
-    std::string name;
-    Patch patch;
-    Uuid id;        // the bundle's file name
-    Uuid revision;  // new at every write of the entry
-};
 
 namespace library_request {
 struct List {};

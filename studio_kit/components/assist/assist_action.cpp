@@ -19,8 +19,8 @@ namespace {
 using toolkit::Rect;
 using toolkit::Vec2;
 
-constexpr ui_kit::IconId kRunningIcon = static_cast<ui_kit::IconId>(76);
-constexpr ui_kit::IconId kIdleIcon = static_cast<ui_kit::IconId>(10);
+constexpr ui_kit::IconId kRunningIcon = ui_kit::IconId::Close;
+constexpr ui_kit::IconId kIdleIcon = ui_kit::IconId::ArrowRight;
 constexpr float kLevelFloor = -120.0f;
 
 bool usable_uv(const Rect& uv) {

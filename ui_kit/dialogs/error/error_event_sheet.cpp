@@ -24,9 +24,9 @@ using toolkit::Align;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kErrorIcon = static_cast<IconId>(134);
+constexpr IconId kErrorIcon = IconId::Alert;
 constexpr IconId kHintIcon = IconId::Info;
-constexpr IconId kRetryIcon = static_cast<IconId>(93);
+constexpr IconId kRetryIcon = IconId::RotateClockwise;
 
 bool present_text(std::optional<std::string_view> text) { return text && !trim_white_space(*text).empty(); }
 

@@ -27,7 +27,7 @@ using toolkit::Align;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kNoticesIcon = static_cast<IconId>(54);
+constexpr IconId kNoticesIcon = IconId::FileText;
 constexpr std::string_view kQuerySalt = "dk-notices-query";
 
 void fixed_width(Ui& region, float width) {

@@ -33,8 +33,8 @@ using toolkit::Align;
 using toolkit::Layout;
 using toolkit::Ui;
 
-constexpr IconId kSheetIcon = static_cast<IconId>(205);
-constexpr IconId kEmptyIcon = static_cast<IconId>(1);
+constexpr IconId kSheetIcon = IconId::Keyboard;
+constexpr IconId kEmptyIcon = IconId::Search;
 
 IconId shortcut_icon(uint8_t number) { return static_cast<IconId>(number); }
 

@@ -21,7 +21,7 @@ constexpr float kCardHeight = 56.0f;
 constexpr uint8_t kActionCardRadius = 9;
 constexpr float kTileSide = 32.0f;
 constexpr uint8_t kActionTileRadius = 7;
-constexpr IconId kChevron = static_cast<IconId>(10);
+constexpr IconId kChevron = IconId::ArrowRight;
 
 Rect card_square_at(Vec2 centre, float side) { return {{centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2}}; }
 

@@ -21,7 +21,7 @@ using toolkit::Layout;
 using toolkit::Ui;
 
 constexpr float kCardGap = 10.0f;
-constexpr IconId kTrySampleIcon = static_cast<IconId>(104);
+constexpr IconId kTrySampleIcon = IconId::Play;
 
 float sheet_width(float requested) { return std::isfinite(requested) ? std::max(requested, 240.0f) : 520.0f; }
 

@@ -30,25 +30,25 @@ using testing::kOnBackdrop;
 
 TEST(UnsavedChangesSheet, QuestionsByKind) {
     struct Case {
-        uint8_t kind;
+        UnsavedQuestion kind;
         const char* english;
     };
     const Case cases[] = {
-        {0, "Save changes before closing Veltrane?"},
-        {1, "Save changes before opening another file?"},
-        {2, "Save changes before starting a new document?"},
-        {3, "Save changes before switching to “{max} Mix”?"},  // the name is inserted as it is
-        {4, "Replace the session?"},
+        {UnsavedQuestion::Closing, "Save changes before closing Veltrane?"},
+        {UnsavedQuestion::Opening, "Save changes before opening another file?"},
+        {UnsavedQuestion::NewDocument, "Save changes before starting a new document?"},
+        {UnsavedQuestion::Switching, "Save changes before switching to “{max} Mix”?"},  // the name is inserted as it is
+        {UnsavedQuestion::Custom, "Replace the session?"},
     };
     for (const Case& c : cases) {
         UnsavedChangesSheet sheet;
         sheet.kind = c.kind;
-        sheet.name = c.kind == 3 ? "{max} Mix" : "Veltrane";
+        sheet.name = c.kind == UnsavedQuestion::Switching ? "{max} Mix" : "Veltrane";
         sheet.custom_title = "Replace the session?";
         EXPECT_EQ(unsaved_changes_question(sheet, dialog_texts_for(language::English)), c.english);
     }
     UnsavedChangesSheet german;
-    german.kind = 3;
+    german.kind = UnsavedQuestion::Switching;
     german.name = "Bus";
     const std::string question = unsaved_changes_question(german, dialog_texts_for(language::German));
     EXPECT_NE(question.find("Bus"), std::string::npos);
@@ -144,7 +144,7 @@ TEST(UnsavedChangesSheet, ButtonsGiveTheirDecisions) {
     };
     for (const Case& c : cases) {
         UnsavedRig rig;
-        rig.sheet.kind = 1;
+        rig.sheet.kind = UnsavedQuestion::Opening;
         rig.sheet.can_save = c.can_save;
         rig.settle();
         const Vec2 at = rig.centre_of(c.button);
@@ -224,7 +224,7 @@ TEST(UnsavedChangesSheet, GermanTextsComeFromTheRecord) {
     for (const bool can_save : {true, false}) {
         UnsavedRig rig;
         rig.language = language::German;
-        rig.sheet.kind = 3;
+        rig.sheet.kind = UnsavedQuestion::Switching;
         rig.sheet.name = "Bus";
         rig.sheet.can_save = can_save;
         rig.sheet.saving = can_save;

@@ -8,11 +8,11 @@
 #include <atomic>
 #include <thread>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/picker/open_file_dialog.h"
 #include "app/shell/picker/portal_backend.h"
 #include "app/shell/picker/system_dialogs.h"
 #include "app/shell/studio_state.h"
+#include "app/text/app_catalog.h"
 #include "engine/service/audition_session.h"
 #include "platform/desktop/tests/fake_file_chooser_portal.h"
 #include "platform/desktop/tests/private_session_bus.h"
@@ -114,11 +114,13 @@ TEST(DialogRequest, DefaultNames) {
 }
 
 TEST(DialogRequest, EveryKindBuildsInEveryLanguage) {
-    for (uint8_t byte = 0; byte < 10; ++byte) {
-        const std::optional<DialogKind> kind = dialog_kind_from_byte(byte);
-        ASSERT_EQ(kind.has_value(), byte <= 8) << int(byte);
-        if (!kind) continue;
-        const DialogKindSpec spec = dialog_kind_spec(*kind);
+    constexpr DialogKind kEveryDialogKind[] = {
+        DialogKind::ExportWav16, DialogKind::ExportWav24, DialogKind::ExportWavFloat32,
+        DialogKind::OpenAudio,   DialogKind::OpenProject, DialogKind::SaveProject,
+        DialogKind::Reference,   DialogKind::LoadPreset,  DialogKind::SavePreset,
+    };
+    for (const DialogKind kind : kEveryDialogKind) {
+        const DialogKindSpec spec = dialog_kind_spec(kind);
         for (LanguageCode code = English; code <= Russian; ++code) {
             const std::string_view title = translate_app_text(code, spec.title);
             const DialogRequest request = validated_dialog_request(title, spec.extensions, std::nullopt);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/views/meters/level_adjust.h"
+#include "app/views/common/level_adjust.h"
 #include "core/mixbus/patch.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/testing/harness.h"
@@ -76,9 +76,9 @@ TEST(StudioShortcuts, KeysFireTheirOneCommandAndLeaveOnlyWhatNoRowTakes) {
         {"Ctrl+Shift+S saves as, never also saves", {press(Key::S, kCtrlShift)}, none, {act::SaveProject{1}}},
         {"Ctrl+Alt+S saves a preset only", {press(Key::S, kCtrlAlt)}, none, {act::OpenPresetSheet{}}},
         {"Ctrl+Shift+O opens audio, Ctrl+O a project", {press(Key::O, kCtrlShift), press(Key::O, kCtrl)}, none,
-         {act::OpenDialog{3}, act::OpenDialog{4}}},
+         {act::OpenDialog{DialogKind::OpenAudio}, act::OpenDialog{DialogKind::OpenProject}}},
         {"Ctrl+R, Ctrl+L, Ctrl+E", {press(Key::R, kCtrl), press(Key::L, kCtrl), press(Key::E, kCtrl)}, none,
-         {act::OpenDialog{6}, act::OpenExport{}, act::OpenDialog{7}}},
+         {act::OpenDialog{DialogKind::Reference}, act::OpenExport{}, act::OpenDialog{DialogKind::LoadPreset}}},
         {"Shift+B bypasses", {press(Key::B, kShift)}, none,
          {audition(audition::SetValue{1.0f, ParamId::Bypass})}},
         {"Shift+B with bypass on ends it", {press(Key::B, kShift)},

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/studio_numbers.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/edit_actions.h"
 #include "app/views/contour/contour_view.h"
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/edit_actions.h"
 #include "base/test_support/steady_tones.h"
 #include "core/mixbus/mixbus_processor.h"
 #include "engine/service/live_view_state.h"

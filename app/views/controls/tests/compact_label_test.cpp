@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "app/components/copy/studio_names.h"
+#include "app/text/studio_names.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/tests/painted_shapes.h"

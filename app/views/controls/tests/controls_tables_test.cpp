@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/views/controls/fit_widths.h"
+#include "app/views/common/fit_widths.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/controls/parameter_display.h"
-#include "app/views/controls/view_utilities.h"
 #include "base/numbers.h"
 #include "base/test_support/non_finite.h"
 #include "base/tests/expect_check_failure.h"

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/views/common/edit_actions.h"
 #include "app/views/controls/dial_colours.h"
 #include "app/views/controls/dial_geometry.h"
-#include "app/views/controls/edit_actions.h"
 #include "app/views/controls/stage_style.h"
 #include "base/test_support/non_finite.h"
 #include "engine/api/program_history.h"

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/components/copy/studio_numbers.h"
 #include "app/testing/studio_view_fixtures.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/controls/dial_colours.h"
 #include "toolkit/access/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/state/ui_action.h"
+#include "app/text/studio_names.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/edit_actions.h"
 #include "app/views/field/field_geometry.h"
 #include "app/views/field/field_texts.h"
+#include "app/views/field/fold_down_layout.h"
 #include "app/views/field/stereo_field_view.h"
-#include "app/views/fold/fold_down_layout.h"
-#include "app/views/plot/edit_actions.h"
-#include "app/components/copy/studio_names.h"
-#include "app/components/copy/studio_numbers.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"

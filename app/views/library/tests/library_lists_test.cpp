@@ -7,13 +7,14 @@
 #include <cmath>
 #include <limits>
 
-#include "app/components/copy/studio_names.h"
+#include "app/text/studio_names.h"
 #include "app/views/library/assist_card.h"
 #include "app/views/library/library_items.h"
 #include "app/views/library/preset_menu.h"
 #include "app/views/library/preset_rows.h"
 #include "app/views/library/section_tile.h"
 #include "core/mixbus/factory_presets.h"
+#include "engine/infra/files/preset_library.h"
 #include "engine/service/live_view_state.h"
 
 namespace veltrane::library_lists_tests {

@@ -383,7 +383,7 @@ TEST(LibraryCard, CurrentRowOnTheCreamLabelAndALongNameCut) {
     card.curve = curve;
     card.current = true;
     card.action_state = kCardActionOn;
-    card.action_icon = 218;
+    card.action_icon = ui_kit::IconId::Star;
     card.action_label = "Favorites";
     const auto draw = [&](toolkit::Ui& ui) { paint_library_card(card, ui); };
     run_region(harness, draw, {}, {220, 40}, ui_kit::light_theme());

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "app/views/commands/studio_commands.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/listen/listen_controls.h"

@@ -138,10 +138,10 @@ TEST(StudioMenus, ClicksPushTheirActionOrFlipThePageFlag) {
         UiActions expected;
     };
     const Case cases[] = {
-        {file_menu_items, "Open project", {act::OpenDialog{4}}},
+        {file_menu_items, "Open project", {act::OpenDialog{DialogKind::OpenProject}}},
         {file_menu_items, "Try the demo", {act::TryDemo{}}},
         {file_menu_items, "Save project as…", {act::SaveProject{1}}},
-        {file_menu_items, "Save preset file…", {act::OpenDialog{8}}},
+        {file_menu_items, "Save preset file…", {act::OpenDialog{DialogKind::SavePreset}}},
         {edit_menu_items, "Copy to other slot", {act::Audition{audition::CopyScene{}}}},
         {edit_menu_items, "Reset sound", {act::Audition{audition::ResetProgram{}}}},
         {edit_menu_items, "Undo", {}},  // nothing to undo: disabled

@@ -1,8 +1,8 @@
 // The meter column's field section: the toggle between stereo field and spectrum, the correlation strip, and
 // a column too narrow for the housing.
 
+#include "app/state/stage_tab_state.h"
 #include "app/views/meters/tests/meter_column_fixture.h"
-#include "app/views/plot/stage_tab_state.h"
 
 #include <gtest/gtest.h>
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/studio_numbers.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/meters/meter_column.h"
+#include "app/text/studio_numbers.h"
 #include "app/views/meters/field_section.h"
 #include "app/views/meters/meter_bridge.h"
+#include "app/views/meters/meter_column.h"
 #include "app/views/meters/meter_layout.h"
-#include "app/views/meters/phase_display.h"
 #include "app/views/meters/meter_readings.h"
+#include "app/views/meters/phase_display.h"
 #include "app/views/studio/tests/studio_test_support.h"
 #include "core/mixbus/patch.h"
 #include "engine/service/offline_render.h"

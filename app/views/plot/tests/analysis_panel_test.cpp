@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "app/testing/studio_view_fixtures.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/edit_actions.h"
 #include "app/views/field/stereo_field_view.h"
-#include "app/views/plot/analysis_palette.h"
 #include "app/views/plot/analysis_panel.h"
 #include "app/views/plot/dynamics_page.h"
-#include "app/views/plot/edit_actions.h"
 #include "app/views/plot/spectrum_page.h"
 #include "engine/service/live_view_state.h"
 #include "engine/service/track_analysis.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/animation/transition.h"
+#include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/colour_mix.h"
 #include "ui_kit/theme/theme_lookup.h"
 

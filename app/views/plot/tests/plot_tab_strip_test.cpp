@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/studio_numbers.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/plot/analysis_palette.h"
+#include "app/text/studio_numbers.h"
+#include "app/views/common/analysis_palette.h"
 #include "app/views/plot/analysis_panel.h"
 #include "app/views/plot/plot_tab_strip.h"
 #include "toolkit/testing/harness.h"
@@ -180,7 +180,7 @@ TEST(PlotTabStrip, DepthTogglesTheWaterfallOrOpensTheOverview) {
     open.show();
     EXPECT_EQ(open.button("Close"), nullptr);
     open.click("Open reference");
-    EXPECT_EQ(open.actions, (UiActions{ui_action::OpenDialog{6}}));
+    EXPECT_EQ(open.actions, (UiActions{ui_action::OpenDialog{DialogKind::Reference}}));
 }
 
 TEST(PlotTabStrip, ReferenceButtonsCloseMatchAndName) {

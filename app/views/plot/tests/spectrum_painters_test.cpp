@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "app/views/plot/analysis_palette.h"
-#include "app/views/plot/spectrum_fill.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/spectrum_fill.h"
 #include "app/views/plot/waterfall_painters.h"
 #include "base/test_support/non_finite.h"
 #include "ui_kit/tests/painted_shapes.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/plot/analysis_palette.h"
+#include "app/views/common/analysis_palette.h"
+#include "app/views/common/curve_sampling.h"
 #include "app/views/plot/tone_panel.h"
-#include "app/views/scale/curve_sampling.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 

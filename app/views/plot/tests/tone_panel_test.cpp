@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/studio_names.h"
-#include "app/views/plot/edit_actions.h"
+#include "app/text/studio_names.h"
+#include "app/views/common/edit_actions.h"
+#include "app/views/common/tests/tone_stage_measurement.h"
 #include "app/views/plot/tone_panel.h"
-#include "app/views/scale/tests/tone_stage_measurement.h"
 #include "engine/service/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/components/copy/app_catalog.h"
+#include "app/text/app_catalog.h"
 #include "app/views/preferences/preference_selects.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -116,7 +116,7 @@ TEST(PreferenceSelects, DeviceOptionsAndChoices) {
         run.choose(c.choice);
         EXPECT_EQ(device, c.after) << c.choice;
     }
-    EXPECT_EQ(device_options(German, "Old Card", {}).back().icon, static_cast<ui_kit::IconId>(133));
+    EXPECT_EQ(device_options(German, "Old Card", {}).back().icon, ui_kit::IconId::Warning);
 }
 
 TEST(PreferenceSelects, LanguageQueuesOnlyARealChange) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/components/copy/app_catalog.h"
 #include "app/shell/studio_state.h"
 #include "app/state/library_key.h"
 #include "app/testing/studio_fakes.h"
+#include "app/text/app_catalog.h"
 #include "app/views/preferences/preset_name_sheet.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/language_choice.h"

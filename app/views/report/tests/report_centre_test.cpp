@@ -7,12 +7,13 @@
 #include <memory>
 
 #include "app/shell/studio_state.h"
-#include "app/views/plot/stage_tab_state.h"
-#include "app/views/report/assist_progress.h"
+#include "app/state/stage_tab_state.h"
+#include "app/views/common/assist_progress.h"
+#include "app/views/common/report_colours.h"
+#include "app/views/common/view_utilities.h"
 #include "app/views/report/comparison_panel.h"
 #include "app/views/report/comparison_stats.h"
 #include "app/views/report/report_centre.h"
-#include "app/views/report/report_colours.h"
 #include "app/views/report/report_pieces.h"
 #include "app/views/report/scene_strip.h"
 #include "app/views/studio/tests/studio_test_support.h"

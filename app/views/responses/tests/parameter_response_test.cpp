@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/views/common/tests/tone_stage_measurement.h"
 #include "app/views/dynamics/dynamics_curve.h"
-#include "app/views/scale/tests/tone_stage_measurement.h"
 #include "base/test_support/steady_tones.h"
 #include "core/mixbus/colour_stage.h"
 #include "core/mixbus/contour_stage.h"

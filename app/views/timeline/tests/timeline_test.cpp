@@ -4,17 +4,17 @@
 #include <limits>
 #include <string>
 
-#include "app/components/copy/app_catalog.h"
-#include "app/views/controls/button_measure.h"
+#include "app/text/app_catalog.h"
+#include "app/views/common/button_measure.h"
 #include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/play_time.h"
+#include "app/views/timeline/time_readout.h"
 #include "app/views/timeline/timeline_texts.h"
 #include "engine/service/track_analysis.h"
-#include "toolkit/testing/harness.h"
-#include "ui_kit/theme/theme_lookup.h"
-#include "app/views/timeline/time_readout.h"
 #include "studio_kit/components/readout/segment_digit.h"
+#include "toolkit/testing/harness.h"
 #include "ui_kit/tests/painted_shapes.h"
+#include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::app {
 namespace {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/text/app_catalog.h"
 #include "app/views/commands/studio_commands.h"
 #include "app/views/transport/fit_optional_widths.h"
 #include "app/views/transport/tests/bar_rig.h"
 #include "app/views/transport/toolbar.h"
 #include "app/views/transport/transport_bar.h"
 #include "app/views/transport/transport_panel.h"
-#include "app/components/copy/app_catalog.h"
 #include "base/test_support/non_finite.h"
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/tests/painted_shapes.h"

@@ -6,7 +6,7 @@
 #include "app/shell/command_line.h"
 #include "app/shell/program_window.h"
 #include "base/version.h"
-#include "engine/api/acceptance_run.h"
+#include "engine/jobs/acceptance_run.h"
 #include "update/ui/update_dialog.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <sys/resource.h>
 
 #include "core/mixbus/factory_presets.h"
-#include "engine/service/demo_clip.h"
-#include "engine/service/offline_render.h"
+#include "engine/jobs/offline_render.h"
+#include "engine/tracks/demo_clip.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 
 #include "bench/libebur128_peer.h"
 #include "core/fft/prepared_fft.h"
-#include "engine/service/spectrum_analyser.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/spectrum_analyser.h"
+#include "engine/analysis/track_analysis.h"
 
 namespace {
 

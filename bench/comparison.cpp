@@ -10,8 +10,8 @@
 
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/mixbus_processor.h"
-#include "engine/service/demo_clip.h"
-#include "engine/service/mix_report.h"
+#include "engine/audition/mix_report.h"
+#include "engine/tracks/demo_clip.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "bench/thread_cpu_clock.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/dialogs/text_fitting.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "raster/input/toolkit_handover.h"
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/surface/surface_buffer.h"
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 #include "toolkit/paint/tessellator.h"
 
 namespace {

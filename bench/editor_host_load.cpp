@@ -20,14 +20,14 @@
 #include <thread>
 
 #include "bench/playing_instance.h"
-#include "engine/service/demo_clip.h"
+#include "engine/tracks/demo_clip.h"
 #include "plugin/editor/editor_app.h"
 #include "plugin/host/host_link.h"
 #include "plugin/tests/host/x11_test_host.h"
 #include "plugin/tests/processing_fixture.h"
 #include "plugin/view/child_window_editor.h"
 #include "plugin/view/frame_driver.h"
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 
 namespace {
 

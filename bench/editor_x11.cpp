@@ -23,7 +23,7 @@
 #include "plugin/tests/host/x11_test_host.h"
 #include "plugin/view/child_window_editor.h"
 #include "plugin/view/frame_driver.h"
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/thread_cpu_clock.h"
-#include "ui_kit/primitives/image_atlas.h"
-#include "ui_kit/primitives/program_artwork.h"
+#include "ui_kit/images/image_atlas.h"
+#include "ui_kit/images/program_artwork.h"
 
 namespace {
 

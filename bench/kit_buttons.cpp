@@ -15,7 +15,7 @@
 #include "toolkit/ui/button.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace {

@@ -17,8 +17,8 @@
 #include "toolkit/ui/button.h"
 #include "toolkit/ui/menu.h"
 #include "toolkit/ui/popup.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/menu/menu_records.h"
-#include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/testing/fake_menus.h"
 #include "ui_kit/theme/theme_lookup.h"
 

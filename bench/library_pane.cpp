@@ -13,8 +13,8 @@
 #include "app/shell/studio_state.h"
 #include "app/views/library/library_pane.h"
 #include "bench/harness_frames.h"
-#include "engine/service/live_view_state.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "engine/analysis/live_view_state.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/meters/meter_column.h"
 #include "bench/harness_frames.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace {

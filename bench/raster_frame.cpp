@@ -35,7 +35,7 @@
 #include "raster/llvmpipe/gl_reference.h"
 #include "raster/llvmpipe/toolkit_frame.h"
 #include "raster/renderer/frame_pipeline.h"
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/testing/seeded_shapes.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/mixbus/factory_presets.h"
-#include "engine/service/device_callback.h"
+#include "engine/devices/device_callback.h"
 
 namespace {
 

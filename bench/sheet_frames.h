@@ -12,7 +12,7 @@
 #include "bench/thread_cpu_clock.h"
 #include "toolkit/paint/tessellator.h"
 #include "toolkit/testing/harness.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::bench {

@@ -16,7 +16,7 @@
 #include "app/shell/ui_actions.h"
 #include "app/state/studio_palette.h"
 #include "bench/thread_cpu_clock.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/theme/theme_lookup.h"
 

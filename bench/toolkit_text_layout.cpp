@@ -21,7 +21,7 @@
 #include "toolkit/text/run_shaper.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/text/utf8.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 
 namespace {
 

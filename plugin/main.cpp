@@ -4,9 +4,9 @@
 
 #include <new>
 
-#include "plugin/factory/plugin_factory.h"
+#include "plugin/component/veltrane_plugin_factory.h"
 #include "plugin/view/frame_driver.h"
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 
 #define VELTRANE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/files/io_error.h"
-#include "toolkit/access/access_records.h"
-#include "toolkit/frame/repaint_signal.h"
+#include "toolkit/ui/access_records.h"
+#include "toolkit/repaint_signal.h"
 #include "toolkit/input/input_state.h"
 #include "toolkit/input/raw_input.h"
 #include "toolkit/memory/memory.h"

@@ -22,7 +22,7 @@ import sys
 
 # Folders whose tests/ belong to a test program of their own, beside the program of the folder above.
 OWN_PROGRAMS = {
-    "base/test_support", "raster/llvmpipe", "raster/threads/test_module", "toolkit/shell", "toolkit/testing",
+    "base/test_support", "raster/llvmpipe", "raster/renderer/test_module", "toolkit/shell", "toolkit/testing",
     "ui_kit/testing", "app/testing", "tools",
 }
 SKIPPED_DIRS = {".git"}

@@ -99,7 +99,7 @@ build() {
 fuzz_seeds() {
   case "$1" in
     fuzz_bundle_reader) echo tests/fixtures/bundles/valid tests/fixtures/bundles/hostile ;;
-    fuzz_documents) echo engine/infra/files/tests/golden engine/infra/files/fuzz/corpus ;;
+    fuzz_documents) echo engine/documents/tests/golden engine/documents/fuzz/corpus ;;
     fuzz_decode_audio_source) echo tests/fixtures/audio ;;
     fuzz_plugin_state_fuzz) echo plugin/fuzz/corpus/plugin_state ;;
   esac

@@ -5,7 +5,7 @@
 // user drags are kept by the kit's remembered split for as long as the program runs, and a pane dragged
 // back to its default keeps no entry. UI thread.
 
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 #include "ui_kit/components/split_pane/split_pane.h"
 
 namespace veltrane {

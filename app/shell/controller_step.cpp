@@ -9,7 +9,7 @@
 #include "app/shell/studio_state.h"
 #include "app/shell/transport_actions.h"
 #include "app/state/project_path.h"
-#include "engine/service/comparison_upkeep.h"
+#include "engine/audition/comparison_upkeep.h"
 #include "toolkit/context.h"
 
 namespace veltrane {

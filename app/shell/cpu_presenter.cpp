@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "raster/renderer/frame_pipeline.h"
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 
 namespace veltrane {
 namespace {

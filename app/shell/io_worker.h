@@ -11,8 +11,8 @@
 
 #include "core/channel/channel.h"
 #include "engine/api/wake_handle.h"
-#include "engine/infra/audio/audio_io_worker.h"
-#include "engine/infra/audio/io_messages.h"
+#include "engine/devices/audio_io_worker.h"
+#include "engine/devices/io_messages.h"
 #include "platform/threads/named_thread.h"
 
 namespace veltrane {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/service/job_runner.h"
+#include "engine/jobs/job_runner.h"
 
 namespace veltrane {
 

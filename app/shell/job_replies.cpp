@@ -7,7 +7,7 @@
 #include "app/shell/transport_actions.h"
 #include "app/state/studio_operations.h"
 #include "engine/api/program.h"
-#include "engine/service/audition_session.h"
+#include "engine/audition/audition_session.h"
 
 namespace veltrane {
 namespace {

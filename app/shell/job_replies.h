@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/shell/job_queue.h"
-#include "engine/api/project_snapshot.h"
+#include "engine/documents/project_snapshot.h"
 
 namespace veltrane {
 

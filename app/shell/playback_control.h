@@ -11,11 +11,11 @@
 
 #include "app/shell/io_worker.h"
 #include "app/state/persisted_memory.h"
-#include "engine/infra/audio/route.h"
-#include "engine/service/analysis_taps.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/render_link.h"
-#include "engine/service/track.h"
+#include "engine/analysis/analysis_taps.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/devices/route.h"
+#include "engine/playback/render_link.h"
+#include "engine/tracks/track.h"
 
 namespace veltrane {
 

@@ -9,7 +9,7 @@
 
 #include "app/shell/studio_state.h"
 #include "base/result.h"
-#include "engine/service/preset_worker.h"
+#include "engine/jobs/preset_worker.h"
 #include "platform/files/io_error.h"
 
 namespace veltrane {

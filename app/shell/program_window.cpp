@@ -7,7 +7,7 @@
 #include "app/shell/program_app.h"
 #include "toolkit/memory/memory_file.h"
 #include "toolkit/shell/run_native.h"
-#include "ui_kit/primitives/program_artwork.h"
+#include "ui_kit/images/program_artwork.h"
 
 namespace veltrane {
 namespace {

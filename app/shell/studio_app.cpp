@@ -12,7 +12,7 @@
 #include "app/state/ui_wake.h"
 #include "base/version.h"
 #include "engine/api/program.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/shell/window_size.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -20,10 +20,10 @@
 #include "app/state/page_state.h"
 #include "app/state/ui_action.h"
 #include "engine/api/wake_handle.h"
-#include "engine/infra/files/preset_library.h"
-#include "engine/service/mix_assist.h"
-#include "engine/service/passage.h"
-#include "engine/service/preset_worker.h"
+#include "engine/audition/mix_assist.h"
+#include "engine/documents/preset_library.h"
+#include "engine/jobs/preset_worker.h"
+#include "engine/tracks/passage.h"
 
 namespace veltrane {
 

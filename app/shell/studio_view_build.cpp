@@ -7,8 +7,8 @@
 #include "app/shell/open_request.h"
 #include "app/state/studio_operations.h"
 #include "app/text/studio_lines.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/offline_render.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/jobs/offline_render.h"
 
 namespace veltrane {
 namespace {

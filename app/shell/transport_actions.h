@@ -5,8 +5,8 @@
 // Mix Assist armed flag); the audio thread is reached only through the session's transport and mailbox.
 
 #include "app/state/persisted_memory.h"
-#include "engine/infra/audio/route.h"
-#include "engine/service/render_link.h"
+#include "engine/devices/route.h"
+#include "engine/playback/render_link.h"
 
 namespace veltrane {
 

@@ -10,9 +10,9 @@
 #include "app/shell/ui_actions.h"
 #include "app/state/library_key.h"
 #include "core/mixbus/factory_presets.h"
+#include "engine/analysis/live_view_state.h"
 #include "engine/api/engine_error.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/tone_match.h"
+#include "engine/assist/tone_match.h"
 
 namespace veltrane {
 namespace {

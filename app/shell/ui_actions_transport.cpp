@@ -4,7 +4,7 @@
 #include "app/shell/transport_actions.h"
 #include "app/shell/ui_action_kinds.h"
 #include "app/state/context_persisted_memory.h"
-#include "engine/service/comparison_upkeep.h"
+#include "engine/audition/comparison_upkeep.h"
 
 namespace veltrane::ui_action {
 

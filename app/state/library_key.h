@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/state/ui_action.h"
-#include "engine/infra/files/preset_library.h"
+#include "engine/documents/preset_library.h"
 
 namespace veltrane {
 

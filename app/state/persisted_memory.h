@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "toolkit/id/widget_id.h"
 #include "toolkit/memory/memory.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane {
 

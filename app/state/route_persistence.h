@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "app/state/persisted_memory.h"
-#include "engine/infra/audio/route.h"
+#include "engine/devices/route.h"
 
 namespace veltrane {
 

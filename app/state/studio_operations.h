@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/analysis/analysis_taps.h"
 #include "engine/api/program_history.h"
-#include "engine/service/analysis_taps.h"
-#include "engine/service/job_runner.h"
+#include "engine/jobs/job_runner.h"
 
 namespace veltrane {
 

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "engine/api/program_history.h"
-#include "engine/infra/audio/route.h"
-#include "engine/infra/files/library_entry.h"
+#include "engine/devices/route.h"
+#include "engine/documents/library_entry.h"
 #include "engine/service/comparison_outcome.h"
-#include "engine/service/passage.h"
+#include "engine/tracks/passage.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {

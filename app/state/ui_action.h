@@ -10,8 +10,8 @@
 
 #include "app/state/dialog_kind.h"
 #include "engine/api/audition_command.h"
-#include "engine/infra/audio/route.h"
-#include "engine/service/passage.h"
+#include "engine/devices/route.h"
+#include "engine/tracks/passage.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {

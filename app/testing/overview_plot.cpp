@@ -5,8 +5,8 @@
 #include "app/views/common/curve_sampling.h"
 #include "app/views/common/spectrum_fill.h"
 #include "app/views/plot/waterfall_painters.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/tonal_fit.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/assist/tonal_fit.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/theme/colour_mix.h"
 

@@ -4,8 +4,8 @@
 
 #include "base/check.h"
 #include "engine/api/job_progress.h"
-#include "engine/service/demo_clip.h"
-#include "engine/service/renderer.h"
+#include "engine/playback/renderer.h"
+#include "engine/tracks/demo_clip.h"
 
 namespace veltrane::app_testing {
 namespace {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "app/state/studio_view.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/analysis/track_analysis.h"
 
 namespace veltrane::app_testing {
 

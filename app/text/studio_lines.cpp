@@ -6,7 +6,7 @@
 #include "app/text/studio_numbers.h"
 #include "base/numbers.h"
 #include "base/unicode_text.h"
-#include "engine/service/offline_render.h"
+#include "engine/jobs/offline_render.h"
 
 namespace veltrane {
 namespace {

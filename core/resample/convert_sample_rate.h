@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "core/buffer/audio_buffer.h"
+#include "core/audio/audio_buffer.h"
 #include "core/resample/resample_error.h"
 
 namespace veltrane {

@@ -5,7 +5,7 @@
 #include "base/numbers.h"
 #include "engine/bundle/bundle_names.h"
 #include "engine/bundle/sha256.h"
-#include "engine/infra/json/json_value.h"
+#include "engine/json/json_value.h"
 
 namespace veltrane {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-#include "engine/infra/json/json_error.h"
+#include "engine/json/json_error.h"
 #include "platform/files/io_error.h"
 
 namespace veltrane {

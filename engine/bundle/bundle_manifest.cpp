@@ -1,9 +1,9 @@
 #include "engine/bundle/bundle_manifest.h"
 
-#include "engine/infra/json/json_document.h"
-#include "engine/infra/json/json_record.h"
-#include "engine/infra/json/json_scalars.h"
-#include "engine/infra/json/json_writer.h"
+#include "engine/json/json_document.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_scalars.h"
+#include "engine/json/json_writer.h"
 
 namespace veltrane {
 namespace {

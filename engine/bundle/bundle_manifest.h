@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "engine/infra/json/json_error.h"
+#include "engine/json/json_error.h"
 
 namespace veltrane {
 

@@ -14,7 +14,7 @@
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/bundle_manifest.h"
 #include "engine/bundle/bundle_spec.h"
-#include "engine/infra/json/json_error.h"
+#include "engine/json/json_error.h"
 #include "platform/files/io_error.h"
 
 namespace veltrane {

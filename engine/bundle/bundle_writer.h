@@ -18,7 +18,7 @@
 #include "engine/bundle/bundle_manifest.h"
 #include "engine/bundle/bundle_spec.h"
 #include "engine/bundle/local_asset.h"
-#include "engine/infra/json/json_writer.h"
+#include "engine/json/json_writer.h"
 
 namespace veltrane {
 

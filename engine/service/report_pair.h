@@ -1,8 +1,8 @@
 #pragma once
 // The reports of two Patches measured together: usually the main program's and a candidate's.
 
+#include "engine/audition/mix_report.h"
 #include "engine/service/comparison_outcome.h"
-#include "engine/service/mix_report.h"
 
 namespace veltrane {
 

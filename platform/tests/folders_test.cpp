@@ -1,4 +1,4 @@
-#include "platform/folders/folders.h"
+#include "platform/files/folders.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/mixbus/mixbus_processor.h"
+#include "engine/analysis/analysis_taps.h"
 #include "engine/api/program.h"
-#include "engine/service/analysis_taps.h"
 #include "plugin/audio/display_feed.h"
 #include "plugin/component/plugin_session.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "core/mixbus/patch.h"
-#include "engine/service/analysis_taps.h"
+#include "engine/analysis/analysis_taps.h"
 #include "plugin/automation/program_snapshot_cell.h"
 
 namespace veltrane::plugin {

@@ -8,10 +8,10 @@
 
 #include "core/mixbus/factory_presets.h"
 #include "plugin/call_guard.h"
+#include "plugin/component/factory_programs.h"
 #include "plugin/state/plugin_state.h"
 #include "plugin/state/state_stream.h"
 #include "plugin/text/host_text.h"
-#include "plugin/units/factory_programs.h"
 
 namespace veltrane::plugin {
 

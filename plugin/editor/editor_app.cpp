@@ -2,14 +2,14 @@
 
 #include "app/shell/controller_step.h"
 #include "app/shell/studio_frame.h"
-#include "engine/service/audition_session.h"
+#include "engine/audition/audition_session.h"
 #include "plugin/editor/host_edit_report.h"
 #include "plugin/editor/host_keys.h"
 #include "plugin/editor/program_merge.h"
 #include "plugin/editor/session_publish.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/language_choice.h"
-#include "ui_kit/primitives/kit_fonts.h"
 
 namespace veltrane::plugin {
 namespace {

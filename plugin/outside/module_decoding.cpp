@@ -2,7 +2,7 @@
 // program, found beside the module's library.
 #include "core/audio/decode/decode_audio_source.h"
 #include "plugin/decoding/child_decoding.h"
-#include "ui_kit/primitives/cjk_font.h"
+#include "ui_kit/fonts/cjk_font.h"
 
 namespace veltrane {
 

@@ -1,12 +1,12 @@
 #include "plugin/state/plugin_state.h"
 
 #include "core/mixbus/factory_presets.h"
-#include "engine/infra/files/preset_documents.h"
-#include "engine/infra/files/program_json.h"
-#include "engine/infra/json/json_document.h"
-#include "engine/infra/json/json_record.h"
-#include "engine/infra/json/json_scalars.h"
-#include "engine/infra/json/json_writer.h"
+#include "engine/documents/preset_documents.h"
+#include "engine/documents/program_json.h"
+#include "engine/json/json_document.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_scalars.h"
+#include "engine/json/json_writer.h"
 
 namespace veltrane::plugin {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/audio/decode/decode_audio_source.h"
-#include "engine/service/track_loading.h"
+#include "engine/tracks/track_loading.h"
 #include "plugin/tests/loaded_plugin.h"
 
 namespace veltrane::plugin {

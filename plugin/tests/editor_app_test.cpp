@@ -11,7 +11,7 @@
 #include "app/shell/mix_assist_run.h"
 #include "app/shell/studio_app.h"
 #include "core/mixbus/factory_presets.h"
-#include "engine/service/audition_session.h"
+#include "engine/audition/audition_session.h"
 #include "plugin/automation/host_parameters.h"
 #include "plugin/editor/editor_app.h"
 #include "plugin/editor/host_keys.h"

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "core/mixbus/factory_presets.h"
-#include "engine/infra/files/program_json.h"
-#include "engine/infra/json/json_writer.h"
+#include "engine/documents/program_json.h"
+#include "engine/json/json_writer.h"
 #include "plugin/state/plugin_state.h"
 #include "plugin/vst3/component.h"
 #include "plugin/vst3/edit_controller.h"

@@ -8,7 +8,7 @@
 
 #include "base/test_support/allocation_counter.h"
 #include "core/mixbus/mixbus_processor.h"
-#include "plugin/units/factory_programs.h"
+#include "plugin/component/factory_programs.h"
 #include "plugin/tests/processing_fixture.h"
 
 namespace veltrane::plugin {

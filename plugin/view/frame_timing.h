@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "toolkit/frame/repaint_signal.h"
+#include "toolkit/repaint_signal.h"
 
 namespace veltrane::plugin {
 

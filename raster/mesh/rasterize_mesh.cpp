@@ -5,11 +5,11 @@
 
 #include "base/numbers.h"
 #include "raster/base/raster_assert.h"
+#include "raster/mesh/rect_fills.h"
+#include "raster/mesh/rect_pair.h"
+#include "raster/mesh/sample_texture.h"
 #include "raster/mesh/span_fillers.h"
 #include "raster/mesh/span_pixels.h"
-#include "raster/raster/rect_fills.h"
-#include "raster/raster/rect_pair.h"
-#include "raster/texture/sample_texture.h"
 
 namespace veltrane::raster {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "raster/color/blend_pixel.h"
+#include "raster/mesh/sample_texture.h"
 #include "raster/mesh/span_pixels.h"
-#include "raster/texture/sample_texture.h"
 
 namespace veltrane::raster::detail {
 

@@ -1,6 +1,6 @@
 #include "raster/renderer/fan_out.h"
 
-#include "raster/threads/raster_thread_pool.h"
+#include "raster/renderer/raster_thread_pool.h"
 
 namespace veltrane::raster {
 

@@ -10,10 +10,10 @@
 #include "raster/renderer/layer_buffer_pool.h"
 #include "raster/renderer/mesh_cache.h"
 #include "raster/renderer/prepared_mesh.h"
+#include "raster/renderer/raster_thread_pool.h"
 #include "raster/renderer/texture_cache.h"
 #include "raster/renderer/tile_grid.h"
 #include "raster/surface/surface_buffer.h"
-#include "raster/threads/raster_thread_pool.h"
 
 namespace veltrane::raster {
 

@@ -12,11 +12,11 @@
 #include <optional>
 #include <vector>
 
+#include "raster/mesh/sample_texture.h"
 #include "raster/renderer/prepared_mesh.h"
 #include "raster/renderer/texture_cache.h"
 #include "raster/tests/raster_test_support.h"
 #include "raster/tests/reference_rasterizer.h"
-#include "raster/texture/sample_texture.h"
 
 namespace veltrane::raster::reference {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "toolkit/id/widget_id.h"
 #include "toolkit/memory/persist_codec.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::toolkit {
 

@@ -7,8 +7,8 @@
 
 #include "platform/files/atomic_output_file.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/folders.h"
 #include "platform/files/read_regular_file.h"
-#include "platform/folders/folders.h"
 
 namespace veltrane::toolkit {
 namespace {

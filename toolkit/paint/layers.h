@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "toolkit/id/widget_id.h"
 #include "toolkit/paint/shape.h"
 #include "toolkit/paint/shape_transform.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::toolkit {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::toolkit::shell {
 namespace {

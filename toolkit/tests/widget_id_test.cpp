@@ -1,4 +1,4 @@
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 
 #include <gtest/gtest.h>
 

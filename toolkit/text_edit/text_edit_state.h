@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/id/widget_id.h"
 #include "toolkit/text_edit/stb_textedit_config.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::toolkit {
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "toolkit/geometry.h"
-#include "toolkit/id/widget_id.h"
 #include "toolkit/paint/layers.h"
 #include "toolkit/ui/sense.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::toolkit {
 

@@ -13,7 +13,7 @@
 #include "app/views/studio/title_brand.h"
 #include "toolkit/ui/frame.h"
 #include "tools/kit_gallery/page_columns.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
 

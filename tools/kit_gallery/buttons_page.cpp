@@ -4,8 +4,8 @@
 #include "toolkit/ui/panel.h"
 #include "ui_kit/button/button.h"
 #include "ui_kit/chip.h"
-#include "ui_kit/components/badge/badge.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/badge.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "ui_kit/toggle.h"
 

@@ -1,7 +1,7 @@
 #include "tools/kit_gallery/chrome_page.h"
 
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/shell/product_mark.h"
 #include "ui_kit/shell/window_controls.h"
 #include "ui_kit/text_painting.h"

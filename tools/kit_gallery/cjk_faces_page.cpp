@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/language_code.h"
-#include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 
 namespace veltrane::tools {

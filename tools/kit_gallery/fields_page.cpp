@@ -7,9 +7,9 @@
 #include "toolkit/ui/popup.h"
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/page_columns.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 #include "ui_kit/components/select/select.h"
-#include "ui_kit/components/sheet_body/sheet_body_scroll.h"
+#include "ui_kit/components/sheet_body_scroll.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/theme/theme_lookup.h"
 

@@ -9,7 +9,7 @@
 
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/dialogs/text_fitting.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/analysis_page.h"

@@ -10,7 +10,7 @@
 #include "studio_kit/components/instrument/knob_cap_texture.h"
 #include "studio_kit/components/instrument/rack_material.h"
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 

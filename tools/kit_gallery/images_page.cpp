@@ -3,9 +3,9 @@
 #include <string>
 
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/primitives/image_atlas.h"
-#include "ui_kit/primitives/kit_fonts.h"
-#include "ui_kit/primitives/program_artwork.h"
+#include "ui_kit/fonts/kit_fonts.h"
+#include "ui_kit/images/image_atlas.h"
+#include "ui_kit/images/program_artwork.h"
 #include "ui_kit/shell/product_mark.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"

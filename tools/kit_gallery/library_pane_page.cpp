@@ -9,7 +9,7 @@
 #include "app/views/library/preset_menu.h"
 #include "app/views/library/preset_rows.h"
 #include "core/mixbus/factory_presets.h"
-#include "engine/infra/files/preset_library.h"
+#include "engine/documents/preset_library.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 

@@ -7,7 +7,7 @@
 #include "app/state/stage_tab_state.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/meters/meter_column.h"
-#include "engine/service/offline_render.h"
+#include "engine/jobs/offline_render.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 

@@ -6,8 +6,8 @@
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"
 #include "tools/kit_gallery/value_editor_fake.h"
-#include "ui_kit/primitives/number_slider.h"
-#include "ui_kit/primitives/slider_looks.h"
+#include "ui_kit/number_entry/number_slider.h"
+#include "ui_kit/number_entry/slider_looks.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 

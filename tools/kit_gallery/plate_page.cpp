@@ -10,7 +10,7 @@
 #include "app/views/controls/stage_layout.h"
 #include "app/views/controls/stage_style.h"
 #include "app/views/plate/draw_plate.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 

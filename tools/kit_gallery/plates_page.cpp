@@ -6,7 +6,7 @@
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/primitives/kit_fonts.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 

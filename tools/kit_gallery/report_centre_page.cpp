@@ -8,7 +8,7 @@
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/report/report_centre.h"
 #include "core/mixbus/factory_presets.h"
-#include "engine/service/comparison_worker.h"
+#include "engine/audition/comparison_worker.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 

@@ -6,7 +6,7 @@
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/panel.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/dialogs/dialog_rows.h"
 #include "ui_kit/dialogs/error_trace.h"
 #include "ui_kit/dialogs/icon_tile.h"

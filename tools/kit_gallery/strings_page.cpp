@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/kit_catalog.h"
 #include "ui_kit/i18n/language_choice.h"
-#include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 
 namespace veltrane::tools {

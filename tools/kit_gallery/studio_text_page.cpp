@@ -9,8 +9,8 @@
 #include "app/text/studio_numbers.h"
 #include "app/views/common/text_line.h"
 #include "toolkit/text/font_definitions.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/language_choice.h"
-#include "ui_kit/primitives/kit_fonts.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/theme_lookup.h"
 

@@ -8,7 +8,7 @@
 #include "app/views/transport/toolbar.h"
 #include "app/views/transport/transport_panel.h"
 #include "core/mixbus/patch.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"

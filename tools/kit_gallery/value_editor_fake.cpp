@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/stepper_frame.h"
+#include "ui_kit/number_entry/stepper_frame.h"
+#include "ui_kit/number_entry/value_step_buttons.h"
 #include "ui_kit/theme/theme_lookup.h"
-#include "ui_kit/value_step_buttons.h"
 
 namespace veltrane::tools {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "toolkit/ui/ui.h"
-#include "ui_kit/primitives/number_field.h"
+#include "ui_kit/number_entry/number_field.h"
 
 namespace veltrane::tools {
 

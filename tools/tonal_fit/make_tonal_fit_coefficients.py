@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Generates engine/service/tonal_fit_coefficients.cpp, the tonal-fit network's coefficient set.
+"""Generates engine/assist/tonal_fit_coefficients.cpp, the tonal-fit network's coefficient set.
 
 The set is fitted to synthetic band spectra: a neutral mix balance with per-group noise, known level offsets
 in the four tone regions (bass groups 2-4, body 5-7, presence 9-12, air 13-15) and a known side-level offset.
@@ -32,7 +32,7 @@ HIDDEN_WEIGHT = 1500
 HIDDEN_BIAS = 2500
 HIDDEN_RANGE = (-8504, 9344)
 OUTPUT_RANGE = (-2957, 3296)
-OUTPUT_PATH = "engine/service/tonal_fit_coefficients.cpp"
+OUTPUT_PATH = "engine/assist/tonal_fit_coefficients.cpp"
 
 HIDDEN_UNIT_0 = [-830, -11, 713, 321, -580, -34, -628, -464, -164, 158, -555, 465, -226, -451, 4441, 4158,
                  -6496, -1199, -6179]
@@ -218,7 +218,7 @@ def main():
         "// on the corrections back to a neutral balance, output rows 1..4 refitted by ridge regression at the\n"
         "// end (held-out error %.2f dB RMS).\n"
         "// Signed 16-bit at scale 1/4096; hidden values within %d..%d, output values within %d..%d.\n\n"
-        "#include \"engine/service/tonal_fit_network.h\"\n\n"
+        "#include \"engine/assist/tonal_fit_network.h\"\n\n"
         "namespace veltrane {\n\n"
         "namespace {\n\n"
         "// Hidden rows: weights of x0..x17, then the bias. Output rows: weights of h0..h23, then the bias.\n"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "toolkit/access/access_records.h"
+#include "toolkit/ui/access_records.h"
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
 

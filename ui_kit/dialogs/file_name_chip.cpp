@@ -1,7 +1,7 @@
 #include "ui_kit/dialogs/file_name_chip.h"
 
 #include "toolkit/ui/tooltip.h"
-#include "ui_kit/components/badge/badge.h"
+#include "ui_kit/components/badge.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/recent_file_icon.h"
 #include "ui_kit/dialogs/text_fitting.h"

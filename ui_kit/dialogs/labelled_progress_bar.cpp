@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "ui_kit/components/progress_bar/progress_bar.h"
+#include "ui_kit/components/progress_bar.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::ui_kit {

@@ -4,10 +4,10 @@
 #include <array>
 
 #include "toolkit/ui/tooltip.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/text_fitting.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane::ui_kit {

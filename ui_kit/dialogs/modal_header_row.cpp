@@ -4,8 +4,8 @@
 
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/rect_ops.h"
-#include "ui_kit/components/badge/badge.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/badge.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/theme/colour_mix.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::ui_kit {
 

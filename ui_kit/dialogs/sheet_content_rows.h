@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "toolkit/id/widget_id.h"
 #include "toolkit/ui/ui.h"
+#include "toolkit/widget_id.h"
 #include "ui_kit/dialogs/content_ref.h"
 #include "ui_kit/theme/kit_theme.h"
 

@@ -9,7 +9,7 @@
 #include "toolkit/ui/popup.h"
 #include "toolkit/widgets/spinner.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/badge/badge.h"
+#include "ui_kit/components/badge.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/dialog_rows.h"
 #include "ui_kit/dialogs/entry_sheet_parts.h"

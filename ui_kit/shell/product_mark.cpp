@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 #include "ui_kit/icons/paint_icon.h"
-#include "ui_kit/primitives/png_reader.h"
-#include "ui_kit/primitives/program_artwork.h"
+#include "ui_kit/images/png_reader.h"
+#include "ui_kit/images/program_artwork.h"
 
 namespace veltrane::ui_kit {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "toolkit/access/access_records.h"
+#include "toolkit/ui/access_records.h"
 #include "toolkit/ui/interaction.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/i18n/kit_catalog.h"

@@ -6,8 +6,8 @@
 #include <functional>
 
 #include "toolkit/testing/harness.h"
-#include "ui_kit/components/callout/callout.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/callout.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "ui_kit/toggle.h"

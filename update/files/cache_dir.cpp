@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/folders/folders.h"
+#include "platform/files/folders.h"
 #include "update/files/maker_folder.h"
 
 namespace veltrane::update {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "update/version/semantic_version.h"
+#include "update/release/semantic_version.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace veltrane::update;

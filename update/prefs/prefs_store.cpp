@@ -4,14 +4,14 @@
 #include <filesystem>
 #include <utility>
 
-#include "engine/infra/json/json_text.h"
+#include "engine/json/json_text.h"
 #include "platform/clock/wall_clock.h"
+#include "platform/files/folders.h"
 #include "platform/files/lock_file.h"
 #include "platform/files/stale_temporaries.h"
-#include "platform/folders/folders.h"
 #include "update/files/maker_folder.h"
 #include "update/files/tmp_file.h"
-#include "update/version/semantic_version.h"
+#include "update/release/semantic_version.h"
 
 namespace veltrane::update {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "engine/infra/json/json_document.h"
-#include "engine/infra/json/json_record.h"
-#include "engine/infra/json/json_scalars.h"
-#include "engine/infra/json/json_writer.h"
+#include "engine/json/json_document.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_scalars.h"
+#include "engine/json/json_writer.h"
 #include "platform/files/read_regular_file.h"
-#include "update/json/plain_u64.h"
+#include "update/release/plain_u64.h"
 
 namespace veltrane::update {
 namespace {

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "engine/bundle/sha256.h"
+#include "platform/files/folders.h"
 #include "platform/files/io_error.h"
 #include "platform/files/lock_file.h"
 #include "platform/files/stale_temporaries.h"
-#include "platform/folders/folders.h"
 #include "update/files/cache_dir.h"
 #include "update/files/tmp_file.h"
 #include "update/release/saved_installer.h"

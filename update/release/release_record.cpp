@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "engine/infra/json/json_document.h"
-#include "engine/infra/json/json_record.h"
-#include "engine/infra/json/json_scalars.h"
-#include "update/json/plain_u64.h"
+#include "engine/json/json_document.h"
+#include "engine/json/json_record.h"
+#include "engine/json/json_scalars.h"
+#include "update/release/plain_u64.h"
 
 namespace veltrane::update {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "update/release/release_record.h"
-#include "update/version/semantic_version.h"
+#include "update/release/semantic_version.h"
 
 namespace veltrane::update {
 

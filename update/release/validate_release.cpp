@@ -6,7 +6,7 @@
 
 #include "base/check.h"
 #include "update/release/release_platform.h"
-#include "update/version/semantic_version.h"
+#include "update/release/semantic_version.h"
 
 namespace veltrane::update {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/files/lock_file.h"
 #include "platform/files/testing/failing_file_ops.h"
 #include "update/release/saved_installer.h"
+#include "update/release/semantic_version.h"
 #include "update/tests/download_fixture.h"
-#include "update/version/semantic_version.h"
 
 namespace veltrane::update {
 namespace {

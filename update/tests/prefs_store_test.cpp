@@ -19,9 +19,9 @@
 
 #include "base/test_support/hostile_files.h"
 #include "platform/files/file_ops.h"
+#include "platform/files/folders.h"
 #include "platform/files/lock_file.h"
 #include "platform/files/testing/failing_file_ops.h"
-#include "platform/folders/folders.h"
 #include "update/tests/environment.h"
 
 namespace veltrane::update {

@@ -1,4 +1,4 @@
-#include "update/version/semantic_version.h"
+#include "update/release/semantic_version.h"
 
 #include <gtest/gtest.h>
 

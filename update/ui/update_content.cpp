@@ -1,7 +1,7 @@
 #include "update/ui/update_content.h"
 
 #include "toolkit/ui/label.h"
-#include "ui_kit/components/badge/badge.h"
+#include "ui_kit/components/badge.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/labelled_progress_bar.h"
 #include "ui_kit/toggle.h"

@@ -2,9 +2,9 @@
 
 #include "update/release/release_platform.h"
 #include "update/release/saved_installer.h"
+#include "update/release/semantic_version.h"
 #include "update/ui/update_window.h"
 #include "update/ui/update_workers.h"
-#include "update/version/semantic_version.h"
 
 namespace veltrane::update {
 namespace {

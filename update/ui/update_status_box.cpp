@@ -5,7 +5,7 @@
 
 #include "toolkit/ui/frame.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/callout/callout.h"
+#include "ui_kit/components/callout.h"
 #include "ui_kit/i18n/catalog_template.h"
 #include "ui_kit/i18n/number_texts.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "toolkit/context.h"
-#include "toolkit/id/widget_id.h"
 #include "toolkit/ui/ui.h"
+#include "toolkit/widget_id.h"
 #include "ui_kit/dialogs/modal_header_row.h"
 #include "update/ui/dialog_action.h"
 #include "update/ui/update_texts.h"

@@ -11,8 +11,8 @@
 #include "app/shell/decor_fonts.h"
 #include "app/testing/studio_fakes.h"
 #include "app/views/studio/tests/studio_test_support.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/language_choice.h"
-#include "ui_kit/primitives/kit_fonts.h"
 
 namespace veltrane {
 namespace {

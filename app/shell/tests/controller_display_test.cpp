@@ -15,7 +15,7 @@
 #include "app/shell/program_window.h"
 #include "app/shell/studio_app.h"
 #include "base/test_support/run_program.h"
-#include "engine/service/project_jobs.h"
+#include "engine/jobs/project_jobs.h"
 
 namespace veltrane {
 namespace {

@@ -17,7 +17,7 @@
 #include "app/shell/preset_requests.h"
 #include "app/shell/studio_state.h"
 #include "base/test_support/run_program.h"
-#include "engine/service/audition_session.h"
+#include "engine/audition/audition_session.h"
 #include "toolkit/testing/harness.h"
 
 namespace veltrane {

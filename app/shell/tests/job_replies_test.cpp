@@ -15,7 +15,7 @@
 #include "app/state/context_persisted_memory.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/program.h"
-#include "engine/service/audition_session.h"
+#include "engine/audition/audition_session.h"
 #include "toolkit/testing/harness.h"
 
 namespace veltrane {

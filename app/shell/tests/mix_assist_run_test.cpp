@@ -18,7 +18,7 @@
 #include "base/test_support/process_threads.h"
 #include "base/test_support/run_program.h"
 #include "engine/api/program.h"
-#include "engine/service/comparison_upkeep.h"
+#include "engine/audition/comparison_upkeep.h"
 #include "toolkit/testing/harness.h"
 
 namespace veltrane {

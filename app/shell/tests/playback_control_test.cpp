@@ -13,8 +13,8 @@
 #include "app/state/route_persistence.h"
 #include "base/test_support/allocation_counter.h"
 #include "base/test_support/process_threads.h"
-#include "engine/infra/audio/tests/scripted_wait.h"
-#include "engine/infra/audio/tests/session_fixture.h"
+#include "engine/devices/tests/scripted_wait.h"
+#include "engine/devices/tests/session_fixture.h"
 #include "platform/audio/null_host.h"
 
 namespace veltrane {

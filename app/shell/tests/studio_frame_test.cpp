@@ -12,7 +12,7 @@
 #include "app/shell/studio_view_build.h"
 #include "app/shell/tests/io_worker_double.h"
 #include "app/text/studio_lines.h"
-#include "engine/service/offline_render.h"
+#include "engine/jobs/offline_render.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/focus.h"
 

@@ -25,7 +25,7 @@
 #include "app/state/studio_palette.h"
 #include "base/test_support/process_threads.h"
 #include "engine/api/program.h"
-#include "engine/infra/audio/tests/session_fixture.h"
+#include "engine/devices/tests/session_fixture.h"
 #include "platform/audio/alsa_host.h"
 #include "platform/audio/null_host.h"
 #include "toolkit/testing/harness.h"

@@ -17,7 +17,7 @@
 #include "app/state/library_key.h"
 #include "app/state/route_persistence.h"
 #include "engine/api/program.h"
-#include "engine/service/offline_render.h"
+#include "engine/jobs/offline_render.h"
 #include "toolkit/testing/harness.h"
 
 namespace veltrane {

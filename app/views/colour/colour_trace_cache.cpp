@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "engine/service/live_view_state.h"
-#include "engine/service/saturation_view.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/analysis/saturation_view.h"
 #include "toolkit/ui/ui.h"
 
 namespace veltrane {

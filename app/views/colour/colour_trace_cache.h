@@ -9,7 +9,7 @@
 
 #include "app/state/studio_view.h"
 #include "core/mixbus/colour_stage.h"
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane {
 

@@ -3,7 +3,7 @@
 #include "app/state/dialog_kind.h"
 #include "app/views/common/view_utilities.h"
 #include "core/mixbus/patch.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/track_analysis.h"
 #include "toolkit/context.h"
 #include "ui_kit/button/shortcut_label.h"
 #include "ui_kit/icons/icon_id.h"

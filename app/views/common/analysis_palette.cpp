@@ -1,8 +1,8 @@
 #include "app/views/common/analysis_palette.h"
 
-#include "engine/service/live_view_state.h"
-#include "engine/service/tonal_fit.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/analysis/track_analysis.h"
+#include "engine/assist/tonal_fit.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 
 namespace veltrane {

@@ -5,7 +5,7 @@
 
 #include "app/state/studio_palette.h"
 #include "app/state/studio_view.h"
-#include "engine/service/spectrum_frame.h"
+#include "engine/analysis/spectrum_frame.h"
 #include "toolkit/color.h"
 
 namespace veltrane {

@@ -7,7 +7,7 @@
 #include "app/views/common/report_colours.h"
 #include "app/views/common/text_line.h"
 #include "base/numbers.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button.h"

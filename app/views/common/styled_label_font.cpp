@@ -7,7 +7,7 @@
 #include "app/views/common/label_coverage.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/text/utf8.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 
 namespace veltrane {
 

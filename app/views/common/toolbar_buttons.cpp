@@ -3,7 +3,7 @@
 #include "app/text/app_catalog.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 
 namespace veltrane {
 

@@ -9,7 +9,7 @@
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button_layout.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/i18n/language_code.h"
 #include "ui_kit/icons/icon_id.h"
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <optional>
 
-#include "ui_kit/primitives/slider_text.h"
+#include "ui_kit/number_entry/slider_text.h"
 
 namespace veltrane {
 namespace {

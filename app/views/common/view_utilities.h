@@ -2,7 +2,7 @@
 // Small helpers the studio page's views share: indexed child ids, a shortcut's key text, the pointer sample against the
 // timeline's stored active sample, a width estimate for segment-digit text, the wavy line of the stage
 // plate. Pure functions on the UI thread. The plain form of a typed number, `normalise_number_text`, is
-// the kit's (ui_kit/primitives/number_field.h), the first step of its number reading.
+// the kit's (ui_kit/number_entry/number_field.h), the first step of its number reading.
 
 #include <array>
 #include <cstdint>
@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "toolkit/geometry.h"
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane::toolkit {

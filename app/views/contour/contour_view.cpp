@@ -9,7 +9,7 @@
 #include "app/views/common/edit_actions.h"
 #include "app/views/common/slider_access.h"
 #include "app/views/common/spectrum_fill.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/tooltip.h"

@@ -11,12 +11,12 @@
 #include "app/views/controls/dial_geometry.h"
 #include "app/views/controls/parameter_display.h"
 #include "app/views/controls/value_strip_painting.h"
-#include "toolkit/access/access_records.h"
 #include "toolkit/context.h"
 #include "toolkit/text/font_definitions.h"
+#include "toolkit/ui/access_records.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/primitives/number_field.h"
+#include "ui_kit/number_entry/number_field.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {

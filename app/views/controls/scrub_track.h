@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "toolkit/geometry.h"
-#include "ui_kit/primitives/value_scale.h"
+#include "ui_kit/number_entry/value_scale.h"
 
 namespace veltrane::toolkit {
 class Context;

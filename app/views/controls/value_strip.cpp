@@ -8,7 +8,7 @@
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/controls/describe_control.h"
-#include "ui_kit/primitives/key_step.h"
+#include "ui_kit/number_entry/key_step.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {

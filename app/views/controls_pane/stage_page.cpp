@@ -15,7 +15,7 @@
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/controls/describe_control.h"
 
 namespace veltrane {

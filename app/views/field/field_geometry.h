@@ -8,7 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "engine/service/spectrum_frame.h"
+#include "engine/analysis/spectrum_frame.h"
 #include "toolkit/color.h"
 #include "toolkit/geometry.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/views/field/fold_summary.h"
-#include "engine/service/spectrum_frame.h"
+#include "engine/analysis/spectrum_frame.h"
 #include "studio_kit/components/analysis/fold_lanes.h"
 #include "ui_kit/i18n/language_code.h"
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "engine/service/spectrum_frame.h"
+#include "engine/analysis/spectrum_frame.h"
 
 namespace veltrane {
 

@@ -11,10 +11,10 @@
 
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "engine/service/spectrum_frame.h"
+#include "engine/analysis/spectrum_frame.h"
 #include "toolkit/geometry.h"
 #include "toolkit/ui/response.h"
-#include "ui_kit/components/segmented_control/widget.h"
+#include "ui_kit/components/segmented_control.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace veltrane {

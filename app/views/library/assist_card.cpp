@@ -6,8 +6,8 @@
 #include "app/text/app_catalog.h"
 #include "app/views/common/assist_progress.h"
 #include "app/views/common/styled_label_font.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/analysis/track_analysis.h"
 #include "studio_kit/components/assist/assist_action.h"
 #include "toolkit/ui/tooltip.h"
 

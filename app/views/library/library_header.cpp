@@ -6,8 +6,8 @@
 #include "app/text/app_catalog.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
-#include "ui_kit/components/icon_button/icon_button.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/icon_button.h"
+#include "ui_kit/components/search_field/search_field.h"
 
 namespace veltrane {
 

@@ -11,7 +11,7 @@
 
 #include "app/state/page_state.h"
 #include "app/state/studio_view.h"
-#include "engine/service/spectrum_frame.h"
+#include "engine/analysis/spectrum_frame.h"
 
 namespace veltrane {
 

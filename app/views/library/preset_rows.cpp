@@ -11,7 +11,7 @@
 #include "base/check.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/tone_stage.h"
-#include "engine/infra/files/preset_library.h"
+#include "engine/documents/preset_library.h"
 #include "ui_kit/menu/context_menu.h"
 #include "ui_kit/theme/theme_lookup.h"
 

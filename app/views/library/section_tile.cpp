@@ -9,7 +9,7 @@
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
-#include "ui_kit/primitives/image_atlas.h"
+#include "ui_kit/images/image_atlas.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {

@@ -9,7 +9,7 @@
 #include "app/views/common/button_measure.h"
 #include "app/views/common/toolbar_buttons.h"
 #include "app/views/common/toolkit_adapters.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/icons/icon_id.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -13,7 +13,7 @@
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/theme/theme_lookup.h"
 
 namespace veltrane {

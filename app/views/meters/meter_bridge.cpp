@@ -11,7 +11,7 @@
 #include "app/views/common/view_utilities.h"
 #include "app/views/meters/meter_colours.h"
 #include "app/views/meters/meter_widgets.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/instrument/rack_material.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/views/common/analysis_palette.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/offline_render.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/analysis/track_analysis.h"
+#include "engine/jobs/offline_render.h"
 
 namespace veltrane {
 namespace {

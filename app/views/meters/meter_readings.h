@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/state/studio_view.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "studio_kit/components/analysis/loudness_history.h"
 
 namespace veltrane {

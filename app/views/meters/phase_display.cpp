@@ -8,8 +8,8 @@
 
 #include "app/state/studio_view.h"
 #include "app/views/common/analysis_palette.h"
-#include "engine/service/live_view_state.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/analysis/track_analysis.h"
 #include "studio_kit/components/analysis/kept_shapes.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/kit_shapes.h"

@@ -10,7 +10,7 @@
 
 #include "studio_kit/components/analysis/phase_histogram.h"
 #include "toolkit/color.h"
-#include "toolkit/id/widget_id.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::toolkit {
 class Context;

@@ -9,7 +9,7 @@
 #include "app/views/controls/tab_strip.h"
 #include "app/views/plate/plate_layers.h"
 #include "app/views/plate/plate_painters.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/analysis/text_in_rect.h"

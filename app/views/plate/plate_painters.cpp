@@ -10,8 +10,8 @@
 #include "studio_kit/components/analysis/curve_points.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
-#include "ui_kit/primitives/image_atlas.h"
-#include "ui_kit/primitives/program_artwork.h"
+#include "ui_kit/images/image_atlas.h"
+#include "ui_kit/images/program_artwork.h"
 
 namespace veltrane {
 

@@ -12,7 +12,7 @@
 #include "app/views/common/spectrum_fill.h"
 #include "app/views/plot/axis_labels.h"
 #include "app/views/plot/io_level_axes.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"

@@ -9,11 +9,11 @@
 #include "app/text/studio_numbers.h"
 #include "app/views/common/analysis_palette.h"
 #include "app/views/common/text_line.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/theme/colour_mix.h"
 #include "ui_kit/theme/theme_lookup.h"
 

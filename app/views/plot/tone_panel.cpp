@@ -9,7 +9,7 @@
 #include "app/views/common/slider_access.h"
 #include "app/views/common/spectrum_fill.h"
 #include "core/mixbus/tone_stage.h"
-#include "engine/service/tonal_fit.h"
+#include "engine/assist/tonal_fit.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"
 #include "toolkit/ui/ui_state.h"

@@ -10,8 +10,8 @@
 
 #include "app/views/common/plot_scale.h"
 #include "app/views/common/spectrum_fill.h"
-#include "engine/service/spectrum_frame.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/spectrum_frame.h"
+#include "engine/analysis/track_analysis.h"
 
 namespace veltrane {
 

@@ -5,7 +5,7 @@
 
 #include "app/state/page_state.h"
 #include "app/text/app_catalog.h"
-#include "engine/infra/files/preset_library.h"
+#include "engine/documents/preset_library.h"
 #include "ui_kit/dialogs/confirm_sheet.h"
 #include "ui_kit/dialogs/prompt_sheet.h"
 

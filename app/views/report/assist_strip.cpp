@@ -15,7 +15,7 @@
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/text_painting.h"

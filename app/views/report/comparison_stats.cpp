@@ -11,7 +11,7 @@
 #include "app/views/common/text_line.h"
 #include "app/views/common/view_utilities.h"
 #include "app/views/report/report_pieces.h"
-#include "engine/service/comparison_worker.h"
+#include "engine/audition/comparison_worker.h"
 #include "studio_kit/components/analysis/paired_timeline.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"

@@ -9,7 +9,7 @@
 #include "app/views/common/styled_label_font.h"
 #include "app/views/library/preset_rows.h"
 #include "engine/api/program.h"
-#include "engine/service/mix_report.h"
+#include "engine/audition/mix_report.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/ui/focus_ring.h"

@@ -15,9 +15,9 @@
 #include "toolkit/context.h"
 #include "toolkit/ui/tooltip.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/controls/describe_control.h"
-#include "ui_kit/primitives/number_slider.h"
+#include "ui_kit/number_entry/number_slider.h"
 
 namespace veltrane {
 namespace {

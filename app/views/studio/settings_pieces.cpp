@@ -5,7 +5,7 @@
 #include "app/text/app_catalog.h"
 #include "base/version.h"
 #include "toolkit/ui/label.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 
 namespace veltrane {
 

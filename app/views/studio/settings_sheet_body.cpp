@@ -5,7 +5,7 @@
 #include "app/text/app_catalog.h"
 #include "app/views/studio/settings_pieces.h"
 #include "toolkit/ui/label.h"
-#include "ui_kit/components/settings_row/settings_row.h"
+#include "ui_kit/components/settings_row.h"
 
 namespace veltrane {
 

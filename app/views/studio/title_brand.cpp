@@ -7,7 +7,7 @@
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/controls/describe_control.h"
 #include "ui_kit/dialogs/text_fitting.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 #include "ui_kit/i18n/kit_catalog.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/shell/product_mark.h"

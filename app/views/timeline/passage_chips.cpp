@@ -3,7 +3,7 @@
 #include "app/text/app_catalog.h"
 #include "app/views/common/button_measure.h"
 #include "app/views/common/toolkit_adapters.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/track_analysis.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/theme/theme_lookup.h"
 

@@ -6,7 +6,7 @@
 #include "app/views/listen/listen_controls.h"
 #include "app/views/timeline/passage_chips.h"
 #include "app/views/timeline/timeline.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/icons/icon_id.h"
 #include "ui_kit/theme/theme_lookup.h"
 

@@ -11,7 +11,7 @@
 #include "toolkit/color.h"
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/components/status_bar/status_bar.h"
+#include "ui_kit/components/status_bar.h"
 
 namespace veltrane {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/result.h"
+#include "core/audio/audio_buffer.h"
 #include "core/audio/decode/decode_error.h"
-#include "core/buffer/audio_buffer.h"
 
 namespace veltrane {
 

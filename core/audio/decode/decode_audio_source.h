@@ -6,7 +6,7 @@
 
 #include "core/audio/decode/decode_error.h"
 #include "base/result.h"
-#include "core/buffer/audio_buffer.h"
+#include "core/audio/audio_buffer.h"
 
 namespace veltrane {
 

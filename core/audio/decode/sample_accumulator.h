@@ -8,7 +8,7 @@
 #include "core/audio/decode/decode_error.h"
 #include "core/audio/decode/sample_conversion.h"
 #include "base/result.h"
-#include "core/buffer/audio_buffer.h"
+#include "core/audio/audio_buffer.h"
 
 namespace veltrane {
 

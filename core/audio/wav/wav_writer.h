@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/audio/audio_buffer.h"
 #include "core/audio/wav/wav_format.h"
 #include "core/audio/wav/write_progress.h"
-#include "core/buffer/audio_buffer.h"
 
 namespace veltrane {
 

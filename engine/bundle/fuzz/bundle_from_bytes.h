@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/bundle/bundle_reader.h"
-#include "engine/infra/json/json_value.h"
+#include "engine/json/json_value.h"
 
 namespace veltrane::fuzzing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/bundle/bundle_reader.h"
-#include "engine/infra/json/json_value.h"
+#include "engine/json/json_value.h"
 
 namespace veltrane::bundle_testing {
 

@@ -14,7 +14,7 @@
 
 #include "engine/bundle/asset_measuring.h"
 #include "engine/bundle/tests/bundle_test_support.h"
-#include "engine/infra/json/json_value.h"
+#include "engine/json/json_value.h"
 
 namespace veltrane {
 namespace {

@@ -11,7 +11,7 @@
 #include "base/test_support/allocation_counter.h"
 #include "raster/tests/interface_shapes.h"
 #include "raster/tests/raster_test_support.h"
-#include "raster/texture/sample_texture.h"
+#include "raster/mesh/sample_texture.h"
 
 namespace veltrane::raster {
 namespace {

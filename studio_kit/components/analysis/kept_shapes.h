@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "toolkit/context.h"
-#include "toolkit/id/widget_id.h"
 #include "toolkit/paint/painter.h"
+#include "toolkit/widget_id.h"
 
 namespace veltrane::studio_kit {
 

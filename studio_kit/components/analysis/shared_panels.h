@@ -7,7 +7,7 @@
 
 #include "toolkit/context.h"
 #include "toolkit/paint/painter.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 
 namespace veltrane::studio_kit {
 

@@ -10,7 +10,7 @@
 
 #include "toolkit/ui/response.h"
 #include "toolkit/ui/ui.h"
-#include "ui_kit/primitives/image_atlas.h"
+#include "ui_kit/images/image_atlas.h"
 
 namespace veltrane::studio_kit {
 

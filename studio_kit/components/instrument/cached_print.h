@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "toolkit/context.h"
-#include "ui_kit/primitives/image_atlas.h"
+#include "ui_kit/images/image_atlas.h"
 
 namespace veltrane::studio_kit {
 

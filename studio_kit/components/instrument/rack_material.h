@@ -10,7 +10,7 @@
 #include "toolkit/context.h"
 #include "toolkit/paint/painter.h"
 #include "toolkit/textures/texture_delta.h"
-#include "ui_kit/primitives/image_atlas.h"
+#include "ui_kit/images/image_atlas.h"
 
 namespace veltrane::studio_kit {
 

@@ -8,7 +8,7 @@
 #include "ui_kit/animation/transition.h"
 #include "ui_kit/controls/control_colours.h"
 #include "ui_kit/controls/describe_control.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 #include "ui_kit/i18n/kit_catalog.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/icons/paint_icon.h"

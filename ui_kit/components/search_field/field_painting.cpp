@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/theme/colour_mix.h"
 

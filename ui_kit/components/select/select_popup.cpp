@@ -10,7 +10,7 @@
 #include "toolkit/ui/scroll_area.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/components/field_frame.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 #include "ui_kit/components/select/select_parts.h"
 #include "ui_kit/icons/paint_icon.h"
 #include "ui_kit/painters/surface_painters.h"

@@ -8,7 +8,7 @@
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/widgets/text_edit.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 #include "ui_kit/components/text_input/text_input_frame.h"
 #include "ui_kit/theme/theme_lookup.h"
 #include "ui_kit/theme/theme_visuals.h"

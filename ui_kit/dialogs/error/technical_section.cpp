@@ -3,7 +3,7 @@
 #include <string>
 
 #include "toolkit/ui/frame.h"
-#include "ui_kit/components/disclosure/disclosure.h"
+#include "ui_kit/components/disclosure.h"
 #include "ui_kit/dialogs/error/error_event_sheet.h"
 #include "ui_kit/dialogs/ornaments.h"
 #include "ui_kit/dialogs/sheet_content_rows.h"

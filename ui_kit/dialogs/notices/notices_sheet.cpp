@@ -7,7 +7,7 @@
 #include "toolkit/ui/frame.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/dialog_rows.h"
 #include "ui_kit/dialogs/info_sheet_parts.h"

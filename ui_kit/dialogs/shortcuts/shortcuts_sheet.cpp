@@ -12,7 +12,7 @@
 #include "toolkit/context.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 #include "ui_kit/dialogs/dialog_layout.h"
 #include "ui_kit/dialogs/info_sheet_parts.h"
 #include "ui_kit/dialogs/motion.h"

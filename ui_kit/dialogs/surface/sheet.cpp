@@ -8,7 +8,7 @@
 #include "toolkit/ui/frame.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/dialogs/sheet_chrome.h"
 #include "ui_kit/dialogs/sheet_surfaces.h"
 #include "ui_kit/theme/colour_mix.h"

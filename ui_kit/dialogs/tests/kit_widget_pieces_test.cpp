@@ -12,7 +12,7 @@
 #include "toolkit/ui/popup.h"
 #include "toolkit/ui/rect_ops.h"
 #include "ui_kit/button/button.h"
-#include "ui_kit/components/callout/callout.h"
+#include "ui_kit/components/callout.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/menu/context_menu.h"
 #include "ui_kit/tests/painted_shapes.h"

@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "toolkit/testing/harness.h"
+#include "ui_kit/fonts/kit_fonts.h"
+#include "ui_kit/fonts/tests/font_references.h"
 #include "ui_kit/i18n/text_catalog.h"
-#include "ui_kit/primitives/kit_fonts.h"
-#include "ui_kit/primitives/tests/font_references.h"
 
 namespace veltrane::ui_kit::catalog_checks {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "toolkit/testing/harness.h"
-#include "ui_kit/primitives/tests/png_fixture.h"
+#include "ui_kit/images/tests/png_fixture.h"
 #include "ui_kit/tests/painted_shapes.h"
 
 namespace veltrane::ui_kit {

@@ -13,7 +13,7 @@
 #include "app/shell/picker/system_dialogs.h"
 #include "app/shell/studio_state.h"
 #include "app/text/app_catalog.h"
-#include "engine/service/audition_session.h"
+#include "engine/audition/audition_session.h"
 #include "platform/desktop/tests/fake_file_chooser_portal.h"
 #include "platform/desktop/tests/private_session_bus.h"
 #include "toolkit/testing/harness.h"

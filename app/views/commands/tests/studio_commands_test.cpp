@@ -8,7 +8,7 @@
 
 #include "app/views/common/level_adjust.h"
 #include "core/mixbus/patch.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/track_analysis.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/i18n/kit_catalog.h"
 

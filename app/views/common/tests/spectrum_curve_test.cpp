@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/views/common/curve_sampling.h"
-#include "engine/service/spectrum_analyser.h"
+#include "engine/analysis/spectrum_analyser.h"
 
 namespace veltrane {
 namespace {

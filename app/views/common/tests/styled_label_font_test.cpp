@@ -5,7 +5,7 @@
 #include "app/views/common/label_coverage.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/text/font_definitions.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 
 namespace veltrane {
 namespace {

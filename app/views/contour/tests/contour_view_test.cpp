@@ -13,7 +13,7 @@
 #include "app/views/contour/contour_view.h"
 #include "base/test_support/steady_tones.h"
 #include "core/mixbus/mixbus_processor.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/tests/painted_shapes.h"

@@ -17,7 +17,7 @@
 #include "base/tests/expect_check_failure.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/button/shortcut_label.h"
-#include "ui_kit/primitives/number_field.h"
+#include "ui_kit/number_entry/number_field.h"
 
 namespace veltrane {
 namespace {

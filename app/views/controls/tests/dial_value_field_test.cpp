@@ -13,7 +13,7 @@
 #include "app/testing/studio_view_fixtures.h"
 #include "app/text/studio_numbers.h"
 #include "app/views/controls/dial_colours.h"
-#include "toolkit/access/access_records.h"
+#include "toolkit/ui/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"

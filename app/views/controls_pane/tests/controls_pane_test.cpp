@@ -17,7 +17,7 @@
 #include "app/views/controls/stage_layout.h"
 #include "app/views/controls/stage_style.h"
 #include "app/views/controls/tab_strip.h"
-#include "toolkit/access/access_records.h"
+#include "toolkit/ui/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 #include "ui_kit/theme/colour_mix.h"
 #include "ui_kit/theme/theme_lookup.h"

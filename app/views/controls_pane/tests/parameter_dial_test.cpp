@@ -14,7 +14,7 @@
 #include "app/views/controls/stage_layout.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/api/program_history.h"
-#include "toolkit/access/access_records.h"
+#include "toolkit/ui/access_records.h"
 #include "toolkit/widgets/tests/widget_fixture.h"
 
 namespace veltrane {

@@ -13,9 +13,9 @@
 #include "app/views/field/fold_summary.h"
 #include "app/views/field/stereo_field_view.h"
 #include "base/test_support/run_program.h"
+#include "engine/analysis/track_analysis.h"
 #include "engine/api/job_progress.h"
-#include "engine/service/track_analysis.h"
-#include "engine/service/track_loading.h"
+#include "engine/tracks/track_loading.h"
 
 namespace veltrane {
 namespace {

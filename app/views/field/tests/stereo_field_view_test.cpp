@@ -14,7 +14,7 @@
 #include "app/views/field/field_texts.h"
 #include "app/views/field/fold_down_layout.h"
 #include "app/views/field/stereo_field_view.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/tests/painted_shapes.h"

@@ -14,8 +14,8 @@
 #include "app/views/library/preset_rows.h"
 #include "app/views/library/section_tile.h"
 #include "core/mixbus/factory_presets.h"
-#include "engine/infra/files/preset_library.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/documents/preset_library.h"
 
 namespace veltrane::library_lists_tests {
 

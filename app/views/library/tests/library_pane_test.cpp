@@ -20,7 +20,7 @@
 #include "base/tests/expect_check_failure.h"
 #include "core/mixbus/factory_presets.h"
 #include "core/mixbus/tone_stage.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/memory/memory_file.h"
 #include "toolkit/tests/temporary_data_home.h"
 #include "ui_kit/theme/colour_mix.h"

@@ -8,7 +8,7 @@
 
 #include "app/views/studio/tests/studio_test_support.h"
 #include "core/mixbus/patch.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/track_analysis.h"
 
 namespace veltrane {
 namespace {

@@ -18,7 +18,7 @@
 #include "app/views/meters/phase_display.h"
 #include "app/views/studio/tests/studio_test_support.h"
 #include "core/mixbus/patch.h"
-#include "engine/service/offline_render.h"
+#include "engine/jobs/offline_render.h"
 
 namespace veltrane::meter_column_tests {
 

@@ -10,7 +10,7 @@
 #include "app/views/common/edit_actions.h"
 #include "app/views/common/tests/tone_stage_measurement.h"
 #include "app/views/plot/tone_panel.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/tests/painted_shapes.h"

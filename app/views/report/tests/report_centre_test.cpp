@@ -19,8 +19,8 @@
 #include "app/views/studio/tests/studio_test_support.h"
 #include "base/test_support/non_finite.h"
 #include "core/mixbus/factory_presets.h"
-#include "engine/service/comparison_worker.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
+#include "engine/audition/comparison_worker.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 
 namespace veltrane::report_centre_tests {

@@ -10,7 +10,7 @@
 #include "toolkit/testing/harness.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
-#include "ui_kit/heading_font.h"
+#include "ui_kit/fonts/heading_font.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/text_painting.h"

@@ -10,7 +10,7 @@
 #include "app/views/timeline/play_time.h"
 #include "app/views/timeline/time_readout.h"
 #include "app/views/timeline/timeline_texts.h"
-#include "engine/service/track_analysis.h"
+#include "engine/analysis/track_analysis.h"
 #include "studio_kit/components/readout/segment_digit.h"
 #include "toolkit/testing/harness.h"
 #include "ui_kit/tests/painted_shapes.h"

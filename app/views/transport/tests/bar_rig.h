@@ -8,7 +8,7 @@
 
 #include "app/testing/timeline_fixture.h"
 #include "app/views/studio/tests/studio_test_support.h"
-#include "engine/service/live_view_state.h"
+#include "engine/analysis/live_view_state.h"
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/ui.h"
 

@@ -5,7 +5,7 @@
 #include "toolkit/testing/harness.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/rect_ops.h"
-#include "ui_kit/components/icon_button/icon_button.h"
+#include "ui_kit/components/icon_button.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/colour_mix.h"

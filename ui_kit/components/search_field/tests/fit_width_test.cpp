@@ -1,4 +1,4 @@
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The search field through the harness: Escape that clears and then leaves, the composition guard, the
 // clear button and the magnifier target, the focus lock, accessibility, and the width thresholds.
-#include "ui_kit/components/search_field/widget.h"
+#include "ui_kit/components/search_field/search_field.h"
 
 #include <gtest/gtest.h>
 

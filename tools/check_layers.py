@@ -2,10 +2,12 @@
 """Checks that every project include points down the tree's order of layers, and down app/'s own order.
 
 Reads each `#include "folder/..."` of the C and C++ sources below the root and fails, naming the file, the
-line and the two layers, when a file includes from a folder its own layer must not use. Inside app/ the
-same holds for its folders (state and text at the bottom, the shell on top; see app/README.md), and every
-include cycle between app/'s folders is listed with the includes that close it. Exit status 0 when every
-include is allowed, 1 when one is not, 2 on a usage error.
+line and the two layers, when a file includes from a folder its own layer must not use. Inside the engine the
+folders have an order of their own (`engine/tracks` below `engine/analysis`, ...), checked the same way for the
+engine's sources (its tests may combine any of them). Inside app/ the same holds for its folders (state and text
+at the bottom, the shell on top; see app/README.md), and every include cycle between app/'s folders is listed
+with the includes that close it. Exit status 0 when every include is allowed, 1 when one is not, 2 on a usage
+error.
 
     check_layers.py [ROOT]
 """
@@ -28,6 +30,21 @@ ALLOWED = {
     # The program draws with the CPU rasteriser where OpenGL is software or missing.
     "app": {"base", "platform", "core", "engine", "toolkit", "ui_kit", "studio_kit", "update", "raster"},
     "plugin": {"base", "platform", "core", "engine", "toolkit", "ui_kit", "studio_kit", "app", "raster"},
+}
+# What each engine folder may include, itself aside. An include between engine folders that have no line here
+# fails, so a new folder gets its line when it appears.
+ENGINE_ALLOWED = {
+    "api": set(),
+    "json": set(),
+    "bundle": {"json"},
+    "tracks": {"api"},
+    "analysis": {"api", "tracks"},
+    "playback": {"api", "tracks", "analysis"},
+    "devices": {"api", "tracks", "analysis", "playback"},
+    "assist": {"api", "tracks", "analysis"},
+    "audition": {"api", "tracks", "analysis", "assist"},
+    "documents": {"api", "json", "bundle", "tracks"},
+    "jobs": {"api", "json", "bundle", "tracks", "analysis", "documents"},
 }
 # Folders on top of everything: programs, benchmarks and shared test fixtures may include any layer.
 TOP = {"bench", "tools", "tests"}
@@ -52,12 +69,22 @@ VIEWS_RANK = APP_RANKS["app/views/*"]
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
 SKIPPED_DIRS = {"build", ".git"}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/(?:([^"/]+)/)?')
 APP_INCLUDE = re.compile(r'^\s*#\s*include\s+"(app/[^"]+)"')
 
 
 def is_test_only(parts):
     return any(part in TEST_ONLY_FOLDERS for part in parts[1:-1])
+
+
+def engine_violation(parts, target_folder):
+    """The two engine layers when an engine source includes from an engine folder its own must not use."""
+    own = parts[1] if len(parts) > 2 else None
+    if own is None or target_folder is None or own == target_folder or is_test_only(parts):
+        return None
+    if own in ENGINE_ALLOWED and target_folder in ENGINE_ALLOWED[own]:
+        return None
+    return f"engine/{own}", f"engine/{target_folder}"
 
 
 def violations(root):
@@ -87,6 +114,10 @@ def violations(root):
                     target = match.group(1)
                     if target in layers and target not in allowed:
                         yield os.path.relpath(path, root), number, own, target
+                    elif own == "engine" and target == "engine":
+                        inner = engine_violation(parts + [name], match.group(2))
+                        if inner:
+                            yield (os.path.relpath(path, root), number, *inner)
 
 
 def app_folder(path):

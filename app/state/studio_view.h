@@ -13,7 +13,7 @@
 #include "engine/api/program_history.h"
 #include "engine/devices/route.h"
 #include "engine/documents/library_entry.h"
-#include "engine/service/comparison_outcome.h"
+#include "engine/audition/comparison_outcome.h"
 #include "engine/tracks/passage.h"
 #include "ui_kit/i18n/language_code.h"
 

@@ -21,7 +21,7 @@
 #include "engine/api/wake_handle.h"
 #include "engine/audition/comparison_source.h"
 #include "engine/audition/mix_report.h"
-#include "engine/service/report_pair.h"
+#include "engine/audition/report_pair.h"
 #include "platform/threads/named_thread.h"
 
 namespace veltrane {

@@ -16,6 +16,9 @@ class LayerCheck(unittest.TestCase):
             "platform/files/io.h": '#include "base/check.h"\n',
             "core/mixbus/patch.h": '#include "platform/files/io.h"\n#include <vector>\n',
             "engine/api/error.h": '#include "core/mixbus/patch.h"\n#include "base/check.h"\n',
+            "engine/analysis/pass.h": '#include "engine/api/error.h"\n#include "engine/analysis/frame.h"\n',
+            "engine/jobs/export.cpp": '#include "engine/analysis/pass.h"\n#include "engine/documents/file.h"\n',
+            "engine/jobs/tests/export_test.cpp": '#include "engine/audition/session.h"\n',
             "toolkit/ui/ui.h": '#include "platform/files/io.h"\n',
             "app/main.cpp": '#include "engine/api/error.h"\n#include "toolkit/ui/ui.h"\n',
             "plugin/main.cpp": '#include "app/main.h"\n#include "raster/frame.h"\n',
@@ -32,8 +35,14 @@ class LayerCheck(unittest.TestCase):
             ("toolkit/paint/painter.cpp", '\n\n#include "core/mixbus/patch.h"\n', "toolkit/paint/painter.cpp:3",
              "toolkit", "core"),
             ("ui_kit/theme.h", '#  include "app/state.h"\n', "ui_kit/theme.h:1", "ui_kit", "app"),
-            ("engine/service/demo.cpp", '#include "tools/kit_gallery/pages.h"\n', "engine/service/demo.cpp:1",
+            ("engine/tracks/demo.cpp", '#include "tools/kit_gallery/pages.h"\n', "engine/tracks/demo.cpp:1",
              "engine", "tools"),
+            ("engine/tracks/track.cpp", '#include "engine/analysis/pass.h"\n', "engine/tracks/track.cpp:1",
+             "engine/tracks", "engine/analysis"),
+            ("engine/json/text.cpp", '#include "engine/api/error.h"\n', "engine/json/text.cpp:1", "engine/json",
+             "engine/api"),
+            ("engine/mixing/desk.h", '#include "engine/api/error.h"\n', "engine/mixing/desk.h:1", "engine/mixing",
+             "engine/api"),
         ]
         for path, text, place, own, target in cases:
             with self.subTest(path=path):

@@ -9,7 +9,7 @@
 
 namespace veltrane {
 
-struct ReportPair;  // engine/service/report_pair.h
+struct ReportPair;  // engine/audition/report_pair.h
 using SharedReportPair = std::shared_ptr<const ReportPair>;
 
 // A measured pair, or the error of its first failed measurement.

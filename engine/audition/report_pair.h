@@ -2,7 +2,7 @@
 // The reports of two Patches measured together: usually the main program's and a candidate's.
 
 #include "engine/audition/mix_report.h"
-#include "engine/service/comparison_outcome.h"
+#include "engine/audition/comparison_outcome.h"
 
 namespace veltrane {
 

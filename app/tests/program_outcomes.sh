@@ -44,10 +44,11 @@ for display in "" ":97"; do
     fi
 done
 
-# SIGTERM once the window shows: a normal end.
+# SIGTERM once the window shows: a normal end. (-noreset: a client that closes before the next opens would
+# otherwise reset the server under it.)
 if command -v xvfb-run >/dev/null && command -v xwininfo >/dev/null; then
     status=0
-    LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+    LIBGL_ALWAYS_SOFTWARE=1 MESA_SHADER_CACHE_DISABLE=true XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c '
         timeout 120 "$1" >"$2/stdout" 2>"$2/stderr" & pid=$!
         for _ in $(seq 300); do xwininfo -name Veltrane >/dev/null 2>&1 && break; sleep 0.1; done
         # The workers start once the window exists.

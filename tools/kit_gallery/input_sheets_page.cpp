@@ -7,6 +7,7 @@
 #include "ui_kit/dialogs/confirm_sheet.h"
 #include "ui_kit/dialogs/prompt_sheet.h"
 #include "ui_kit/dialogs/unsaved_changes_sheet.h"
+#include "ui_kit/i18n/dialog_texts.h"
 
 namespace veltrane::tools {
 namespace {
@@ -69,7 +70,7 @@ void unsaved_sheet(Context& ctx, bool saving) {
     sheet.kind = ui_kit::UnsavedQuestion::Closing;
     sheet.name = "Veltrane";
     sheet.id = WidgetId::from_text("vlt.unsaved");
-    sheet.document = "Unsaved";
+    sheet.document = ui_kit::dialog_texts(ctx)[ui_kit::DialogText::Unsaved];
     sheet.file_name = "Night Drive Master.wav";
     sheet.can_save = true;
     sheet.saving = saving;

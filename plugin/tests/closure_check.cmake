@@ -22,11 +22,6 @@ endif()
 # (FreeType, GLib, graphite2, PCRE2, libpng, zlib, brotli): see plugin/CMakeLists.txt.
 set(allowed
   "^(linux-vdso|linux-gate|ld-linux[-a-z0-9_.]*|libc|libm|libdl|libpthread|libgcc_s|libxcb|libxcb-shm|libxcb-xkb|libxkbcommon|libxkbcommon-x11|libXau|libXdmcp|libbsd|libmd|libharfbuzz|libfreetype|libglib-2\\.0|libgraphite2|libpcre2-8|libpng16|libz|libbrotlidec|libbrotlicommon)\\.so(\\.[0-9]+)*$")
-# libsoxr, the sample-rate converter, with its OpenMP runtime, only while no static archive of it is linked
-# (SHARED_SOXR): Debian ships none.
-if(SHARED_SOXR)
-  string(REPLACE "|libbrotlicommon)" "|libbrotlicommon|libsoxr|libgomp)" allowed "${allowed}")
-endif()
 string(REPLACE "\n" ";" lines "${listing}")
 set(closure "")
 set(others "")

@@ -14,6 +14,10 @@
 //   chunked_wall_ratio: libsoxr's wall time ÷ ours, chunked into fresh output, which the threads make larger
 //     than 1 on a machine with a core to spare.
 // Ours frees its result, and every peer its fresh output, after the clock stops.
+// resample_against_decoding: a person who opens a 10-minute stereo 96 kHz FLAC on a 44.1 kHz device waits
+// for the decoding, then the conversion; decode_to_convert_wall_ratio is the decoding's wall time ÷ the
+// conversion's (at least 1: converting takes no longer than decoding). The file, pink noise under a slow
+// swell in 24 bits, is made by sox before the clock starts and removed after.
 // And worst_stopband_db: over stepped sines from 20 Hz to 20 kHz converted from 44.1 to 48 kHz, the strongest
 // component other than the tone, in dB relative to the tone.
 
@@ -24,6 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -32,10 +37,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiet_process.h"
 #include "bench/thread_cpu_clock.h"
+#include "core/audio/decode/decode_audio_source.h"
 #include "core/resample/convert_sample_rate.h"
 #include "core/resample/resample_settings.h"
 #include "core/resample/tests/resample_measures.h"
+#include "engine/tracks/track_loading.h"
 
 namespace {
 
@@ -176,6 +184,37 @@ void resample_against_soxr(benchmark::State& state) {
     }
 }
 
+void resample_against_decoding(benchmark::State& state) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "veltrane-bench-resample-96k.flac";
+    if (!veltrane::bench::run_quietly({"sox", "-n", "-r", "96000", "-b", "24", "-c", "2", file.string(), "synth",
+                                       "600", "pinknoise", "synth", "600", "sine", "amod", "0.3", "80", "vol",
+                                       "0.5"})) {
+        state.SkipWithError("sox could not make the file");
+        return;
+    }
+    double decode_wall = 0.0, convert_wall = 0.0;
+    for (auto _ : state) {
+        std::optional<veltrane::Result<veltrane::AudioBuffer, veltrane::DecodeError>> decoded;
+        const Times decoding = timed(
+            [&] { decoded.emplace(veltrane::decode_audio_source(file.string(), veltrane::track_decode_limits())); });
+        if (!*decoded) {
+            state.SkipWithError("decoding failed");
+            break;
+        }
+        std::optional<veltrane::Result<veltrane::AudioBuffer, veltrane::ResampleError>> converted;
+        const Times converting = timed([&] { converted.emplace(veltrane::convert_sample_rate(**decoded, 44100)); });
+        if (!*converted) {
+            state.SkipWithError("converting failed");
+            break;
+        }
+        decode_wall += decoding.wall;
+        convert_wall += converting.wall;
+        state.SetIterationTime(converting.wall);
+    }
+    std::filesystem::remove(file);
+    state.counters["decode_to_convert_wall_ratio"] = decode_wall / convert_wall;
+}
+
 void resample_stopband(benchmark::State& state) {
     constexpr uint32_t kSourceRate = 44100;
     constexpr uint32_t kTargetRate = 48000;
@@ -203,6 +242,7 @@ BENCHMARK(resample_against_soxr)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(resample_against_decoding)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(resample_stopband)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -3,10 +3,6 @@
 // means ours is at least as fast). ffmpeg's time includes starting the process, a few milliseconds.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,30 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/quiet_process.h"
 #include "core/audio/decode/decode_audio_source.h"
-
-extern char** environ;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using veltrane::bench::run_quietly;
 
 constexpr veltrane::DecodeLimits kTrackLimits{1ull << 30, 2, 3600, 72'000'000, 144'000'000, 8000, 384'000};
-
-bool run_quietly(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const bool spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return spawned && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 // A 5-minute stereo FLAC of pink noise under a slow sine, written once per run.
 const std::string& programme_flac() {

@@ -1,16 +1,23 @@
 // Sample-rate conversion against libsoxr used as its users use it, at its very-high quality on one thread:
-// the whole buffer in one soxr_oneshot, and streamed through soxr_process in chunks of 65536 frames, each
-// with its output allocated before the clock starts. For 5 minutes of stereo at 44.1 → 48 kHz and at
-// 96 → 44.1 kHz it reports, in CPU time of the whole process (ours spreads over threads):
-//   oneshot_cpu_ratio, chunked_cpu_ratio: libsoxr's time ÷ ours (1 means as cheap; the target is at least
-//     0.95: the filtering is the same library, so what is lost is our glue). libsoxr takes a whole buffer
-//     into a queue that grows a little at a time, so the one-shot conversion of a long piece costs it far
-//     more than the chunked one;
+// the whole buffer in one soxr_oneshot, and streamed through soxr_process in chunks of 65536 frames. For 5
+// minutes of stereo at 44.1 → 48 kHz and at 96 → 44.1 kHz it reports, in CPU time of the whole process
+// (ours spreads over threads), libsoxr's time ÷ ours (1 means as cheap; the target is at least 0.95):
+//   oneshot_cpu_ratio, chunked_cpu_ratio: libsoxr writing into an output allocated before the clock starts
+//     and never touched, as a caller converting a new file has, so that its first writes fault the pages in
+//     as ours do. libsoxr takes a whole buffer into a queue that grows a little at a time, so the one-shot
+//     conversion of a long piece costs it far more than the chunked one;
 //   chunked_same_settings_cpu_ratio: the same against the chunked stream set up exactly as ours (pass band
-//     to 0.95 of the lower Nyquist frequency, precise clock), the glue alone: the segment streams and the
-//     output ours allocates and fills, where libsoxr's is ready before the clock starts;
-//   chunked_wall_ratio: libsoxr's wall time ÷ ours, which the threads make larger than 1 on a machine with
-//     a core to spare.
+//     to 0.95 of the lower Nyquist frequency, precise clock), which leaves the glue alone: the two segment
+//     streams and the output ours allocates;
+//   *_reused_cpu_ratio: each of them writing into an output whose pages earlier runs mapped, which the
+//     converter cannot have: it returns a new buffer every time;
+//   chunked_wall_ratio: libsoxr's wall time ÷ ours, chunked into fresh output, which the threads make larger
+//     than 1 on a machine with a core to spare.
+// Ours frees its result, and every peer its fresh output, after the clock stops.
+// resample_against_decoding: a person who opens a 10-minute stereo 96 kHz FLAC on a 44.1 kHz device waits
+// for the decoding, then the conversion; decode_to_convert_wall_ratio is the decoding's wall time ÷ the
+// conversion's (at least 1: converting takes no longer than decoding). The file, pink noise under a slow
+// swell in 24 bits, is made by sox before the clock starts and removed after.
 // And worst_stopband_db: over stepped sines from 20 Hz to 20 kHz converted from 44.1 to 48 kHz, the strongest
 // component other than the tone, in dB relative to the tone.
 
@@ -21,13 +28,22 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <numbers>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
+#include "bench/quiet_process.h"
 #include "bench/thread_cpu_clock.h"
+#include "core/audio/decode/decode_audio_source.h"
 #include "core/resample/convert_sample_rate.h"
 #include "core/resample/resample_settings.h"
 #include "core/resample/tests/resample_measures.h"
+#include "engine/tracks/track_loading.h"
 
 namespace {
 
@@ -62,7 +78,7 @@ Times timed(Work&& work) {
 
 // The whole buffer in one call; the frames written, or 0 on failure.
 std::size_t soxr_whole(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate,
-                       std::vector<float>& out) {
+                       std::span<float> out) {
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ, 0);
     const soxr_runtime_spec_t runtime = soxr_runtime_spec(1);
@@ -74,7 +90,7 @@ std::size_t soxr_whole(const std::vector<float>& input, uint32_t source_rate, ui
 
 // Fed 65536 frames at a time and drained at the end; the frames written, or 0 on failure.
 std::size_t soxr_chunked(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate,
-                         const soxr_quality_spec_t& quality, std::vector<float>& out) {
+                         const soxr_quality_spec_t& quality, std::span<float> out) {
     constexpr std::size_t kChunk = 65536;
     const std::size_t frames = input.size() / 2, room = out.size() / 2;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
@@ -96,46 +112,107 @@ std::size_t soxr_chunked(const std::vector<float>& input, uint32_t source_rate, 
     return error == nullptr ? written : 0;
 }
 
+// One way of running libsoxr, writing into output room of one kind; returns the frames written or 0.
+struct PeerRun {
+    std::string counter;
+    bool fresh_output = true;
+    std::function<std::size_t(std::span<float>)> convert;
+    Times total;
+};
+
+std::vector<PeerRun> peer_runs(const std::vector<float>& input, uint32_t source_rate, uint32_t target_rate) {
+    const auto oneshot = [&input, source_rate, target_rate](std::span<float> out) {
+        return soxr_whole(input, source_rate, target_rate, out);
+    };
+    const auto chunked = [&input, source_rate, target_rate](std::span<float> out) {
+        return soxr_chunked(input, source_rate, target_rate, soxr_quality_spec(SOXR_VHQ, 0), out);
+    };
+    const auto same_settings = [&input, source_rate, target_rate](std::span<float> out) {
+        return soxr_chunked(input, source_rate, target_rate, veltrane::resample_quality(), out);
+    };
+    std::vector<PeerRun> runs;
+    for (const bool fresh : {true, false}) {
+        const std::string kind = fresh ? "" : "_reused";
+        runs.push_back({"oneshot" + kind, fresh, oneshot, {}});
+        runs.push_back({"chunked" + kind, fresh, chunked, {}});
+        runs.push_back({"chunked_same_settings" + kind, fresh, same_settings, {}});
+    }
+    return runs;
+}
+
 void resample_against_soxr(benchmark::State& state) {
     const auto source_rate = static_cast<uint32_t>(state.range(0));
     const auto target_rate = static_cast<uint32_t>(state.range(1));
     const std::vector<float> input = programme(source_rate, 300 * std::size_t{source_rate});
     const std::size_t output_frames = *veltrane::output_frame_count(input.size() / 2, source_rate, target_rate);
-    std::vector<float> peer_out(2 * (output_frames + 16));
-    Times ours_total, oneshot_total, same_total, chunked_total;
+    const std::size_t peer_samples = 2 * (output_frames + 16);
+    std::vector<float> reused_output(peer_samples);  // its pages are mapped from here on
+    std::vector<PeerRun> peers = peer_runs(input, source_rate, target_rate);
+    Times ours_total;
     for (auto _ : state) {
-        std::size_t ours_frames = 0;
-        const Times ours = timed([&] {
-            auto converted = veltrane::convert_sample_rate({input, 2, source_rate, false}, target_rate);
-            ours_frames = converted ? converted->samples.size() / 2 : 0;
-            benchmark::DoNotOptimize(ours_frames);
-        });
-        std::size_t oneshot_frames = 0, same_frames = 0, chunked_frames = 0;
-        const Times oneshot = timed([&] {
-            oneshot_frames = soxr_whole(input, source_rate, target_rate, peer_out);
-        });
-        const Times chunked = timed([&] {
-            chunked_frames = soxr_chunked(input, source_rate, target_rate, soxr_quality_spec(SOXR_VHQ, 0), peer_out);
-        });
-        const Times same = timed([&] {
-            same_frames = soxr_chunked(input, source_rate, target_rate, veltrane::resample_quality(), peer_out);
-        });
-        if (ours_frames != output_frames || oneshot_frames == 0 || same_frames == 0 || chunked_frames == 0) {
-            state.SkipWithError("a conversion failed");
+        std::optional<veltrane::Result<veltrane::ResampledAudio, veltrane::ResampleError>> converted;
+        const Times ours = timed(
+            [&] { converted.emplace(veltrane::convert_sample_rate({input, 2, source_rate, false}, target_rate)); });
+        const bool ours_ok = *converted && (*converted)->samples.size() == 2 * output_frames;
+        converted.reset();
+        if (!ours_ok) {
+            state.SkipWithError("our conversion failed");
             return;
         }
-        benchmark::DoNotOptimize(peer_out.data());
-        for (auto [total, times] : {std::pair{&ours_total, ours}, std::pair{&oneshot_total, oneshot},
-                                    std::pair{&same_total, same}, std::pair{&chunked_total, chunked}}) {
-            total->cpu += times.cpu;
-            total->wall += times.wall;
-        }
+        ours_total.cpu += ours.cpu;
+        ours_total.wall += ours.wall;
         state.SetIterationTime(ours.wall);
+        for (PeerRun& peer : peers) {
+            // Allocated, not touched: the kernel maps its pages as the peer first writes them.
+            const std::unique_ptr<float[]> fresh(peer.fresh_output ? new float[peer_samples] : nullptr);
+            const std::span<float> out = peer.fresh_output ? std::span<float>(fresh.get(), peer_samples)
+                                                           : std::span<float>(reused_output);
+            std::size_t frames = 0;
+            const Times times = timed([&] { frames = peer.convert(out); });
+            benchmark::DoNotOptimize(out.data());
+            if (frames == 0) {
+                state.SkipWithError("a libsoxr conversion failed");
+                return;
+            }
+            peer.total.cpu += times.cpu;
+            peer.total.wall += times.wall;
+        }
     }
-    state.counters["oneshot_cpu_ratio"] = oneshot_total.cpu / ours_total.cpu;
-    state.counters["chunked_cpu_ratio"] = chunked_total.cpu / ours_total.cpu;
-    state.counters["chunked_same_settings_cpu_ratio"] = same_total.cpu / ours_total.cpu;
-    state.counters["chunked_wall_ratio"] = chunked_total.wall / ours_total.wall;
+    for (const PeerRun& peer : peers) {
+        state.counters[peer.counter + "_cpu_ratio"] = peer.total.cpu / ours_total.cpu;
+        if (peer.counter == "chunked") state.counters["chunked_wall_ratio"] = peer.total.wall / ours_total.wall;
+    }
+}
+
+void resample_against_decoding(benchmark::State& state) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "veltrane-bench-resample-96k.flac";
+    if (!veltrane::bench::run_quietly({"sox", "-n", "-r", "96000", "-b", "24", "-c", "2", file.string(), "synth",
+                                       "600", "pinknoise", "synth", "600", "sine", "amod", "0.3", "80", "vol",
+                                       "0.5"})) {
+        state.SkipWithError("sox could not make the file");
+        return;
+    }
+    double decode_wall = 0.0, convert_wall = 0.0;
+    for (auto _ : state) {
+        std::optional<veltrane::Result<veltrane::AudioBuffer, veltrane::DecodeError>> decoded;
+        const Times decoding = timed(
+            [&] { decoded.emplace(veltrane::decode_audio_source(file.string(), veltrane::track_decode_limits())); });
+        if (!*decoded) {
+            state.SkipWithError("decoding failed");
+            break;
+        }
+        std::optional<veltrane::Result<veltrane::AudioBuffer, veltrane::ResampleError>> converted;
+        const Times converting = timed([&] { converted.emplace(veltrane::convert_sample_rate(**decoded, 44100)); });
+        if (!*converted) {
+            state.SkipWithError("converting failed");
+            break;
+        }
+        decode_wall += decoding.wall;
+        convert_wall += converting.wall;
+        state.SetIterationTime(converting.wall);
+    }
+    std::filesystem::remove(file);
+    state.counters["decode_to_convert_wall_ratio"] = decode_wall / convert_wall;
 }
 
 void resample_stopband(benchmark::State& state) {
@@ -165,6 +242,7 @@ BENCHMARK(resample_against_soxr)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(resample_against_decoding)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(resample_stopband)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -59,6 +59,8 @@ Result<ResampledAudio, ResampleError> resample(const ResampleSource& source, std
     ResampledAudio result{{}, target_rate, false};
     // The output of a long piece runs to hundreds of megabytes; advised while its pages are untouched, it
     // is laid out on huge pages, whose first writes cost a small part of what as many 4 KiB pages would.
+    // The vector's zero fill that follows costs little besides: it writes each huge page just after the
+    // kernel has cleared it, while the page is still in the cache.
     const std::size_t samples = static_cast<std::size_t>(output_frames) * source.channels;
     result.samples.reserve(samples);
     advise_huge_pages(result.samples.data(), samples * sizeof(float));

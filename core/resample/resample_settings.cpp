@@ -3,7 +3,7 @@
 namespace veltrane {
 
 soxr_quality_spec_t resample_quality() {
-    soxr_quality_spec_t quality = soxr_quality_spec(SOXR_VHQ | SOXR_LINEAR_PHASE, SOXR_HI_PREC_CLOCK);
+    soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ | SOXR_LINEAR_PHASE, SOXR_HI_PREC_CLOCK);
     quality.passband_end = kResamplePassband;
     return quality;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// How libsoxr is set up for every conversion: its very-high-quality linear-phase filter (stop band at least
-// 170 dB down) with the pass band widened to 0.95 of the lower Nyquist frequency, the stop band from that
+// How libsoxr is set up for every conversion: its high-quality linear-phase filter (20-bit precision, stop band
+// 120 dB down, far below what a listener at the device hears, in single precision and so about a quarter cheaper
+// than the 28-bit recipe) with the pass band widened to 0.95 of the lower Nyquist frequency, the stop band from that
 // Nyquist frequency on, no dither, and the precise clock, so that output frame j stays at the source instant
 // j × source ÷ target however long the audio. Each stream runs on one thread; the converter spreads the work
 // over threads itself.

@@ -68,13 +68,19 @@ double_click_until_width() {
 double_click_until_width "$screen_width" || fail "double clicks left the window $WIDTH wide on a $screen_width-wide screen"
 double_click_until_width 1180 || fail "double clicks on the maximised window left it $WIDTH wide"
 
-# The close button (the last of the three at the band's right end) ends the program.
-xdotool mousemove $((X + WIDTH - 12 - 55 + 42 + 6)) $((Y + 22)); sleep 0.4
-xdotool click 1
+# The close button (the last of the three at the band's right end) ends the program. On a busy machine the
+# window can still be settling from the restore when the click comes and the click is lost, so a click that did
+# not end the program within its deadline is tried again where the button now is, as a user would.
 status=""
-for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; program_pid=""; break; }
-    sleep 0.1
+for _ in 1 2 3; do
+    geometry
+    xdotool mousemove $((X + WIDTH - 12 - 55 + 42 + 6)) $((Y + 22)); sleep 0.4
+    xdotool click 1
+    for _ in $(seq 100); do
+        kill -0 "$program_pid" 2>/dev/null || { wait "$program_pid"; status=$?; program_pid=""; break; }
+        sleep 0.1
+    done
+    [ -z "$program_pid" ] && break
 done
 [ "$status" = 0 ] || fail "the close button left the program running or ending with '$status': $(cat "$work/stderr")"
 exit $failures

@@ -2,12 +2,12 @@
 
 #include <span>
 
+#include "app/panes/controls_pane/parameter_dial.h"
 #include "app/state/studio_view.h"
 #include "app/testing/studio_fakes.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/controls/stage_layout.h"
-#include "app/views/controls/stage_style.h"
-#include "app/views/controls_pane/parameter_dial.h"
+#include "app/views/common/controls/stage_layout.h"
+#include "app/views/common/controls/stage_style.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/views/controls/value_strip_painting.h"
+#include "app/views/common/controls/value_strip_painting.h"
 #include "toolkit/paint/painter.h"
 
 namespace veltrane {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/state/stage_tab_state.h"
-#include "app/views/controls/dial_colours.h"
-#include "app/views/controls/parameter_display.h"
+#include "app/views/common/controls/dial_colours.h"
+#include "app/views/common/controls/parameter_display.h"
+#include "app/views/common/plate_painters.h"
 #include "app/views/glyphs/fader_faces.h"
-#include "app/views/plate/plate_painters.h"
 #include "base/numbers.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "ui_kit/theme/colour_mix.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/views/controls/dial_item.h"
-#include "app/views/controls/stage_style.h"
-#include "app/views/controls/value_strip_painting.h"
+#include "app/views/common/controls/dial_item.h"
+#include "app/views/common/controls/stage_style.h"
+#include "app/views/common/controls/value_strip_painting.h"
 #include "app/views/glyphs/response_face.h"
 #include "toolkit/context.h"
 

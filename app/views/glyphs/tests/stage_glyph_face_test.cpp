@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/views/common/plate_painters.h"
 #include "app/views/glyphs/fader_faces.h"
-#include "app/views/plate/plate_painters.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/colour_mix.h"

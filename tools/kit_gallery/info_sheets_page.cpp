@@ -38,7 +38,8 @@ const ui_kit::ShortcutRow kFiles[] = {
     {"Cmd+O", "Open a track"}, {"Cmd+Shift+O", "Open a project"}, {"Cmd+S", "Save the project"},
     {"Option+Cmd+E", "Export the master"}};
 const ui_kit::ShortcutCategory kCategories[] = {
-    {"Transport", kTransport, 104}, {"Editing", kEditing, 82}, {"View", kView, 44}, {"Files", kFiles, 50}};
+    {"Transport", kTransport, IconId::Play}, {"Editing", kEditing, IconId::Pencil}, {"View", kView, IconId::ZoomIn},
+    {"Files", kFiles, IconId::Folder}};
 
 void shortcuts_page(Context& ctx, const std::string& query, std::optional<uint64_t> category) {
     info_sheets_page_beneath(ctx);

@@ -28,8 +28,9 @@ void dial_row(toolkit::Context& ctx, const char* name, float top, uint8_t tab, s
         float x = page.max_rect().min.x + 10.0f;
         for (const ParamId id : ids) {
             const Rect item{{x, top + 10.0f}, {x + size.x, top + 10.0f + size.y}};
-            const uint8_t kind = dial_kind_and_weight(tab, id).kind;
-            parameter_dial(page, view, actions, {static_cast<uint32_t>(id), item, kind}, tab, true);
+            const DialKindWeight look = dial_kind_and_weight(tab, id);
+            parameter_dial(page, view, actions, {static_cast<uint32_t>(id), item, look.shape, look.cap_style}, tab,
+                           true);
             x += size.x + 12.0f;
         }
     });

@@ -54,9 +54,9 @@ TrackSpec strip_track(const DialTrackGeometry& track) {
 }
 
 // The contour ring's live cut of its band (ids 10 to 12) from the newest meter snapshot, in dB.
-float live_contour_cut(const StudioView& view, uint32_t id, uint8_t kind) {
+float live_contour_cut(const StudioView& view, uint32_t id, DialShape shape) {
     const uint32_t band = id - static_cast<uint32_t>(ParamId::BassControl);
-    if (kind != kContourRingKind || view.live_view == nullptr || band > 2) return 0.0f;
+    if (shape != DialShape::ContourRing || view.live_view == nullptr || band > 2) return 0.0f;
     const MeterSnapshot& meters = view.live_view->current_meters;
     const float cuts[] = {meters.contour_cut_low, meters.contour_cut_mid, meters.contour_cut_high};
     return cuts[band];
@@ -85,14 +85,14 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     const DialPalette& palette = studio_column(dial_dark);
     const toolkit::Color32 face_colour = dial_face_colour(page_tab, id, ui_kit::theme_for_ui(ui).dark);
     const uint8_t style_tab = param == ParamId::Input ? kOverviewTab : page_tab;
-    const DialFace face{stage_style(style_tab), face_colour, live_contour_cut(view, id, item.kind), id, item.kind,
-                        page_tab, power};
+    const DialFace face{stage_style(style_tab), face_colour, live_contour_cut(view, id, item.shape), id, item.shape,
+                        item.cap_style, page_tab, power};
 
     const float text_width = dial.available_size().x - 4.0f;
     const ParameterDisplaySpec& row = parameter_display_spec(id);
     float position = patch_value_normalized(view.program.effective, param);
     std::shared_ptr<const ParameterResponse> response;
-    if (item.kind == kResponseFaceKind) {
+    if (item.shape == DialShape::ResponseFace) {
         response = parameter_response_face(dial, id, view.device_rate, view.program.effective);
     }
     const uint8_t display_tab = static_cast<uint8_t>(row.section);
@@ -103,7 +103,7 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     spec.show_marker = spec.marker.has_value();
     spec.colour = response ? face_colour : stage_accent_colour(dial_dark, display_tab);
     spec.text_width = text_width;
-    spec.track = strip_track(dial_track(page_tab, id, item.kind, response != nullptr, text_width, geometry.knob));
+    spec.track = strip_track(dial_track(page_tab, id, item.shape, response != nullptr, text_width, geometry.knob));
     spec.label = compact;
     spec.two_line = geometry.two_line;
     // The value text sits in a row of its own under the face: at the face's foot it would cover the face's

@@ -1,5 +1,5 @@
 #pragma once
-// The two fader faces of the dials: the vertical fader of kind 18 (a scale, a dark slot and a compact or
+// The two fader faces of the dials: the vertical fader (a scale, a dark slot and a compact or
 // full cap) and the hardware-style Gain fader of the Overview page (scale, reference triangles, slot and a
 // shaded cap with grip lines). Both paint only; the knob state says where the value and the reference are.
 

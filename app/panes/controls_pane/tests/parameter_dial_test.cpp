@@ -26,7 +26,7 @@ using toolkit::Vec2;
 struct DialFixture {
     Harness harness;
     app_testing::StudioViewFixture fixture = app_testing::default_silent();
-    DialItem item{static_cast<uint32_t>(ParamId::Threshold), {{20.0f, 20.0f}, {140.0f, 180.0f}}, 0};
+    DialItem item{static_cast<uint32_t>(ParamId::Threshold), {{20.0f, 20.0f}, {140.0f, 180.0f}}, DialShape::Knob, 0};
     uint8_t tab = 2;  // Dynamics
     UiActions actions;
 
@@ -93,7 +93,7 @@ TEST(ParameterDial, ADragOverSeveralFramesIsOneUndoStepInTheEngine) {
 
 TEST(ParameterDial, NarrowDialNamesItsSliderByTheFullLabel) {
     DialFixture f;
-    f.item = {static_cast<uint32_t>(ParamId::Release), {{20.0f, 20.0f}, {60.0f, 180.0f}}, 0};
+    f.item = {static_cast<uint32_t>(ParamId::Release), {{20.0f, 20.0f}, {60.0f, 180.0f}}, DialShape::Knob, 0};
     const FrameResult narrow = f.frame();
     const auto has = [](const std::vector<std::string>& all, std::string_view one) {
         return std::find(all.begin(), all.end(), one) != all.end();
@@ -111,7 +111,7 @@ TEST(ParameterDial, NarrowDialNamesItsSliderByTheFullLabel) {
 TEST(ParameterDial, ToneBandDialsShowTheirFrequencyFieldToo) {
     DialFixture f;
     f.tab = 0;
-    f.item = {static_cast<uint32_t>(ParamId::Bass), {{20.0f, 20.0f}, {120.0f, 220.0f}}, 0};
+    f.item = {static_cast<uint32_t>(ParamId::Bass), {{20.0f, 20.0f}, {120.0f, 220.0f}}, DialShape::Knob, 0};
     EXPECT_EQ(f.labels_of(f.frame(), toolkit::AccessRole::TextInput),
               (std::vector<std::string>{"Bass", "Bass frequency"}));
     f.item.id = static_cast<uint32_t>(ParamId::Air);
@@ -149,7 +149,7 @@ TEST(ParameterDial, APreviewThatLocksEditingTakesNoDragKeyOrTypedValue) {
 
 TEST(ParameterDial, ACompactLabelShowsTheFullOneAsHoverText) {
     DialFixture f;
-    f.item = {static_cast<uint32_t>(ParamId::Release), {{20.0f, 20.0f}, {60.0f, 180.0f}}, 0};
+    f.item = {static_cast<uint32_t>(ParamId::Release), {{20.0f, 20.0f}, {60.0f, 180.0f}}, DialShape::Knob, 0};
     f.frame();
     // The hover text shows once the pointer rests on the dial.
     f.frame({move_to({40.0f, 90.0f})});

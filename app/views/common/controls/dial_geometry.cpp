@@ -27,9 +27,9 @@ DialGeometry dial_geometry(uint8_t page_tab, uint32_t id, float w, float h) {
     return g;
 }
 
-DialTrackGeometry dial_track(uint8_t page_tab, uint32_t id, uint8_t dial_kind, bool has_response, float text_width,
+DialTrackGeometry dial_track(uint8_t page_tab, uint32_t id, DialShape shape, bool has_response, float text_width,
                              float knob) {
-    if (dial_kind == kResponseFaceKind) {
+    if (shape == DialShape::ResponseFace) {
         if (!has_response) return {};
         const float size = std::clamp(std::min(text_width - 14.0f, 1.46f * knob), 22.0f, 130.0f);
         if (!std::isfinite(size) || size < 8.0f) return {};
@@ -40,7 +40,7 @@ DialTrackGeometry dial_track(uint8_t page_tab, uint32_t id, uint8_t dial_kind, b
         const float length = std::max(knob - grip - 3.0f, 12.0f);
         return {DialTrack::vertical, length, std::isfinite(grip) ? std::optional<float>(grip) : std::nullopt};
     }
-    if (dial_kind == kFaderKind) return {DialTrack::vertical, std::max(knob - (id == kGain ? 26.0f : 18.0f), 12.0f)};
+    if (shape == DialShape::Fader) return {DialTrack::vertical, std::max(knob - (id == kGain ? 26.0f : 18.0f), 12.0f)};
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/views/common/controls/dial_item.h"
 #include "core/mixbus/patch.h"
 
 namespace veltrane {
@@ -32,10 +33,10 @@ struct DialTrackGeometry {
     std::optional<float> grip{};  // the grip is 27 wide and this high
 };
 
-// Dial kind 16 (response face; `has_response` when the parameter has one) scrubs horizontally over
-// clamp(min(W − 14, 1.46 D), 22, 130), none below 8; Gain on the Overview and kind 18 faders slide
-// vertically; every other face is a plain knob. W is the dial's width less 4.
-DialTrackGeometry dial_track(uint8_t page_tab, uint32_t id, uint8_t dial_kind, bool has_response, float text_width,
+// A response face (`has_response` when the parameter has one) scrubs horizontally over
+// clamp(min(W − 14, 1.46 D), 22, 130), none below 8; Gain on the Overview and the faders slide vertically;
+// a knob or a contour ring has no track. W is the dial's width less 4.
+DialTrackGeometry dial_track(uint8_t page_tab, uint32_t id, DialShape shape, bool has_response, float text_width,
                              float knob);
 
 // The value strip's reference mark as a 0..1 position: where 0 lies when the range spans it, the centre for

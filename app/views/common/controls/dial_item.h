@@ -7,17 +7,15 @@
 
 namespace veltrane {
 
-// What a dial shows: a knob for kinds 0 to 15 and 17 (the kind is the kit's knob cap style, `cap_style`),
-// else one of the faces named here.
-inline constexpr uint8_t kResponseFaceKind = 16;
-inline constexpr uint8_t kFaderKind = 18;
-inline constexpr uint8_t kContourRingKind = 19;
+// What a dial shows: a rotary knob, or in its place a response graph, a vertical fader or a contour band's ring.
+enum class DialShape : uint8_t { Knob, ResponseFace, Fader, ContourRing };
 
-// A dial's place on its page: the parameter (0 to 31), its item rect and its face kind.
+// A dial's place on its page: the parameter (0 to 31), its item rect and what it shows.
 struct DialItem {
     uint32_t id = 0;
     toolkit::Rect rect;
-    uint8_t kind = 0;  // a knob's cap style, or one of the face kinds above
+    DialShape shape = DialShape::Knob;
+    uint8_t cap_style = 0;  // a knob's cap, the kit's `cap_style`
 };
 
 }  // namespace veltrane

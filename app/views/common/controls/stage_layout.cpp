@@ -19,54 +19,57 @@ struct PageDial {
     DialKindWeight look;
 };
 
+constexpr DialKindWeight knob_dial(uint8_t cap_style, float weight) { return {DialShape::Knob, cap_style, weight}; }
+constexpr DialKindWeight face_dial(DialShape shape, float weight) { return {shape, 0, weight}; }
+
 using enum ParamId;
 constexpr PageDial kTone[] = {
-    {Input, {7, 1.0f}},
-    {LowCut, {kResponseFaceKind, 1.09f}},
-    {Bass, {kFaderKind, 1.0f}},
-    {Body, {kFaderKind, 1.0f}},
-    {Presence, {kFaderKind, 1.0f}},
-    {Air, {kFaderKind, 1.0f}},
+    {Input, knob_dial(7, 1.0f)},
+    {LowCut, face_dial(DialShape::ResponseFace, 1.09f)},
+    {Bass, face_dial(DialShape::Fader, 1.0f)},
+    {Body, face_dial(DialShape::Fader, 1.0f)},
+    {Presence, face_dial(DialShape::Fader, 1.0f)},
+    {Air, face_dial(DialShape::Fader, 1.0f)},
 };
 constexpr PageDial kContour[] = {
-    {BassControl, {kContourRingKind, 1.0f}},
-    {LowMidControl, {kContourRingKind, 1.0f}},
-    {HarshnessControl, {kContourRingKind, 1.0f}},
+    {BassControl, face_dial(DialShape::ContourRing, 1.0f)},
+    {LowMidControl, face_dial(DialShape::ContourRing, 1.0f)},
+    {HarshnessControl, face_dial(DialShape::ContourRing, 1.0f)},
 };
 constexpr PageDial kDynamics[] = {
-    {Threshold, {2, 1.32f}},
-    {Ratio, {kResponseFaceKind, 1.15f}},
-    {Attack, {1, 1.0f}},
-    {Release, {1, 1.0f}},
-    {SidechainLowCut, {1, 0.65f}},
-    {CompressionMix, {5, 0.85f}},
-    {Transients, {8, 0.88f}},
+    {Threshold, knob_dial(2, 1.32f)},
+    {Ratio, face_dial(DialShape::ResponseFace, 1.15f)},
+    {Attack, knob_dial(1, 1.0f)},
+    {Release, knob_dial(1, 1.0f)},
+    {SidechainLowCut, knob_dial(1, 0.65f)},
+    {CompressionMix, knob_dial(5, 0.85f)},
+    {Transients, knob_dial(8, 0.88f)},
 };
 constexpr PageDial kColour[] = {
-    {Drive, {10, 1.13f}},
-    {Asymmetry, {0, 0.54f}},
-    {SaturationMix, {kResponseFaceKind, 1.68f}},
+    {Drive, knob_dial(10, 1.13f)},
+    {Asymmetry, knob_dial(0, 0.54f)},
+    {SaturationMix, face_dial(DialShape::ResponseFace, 1.68f)},
 };
 constexpr PageDial kImage[] = {
-    {Width, {kResponseFaceKind, 1.38f}},
-    {MonoBass, {3, 0.73f}},
-    {Balance, {kResponseFaceKind, 1.38f}},
-    {SideAir, {3, 0.73f}},
+    {Width, face_dial(DialShape::ResponseFace, 1.38f)},
+    {MonoBass, knob_dial(3, 0.73f)},
+    {Balance, face_dial(DialShape::ResponseFace, 1.38f)},
+    {SideAir, knob_dial(3, 0.73f)},
 };
 constexpr PageDial kLimit[] = {
-    {Gain, {kFaderKind, 0.71f}},
-    {Ceiling, {6, 1.12f}},
-    {LimiterRelease, {kResponseFaceKind, 1.36f}},
-    {Hold, {4, 0.64f}},
-    {StereoLink, {kResponseFaceKind, 1.36f}},
+    {Gain, face_dial(DialShape::Fader, 0.71f)},
+    {Ceiling, knob_dial(6, 1.12f)},
+    {LimiterRelease, face_dial(DialShape::ResponseFace, 1.36f)},
+    {Hold, knob_dial(4, 0.64f)},
+    {StereoLink, face_dial(DialShape::ResponseFace, 1.36f)},
 };
 constexpr PageDial kOverview[] = {
-    {Amount, {2, 1.9f}},
-    {Bass, {5, 1.0f}},
-    {CompressionMix, {5, 1.0f}},
-    {SaturationMix, {5, 1.0f}},
-    {Width, {5, 1.0f}},
-    {Gain, {kFaderKind, 0.64f}},
+    {Amount, knob_dial(2, 1.9f)},
+    {Bass, knob_dial(5, 1.0f)},
+    {CompressionMix, knob_dial(5, 1.0f)},
+    {SaturationMix, knob_dial(5, 1.0f)},
+    {Width, knob_dial(5, 1.0f)},
+    {Gain, face_dial(DialShape::Fader, 0.64f)},
 };
 
 std::span<const PageDial> page_dials(uint8_t tab) {
@@ -144,7 +147,9 @@ StageLayout stage_layout(const toolkit::Rect& page, uint8_t tab) {
             x += feature;
         }
         const float x1 = x + base + spare * dials[i].look.weight / weights;
-        layout.dials.push_back({static_cast<uint32_t>(dials[i].id), {{x, page.min.y}, {x1, page.max.y}}, dials[i].look.kind});
+        const DialKindWeight& look = dials[i].look;
+        layout.dials.push_back({static_cast<uint32_t>(dials[i].id), {{x, page.min.y}, {x1, page.max.y}}, look.shape,
+                                look.cap_style});
         x = x1;
     }
     layout.header = {{page.max.x - header, page.min.y}, {page.max.x, page.max.y}};

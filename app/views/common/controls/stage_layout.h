@@ -21,8 +21,9 @@ struct StageLayout {
 };
 
 struct DialKindWeight {
-    uint8_t kind = 0;     // what the dial shows (see DialItem)
-    float weight = 1.0f;  // its share of the page's spare width
+    DialShape shape = DialShape::Knob;  // what the dial shows
+    uint8_t cap_style = 0;              // a knob's cap (see DialItem)
+    float weight = 1.0f;                // its share of the page's spare width
 };
 
 // The parameters that get a dial on a page (tab 0 … 6), in drawing order. A higher tab fails a check.

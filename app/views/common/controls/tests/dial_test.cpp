@@ -144,31 +144,32 @@ TEST(DialGeometry, TracksByKind) {
     struct Case {
         uint8_t tab;
         uint32_t id;
-        uint8_t kind;
+        DialShape shape;
         bool has_response;
         float text_width, knob;
         DialTrack track;
         float length;
         std::optional<float> grip;
     };
+    using enum DialShape;
     const Case cases[] = {
-        {0, 4, 16, true, 76, 94, DialTrack::horizontal_scrub, 62, {}},     // W − 14
-        {0, 4, 16, true, 200, 40, DialTrack::horizontal_scrub, 58.4f, {}},  // 1.46 D
-        {0, 4, 16, true, 300, 94, DialTrack::horizontal_scrub, 130, {}},   // upper clamp
-        {0, 4, 16, true, 20, 30, DialTrack::horizontal_scrub, 22, {}},     // lower clamp
-        {0, 4, 16, true, kNaN, 30, DialTrack::none, 0, {}},                // not finite: no track
-        {0, 4, 16, false, 76, 94, DialTrack::none, 0, {}},                 // no response face
-        {6, 27, 18, false, 80, 94, DialTrack::vertical, 94 - 19 - 3, 19},  // Overview Gain, grip clamped
-        {6, 27, 18, false, 80, 30, DialTrack::vertical, 14, 13},
-        {6, 27, 18, false, 80, 70, DialTrack::vertical, 70 - 14.7f - 3, 14.7f},
-        {5, 27, 18, false, 80, 94, DialTrack::vertical, 68, {}},           // Gain on Limit
-        {5, 28, 18, false, 80, 94, DialTrack::vertical, 76, {}},
-        {5, 28, 18, false, 80, 30, DialTrack::vertical, 12, {}},
-        {2, 13, 0, false, 80, 94, DialTrack::none, 0, {}},                 // a plain knob
+        {0, 4, ResponseFace, true, 76, 94, DialTrack::horizontal_scrub, 62, {}},     // W − 14
+        {0, 4, ResponseFace, true, 200, 40, DialTrack::horizontal_scrub, 58.4f, {}},  // 1.46 D
+        {0, 4, ResponseFace, true, 300, 94, DialTrack::horizontal_scrub, 130, {}},   // upper clamp
+        {0, 4, ResponseFace, true, 20, 30, DialTrack::horizontal_scrub, 22, {}},     // lower clamp
+        {0, 4, ResponseFace, true, kNaN, 30, DialTrack::none, 0, {}},                // not finite: no track
+        {0, 4, ResponseFace, false, 76, 94, DialTrack::none, 0, {}},                 // no response face
+        {6, 27, Fader, false, 80, 94, DialTrack::vertical, 94 - 19 - 3, 19},  // Overview Gain, grip clamped
+        {6, 27, Fader, false, 80, 30, DialTrack::vertical, 14, 13},
+        {6, 27, Fader, false, 80, 70, DialTrack::vertical, 70 - 14.7f - 3, 14.7f},
+        {5, 27, Fader, false, 80, 94, DialTrack::vertical, 68, {}},           // Gain on Limit
+        {5, 28, Fader, false, 80, 94, DialTrack::vertical, 76, {}},
+        {5, 28, Fader, false, 80, 30, DialTrack::vertical, 12, {}},
+        {2, 13, Knob, false, 80, 94, DialTrack::none, 0, {}},                 // a plain knob
     };
     for (const Case& c : cases) {
-        const DialTrackGeometry t = dial_track(c.tab, c.id, c.kind, c.has_response, c.text_width, c.knob);
-        SCOPED_TRACE(::testing::Message() << "id " << c.id << " kind " << int(c.kind) << " W " << c.text_width
+        const DialTrackGeometry t = dial_track(c.tab, c.id, c.shape, c.has_response, c.text_width, c.knob);
+        SCOPED_TRACE(::testing::Message() << "id " << c.id << " shape " << int(c.shape) << " W " << c.text_width
                                         << " D " << c.knob);
         EXPECT_EQ(t.kind, c.track);
         EXPECT_NEAR(t.length, c.length, 1e-4);

@@ -15,28 +15,35 @@ namespace veltrane {
 namespace {
 
 using enum ParamId;
+using enum DialShape;
 
 struct DialRow {
     uint8_t tab;
     ParamId id;
-    uint8_t kind;
+    DialShape shape;
+    uint8_t cap_style;
     float weight;
 };
 
 // Every page's dials in drawing order; the Tone frequencies (3, 5, 7) have none.
 const DialRow kDials[] = {
-    {6, Amount, 2, 1.9f},          {6, Bass, 5, 1.0f},          {6, CompressionMix, 5, 1.0f},
-    {6, SaturationMix, 5, 1.0f},   {6, Width, 5, 1.0f},         {6, Gain, 18, 0.64f},
-    {0, Input, 7, 1.0f},           {0, LowCut, 16, 1.09f},      {0, Bass, 18, 1.0f},
-    {0, Body, 18, 1.0f},           {0, Presence, 18, 1.0f},     {0, Air, 18, 1.0f},
-    {1, BassControl, 19, 1.0f},    {1, LowMidControl, 19, 1.0f}, {1, HarshnessControl, 19, 1.0f},
-    {2, Threshold, 2, 1.32f},      {2, Ratio, 16, 1.15f},       {2, Attack, 1, 1.0f},
-    {2, Release, 1, 1.0f},         {2, SidechainLowCut, 1, 0.65f}, {2, CompressionMix, 5, 0.85f},
-    {2, Transients, 8, 0.88f},     {3, Drive, 10, 1.13f},       {3, Asymmetry, 0, 0.54f},
-    {3, SaturationMix, 16, 1.68f}, {4, Width, 16, 1.38f},       {4, MonoBass, 3, 0.73f},
-    {4, Balance, 16, 1.38f},       {4, SideAir, 3, 0.73f},      {5, Gain, 18, 0.71f},
-    {5, Ceiling, 6, 1.12f},        {5, LimiterRelease, 16, 1.36f}, {5, Hold, 4, 0.64f},
-    {5, StereoLink, 16, 1.36f},
+    {6, Amount, Knob, 2, 1.9f}, {6, Bass, Knob, 5, 1.0f},
+    {6, CompressionMix, Knob, 5, 1.0f}, {6, SaturationMix, Knob, 5, 1.0f},
+    {6, Width, Knob, 5, 1.0f}, {6, Gain, Fader, 0, 0.64f},
+    {0, Input, Knob, 7, 1.0f}, {0, LowCut, ResponseFace, 0, 1.09f},
+    {0, Bass, Fader, 0, 1.0f}, {0, Body, Fader, 0, 1.0f},
+    {0, Presence, Fader, 0, 1.0f}, {0, Air, Fader, 0, 1.0f},
+    {1, BassControl, ContourRing, 0, 1.0f}, {1, LowMidControl, ContourRing, 0, 1.0f},
+    {1, HarshnessControl, ContourRing, 0, 1.0f}, {2, Threshold, Knob, 2, 1.32f},
+    {2, Ratio, ResponseFace, 0, 1.15f}, {2, Attack, Knob, 1, 1.0f},
+    {2, Release, Knob, 1, 1.0f}, {2, SidechainLowCut, Knob, 1, 0.65f},
+    {2, CompressionMix, Knob, 5, 0.85f}, {2, Transients, Knob, 8, 0.88f},
+    {3, Drive, Knob, 10, 1.13f}, {3, Asymmetry, Knob, 0, 0.54f},
+    {3, SaturationMix, ResponseFace, 0, 1.68f}, {4, Width, ResponseFace, 0, 1.38f},
+    {4, MonoBass, Knob, 3, 0.73f}, {4, Balance, ResponseFace, 0, 1.38f},
+    {4, SideAir, Knob, 3, 0.73f}, {5, Gain, Fader, 0, 0.71f},
+    {5, Ceiling, Knob, 6, 1.12f}, {5, LimiterRelease, ResponseFace, 0, 1.36f},
+    {5, Hold, Knob, 4, 0.64f}, {5, StereoLink, ResponseFace, 0, 1.36f},
 };
 
 TEST(StageLayout, EveryPageListsItsDialsWithKindAndWeight) {
@@ -46,7 +53,8 @@ TEST(StageLayout, EveryPageListsItsDialsWithKindAndWeight) {
             if (row.tab != tab) continue;
             expected.push_back(row.id);
             const DialKindWeight look = dial_kind_and_weight(tab, row.id);
-            EXPECT_EQ(look.kind, row.kind) << int(tab) << " id " << int(row.id);
+            EXPECT_EQ(look.shape, row.shape) << int(tab) << " id " << int(row.id);
+            EXPECT_EQ(look.cap_style, row.cap_style) << int(tab) << " id " << int(row.id);
             EXPECT_FLOAT_EQ(look.weight, row.weight) << int(tab) << " id " << int(row.id);
         }
         const std::span<const ParamId> ids = page_parameters(tab);
@@ -114,7 +122,9 @@ TEST(StageLayout, EveryPageAtEverySize) {
                 for (size_t i = 0; i < layout.dials.size(); ++i) {
                     const DialItem& dial = layout.dials[i];
                     EXPECT_EQ(dial.id, static_cast<uint32_t>(page_parameters(tab)[i]));
-                    EXPECT_EQ(dial.kind, dial_kind_and_weight(tab, page_parameters(tab)[i]).kind);
+                    const DialKindWeight look = dial_kind_and_weight(tab, page_parameters(tab)[i]);
+                    EXPECT_EQ(dial.shape, look.shape);
+                    EXPECT_EQ(dial.cap_style, look.cap_style);
                     EXPECT_EQ(dial.rect.min.y, page.min.y);
                     EXPECT_EQ(dial.rect.max.y, page.max.y);
                     total += width_of(dial);

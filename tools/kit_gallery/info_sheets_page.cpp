@@ -38,8 +38,8 @@ const ui_kit::ShortcutRow kFiles[] = {
     {"Cmd+O", "Open a track"}, {"Cmd+Shift+O", "Open a project"}, {"Cmd+S", "Save the project"},
     {"Option+Cmd+E", "Export the master"}};
 const ui_kit::ShortcutCategory kCategories[] = {
-    {"Transport", kTransport, IconId::Play}, {"Editing", kEditing, IconId::Pencil}, {"View", kView, IconId::ZoomIn},
-    {"Files", kFiles, IconId::Folder}};
+    {"Transport", kTransport, ui_kit::IconId::Play}, {"Editing", kEditing, ui_kit::IconId::Pencil},
+    {"View", kView, ui_kit::IconId::ZoomIn}, {"Files", kFiles, ui_kit::IconId::Folder}};
 
 void shortcuts_page(Context& ctx, const std::string& query, std::optional<uint64_t> category) {
     info_sheets_page_beneath(ctx);

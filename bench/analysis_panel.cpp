@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/panes/plot/analysis_panel.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/plot/analysis_panel.h"
 #include "bench/harness_frames.h"
 #include "toolkit/ui/ui.h"
 

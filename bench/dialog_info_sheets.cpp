@@ -39,8 +39,10 @@ void BM_ShortcutsSheetWithAQuery(benchmark::State& state) {
     for (int i = 0; i < 40; ++i) labels.push_back("Action number " + std::to_string(i) + " of the studio");
     for (int i = 0; i < 40; ++i) rows.push_back({kKeys[i % 5], labels[static_cast<size_t>(i)]});
     const ui_kit::ShortcutCategory categories[] = {
-        {"Transport", std::span(rows).subspan(0, 10), 100}, {"Editing", std::span(rows).subspan(10, 10), 81},
-        {"View", std::span(rows).subspan(20, 10), 44}, {"Files", std::span(rows).subspan(30, 10), 50}};
+        {"Transport", std::span(rows).subspan(0, 10), ui_kit::IconId::SlidersVertical},
+        {"Editing", std::span(rows).subspan(10, 10), ui_kit::IconId::Trash},
+        {"View", std::span(rows).subspan(20, 10), ui_kit::IconId::ZoomIn},
+        {"Files", std::span(rows).subspan(30, 10), ui_kit::IconId::Folder}};
     ui_kit::ShortcutsSheet sheet;
     sheet.id = toolkit::WidgetId::from_text("bench.shortcuts");
     sheet.categories = categories;

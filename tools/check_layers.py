@@ -52,20 +52,26 @@ TOP = {"bench", "tools", "tests"}
 TEST_ONLY_FOLDERS = {"tests", "testing", "fuzz", "llvmpipe"}
 TEST_ONLY_EXTRA = {"tools"}
 
-# app/'s folders, bottom to top: a folder may include from the folders of a lower rank. Views may also include
-# other views, as long as no two views include each other, directly or round a cycle. Test-only code is free.
+# app/'s folders, bottom to top: a folder may include from the folders of a lower rank. A plain view (a folder
+# of app/views/ other than common) includes no other view; a pane (a folder of app/panes/) lays out views and may
+# also include another pane, as long as no two panes include each other, directly or round a cycle. Test-only
+# code is free.
 APP_RANKS = {
     "app/state": 0,
     "app/text": 1,
     "app/notices": 1,
     "app/views/common": 2,
     "app/views/*": 3,
-    "app/dialogs": 4,
-    "app/page": 5,
-    "app/shell": 6,
-    "app": 7,
+    "app/panes/*": 4,
+    "app/dialogs": 5,
+    "app/page": 6,
+    "app/shell": 7,
+    "app": 8,
 }
 VIEWS_RANK = APP_RANKS["app/views/*"]
+PANES_RANK = APP_RANKS["app/panes/*"]
+# Folders whose subfolders each count as a folder of their own in app's order.
+APP_GROUPS = {"views": VIEWS_RANK, "panes": PANES_RANK}
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp", ".inc")
 SKIPPED_DIRS = {"build", ".git"}
@@ -121,18 +127,22 @@ def violations(root):
 
 
 def app_folder(path):
-    """The folder of app/'s order that a path below app/ belongs to: app/views/<view> for a view, the shell
-    with its subfolders, else the first folder below app/ (app itself for a file at its top)."""
+    """The folder of app/'s order that a path below app/ belongs to: app/views/<view> for a view (common with
+    its subfolders), app/panes/<pane> for a pane, the shell with its subfolders, else the first folder below
+    app/ (app itself for a file at its top)."""
     parts = path.split("/")[:-1]
-    if parts[:2] == ["app", "views"] and len(parts) >= 3:
+    if len(parts) >= 3 and parts[0] == "app" and parts[1] in APP_GROUPS:
         return "/".join(parts[:3])
     return "/".join(parts[:2])
 
 
 def app_rank(folder):
-    if folder.startswith("app/views/") and folder != "app/views/common":
-        return VIEWS_RANK
-    return APP_RANKS.get(folder)
+    if folder in APP_RANKS:
+        return APP_RANKS[folder]
+    parts = folder.split("/")
+    if len(parts) == 3 and parts[1] in APP_GROUPS:
+        return APP_GROUPS[parts[1]]
+    return None
 
 
 def app_includes(root):
@@ -168,7 +178,7 @@ def app_violations(root):
                 messages.append(f"{path}:{number}: folder '{folder}' has no place in app's order (check_layers.py)")
         if own_rank is None or target_rank is None:
             continue
-        if target_rank > own_rank or (target_rank == own_rank and own_rank != VIEWS_RANK):
+        if target_rank > own_rank or (target_rank == own_rank and own_rank != PANES_RANK):
             messages.append(f"{path}:{number}: folder '{own}' must not include from folder '{target}'")
     for cycle in include_cycles(edges):
         messages.append("include cycle between " + ", ".join(cycle) + ":")

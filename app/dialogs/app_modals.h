@@ -15,7 +15,7 @@
 #include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/studio/settings_sheet_body.h"
+#include "app/views/preferences/settings_sheet_body.h"
 #include "toolkit/context.h"
 #include "ui_kit/dialogs/app_info_sheets.h"
 #include "ui_kit/dialogs/progress_sheet.h"

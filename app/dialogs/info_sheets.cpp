@@ -13,8 +13,8 @@
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kListenIcon = 121;
-constexpr uint8_t kEditIcon = 82;
+constexpr ui_kit::IconId kListenIcon = ui_kit::IconId::Headphones;
+constexpr ui_kit::IconId kEditIcon = ui_kit::IconId::Pencil;
 
 bool show_notices(toolkit::Context& ctx, const InfoSheetPresenters& presenters) {
     ui_kit::NoticesSheet sheet;

@@ -11,7 +11,7 @@
 
 #include "app/state/page_state.h"
 #include "app/state/studio_view.h"
-#include "app/views/commands/studio_commands.h"
+#include "app/views/common/studio_commands.h"
 #include "toolkit/context.h"
 #include "ui_kit/dialogs/app_info_sheets.h"
 #include "ui_kit/dialogs/notices/notices_sheet.h"

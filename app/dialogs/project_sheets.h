@@ -9,7 +9,7 @@
 #include "app/state/page_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
-#include "app/views/studio/settings_sheet_body.h"
+#include "app/views/preferences/settings_sheet_body.h"
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/dialogs/content_ref.h"

@@ -1,7 +1,7 @@
 #include "app/dialogs/settings_rows.h"
 
+#include "app/views/preferences/panel_cells.h"
 #include "app/views/preferences/preference_selects.h"
-#include "app/views/studio/panel_cells.h"
 
 namespace veltrane {
 

@@ -3,7 +3,7 @@
 // over the device status line, the live input and demo buttons, and "Reset mix". A button that starts
 // something closes the sheet through `page`, which must outlive the rows. UI thread.
 #include "app/state/page_state.h"
-#include "app/views/studio/settings_sheet_body.h"
+#include "app/views/preferences/settings_sheet_body.h"
 
 namespace veltrane {
 

@@ -13,8 +13,8 @@ namespace veltrane {
 
 namespace {
 
-constexpr uint8_t kOpenAudioIcon = 57;
-constexpr uint8_t kOpenProjectIcon = 51;
+constexpr ui_kit::IconId kOpenAudioIcon = ui_kit::IconId::FileAudio;
+constexpr ui_kit::IconId kOpenProjectIcon = ui_kit::IconId::FolderOpen;
 constexpr float kWelcomeWidth = 588.0f;
 
 }  // namespace

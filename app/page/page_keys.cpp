@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/views/commands/studio_commands.h"
+#include "app/views/common/studio_commands.h"
 #include "toolkit/text_edit/text_edit_state.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/popup.h"

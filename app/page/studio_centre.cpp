@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "app/page/pane_splits.h"
-#include "app/views/controls_pane/controls_pane.h"
+#include "app/panes/controls_pane/controls_pane.h"
+#include "app/panes/report/report_centre.h"
 #include "app/views/library/library_pane.h"
 #include "app/views/meters/meter_column.h"
-#include "app/views/report/report_centre.h"
 
 namespace veltrane {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "app/panes/plot/waterfall_painters.h"
 #include "app/views/common/curve_sampling.h"
 #include "app/views/common/spectrum_fill.h"
-#include "app/views/plot/waterfall_painters.h"
 #include "engine/analysis/live_view_state.h"
 #include "engine/assist/tonal_fit.h"
 #include "toolkit/ui/ui.h"

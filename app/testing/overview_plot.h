@@ -2,12 +2,12 @@
 // The spectrum plot of the analysis panel's Overview tab, layered as the panel layers them
 // (depth waterfall, original line, processed fill, tone curve and tone panel), for the benchmarks.
 
+#include "app/panes/plot/tone_panel.h"
 #include "app/state/stage_tab_state.h"
 #include "app/state/studio_view.h"
 #include "app/state/ui_action.h"
 #include "app/views/common/analysis_palette.h"
 #include "app/views/common/plot_scale.h"
-#include "app/views/plot/tone_panel.h"
 #include "toolkit/paint/painter.h"
 
 namespace veltrane::app_testing {

@@ -12,7 +12,7 @@
 
 #include "app/views/library/library_header.h"
 #include "app/views/studio/popup_contents.h"
-#include "app/views/studio/settings_sheet_body.h"
+#include "app/views/preferences/settings_sheet_body.h"
 #include "app/state/studio_view.h"
 #include "app/views/studio/title_bar.h"
 

@@ -2,10 +2,10 @@
 
 #include <array>
 
+#include "app/panes/plot/analysis_panel.h"
 #include "app/state/studio_palette.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/common/analysis_palette.h"
-#include "app/views/plot/analysis_panel.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"

@@ -1,8 +1,8 @@
 #include "tools/kit_gallery/analysis_plot_page.h"
 
+#include "app/panes/plot/spectrum_page.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/views/common/analysis_palette.h"
-#include "app/views/plot/spectrum_page.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/ui.h"
 #include "ui_kit/theme/theme_lookup.h"

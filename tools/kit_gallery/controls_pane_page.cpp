@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "app/panes/controls_pane/controls_pane.h"
 #include "app/state/studio_view.h"
 #include "app/testing/studio_fakes.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/controls_pane/controls_pane.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 

@@ -135,7 +135,7 @@ void sheet_bodies(Context& ctx) {
 }
 
 ui_kit::SelectOption select_option(const char* label, const char* detail = nullptr,
-                                   IconId icon = static_cast<IconId>(ui_kit::kNoIcon)) {
+                                   IconId icon = ui_kit::kNoIconId) {
     ui_kit::SelectOption o;
     o.label = label;
     if (detail) o.detail = detail;

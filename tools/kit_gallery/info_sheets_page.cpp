@@ -38,7 +38,8 @@ const ui_kit::ShortcutRow kFiles[] = {
     {"Cmd+O", "Open a track"}, {"Cmd+Shift+O", "Open a project"}, {"Cmd+S", "Save the project"},
     {"Option+Cmd+E", "Export the master"}};
 const ui_kit::ShortcutCategory kCategories[] = {
-    {"Transport", kTransport, 104}, {"Editing", kEditing, 82}, {"View", kView, 44}, {"Files", kFiles, 50}};
+    {"Transport", kTransport, ui_kit::IconId::Play}, {"Editing", kEditing, ui_kit::IconId::Pencil},
+    {"View", kView, ui_kit::IconId::ZoomIn}, {"Files", kFiles, ui_kit::IconId::Folder}};
 
 void shortcuts_page(Context& ctx, const std::string& query, std::optional<uint64_t> category) {
     info_sheets_page_beneath(ctx);

@@ -30,7 +30,7 @@ void draw_input_sheets_page(Context& ctx, const Painter&, const GalleryResources
     sheet.confirm_label = "Save";
     sheet.max_chars = 56;
     sheet.width = 464;
-    sheet.header_code = 65;
+    sheet.header_icon = ui_kit::IconId::Save;
     sheet.id = WidgetId::from_text("gallery.prompt");
     static std::string name = "Night drive master with warm tape glue and a gentle lifts";  // 57 of 56
     ui_kit::present_prompt_sheet(ctx, sheet, name);

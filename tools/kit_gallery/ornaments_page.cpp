@@ -39,7 +39,7 @@ void pills(Ui& ui, const ui_kit::KitTheme& theme) {
     for (int kind = 0; kind < 4; ++kind) {
         ui.horizontal([&](Ui& row) {
             for (int i = 0; i < 5; ++i) {
-                const uint8_t icon = kind % 2 == 1 ? static_cast<uint8_t>(IconId::Tag) : ui_kit::kNoIcon;
+                const IconId icon = kind % 2 == 1 ? IconId::Tag : ui_kit::kNoIconId;
                 ui_kit::show_tag_pill(row, theme, texts[i], {icon, kOrnamentsTones[i], kind >= 2, 0.2f * static_cast<float>(i)});
             }
         });

@@ -31,7 +31,7 @@ using ui_kit::Segment;
 using ui_kit::StatusKind;
 using ui_kit::StatusMessage;
 
-constexpr IconId kNone = static_cast<IconId>(ui_kit::kNoIcon);
+constexpr IconId kNone = ui_kit::kNoIconId;
 
 // The page's texts come from the kit catalogue in the page's language.
 struct PanesTexts {

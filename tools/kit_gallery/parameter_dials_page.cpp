@@ -2,12 +2,12 @@
 
 #include <span>
 
+#include "app/panes/controls_pane/parameter_dial.h"
 #include "app/state/studio_view.h"
 #include "app/testing/studio_fakes.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/controls/stage_layout.h"
-#include "app/views/controls/stage_style.h"
-#include "app/views/controls_pane/parameter_dial.h"
+#include "app/views/common/controls/stage_layout.h"
+#include "app/views/common/controls/stage_style.h"
 #include "tools/kit_gallery/page_columns.h"
 #include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/theme/theme_lookup.h"
@@ -28,8 +28,9 @@ void dial_row(toolkit::Context& ctx, const char* name, float top, uint8_t tab, s
         float x = page.max_rect().min.x + 10.0f;
         for (const ParamId id : ids) {
             const Rect item{{x, top + 10.0f}, {x + size.x, top + 10.0f + size.y}};
-            const uint8_t kind = dial_kind_and_weight(tab, id).kind;
-            parameter_dial(page, view, actions, {static_cast<uint32_t>(id), item, kind}, tab, true);
+            const DialKindWeight look = dial_kind_and_weight(tab, id);
+            parameter_dial(page, view, actions, {static_cast<uint32_t>(id), item, look.shape, look.cap_style}, tab,
+                           true);
             x += size.x + 12.0f;
         }
     });

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/views/plate/plate_painters.h"
+#include "app/views/common/plate_painters.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/analysis/text_in_rect.h"
 #include "toolkit/text/font_definitions.h"

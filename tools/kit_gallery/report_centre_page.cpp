@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/panes/report/report_centre.h"
 #include "app/shell/studio_state.h"
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/report/report_centre.h"
 #include "core/mixbus/factory_presets.h"
 #include "engine/audition/comparison_worker.h"
 #include "tools/kit_gallery/page_columns.h"

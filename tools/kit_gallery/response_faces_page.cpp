@@ -73,7 +73,7 @@ void paint_face(Context& ctx, const Painter& painter, const ui_kit::KitTheme& th
     dial.style = stage_style(face.tab);
     dial.colour = theme.dark || on_backdrop(face.tab) ? face.dark_accent : face.light_accent;
     dial.parameter_id = index_of(face.id);
-    dial.kind = kResponseFaceKind;
+    dial.shape = DialShape::ResponseFace;
     dial.page_tab = face.tab;
     KnobState state;
     state.knob_rect = knob;

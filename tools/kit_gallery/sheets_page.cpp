@@ -149,7 +149,7 @@ void action_rows(Ui& ui, const KitTheme& t, const SheetsTexts& tr) {
     // The single action is the start screen's card.
     const std::string choose = tr("action.choose_file");
     const auto single = [&](Ui& region, const KitTheme& theme, WidgetId id, size_t, float width) {
-        return ui_kit::action_card(region, theme, id, {std::nullopt, "choose", choose, static_cast<uint8_t>(IconId::FileAudio), true},
+        return ui_kit::action_card(region, theme, id, {std::nullopt, "choose", choose, IconId::FileAudio, true},
                                    width);
     };
     const auto grid = [&](Ui& column, const ui_kit::ActionGrid& g) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/views/common/controls/stage_layout.h"
 #include "app/views/glyphs/stage_glyph_face.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/button/button.h"
@@ -26,19 +27,18 @@ const char* const kPageNames[] = {"Tone", "Contour", "Dynamics", "Colour", "Imag
 
 struct Dial {
     uint32_t id;
-    uint8_t kind;
     float live = 0.0f;  // contour rings: the live cut in dB
 };
 
-// The dials of each page, in page order, with their kinds.
+// The dials of each page, in page order; the page's layout says what each shows.
 const std::vector<Dial> kPageDials[] = {
-    {{1, 7}, {2, 16}, {4, 18}, {6, 18}, {8, 18}, {9, 18}},
-    {{10, 19, 0.0f}, {11, 19, 7.5f}, {12, 19, 15.0f}},
-    {{13, 2}, {14, 16}, {15, 1}, {16, 1}, {17, 1}, {18, 5}, {19, 8}},
-    {{20, 10}, {21, 0}, {22, 16}},
-    {{23, 16}, {24, 3}, {25, 16}, {26, 3}},
-    {{27, 18}, {28, 6}, {29, 16}, {30, 4}, {31, 16}},
-    {{0, 2}, {27, 18}, {4, 5}, {18, 5}, {22, 5}, {23, 5}},
+    {{1}, {2}, {4}, {6}, {8}, {9}},
+    {{10, 0.0f}, {11, 7.5f}, {12, 15.0f}},
+    {{13}, {14}, {15}, {16}, {17}, {18}, {19}},
+    {{20}, {21}, {22}},
+    {{23}, {24}, {25}, {26}},
+    {{27}, {28}, {29}, {30}, {31}},
+    {{0}, {27}, {4}, {18}, {22}, {23}},
 };
 
 Patch stage_faces_gallery_patch() {
@@ -129,9 +129,12 @@ void draw_page_row(Context& ctx, const Painter& painter, const Patch& patch, uin
         face.colour = face_colour(style, tab, dial.id);
         face.live_value = dial.live;
         face.parameter_id = dial.id;
-        face.kind = dial.kind;
+        const DialKindWeight look = dial_kind_and_weight(tab, static_cast<ParamId>(dial.id));
+        face.shape = look.shape;
+        face.cap_style = look.cap_style;
         face.page_tab = tab;
-        const auto response = dial.kind == kResponseFaceKind ? compute_parameter_response(dial.id, 48000, patch) : nullptr;
+        const auto response =
+            look.shape == DialShape::ResponseFace ? compute_parameter_response(dial.id, 48000, patch) : nullptr;
         for (bool active : {false, true}) {
             const Rect cell = Rect::from_min_size({x + (active ? kStageFacesCell.x : 0.0f), top + 24.0f}, kStageFacesCell);
             stage_glyph_face(ctx, face, painter.with_clip_rect(cell), knob_for(patch, dial.id, cell, active), palette,

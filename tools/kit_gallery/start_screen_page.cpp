@@ -50,9 +50,9 @@ void start_body_column(Context& ctx, const char* name, float left, std::span<con
 
 void draw_start_screen_page(Context& ctx, const Painter&, const GalleryResources&) {
     const std::array<ui_kit::StartAction, 3> actions{{
-        {std::nullopt, "audio", "Open audio", 57, true},
-        {"Reopen where you left off", "project", "Open project", 51, false},
-        {std::nullopt, "demo", "Try the demo", 104, false},
+        {std::nullopt, "audio", "Open audio", ui_kit::IconId::FileAudio, true},
+        {"Reopen where you left off", "project", "Open project", ui_kit::IconId::FolderOpen, false},
+        {std::nullopt, "demo", "Try the demo", ui_kit::IconId::Play, false},
     }};
     start_body_column(ctx, "gallery.start.none", 20, {}, "No actions");
     start_body_column(ctx, "gallery.start.one", 580, std::span(actions).first(1), "One action: one card at full width");

@@ -7,7 +7,7 @@
 #include "app/text/app_catalog.h"
 #include "app/views/common/toolbar_buttons.h"
 #include "app/views/library/library_header.h"
-#include "app/views/studio/settings_sheet_body.h"
+#include "app/views/preferences/settings_sheet_body.h"
 #include "app/views/studio/title_bar.h"
 #include "toolkit/ui/layout.h"
 #include "tools/kit_gallery/page_columns.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "app/panes/transport/toolbar.h"
+#include "app/panes/transport/transport_panel.h"
 #include "app/testing/timeline_fixture.h"
-#include "app/views/transport/toolbar.h"
-#include "app/views/transport/transport_panel.h"
 #include "core/mixbus/patch.h"
 #include "engine/analysis/live_view_state.h"
 #include "tools/kit_gallery/page_columns.h"

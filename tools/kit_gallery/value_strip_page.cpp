@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/views/controls/value_strip_painting.h"
+#include "app/views/common/controls/value_strip_painting.h"
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/text_painting.h"
 #include "ui_kit/theme/colour_mix.h"

@@ -62,9 +62,12 @@ class LayerCheck(unittest.TestCase):
             "app/state/page_state.h": '#include "engine/api/error.h"\n',
             "app/text/app_catalog.h": '#include "app/state/page_state.h"\n',
             "app/views/common/palette.h": '#include "app/text/app_catalog.h"\n',
-            "app/views/meters/meter.h": '#include "app/views/common/palette.h"\n',
-            "app/views/plot/panel.cpp": '#include "app/views/meters/meter.h"\n',
-            "app/dialogs/sheets.cpp": '#include "app/views/plot/panel.h"\n',
+            "app/views/common/controls/dial.h": '#include "app/views/common/palette.h"\n',
+            "app/views/meters/meter.h": '#include "app/views/common/controls/dial.h"\n',
+            "app/panes/plot/panel.cpp": '#include "app/views/meters/meter.h"\n',
+            "app/panes/report/centre.cpp": '#include "app/panes/plot/panel.h"\n',
+            "app/views/colour/tests/colour_test.cpp": '#include "app/panes/plot/panel.h"\n',
+            "app/dialogs/sheets.cpp": '#include "app/panes/report/centre.h"\n',
             "app/page/studio_page.cpp": '#include "app/dialogs/sheets.h"\n',
             "app/shell/picker/chooser.cpp": '#include "app/shell/studio_state.h"\n#include "app/page/studio_page.h"\n',
             "app/views/meters/tests/meter_test.cpp": '#include "app/shell/studio_state.h"\n',
@@ -78,7 +81,11 @@ class LayerCheck(unittest.TestCase):
             ("app/text/names.cpp", '\n#include "app/notices/notices.h"\n', "app/text", "app/notices"),
             ("app/views/common/popup.h", '#include "app/views/menus/menus.h"\n', "app/views/common",
              "app/views/menus"),
-            ("app/views/meters/meter.cpp", '#include "app/dialogs/sheets.h"\n', "app/views/meters", "app/dialogs"),
+            ("app/views/listen/chips.cpp", '#include "app/views/menus/menus.h"\n', "app/views/listen",
+             "app/views/menus"),
+            ("app/views/meters/meter.cpp", '#include "app/panes/plot/panel.h"\n', "app/views/meters",
+             "app/panes/plot"),
+            ("app/panes/plot/panel.cpp", '#include "app/dialogs/sheets.h"\n', "app/panes/plot", "app/dialogs"),
             ("app/dialogs/sheets.cpp", '#include "app/shell/picker/dialog_request.h"\n', "app/dialogs",
              "app/shell"),
         ]
@@ -89,22 +96,24 @@ class LayerCheck(unittest.TestCase):
                 line = 2 if text.startswith("\n") else 1
                 self.assertIn(f"{path}:{line}: folder '{own}' must not include from folder '{target}'", out)
 
-    def test_views_that_include_each_other_are_listed_as_a_cycle(self):
+    def test_panes_that_include_each_other_are_listed_as_a_cycle(self):
         code, out = run_check({
-            "app/views/listen/chips.cpp": '#include "app/views/menus/menus.h"\n',
-            "app/views/menus/menus.cpp": '#include "app/views/transport/bar.h"\n',
-            "app/views/transport/bar.cpp": '#include "app/views/listen/chips.h"\n',
-            "app/views/timeline/timeline.cpp": '#include "app/views/listen/chips.h"\n',
+            "app/panes/plot/panel.cpp": '#include "app/panes/report/centre.h"\n',
+            "app/panes/report/centre.cpp": '#include "app/panes/transport/bar.h"\n',
+            "app/panes/transport/bar.cpp": '#include "app/panes/plot/panel.h"\n',
+            "app/panes/title_bar/frame.cpp": '#include "app/panes/transport/bar.h"\n',
         })
         self.assertEqual(code, 1)
-        self.assertIn("include cycle between app/views/listen, app/views/menus, app/views/transport:", out)
-        self.assertIn("app/views/menus/menus.cpp:1: 'app/views/menus' includes from 'app/views/transport'", out)
-        self.assertNotIn("app/views/timeline", out)
+        self.assertIn("include cycle between app/panes/plot, app/panes/report, app/panes/transport:", out)
+        self.assertIn("app/panes/report/centre.cpp:1: 'app/panes/report' includes from 'app/panes/transport'", out)
+        self.assertNotIn("app/panes/title_bar", out)
 
     def test_a_new_app_folder_must_be_given_its_place(self):
-        code, out = run_check({"app/widgets/knob.cpp": '#include "app/state/page_state.h"\n'})
-        self.assertEqual(code, 1)
-        self.assertIn("folder 'app/widgets' has no place in app's order", out)
+        for path, folder in (("app/widgets/knob.cpp", "app/widgets"), ("app/panes/layout.cpp", "app/panes")):
+            with self.subTest(path=path):
+                code, out = run_check({path: '#include "app/state/page_state.h"\n'})
+                self.assertEqual(code, 1)
+                self.assertIn(f"folder '{folder}' has no place in app's order", out)
 
 
 if __name__ == "__main__":

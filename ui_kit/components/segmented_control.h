@@ -22,7 +22,7 @@ namespace veltrane::ui_kit {
 
 struct Segment {
     std::string label;                          // drawn centred
-    IconId icon = static_cast<IconId>(kNoIcon);  // drawn before the label
+    IconId icon = kNoIconId;  // drawn before the label
     bool enabled = true;                        // a disabled segment can be neither chosen nor focused
 };
 

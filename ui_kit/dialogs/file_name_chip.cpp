@@ -15,7 +15,7 @@ void file_name_chip(Ui& region, const std::string& name, toolkit::Color32 name_c
                     float max_name_width, const std::string& badge) {
     set_horizontal_spacing(region, 7.0f);
     const toolkit::Response glyph = region.allocate_exact_size({14.0f, 14.0f}, toolkit::Sense::hover());
-    paint_icon(static_cast<IconId>(recent_file_icon(name)), region.painter(), glyph.rect, glyph_colour);
+    paint_icon(recent_file_icon(name), region.painter(), glyph.rect, glyph_colour);
 
     const toolkit::FontId font{12.2f, {toolkit::FontFamily::Kind::Monospace, {}}};
     const FittedText fitted = fit_text_end(region.painter(), name, font, max_name_width);

@@ -35,7 +35,7 @@ void show_tag_pill(toolkit::Ui& region, const KitTheme& theme, std::string_view 
     const Color32 e = icon_tone_colour(theme, spec.tone);
     const toolkit::Painter painter = region.painter();
     const TextLayout layout = layout_text_line(painter, std::string(text), {11.0f, toolkit::monospace_family()});
-    const bool icon = spec.icon < kNoIcon;
+    const bool icon = spec.icon != kNoIconId;
     const float width = tag_pill_width(layout->rect.width(), icon, spec.dot);
     const toolkit::Rect rect = region.allocate_exact_size({width, kPillHeight}, toolkit::Sense::hover()).rect;
     if (!region.is_visible()) return;
@@ -57,7 +57,7 @@ void show_tag_pill(toolkit::Ui& region, const KitTheme& theme, std::string_view 
         x += 13.0f;
     }
     if (icon) {
-        paint_icon(static_cast<IconId>(spec.icon), painter, {{x, y - 6.0f}, {x + 12.0f, y + 6.0f}}, e);
+        paint_icon(spec.icon, painter, {{x, y - 6.0f}, {x + 12.0f, y + 6.0f}}, e);
         x += 16.0f;
     }
     paint_text_layout(painter, x, y - layout->rect.height() * 0.5f, layout, theme.text);

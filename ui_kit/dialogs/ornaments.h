@@ -11,7 +11,7 @@
 namespace veltrane::ui_kit {
 
 struct TagPillSpec {
-    uint8_t icon = kNoIcon;  // kNoIcon: none
+    IconId icon = kNoIconId;  // kNoIconId: none
     IconTone tone = kToneNeutral;
     bool dot = false;
     float phase = 0.0f;  // the dot's pulse: one pulse per unit

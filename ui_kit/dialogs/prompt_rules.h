@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "toolkit/widget_id.h"
+#include "ui_kit/icons/icon_id.h"
 
 namespace veltrane::ui_kit {
 
@@ -26,7 +27,7 @@ struct PromptSheet {
     std::optional<std::string_view> error;          // the caller's; empty counts as none
     float width = 520.0f;                           // at least 240; not finite: 520
     bool allow_empty = false;
-    uint8_t header_code = 0;
+    IconId header_icon = IconId::Home;
 };
 
 // The number of characters of a UTF-8 text: its bytes that are not continuation bytes.

@@ -83,7 +83,7 @@ uint8_t present_prompt_sheet(toolkit::Context& ctx, const PromptSheet& sheet, st
 
     SheetSpec spec;
     spec.chrome = kSheetHeaderChrome;
-    spec.icon = static_cast<IconId>(sheet.header_code);
+    spec.icon = sheet.header_icon;
     spec.tone_or_corner_close = 1;
     spec.header_close = true;
     spec.title = sheet.title;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/unicode_text.h"
-#include "ui_kit/icons/icon_id.h"
 
 namespace veltrane::ui_kit {
 namespace {
@@ -26,12 +25,12 @@ constexpr IconId kOtherFile = IconId::Clock;
 
 }  // namespace
 
-uint8_t recent_file_icon(std::string_view path) {
+IconId recent_file_icon(std::string_view path) {
     const std::string lower = to_ascii_lower_case(path);
     for (const KindEnding& kind : kEndings) {
-        if (lower.ends_with(kind.ending)) return static_cast<uint8_t>(kind.icon);
+        if (lower.ends_with(kind.ending)) return kind.icon;
     }
-    return static_cast<uint8_t>(kOtherFile);
+    return kOtherFile;
 }
 
 }  // namespace veltrane::ui_kit

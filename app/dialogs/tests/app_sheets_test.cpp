@@ -10,7 +10,7 @@
 #include "app/dialogs/settings_rows.h"
 #include "app/dialogs/welcome_screen.h"
 #include "app/testing/studio_fakes.h"
-#include "app/views/studio/settings_pieces.h"
+#include "app/views/preferences/settings_pieces.h"
 #include "ui_kit/dialogs/tests/sheet_screen.h"
 #include "ui_kit/i18n/language_choice.h"
 

@@ -26,7 +26,7 @@ struct ShownShortcuts {
     toolkit::WidgetId id;
     float width = 0.0f;
     std::vector<std::string> titles;
-    std::vector<uint8_t> icons;
+    std::vector<ui_kit::IconId> icons;
     std::vector<std::vector<std::pair<std::string, std::string>>> rows;  // (keys, name) per group
 };
 
@@ -130,7 +130,7 @@ TEST(InfoSheets, ShortcutGroupsFollowTheTableAndLeaveOutWhatTheEditorLacks) {
         EXPECT_EQ(s.id, toolkit::WidgetId::from_text("vlt.keys"));
         EXPECT_EQ(s.width, 620.0f);
         EXPECT_EQ(s.titles, (std::vector<std::string>{std::string(translate_app_text(German, "Listen")), "Bearbeiten"}));
-        EXPECT_EQ(s.icons, (std::vector<uint8_t>{121, 82}));
+        EXPECT_EQ(s.icons, (std::vector{ui_kit::IconId::Headphones, ui_kit::IconId::Pencil}));
         std::vector<std::string> listen_names, edit_names;
         for (const auto& [keys, name] : s.rows[0]) listen_names.push_back(name);
         for (const auto& [keys, name] : s.rows[1]) edit_names.push_back(name);

@@ -10,7 +10,7 @@
 #include "app/page/studio_page.h"
 #include "app/shell/decor_fonts.h"
 #include "app/testing/studio_fakes.h"
-#include "app/views/studio/tests/studio_test_support.h"
+#include "app/testing/studio_test_support.h"
 #include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/language_choice.h"
 

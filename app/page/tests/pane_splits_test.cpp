@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "app/views/studio/tests/studio_test_support.h"
+#include "app/testing/studio_test_support.h"
 
 namespace veltrane {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/page/page_keys.h"
 #include "app/testing/studio_fakes.h"
-#include "app/views/studio/tests/studio_test_support.h"
+#include "app/testing/studio_test_support.h"
 #include "toolkit/ui/button.h"
 #include "toolkit/ui/focus.h"
 #include "toolkit/ui/popup.h"

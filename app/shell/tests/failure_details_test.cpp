@@ -15,7 +15,7 @@
 #include "app/shell/picker/open_file_dialog.h"
 #include "app/shell/studio_app.h"
 #include "app/shell/studio_state.h"
-#include "app/views/studio/tests/studio_test_support.h"
+#include "app/testing/studio_test_support.h"
 #include "platform/files/file_ops.h"
 #include "toolkit/testing/harness.h"
 

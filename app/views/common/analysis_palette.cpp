@@ -6,9 +6,10 @@
 #include "studio_kit/components/analysis/kit_colour.h"
 
 namespace veltrane {
-using studio_kit::rgb;
 
 AnalysisPalette analysis_palette(const StudioPalette& studio) {
+    // Scoped here: a using-declaration at namespace scope would reach the files compiled after this one.
+    using studio_kit::rgb;
     const bool dark = studio.dark;
     return AnalysisPalette{
         .background = studio.background,

@@ -1,11 +1,11 @@
 #pragma once
-// The two fader faces of the dials: the vertical fader of kind 18 (a scale, a dark slot and a compact or
+// The two fader faces of the dials: the vertical fader (a scale, a dark slot and a compact or
 // full cap) and the hardware-style Gain fader of the Overview page (scale, reference triangles, slot and a
 // shaded cap with grip lines). Both paint only; the knob state says where the value and the reference are.
 
 #include <cstdint>
 
-#include "app/views/controls/value_strip_painting.h"
+#include "app/views/common/controls/value_strip_painting.h"
 #include "toolkit/paint/painter.h"
 
 namespace veltrane {

@@ -6,8 +6,8 @@
 #include <array>
 #include <span>
 
-#include "app/views/controls/value_strip_painting.h"
-#include "app/views/responses/parameter_response.h"
+#include "app/views/common/controls/parameter_response.h"
+#include "app/views/common/controls/value_strip_painting.h"
 #include "toolkit/paint/painter.h"
 
 namespace veltrane {

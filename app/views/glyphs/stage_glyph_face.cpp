@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "app/state/stage_tab_state.h"
-#include "app/views/controls/dial_colours.h"
-#include "app/views/controls/parameter_display.h"
+#include "app/views/common/controls/dial_colours.h"
+#include "app/views/common/controls/parameter_display.h"
+#include "app/views/common/plate_painters.h"
 #include "app/views/glyphs/fader_faces.h"
-#include "app/views/plate/plate_painters.h"
 #include "base/numbers.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -64,13 +64,13 @@ void paint_rotary(toolkit::Context& ctx, const DialFace& face, const toolkit::Pa
         reading.value_arc = 1;
         const bool amount = face.parameter_id == kAmountId;
         const ParameterDisplaySpec& spec = parameter_display_spec(face.parameter_id);
-        studio_kit::paint_knob(ctx, painter, reading, face.kind, skin, amount,
+        studio_kit::paint_knob(ctx, painter, reading, face.cap_style, skin, amount,
                                amount ? normalize_parameter(spec, spec.default_value) : 0.0f);
         return;
     }
     const float diameter = std::max(f.side - 16.0f, 16.0f) * knob_size_factor(face.parameter_id);
     if (knob.active) painter.circle_filled(f.centre, diameter / 2.0f + 8.0f, scale_colour(face.colour, 0.2f));
-    studio_kit::paint_knob_ticks(ctx, painter, knob.knob_rect, diameter, knob.position, face.kind, skin, face.power);
+    studio_kit::paint_knob_ticks(ctx, painter, knob.knob_rect, diameter, knob.position, face.cap_style, skin, face.power);
 }
 
 void paint_response(const DialFace& face, const toolkit::Painter& painter, const KnobState& knob,
@@ -154,11 +154,11 @@ void stage_glyph_face(toolkit::Context& ctx, const DialFace& face, const toolkit
     DialFace drawn = face;
     if (drawn.page_tab == kOverviewTab) drawn.style.ink = kOverviewInk;
     const KnobFrame frame = knob_frame(knob.knob_rect);
-    switch (drawn.kind) {
-        case kResponseFaceKind: paint_response(drawn, painter, knob, palette, response.get()); break;
-        case kFaderKind: paint_fader(drawn, painter, knob, frame); break;
-        case kContourRingKind: paint_contour_ring(ctx, drawn, painter, knob, frame); break;
-        default: paint_rotary(ctx, drawn, painter, knob, frame); break;
+    switch (drawn.shape) {
+        case DialShape::ResponseFace: paint_response(drawn, painter, knob, palette, response.get()); break;
+        case DialShape::Fader: paint_fader(drawn, painter, knob, frame); break;
+        case DialShape::ContourRing: paint_contour_ring(ctx, drawn, painter, knob, frame); break;
+        case DialShape::Knob: paint_rotary(ctx, drawn, painter, knob, frame); break;
     }
 }
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/views/controls/dial_item.h"
-#include "app/views/controls/stage_style.h"
-#include "app/views/controls/value_strip_painting.h"
+#include "app/views/common/controls/dial_item.h"
+#include "app/views/common/controls/stage_style.h"
+#include "app/views/common/controls/value_strip_painting.h"
 #include "app/views/glyphs/response_face.h"
 #include "toolkit/context.h"
 
@@ -20,7 +20,8 @@ struct DialFace {
     toolkit::Color32 colour;  // the parameter's accent
     float live_value = 0.0f;  // contour ring: the band's live cut in dB
     uint32_t parameter_id = 0;
-    uint8_t kind = 0;
+    DialShape shape = DialShape::Knob;
+    uint8_t cap_style = 0;  // a knob's cap, the kit's `cap_style`
     uint8_t page_tab = 0;  // 0 Tone … 5 Limit, 6 Overview
     bool power = true;     // the page's stage is switched on
 };

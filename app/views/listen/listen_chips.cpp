@@ -5,8 +5,8 @@
 
 #include "app/text/app_catalog.h"
 #include "app/text/studio_numbers.h"
-#include "app/views/commands/studio_commands.h"
 #include "app/views/common/button_measure.h"
+#include "app/views/common/studio_commands.h"
 #include "app/views/common/toolbar_buttons.h"
 #include "app/views/common/toolkit_adapters.h"
 #include "engine/analysis/live_view_state.h"

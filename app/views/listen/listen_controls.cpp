@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "app/views/commands/studio_commands.h"
 #include "app/views/common/anchored_popup.h"
 #include "app/views/common/meter_pieces.h"
+#include "app/views/common/studio_commands.h"
+#include "app/views/common/studio_menus.h"
 #include "app/views/common/toolbar_buttons.h"
 #include "app/views/listen/listen_chips.h"
-#include "app/views/menus/studio_menus.h"
 #include "toolkit/text/font_definitions.h"
 #include "toolkit/ui/rect_ops.h"
 #include "toolkit/ui/tooltip.h"

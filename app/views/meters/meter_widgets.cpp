@@ -1,7 +1,7 @@
 #include "app/views/meters/meter_widgets.h"
 
 #include "app/views/common/anchored_popup.h"
-#include "app/views/menus/studio_menus.h"
+#include "app/views/common/studio_menus.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/controls/describe_control.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/state/studio_view.h"
-#include "app/views/controls/stage_layout.h"
-#include "app/views/controls/stage_style.h"
+#include "app/views/common/controls/stage_layout.h"
+#include "app/views/common/controls/stage_style.h"
 #include "toolkit/context.h"
 #include "toolkit/paint/painter.h"
 

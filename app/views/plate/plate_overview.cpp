@@ -6,8 +6,8 @@
 #include <iterator>
 
 #include "app/state/studio_view.h"
+#include "app/views/common/plate_painters.h"
 #include "app/views/plate/plate_layers.h"
-#include "app/views/plate/plate_painters.h"
 #include "engine/analysis/live_view_state.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"

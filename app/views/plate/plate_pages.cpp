@@ -6,9 +6,9 @@
 #include <numbers>
 #include <span>
 
+#include "app/views/common/plate_painters.h"
 #include "app/views/common/view_utilities.h"
 #include "app/views/plate/plate_layers.h"
-#include "app/views/plate/plate_painters.h"
 #include "studio_kit/components/analysis/kit_colour.h"
 #include "studio_kit/components/analysis/shared_panels.h"
 #include "studio_kit/components/instrument/rack_material.h"

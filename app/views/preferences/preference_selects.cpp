@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "app/text/app_catalog.h"
-#include "app/views/studio/settings_sheet_body.h"
+#include "app/views/preferences/settings_sheet_body.h"
 #include "studio_kit/components/analysis/option_words.h"
 #include "toolkit/ui/tooltip.h"
 #include "ui_kit/i18n/plural_forms.h"

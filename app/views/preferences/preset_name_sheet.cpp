@@ -12,8 +12,8 @@
 namespace veltrane {
 namespace {
 
-constexpr uint8_t kPresetSaveIcon = 65;
-constexpr uint8_t kRenameIcon = 82;
+constexpr ui_kit::IconId kPresetSaveIcon = ui_kit::IconId::Save;
+constexpr ui_kit::IconId kRenameIcon = ui_kit::IconId::Pencil;
 
 std::optional<LibraryChange> renamed_entry(uint8_t mode, const LibraryKey& key) {
     if (mode == PendingPresetOperation::SaveNew) return std::nullopt;
@@ -45,7 +45,7 @@ uint8_t present_name_entry(toolkit::Context& ctx, const StudioView& view, PageSt
     sheet.title = translate_app_text(view.language, saving ? "Save preset" : "Rename");
     sheet.placeholder = translate_app_text(view.language, "Preset name");
     sheet.confirm_label = translate_app_text(view.language, saving ? "Save" : "Rename");
-    sheet.header_code = saving ? kPresetSaveIcon : kRenameIcon;
+    sheet.header_icon = saving ? kPresetSaveIcon : kRenameIcon;
     sheet.error = preset_name_error(view.library, page.preset_sheet_name, mode, key, view.language);
     const uint8_t answer = ui_kit::present_prompt_sheet(ctx, sheet, page.preset_sheet_name);
     cap_characters(page.preset_sheet_name, kPresetNameMaxChars);

@@ -8,7 +8,7 @@ std::vector<ui_kit::SelectOption> select_options_from_names(std::span<const std:
     std::vector<ui_kit::SelectOption> options;
     options.reserve(names.size());
     for (const std::string& name : names) {
-        options.push_back({.detail = std::nullopt, .label = name, .icon = static_cast<ui_kit::IconId>(ui_kit::kNoIcon),
+        options.push_back({.detail = std::nullopt, .label = name, .icon = ui_kit::kNoIconId,
                            .enabled = true});
     }
     return options;

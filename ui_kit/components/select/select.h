@@ -38,13 +38,13 @@ struct SelectOptions {
     bool keyboard = false;  // true: arrows move a cursor and Enter picks; false: arrows pick at once
     uint8_t variant = 0;    // 0 bordered, 1 quiet with an underline
     SelectSize size = SelectSize::Auto;
-    IconId icon = static_cast<IconId>(kNoIcon);
+    IconId icon = kNoIconId;
 };
 
 struct SelectOption {
     std::optional<std::string> detail;  // second line, also searched
     std::string label;
-    IconId icon = static_cast<IconId>(kNoIcon);
+    IconId icon = kNoIconId;
     bool enabled = true;
     bool separator_before = false;  // a line above it unless it is the first shown
 };

@@ -46,7 +46,7 @@ struct FieldLook {
     bool hovered = false;
     bool focused = false;
     bool has_selection = false;
-    IconId icon = static_cast<IconId>(kNoIcon);
+    IconId icon = kNoIconId;
     std::string text;
 };
 

@@ -24,7 +24,7 @@ using toolkit::WidgetId;
 
 constexpr uint64_t kSegmentedSource = 3;
 
-Segment segment(const char* label, bool enabled = true, IconId icon = static_cast<IconId>(kNoIcon)) {
+Segment segment(const char* label, bool enabled = true, IconId icon = kNoIconId) {
     Segment s;
     s.label = label;
     s.enabled = enabled;

@@ -18,7 +18,7 @@ using namespace toolkit::testing;
 using toolkit::Rect;
 using toolkit::Ui;
 
-constexpr IconId kNone = static_cast<IconId>(kNoIcon);
+constexpr IconId kNone = kNoIconId;
 const std::string kShort = "Language";
 const std::string kLong = "Output device used for playback, monitoring and the level meters of every track";
 const std::string kDescription = "The device that plays the mix. Changing it stops playback for a moment.";

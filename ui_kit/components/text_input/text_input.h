@@ -46,7 +46,7 @@ struct TextInputOptions {
     bool secret = false;
     bool monospace = false;
     ControlSize size = ControlSize::Auto;
-    IconId icon = static_cast<IconId>(kNoIcon);
+    IconId icon = kNoIconId;
 };
 
 // The default width of a text input and the least it is made.

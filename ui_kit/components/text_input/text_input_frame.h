@@ -27,7 +27,7 @@ struct TextInputFrame {
     KitTheme theme;
     std::shared_ptr<const toolkit::Galley> prefix;
     std::shared_ptr<const toolkit::Galley> suffix;
-    IconId icon = static_cast<IconId>(kNoIcon);
+    IconId icon = kNoIconId;
     uint8_t corner_radius = 4;
     FieldStatusKind status = FieldStatusKind::None;
 };

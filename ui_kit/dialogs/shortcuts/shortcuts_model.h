@@ -15,6 +15,7 @@
 
 #include "toolkit/context.h"
 #include "toolkit/ui/ui.h"
+#include "ui_kit/icons/icon_id.h"
 
 namespace veltrane::ui_kit {
 
@@ -26,7 +27,7 @@ struct ShortcutRow {
 struct ShortcutCategory {
     std::string_view title;
     std::span<const ShortcutRow> rows;
-    uint8_t icon = 0;  // a kit icon id
+    IconId icon = IconId::Home;
 };
 
 // Built by the caller each frame; everything is borrowed.
@@ -47,7 +48,7 @@ struct FilteredCategory {
     std::vector<FilteredRow> rows;  // at least one
     std::string_view title;
     size_t index = 0;  // in the caller's list; rows' ids use it
-    uint8_t icon = 0;
+    IconId icon = IconId::Home;
 };
 
 struct FilteredShortcuts {

@@ -36,8 +36,6 @@ using toolkit::Ui;
 constexpr IconId kSheetIcon = IconId::Keyboard;
 constexpr IconId kEmptyIcon = IconId::Search;
 
-IconId shortcut_icon(uint8_t number) { return static_cast<IconId>(number); }
-
 toolkit::Rect clipped_to(const toolkit::Rect& rect, const toolkit::Rect& clip) {
     return {{std::max(rect.min.x, clip.min.x), std::max(rect.min.y, clip.min.y)},
             {std::min(rect.max.x, clip.max.x), std::min(rect.max.y, clip.max.y)}};
@@ -59,7 +57,7 @@ constexpr std::string_view kKeptFilterSalt = "dk-sc-kept-filter";
 struct KeptFilter {
     std::string query;
     std::optional<size_t> category;
-    std::vector<std::pair<size_t, uint8_t>> categories;  // rows and icon of each
+    std::vector<std::pair<size_t, IconId>> categories;  // rows and icon of each
     std::vector<std::string_view> texts;  // every title, keys and label, in order
     std::string bytes;                    // their content, one after the other
     FilteredShortcuts filtered;
@@ -76,8 +74,8 @@ void for_each_text(std::span<const ShortcutCategory> categories, Visit&& visit) 
     }
 }
 
-std::vector<std::pair<size_t, uint8_t>> category_shapes(std::span<const ShortcutCategory> categories) {
-    std::vector<std::pair<size_t, uint8_t>> shapes;
+std::vector<std::pair<size_t, IconId>> category_shapes(std::span<const ShortcutCategory> categories) {
+    std::vector<std::pair<size_t, IconId>> shapes;
     for (const ShortcutCategory& category : categories) shapes.emplace_back(category.rows.size(), category.icon);
     return shapes;
 }
@@ -128,7 +126,7 @@ void category_header(Ui& region, const KitTheme& theme, const FilteredCategory& 
         set_horizontal_spacing(row, 0.0f);
         row.add_space(8.0f);
         const toolkit::Rect square = row.allocate_exact_size({13.0f, 13.0f}, toolkit::Sense::hover()).rect;
-        if (row.is_visible()) paint_icon(shortcut_icon(category.icon), row.painter(), square, theme.accent_strong);
+        if (row.is_visible()) paint_icon(category.icon, row.painter(), square, theme.accent_strong);
         row.add_space(6.0f);
         toolkit::Label(std::string(category.title)).sized(11.5f).coloured(theme.text_muted).made_strong().show(row);
         row.horizontal([&](Ui& count) {
@@ -231,7 +229,7 @@ void show_shortcuts_body(Ui& region, const ShortcutsSheet& sheet, const DialogTe
         region.add_space(7.0f);
         std::vector<ShortcutCategoryChip> chips;
         chips.reserve(sheet.categories.size());
-        for (const ShortcutCategory& category : sheet.categories) chips.push_back({category.title, shortcut_icon(category.icon)});
+        for (const ShortcutCategory& category : sheet.categories) chips.push_back({category.title, category.icon});
         bool changed = false;
         region.with_layout(Layout::wrapping_rows(Align::Center), [&](Ui& row) { show_category_chips(row, chips, state.category, changed); });
         if (changed) {

@@ -84,7 +84,7 @@ bool action_card(toolkit::Ui& region, const KitTheme& theme, toolkit::WidgetId i
         painter.add(toolkit::RectShape{tile, toolkit::CornerRadius::same(kActionTileRadius), c.tile_fill,
                                        {c.tile_outline.is_transparent() ? 0.0f : 1.0f, c.tile_outline},
                                        toolkit::StrokeKind::Inside});
-        paint_icon(static_cast<IconId>(action.icon), painter, card_square_at(toolkit::rect_center(tile), 15.5f), c.glyph);
+        paint_icon(action.icon, painter, card_square_at(toolkit::rect_center(tile), 15.5f), c.glyph);
         const float text_left = tile.max.x + 11.0f;
         paint_card_texts(painter, theme, action, text_left, std::max(rect.max.x - 32.0f - text_left, 40.0f), middle);
         paint_icon(kChevron, painter, card_square_at({rect.max.x - 18.0f + 3.0f * t, middle}, 14.0f), c.chevron);

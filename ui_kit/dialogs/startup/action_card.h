@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "toolkit/ui/ui.h"
+#include "ui_kit/icons/icon_id.h"
 #include "ui_kit/theme/kit_theme.h"
 
 namespace veltrane::ui_kit {
@@ -15,7 +16,7 @@ struct StartAction {
     std::optional<std::string_view> description;  // a second, smaller line
     std::string_view key;                         // what a click reports
     std::string_view label;
-    uint8_t icon = 0;       // the kit icon of the card's glyph
+    IconId icon = IconId::Home;  // the card's glyph
     bool emphasis = false;  // the primary card: an accent icon tile
 };
 

@@ -39,7 +39,7 @@ void paint_row(const toolkit::Painter& painter, const KitTheme& theme, const Rec
     }
     const float middle = (rect.min.y + rect.max.y) / 2;
     const Rect glyph{{rect.min.x + 16.0f - 7.5f, middle - 7.5f}, {rect.min.x + 16.0f + 7.5f, middle + 7.5f}};
-    paint_icon(static_cast<IconId>(recent_file_icon(path)), painter, glyph, mix_colours(theme.text_muted, theme.accent_strong, t));
+    paint_icon(recent_file_icon(path), painter, glyph, mix_colours(theme.text_muted, theme.accent_strong, t));
 
     const RecentPathParts parts = split_recent_path(path);
     const float left = rect.min.x + kTextLeft;

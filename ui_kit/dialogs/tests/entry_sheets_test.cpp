@@ -46,7 +46,7 @@ struct PromptRig : SheetScreen {
         sheet.confirm_label = "Save";
         sheet.max_chars = 56;
         sheet.width = 464;
-        sheet.header_code = 65;
+        sheet.header_icon = IconId::Save;
         sheet.id = toolkit::WidgetId::from_text("vlt.preset");
     }
     void show(std::vector<toolkit::Event> events = {}) {

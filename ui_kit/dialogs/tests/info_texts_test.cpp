@@ -168,7 +168,9 @@ TEST(InfoTexts, ShortcutFilter) {
     const ShortcutRow editing[] = {{"Cmd+Z", "Undo"}, {"Cmd+Shift+Z / Ctrl+Y", "Redo"}, {"Ctrl++", "Zoom in"}};
     const ShortcutRow empty_rows[1] = {};
     const ShortcutCategory categories[] = {
-        {"Transport", transport, 100}, {"Editing", editing, 81}, {"Empty", std::span(empty_rows, 0), 1}};
+        {"Transport", transport, IconId::SlidersVertical},
+        {"Editing", editing, IconId::Trash},
+        {"Empty", std::span(empty_rows, 0), IconId::Search}};
     struct Case {
         const char* query;
         std::optional<size_t> selected;

@@ -38,8 +38,8 @@ struct TitleRowRig {
             install_theme(dark_theme(), ctx, false);
             toolkit::Ui ui(ctx, toolkit::UiOptions::at({{10, 10}, {10 + width, 200}}));
             const std::array<ListHeaderButton, 3> buttons{{
-                {static_cast<IconId>(74), "Save preset", nullptr, nullptr},
-                {static_cast<IconId>(218), "Favourites", &favourites, nullptr},
+                {IconId::Plus, "Save preset", nullptr, nullptr},
+                {IconId::Star, "Favourites", &favourites, nullptr},
                 {IconId::Search, "Search", &search_open, &search_text},
             }};
             responses = list_header_row(ui, title, buttons);

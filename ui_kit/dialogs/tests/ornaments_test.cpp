@@ -60,15 +60,15 @@ TEST(IconToneColour, ToneColoursAndNeutralBeyondTheRange) {
 TEST(TagPill, SizeColoursAndPartsInEveryToneAndTheme) {
     struct Case {
         const char* text;
-        uint8_t icon;
+        IconId icon;
         bool dot;
         IconTone tone;
         float phase;
     };
     const Case cases[] = {
-        {"MIT", kNoIcon, false, kToneNeutral, 0.0f}, {"v2.4.0", static_cast<uint8_t>(IconId::Tag), false, kToneAccent, 0.0f},
-        {"Beta", kNoIcon, true, kToneSuccess, 0.5f},  {"GPL-3.0", static_cast<uint8_t>(IconId::Warning), true, kToneWarning, 0.25f},
-        {"", kNoIcon, false, kToneDanger, 0.0f},      {"Apache-2.0", kNoIcon, false, 9, 0.0f},
+        {"MIT", kNoIconId, false, kToneNeutral, 0.0f}, {"v2.4.0", IconId::Tag, false, kToneAccent, 0.0f},
+        {"Beta", kNoIconId, true, kToneSuccess, 0.5f},  {"GPL-3.0", IconId::Warning, true, kToneWarning, 0.25f},
+        {"", kNoIconId, false, kToneDanger, 0.0f},      {"Apache-2.0", kNoIconId, false, 9, 0.0f},
     };
     for (const bool dark : {true, false}) {
         for (const Case& c : cases) {
@@ -83,7 +83,7 @@ TEST(TagPill, SizeColoursAndPartsInEveryToneAndTheme) {
             ASSERT_EQ(rects.size(), 2u);
             const toolkit::Rect pill = rects[0].rect;
             const float width =
-                std::max(scope.text_width + (c.icon != kNoIcon ? 16.0f : 0.0f) + (c.dot ? 29.0f : 16.0f), 28.0f);
+                std::max(scope.text_width + (c.icon != kNoIconId ? 16.0f : 0.0f) + (c.dot ? 29.0f : 16.0f), 28.0f);
             EXPECT_FLOAT_EQ(pill.width(), width);
             EXPECT_FLOAT_EQ(pill.height(), 22.0f);
             EXPECT_EQ(pill.min, (toolkit::Vec2{10, 10}));
@@ -106,10 +106,10 @@ TEST(TagPill, SizeColoursAndPartsInEveryToneAndTheme) {
                 EXPECT_FLOAT_EQ(circles[1].radius, 2.3f);
                 EXPECT_EQ(circles[1].fill, e);
                 x += 13.0f;
-            } else if (c.icon == kNoIcon) {
+            } else if (c.icon == kNoIconId) {
                 EXPECT_TRUE(circles.empty());
             }
-            if (c.icon != kNoIcon) x += 16.0f;
+            if (c.icon != kNoIconId) x += 16.0f;
             const auto texts = only<toolkit::TextShape>(scope.shapes);
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_FLOAT_EQ(texts[0].pos.x, x);
@@ -122,8 +122,8 @@ TEST(TagPill, SizeColoursAndPartsInEveryToneAndTheme) {
 
 TEST(TagPill, ToneBeyondTheRangeDrawsLikeNeutral) {
     Scope neutral, beyond;
-    neutral.paint([&](toolkit::Ui& ui) { show_tag_pill(ui, neutral.theme, "MIT", {kNoIcon, kToneNeutral, true, 0.3f}); });
-    beyond.paint([&](toolkit::Ui& ui) { show_tag_pill(ui, beyond.theme, "MIT", {kNoIcon, 7, true, 0.3f}); });
+    neutral.paint([&](toolkit::Ui& ui) { show_tag_pill(ui, neutral.theme, "MIT", {kNoIconId, kToneNeutral, true, 0.3f}); });
+    beyond.paint([&](toolkit::Ui& ui) { show_tag_pill(ui, beyond.theme, "MIT", {kNoIconId, 7, true, 0.3f}); });
     ASSERT_EQ(neutral.shapes.size(), beyond.shapes.size());
     const auto a = only<toolkit::RectShape>(neutral.shapes), b = only<toolkit::RectShape>(beyond.shapes);
     for (size_t i = 0; i < a.size(); ++i) {
@@ -154,13 +154,15 @@ TEST(Divider, FillsTheAvailableWidthAtLeastOnePointWideInTheBorderColour) {
 }
 
 TEST(RecentFileIcon, ByTheNamesEndingWithAsciiLettersLowerCased) {
-    const std::pair<const char*, uint8_t> cases[] = {
-        {"mix.wav", 57},          {"Mix.WAV", 57},          {"a.mp3", 57},          {"a.flac", 57},
-        {"a.m4a", 57},            {"a.ogg", 57},            {"/x/Master.AIFF", 57}, {"a.aif", 197},
-        {"song.mid", 115},        {"song.MIDI", 115},       {"score.mxl", 115},     {"score.musicxml", 115},
-        {"preset.json", 56},      {"manual.pdf", 54},       {"README.md", 54},      {"notes.txt", 54},
-        {"", 197},                {"album.vtproject", 197}, {"wav", 197},           {"a.wav.bak", 197},
-        {"Ä.WAV", 57},            {"a.tx\xC3\xA4", 197},
+    const std::pair<const char*, IconId> cases[] = {
+        {"mix.wav", IconId::FileAudio}, {"Mix.WAV", IconId::FileAudio}, {"a.mp3", IconId::FileAudio},
+        {"a.flac", IconId::FileAudio}, {"a.m4a", IconId::FileAudio}, {"a.ogg", IconId::FileAudio},
+        {"/x/Master.AIFF", IconId::FileAudio}, {"a.aif", IconId::Clock}, {"song.mid", IconId::Music},
+        {"song.MIDI", IconId::Music}, {"score.mxl", IconId::Music}, {"score.musicxml", IconId::Music},
+        {"preset.json", IconId::FileCode}, {"manual.pdf", IconId::FileText}, {"README.md", IconId::FileText},
+        {"notes.txt", IconId::FileText}, {"", IconId::Clock}, {"album.vtproject", IconId::Clock},
+        {"wav", IconId::Clock}, {"a.wav.bak", IconId::Clock}, {"Ä.WAV", IconId::FileAudio},
+        {"a.tx\xC3\xA4", IconId::Clock},
     };
     for (const auto& [path, icon] : cases) EXPECT_EQ(recent_file_icon(path), icon) << path;
 }

@@ -43,7 +43,7 @@ struct ProgressRig : testing::SheetScreen {
         sheet.title = "Restoring session";
         sheet.status = "Checking audio";
         sheet.width = 480.0f;
-        sheet.icon = static_cast<IconId>(51);
+        sheet.icon = IconId::FolderOpen;
         sheet.elapsed = 59.6f;
     }
     void show(std::vector<toolkit::Event> events = {}) {

@@ -33,7 +33,7 @@ const ShortcutRow kEditing[] = {{"Cmd+Z", "Undo"}, {"Cmd+Shift+Z / Ctrl+Y", "Red
 const ShortcutRow kView[] = {{"Ctrl++", "Zoom in"}};
 const ShortcutRow kFiles[] = {{"Cmd+Shift+O", "Open a project"}};
 const ShortcutCategory kFour[] = {
-    {"Transport", kTransport, 100}, {"Editing", kEditing, 81}, {"View", kView, 44}, {"Files", kFiles, 50}};
+    {"Transport", kTransport, IconId::SlidersVertical}, {"Editing", kEditing, IconId::Trash}, {"View", kView, IconId::ZoomIn}, {"Files", kFiles, IconId::Folder}};
 
 struct ShortcutsRig : testing::PresentedSheetRig<ShortcutsSheet, bool, present_shortcuts_sheet> {
     ShortcutsRig() {
@@ -74,7 +74,7 @@ TEST(ShortcutsSheet, ChipsSelectAndClearAndCombineWithTheQuery) {
 }
 
 TEST(ShortcutsSheet, OneCategoryHasNoChipsAndAnEmptyTableNoClear) {
-    const ShortcutCategory one[] = {{"Transport", kTransport, 100}};
+    const ShortcutCategory one[] = {{"Transport", kTransport, IconId::SlidersVertical}};
     ShortcutsRig rig;
     rig.sheet.categories = one;
     rig.settle();
@@ -137,7 +137,7 @@ TEST(ShortcutsSheet, StateKeptWhileOpenAndRemovedOnClose) {
 TEST(ShortcutsSheet, RowsFollowTheCallersTextsFromFrameToFrame) {
     std::string label = "Play or pause";
     const ShortcutRow rows[] = {{"Space", label}, {"Cmd+Z", "Undo"}};
-    const ShortcutCategory two[] = {{"Transport", std::span(rows).first(2), 100}, {"Editing", std::span(rows).last(0), 81}};
+    const ShortcutCategory two[] = {{"Transport", std::span(rows).first(2), IconId::SlidersVertical}, {"Editing", std::span(rows).last(0), IconId::Trash}};
     ShortcutsRig rig;
     rig.sheet.categories = two;
     rig.settle();
@@ -150,7 +150,7 @@ TEST(ShortcutsSheet, RowsFollowTheCallersTextsFromFrameToFrame) {
     rig.harness.memory().write(rig.sheet.id.child("dk-sc-query"), std::string("transport"));  // the whole category
     rig.show();
     EXPECT_TRUE(rig.shows("Undo"));
-    const ShortcutCategory moved[] = {{"Transport", std::span(rows).first(1), 100}, {"Editing", std::span(rows).last(1), 81}};
+    const ShortcutCategory moved[] = {{"Transport", std::span(rows).first(1), IconId::SlidersVertical}, {"Editing", std::span(rows).last(1), IconId::Trash}};
     rig.sheet.categories = moved;
     rig.show();
     EXPECT_TRUE(rig.shows("Stop or pause"));
@@ -160,7 +160,7 @@ TEST(ShortcutsSheet, RowsFollowTheCallersTextsFromFrameToFrame) {
 TEST(ShortcutsSheet, RowsSizesAndCapsStayInTheKeysColumn) {
     const ShortcutRow long_rows[] = {
         {"Ctrl+Alt+Shift+PageDown / Ctrl+Alt+Shift+PageUp", "A rather long action label that wraps inside its column"}};
-    const ShortcutCategory one[] = {{"Editing", long_rows, 81}};
+    const ShortcutCategory one[] = {{"Editing", long_rows, IconId::Trash}};
     ShortcutsRig rig;
     rig.sheet.categories = one;
     rig.settle();
@@ -179,7 +179,7 @@ TEST(ShortcutsSheet, RowsSizesAndCapsStayInTheKeysColumn) {
 
     // A short label leaves its room to wide keys: every cap is whole.
     const ShortcutRow short_label[] = {{"Ctrl+Shift+Z / Ctrl+Alt+Shift+Y", "Redo"}};
-    const ShortcutCategory redo[] = {{"Editing", short_label, 81}};
+    const ShortcutCategory redo[] = {{"Editing", short_label, IconId::Trash}};
     rig.sheet.categories = redo;
     rig.settle();
     size_t caps = 0;
@@ -207,7 +207,7 @@ TEST(ShortcutsSheet, ListHeightFollowsTheScreenAndRowsLightUpOnHover) {
     for (int i = 0; i < 40; ++i) labels.push_back("Action " + std::to_string(i));
     std::vector<ShortcutRow> rows;
     for (const std::string& label : labels) rows.push_back({"Ctrl+K", label});
-    const ShortcutCategory many[] = {{"Editing", rows, 81}};
+    const ShortcutCategory many[] = {{"Editing", rows, IconId::Trash}};
     struct Case {
         float screen_height;
         float list_height;

@@ -34,8 +34,8 @@ void PrintTo(const StartOutcome& outcome, std::ostream* out) { *out << int(outco
 namespace {
 
 struct StartRig : testing::SheetScreen {
-    std::vector<StartAction> actions{{std::nullopt, "audio", "Open audio", 57, true},
-                                     {std::nullopt, "project", "Open project", 51, false}};
+    std::vector<StartAction> actions{{std::nullopt, "audio", "Open audio", IconId::FileAudio, true},
+                                     {std::nullopt, "project", "Open project", IconId::FolderOpen, false}};
     std::vector<std::string> recent{"/home/anna/Projects/Night Drive.vtproject", "C:\\Music\\Mix\\", "demo.vtproject"};
     std::optional<std::string_view> secondary = "Try the demo";
     std::optional<std::string_view> dismiss = "Close";
@@ -188,14 +188,14 @@ TEST(StartScreen, OutcomeOrderAndDeferral) {
 
 TEST(StartScreen, CardGridForZeroToThreeActions) {
     StartRig rig;
-    rig.actions = {{std::nullopt, "a", "Open audio", 57, true}};
+    rig.actions = {{std::nullopt, "a", "Open audio", IconId::FileAudio, true}};
     rig.open();
     ASSERT_NE(rig.card(0), nullptr);
     const toolkit::Rect full = rig.card(0)->rect;
     EXPECT_FLOAT_EQ(full.height(), 56.0f);
     const float column = std::max(std::floor((full.width() - 10.0f) / 2.0f), 120.0f);
 
-    rig.actions.push_back({"Second line", "b", "Open project", 51, false});
+    rig.actions.push_back({"Second line", "b", "Open project", IconId::FolderOpen, false});
     rig.open();
     EXPECT_FLOAT_EQ(rig.card(0)->rect.width(), column);
     EXPECT_FLOAT_EQ(rig.card(1)->rect.width(), column);
@@ -203,7 +203,7 @@ TEST(StartScreen, CardGridForZeroToThreeActions) {
     EXPECT_FLOAT_EQ(rig.card(1)->rect.min.y, rig.card(0)->rect.min.y);
     EXPECT_TRUE(rig.shows("Second line"));
 
-    rig.actions.push_back({std::nullopt, "c", "Try", 104, false});
+    rig.actions.push_back({std::nullopt, "c", "Try", IconId::Play, false});
     rig.open();
     EXPECT_FLOAT_EQ(rig.card(2)->rect.width(), full.width());
     EXPECT_FLOAT_EQ(rig.card(2)->rect.min.x, full.min.x);
@@ -321,7 +321,7 @@ TEST(StartScreen, CardColoursHighlightTileAndChevronInBothThemes) {
 
             StartRig rig;
             rig.theme = theme;
-            rig.actions = {{std::nullopt, "a", emphasis ? "Open audio" : "Open project", 57, emphasis}};
+            rig.actions = {{std::nullopt, "a", emphasis ? "Open audio" : "Open project", IconId::FileAudio, emphasis}};
             rig.open();
             const toolkit::Rect card = rig.card(0)->rect;
             const auto shapes = testing::frame_shapes(rig.frame);
@@ -357,8 +357,8 @@ TEST(StartScreen, CardColoursHighlightTileAndChevronInBothThemes) {
 
 TEST(StartScreen, CardLabelFitsHoverSlidesTheChevronAndFocusShowsARing) {
     StartRig rig;
-    rig.actions = {{std::nullopt, "a", "Open a very long audio file name that cannot possibly fit into one card of this sheet", 57, true},
-                   {std::nullopt, "b", "Open project", 51, false}};
+    rig.actions = {{std::nullopt, "a", "Open a very long audio file name that cannot possibly fit into one card of this sheet", IconId::FileAudio, true},
+                   {std::nullopt, "b", "Open project", IconId::FolderOpen, false}};
     rig.open();
     const toolkit::Rect card = rig.card(0)->rect;
     bool fitted = false;

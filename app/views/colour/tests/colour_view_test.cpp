@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "app/panes/plot/analysis_panel.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/text/studio_numbers.h"
 #include "app/views/colour/colour_trace_cache.h"
 #include "app/views/colour/colour_view.h"
 #include "app/views/common/edit_actions.h"
-#include "app/views/plot/analysis_panel.h"
 #include "engine/analysis/live_view_state.h"
 #include "engine/analysis/saturation_view.h"
 #include "toolkit/testing/harness.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/views/common/plate_painters.h"
 #include "app/views/glyphs/fader_faces.h"
-#include "app/views/plate/plate_painters.h"
 #include "studio_kit/components/instrument/knob.h"
 #include "ui_kit/tests/painted_shapes.h"
 #include "ui_kit/theme/colour_mix.h"
@@ -35,12 +35,13 @@ constexpr float kGlyphPi = std::numbers::pi_v<float>;
 const Color32 kFaceColour = Color32::from_rgb(248, 197, 136);
 const Rect kSquare{{100, 100}, {160, 160}};  // m = 60, centre (130, 130)
 
-DialFace face_of(uint32_t id, uint8_t kind, uint8_t tab) {
+DialFace face_of(uint32_t id, DialShape shape, uint8_t tab, uint8_t cap_style = 0) {
     DialFace face;
     face.style = stage_style(tab);
     face.colour = kFaceColour;
     face.parameter_id = id;
-    face.kind = kind;
+    face.shape = shape;
+    face.cap_style = cap_style;
     face.page_tab = tab;
     return face;
 }
@@ -107,7 +108,7 @@ TEST(StageGlyphFace, StagePageKnobsSizeAndHalo) {
     } cases[] = {{13, 41.8f}, {17, 29.92f}, {15, 36.08f}, {28, 41.8f}, {30, 29.92f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
-        const DialFace face = face_of(c.id, 3, 2);
+        const DialFace face = face_of(c.id, DialShape::Knob, 2, 3);
         const auto active = glyph_face_shapes(face, knob_in(kSquare, 0.4f, true));
         const auto halo = only<CircleShape>(active).at(0);
         EXPECT_NEAR(halo.radius, c.diameter / 2.0f + 8.0f, 1e-4f);
@@ -127,7 +128,7 @@ TEST(StageGlyphFace, StagePageKnobsSizeAndHalo) {
 TEST(StageGlyphFace, OverviewKnobIsTheKitDialInTheOverviewInk) {
     for (uint32_t id : {0u, 19u}) {
         SCOPED_TRACE(id);
-        DialFace face = face_of(id, 5, 6);
+        DialFace face = face_of(id, DialShape::Knob, 6, 5);
         KnobState knob = knob_in(kSquare, 0.3f);
         knob.marker = true;
         knob.reference = 0.5f;
@@ -150,7 +151,7 @@ TEST(StageGlyphFace, ResponseFacesOnTheirBackdrop) {
     const auto ratio = compute_parameter_response(14, 48000, default_patch());
     const KnobState knob = knob_in({{0, 0}, {120, 90}}, 0.5f);
     // No record: nothing at all, backdrop included.
-    EXPECT_TRUE(glyph_face_shapes(face_of(14, kResponseFaceKind, 2), knob).empty());
+    EXPECT_TRUE(glyph_face_shapes(face_of(14, DialShape::ResponseFace, 2), knob).empty());
 
     DialPalette light_palette = dark_face_palette();
     light_palette[4] = Color32::from_rgb(20, 20, 20);
@@ -160,7 +161,7 @@ TEST(StageGlyphFace, ResponseFacesOnTheirBackdrop) {
         KnobState active = knob;
         active.active = true;  // the tint toward palette colour 4 shows which palette was used
         const auto shapes = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& painter) {
-            stage_glyph_face(ctx, face_of(14, kResponseFaceKind, tab), painter, active, light_palette, ratio);
+            stage_glyph_face(ctx, face_of(14, DialShape::ResponseFace, tab), painter, active, light_palette, ratio);
         });
         const auto expected = painted_with_context([&](toolkit::Context&, const toolkit::Painter& painter) {
             if (backdrop) paint_raised_panel(painter, {{6, 3}, {114, 87}}, Color32::from_rgb(9, 17, 23));
@@ -192,7 +193,7 @@ TEST(StageGlyphFace, Faders) {
         KnobState knob = knob_in(tall, 0.75f, c.active);
         knob.marker = c.marker;
         knob.reference = 0.2f;
-        const auto shapes = glyph_face_shapes(face_of(c.id, kFaderKind, 2), knob);
+        const auto shapes = glyph_face_shapes(face_of(c.id, DialShape::Fader, 2), knob);
         const float value_y = 59.0f + (0.5f - 0.75f) * c.travel;
         std::vector<SegmentShape> bars, scale;
         for (const SegmentShape& s : only<SegmentShape>(shapes)) {
@@ -239,7 +240,7 @@ TEST(StageGlyphFace, GainFaderOnTheOverview) {
     KnobState knob = knob_in(rect, 0.5f);
     knob.marker = true;
     knob.reference = 0.25f;
-    const auto shapes = glyph_face_shapes(face_of(27, kFaderKind, 6), knob);
+    const auto shapes = glyph_face_shapes(face_of(27, DialShape::Fader, 6), knob);
     const auto shadows = only<ShadowShape>(shapes);
     ASSERT_EQ(shadows.size(), 3u);
     EXPECT_EQ(shadows[0].color.a, 45);
@@ -262,7 +263,7 @@ TEST(StageGlyphFace, GainFaderOnTheOverview) {
 
     // Without a reference: no triangles.
     knob.marker = false;
-    for (const PathShape& p : only<PathShape>(glyph_face_shapes(face_of(27, kFaderKind, 6), knob))) EXPECT_FALSE(p.closed);
+    for (const PathShape& p : only<PathShape>(glyph_face_shapes(face_of(27, DialShape::Fader, 6), knob))) EXPECT_FALSE(p.closed);
 
     // Nothing unless everything is drawable.
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -294,7 +295,7 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
     } cases[] = {{0.0f, 0.0f}, {7.5f, 0.5f}, {15.0f, 1.0f}, {40.0f, 1.0f}, {nan, 0.0f}, {-3.0f, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.live);
-        DialFace face = face_of(10, kContourRingKind, 1);
+        DialFace face = face_of(10, DialShape::ContourRing, 1);
         face.live_value = c.live;
         const auto paths = only<PathShape>(glyph_face_shapes(face, knob_in(kSquare, 0.5f)));
         ASSERT_EQ(paths.size(), c.lit > 0.0f ? 4u : 2u);
@@ -312,7 +313,7 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
     }
     // Inside the ring, the kit's small knob: cap 9 for the low-mid control, 4 for the others.
     for (uint32_t id : {10u, 11u, 12u}) {
-        const DialFace face = face_of(id, kContourRingKind, 1);
+        const DialFace face = face_of(id, DialShape::ContourRing, 1);
         const auto shapes = glyph_face_shapes(face, knob_in(kSquare, 0.5f));
         const std::vector<toolkit::ClippedShape> knob_part(shapes.begin() + 2, shapes.end());
         const auto expected = painted_with_context([&](toolkit::Context& ctx, const toolkit::Painter& painter) {
@@ -323,7 +324,7 @@ TEST(StageGlyphFace, ContourRingShowsTheLiveCut) {
     }
     // The sweep's angle (1.5·t − 1.25)·π: the active dot at t = 0, 0.5 and 1; the ring greys while the stage is off.
     for (float t : {0.0f, 0.5f, 1.0f}) {
-        DialFace face = face_of(11, kContourRingKind, 1);
+        DialFace face = face_of(11, DialShape::ContourRing, 1);
         face.power = false;
         const auto dots = only<CircleShape>(glyph_face_shapes(face, knob_in(kSquare, t, true)));
         ASSERT_FALSE(dots.empty());

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "app/panes/transport/tests/bar_rig.h"
 #include "app/text/app_catalog.h"
-#include "app/views/commands/studio_commands.h"
+#include "app/views/common/studio_commands.h"
 #include "app/views/listen/listen_chips.h"
 #include "app/views/listen/listen_controls.h"
-#include "app/views/transport/tests/bar_rig.h"
 #include "base/test_support/non_finite.h"
 #include "core/mixbus/patch.h"
 #include "ui_kit/tests/painted_shapes.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/studio_test_support.h"
 #include "app/testing/studio_view_fixtures.h"
 #include "app/text/studio_numbers.h"
 #include "app/views/meters/field_section.h"
@@ -16,7 +17,6 @@
 #include "app/views/meters/meter_layout.h"
 #include "app/views/meters/meter_readings.h"
 #include "app/views/meters/phase_display.h"
-#include "app/views/studio/tests/studio_test_support.h"
 #include "core/mixbus/patch.h"
 #include "engine/jobs/offline_render.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/testing/studio_view_fixtures.h"
-#include "app/views/controls/stage_layout.h"
-#include "app/views/controls/stage_style.h"
+#include "app/views/common/controls/stage_layout.h"
+#include "app/views/common/controls/stage_style.h"
 #include "app/views/plate/plate_overview.h"
 #include "base/test_support/non_finite.h"
 #include "toolkit/ui/tests/ui_fixture.h"

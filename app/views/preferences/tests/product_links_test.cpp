@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/studio_test_support.h"
 #include "app/views/preferences/product_links.h"
-#include "app/views/studio/tests/studio_test_support.h"
 
 namespace veltrane {
 namespace {

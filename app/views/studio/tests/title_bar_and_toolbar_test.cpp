@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "app/testing/studio_fakes.h"
+#include "app/testing/studio_test_support.h"
 #include "app/views/common/toolbar_buttons.h"
 #include "app/views/studio/popup_contents.h"
-#include "app/views/studio/tests/studio_test_support.h"
 #include "app/views/studio/title_bar.h"
 #include "toolkit/ui/focus.h"
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/testing/studio_test_support.h"
 #include "app/testing/timeline_fixture.h"
 #include "app/text/app_catalog.h"
-#include "app/views/studio/tests/studio_test_support.h"
 #include "app/views/timeline/timeline.h"
 #include "base/test_support/non_finite.h"
 #include "toolkit/ui/rect_ops.h"

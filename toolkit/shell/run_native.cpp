@@ -225,7 +225,6 @@ public:
             last_frame_at_ = Clock::now();
             analysis_waiting_ = false;  // the frame shows it
             run_frame(scale);
-            last_frame_cost_ = Clock::now() - last_frame_at_;
         }
         app_.on_exit();
         save_all();
@@ -365,7 +364,11 @@ private:
             write_screenshot(*options_.screenshot, scale);
             state_.quit = true;
         }
+        // A swap that waits for the display's refresh is pacing, not work: no part of the frame's cost.
+        const bool paced = presenter_.show_waits_for_display();
+        if (paced) last_frame_cost_ = Clock::now() - last_frame_at_;
         presenter_.show();
+        if (!paced) last_frame_cost_ = Clock::now() - last_frame_at_;
         release_shared_meshes(primitives_);  // drawn: their owners may edit them in place again
     }
 
@@ -407,7 +410,7 @@ private:
     bool repaint_wanted_ = true;
     Clock::time_point repaint_at_ = start_;
     Clock::time_point last_frame_at_ = start_ - std::chrono::hours(1);
-    Clock::duration last_frame_cost_{};  // wall time from the frame's start to its showing
+    Clock::duration last_frame_cost_{};  // wall time from the frame's start until it is drawn and shown
     bool analysis_waiting_ = false;       // an analysis wake came since the last frame
     std::vector<ClippedPrimitive> primitives_;  // kept, so each frame reuses the buffers of the last
     RawInput input_;                            // gathered until the next frame

@@ -16,6 +16,7 @@ Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::Creati
                                                           UpdateDialogSlot update_dialog) {
     AppSettings settings = program_app_settings();
     settings.update_dialog = std::move(update_dialog);
+    settings.analysis_wake = creation.analysis_wake;
     auto app = new_app(creation.context, false, std::move(start_file), settings);
     if (app) {
         FileDialogHost& dialogs = (*app)->state().dialogs;

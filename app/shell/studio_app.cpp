@@ -74,6 +74,10 @@ Result<std::unique_ptr<StudioApp>, std::string> new_app(const toolkit::ContextHa
     state.playback.route = startup_route(memory);
     IoWorkerSettings io_settings;
     io_settings.host = settings.host;
+    if (settings.analysis_wake) {
+        io_settings.analysis_wake.emplace();
+        io_settings.analysis_wake->attach(settings.analysis_wake);
+    }
     auto io_worker = settings.start_io_worker(state.wake, std::move(io_settings));
     if (!io_worker) return fail(io_worker.error().message);
     state.playback.worker = std::move(*io_worker);

@@ -26,6 +26,9 @@ struct AppSettings {
     IoWorkerStarter start_io_worker = spawn_io_worker;
     ui_kit::PreferredLanguagesSource preferred_languages = ui_kit::system_preferred_languages;
     UpdateDialogSlot update_dialog;  // filled by the program's entry; empty: no update checker
+    // Asks the window for a frame that shows new analysis only (the playing transport's ticks); empty: such
+    // a tick asks for a frame as every other wake does.
+    std::function<void()> analysis_wake;
 };
 
 class StudioApp final : public toolkit::shell::App {

@@ -14,6 +14,7 @@ public:
     AudioIoWorker(Sender<IoEvent> events, GenerationCell generation, WakeHandle wake, IoWorkerSettings settings)
         : events_(std::move(events)),
           generation_(std::move(generation)),
+          tick_wake_(settings.analysis_wake.value_or(wake)),
           wake_(std::move(wake)),
           settings_(std::move(settings)),
           output_settings_{settings_.host, settings_.startup_budget} {}
@@ -58,7 +59,7 @@ public:
             }
         }
         const bool playing = watch_();
-        if (playing || was_playing_) wake_();
+        if (playing || was_playing_) tick_wake_();
         was_playing_ = playing;
     }
 
@@ -113,6 +114,7 @@ private:
 
     Sender<IoEvent> events_;
     GenerationCell generation_;
+    WakeHandle tick_wake_;
     WakeHandle wake_;
     IoWorkerSettings settings_;
     OutputWorkerSettings output_settings_;

@@ -34,6 +34,9 @@ struct IoWorkerSettings {
     std::chrono::milliseconds tick{28};           // a route open
     std::chrono::milliseconds startup_budget = kOutputStartupBudget;
     IoCommandWait wait;  // empty: the command channel's own timed receive
+    // Wakes the user interface at the ticks while the transport plays, which bring new analysis only; none:
+    // the worker's own wake, as for its events.
+    std::optional<WakeHandle> analysis_wake;
 };
 
 using GenerationCell = std::shared_ptr<std::atomic<uint64_t>>;

@@ -1,5 +1,6 @@
 #include "raster/renderer/prepared_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -34,6 +35,9 @@ bool needs_swap(Vec2 p0, Vec2 p1, Vec2 p2) {
     return b.x * a.y > a.x * b.y;
 }
 
+// Vertices compared between looks at the differences found so far.
+constexpr std::size_t kComparedBlockVertices = 64;
+
 // The five words of a vertex, for comparing bit patterns (0.0 and -0.0 differ, equal NaNs match).
 std::array<std::uint32_t, 5> vertex_words(const Vertex& vertex) {
     return std::bit_cast<std::array<std::uint32_t, 5>>(vertex);
@@ -48,14 +52,18 @@ bool same_prepared_vertices(const std::vector<Vertex>& source, bool swap_red_blu
         // scaling makes quiet; prepared positions are never one, so equal bytes mean the source has none.
         return std::memcmp(source.data() + first, prepared.data() + first, (last - first) * sizeof(Vertex)) == 0;
     }
-    // Differences are gathered without a branch per vertex, so the loop runs at the speed of the reads.
-    std::uint32_t difference = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        const auto ours = vertex_words(prepared_vertex(source[i], swap_red_blue, pixels_per_point));
-        const auto theirs = vertex_words(prepared[i]);
-        for (std::size_t w = 0; w < ours.size(); ++w) difference |= ours[w] ^ theirs[w];
+    // Differences are gathered without a branch per vertex, so the loop runs at the speed of the reads; a
+    // mesh that changed (a meter, a spectrum) is told apart at its first block instead of read to its end.
+    for (std::size_t block = first; block < last; block += kComparedBlockVertices) {
+        std::uint32_t difference = 0;
+        for (std::size_t i = block; i < std::min(last, block + kComparedBlockVertices); ++i) {
+            const auto ours = vertex_words(prepared_vertex(source[i], swap_red_blue, pixels_per_point));
+            const auto theirs = vertex_words(prepared[i]);
+            for (std::size_t w = 0; w < ours.size(); ++w) difference |= ours[w] ^ theirs[w];
+        }
+        if (difference != 0) return false;
     }
-    return difference == 0;
+    return true;
 }
 
 // The start of part `part` of `parts` equal parts of `count` items.

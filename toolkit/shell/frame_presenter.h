@@ -36,6 +36,9 @@ public:
     virtual std::chrono::nanoseconds frame_interval() const { return std::chrono::nanoseconds{0}; }
     // The window lost what it showed (it was uncovered): the next `show` shows the whole frame.
     virtual void window_exposed() {}
+    // Whether `show` waits for the display's refresh (a graphics processor's buffer swap) rather than works:
+    // the loop then counts it in no frame's cost.
+    virtual bool show_waits_for_display() const { return false; }
 };
 
 // Makes a presenter that draws on the CPU into a window made without OpenGL; none, with `error` set, when it

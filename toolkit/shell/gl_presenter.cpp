@@ -3,13 +3,15 @@
 #include <SDL2/SDL.h>
 
 #include "toolkit/shell/gl_renderer.h"
+#include "toolkit/shell/renderer_choice.h"
 
 namespace veltrane::toolkit::shell {
 namespace {
 
 class GlPresenter final : public FramePresenter {
 public:
-    GlPresenter(SDL_Window* window, GlRenderer renderer) : window_(window), renderer_(std::move(renderer)) {}
+    GlPresenter(SDL_Window* window, GlRenderer renderer)
+        : window_(window), renderer_(std::move(renderer)), software_(is_software_gl(GlRenderer::renderer_name())) {}
 
     void drawable_size(int& width, int& height) const override { SDL_GL_GetDrawableSize(window_, &width, &height); }
     bool keeps_last_frame() const override { return false; }
@@ -21,10 +23,13 @@ public:
         return GlRenderer::read_pixels(width, height);
     }
     void show() override { SDL_GL_SwapWindow(window_); }
+    // Mesa's software drivers draw the frame in the swap.
+    bool show_waits_for_display() const override { return !software_; }
 
 private:
     SDL_Window* window_;
     GlRenderer renderer_;
+    bool software_;
 };
 
 }  // namespace

@@ -58,6 +58,9 @@ struct CreationContext {
     ContextHandle context;
     // Asks the loop for a frame; any thread.
     std::function<void()> wake;
+    // Tells the loop that new analysis waits to be shown and nothing else changed; any thread. Such a frame
+    // comes on every second display tick while frames are costly (toolkit/shell/analysis_pacing.h).
+    std::function<void()> analysis_wake;
     // The window's X11 id, for parenting other processes' windows to it; none on other video drivers.
     std::optional<uint64_t> x11_window;
 };

@@ -13,6 +13,7 @@
 #include "platform/process/child_process.h"
 #include "toolkit/paint/background.h"
 #include "toolkit/paint/tessellator.h"
+#include "toolkit/shell/analysis_pacing.h"
 #include "toolkit/shell/gl_presenter.h"
 #include "toolkit/shell/gl_renderer.h"
 #include "toolkit/shell/open_url.h"
@@ -191,8 +192,10 @@ struct WindowScale {
 // The loop that runs frames until the app or the window ends it, and saves persisted memory as it goes.
 class EventLoop {
 public:
-    EventLoop(const NativeOptions& options, SdlSession& sdl, FramePresenter& presenter, Context& ctx, App& app)
+    EventLoop(const NativeOptions& options, SdlSession& sdl, FramePresenter& presenter, Context& ctx, App& app,
+              Uint32 analysis_event)
         : options_(options),
+          analysis_event_(analysis_event),
           sdl_(sdl),
           presenter_(presenter),
           ctx_(ctx),
@@ -209,8 +212,9 @@ public:
             translator_.set_points_per_window_unit(scale.native_ppp / scale.ppp);
             translator_.take_pending(input_.events);
             const bool repaint_due = repaint_wanted_ && Clock::now() >= repaint_at_;
-            if (have_event) gather_events(event);
-            if (!repaint_due && !have_event) continue;
+            const bool news = have_event && gather_events(event);
+            const bool analysis_due = analysis_waiting_ && Clock::now() >= analysis_due_at();
+            if (!repaint_due && !news && !analysis_due) continue;
             // A presenter that does not wait for the display's refresh is held to its frame rate; the events
             // gathered so far go with the frame when it comes.
             if (const auto earliest = last_frame_at_ + presenter_.frame_interval(); Clock::now() < earliest) {
@@ -219,6 +223,7 @@ public:
                 continue;
             }
             last_frame_at_ = Clock::now();
+            analysis_waiting_ = false;  // the frame shows it
             run_frame(scale);
         }
         app_.on_exit();
@@ -234,10 +239,14 @@ private:
         return copy;
     }
 
-    // Sleeps until an event or the repaint deadline; true with an event.
+    Clock::time_point analysis_due_at() const { return analysis_frame_due(last_frame_at_, last_frame_cost_); }
+
+    // Sleeps until an event, the repaint deadline or the time new analysis is shown; true with an event.
     bool wait_for_event(SDL_Event& event) {
-        if (!repaint_wanted_) return SDL_WaitEvent(&event) != 0;
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(repaint_at_ - Clock::now()).count();
+        if (!repaint_wanted_ && !analysis_waiting_) return SDL_WaitEvent(&event) != 0;
+        Clock::time_point until = analysis_waiting_ ? analysis_due_at() : repaint_at_;
+        if (repaint_wanted_) until = std::min(until, repaint_at_);
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
         return wait > 0 ? SDL_WaitEventTimeout(&event, static_cast<int>(std::min<long long>(wait, 1000))) != 0
                         : SDL_PollEvent(&event) != 0;
     }
@@ -252,9 +261,16 @@ private:
         return scale;
     }
 
-    // Takes `event` and every one queued behind it into the next frame's input.
-    void gather_events(SDL_Event& event) {
+    // Takes `event` and every one queued behind it into the next frame's input; true when one of them is
+    // more than new analysis to show.
+    bool gather_events(SDL_Event& event) {
+        bool news = false;
         do {
+            if (event.type == analysis_event_) {
+                analysis_waiting_ = true;
+                continue;
+            }
+            news = true;
             const bool window_event = event.type == SDL_WINDOWEVENT;
             if (event.type == SDL_QUIT || (window_event && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
                 state_.close_pending = true;
@@ -265,6 +281,7 @@ private:
             translator_.translate(event, input_.events);
             if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT) SDL_free(event.drop.file);
         } while (SDL_PollEvent(&event) != 0);
+        return news;
     }
 
     void run_frame(const WindowScale& scale) {
@@ -347,7 +364,11 @@ private:
             write_screenshot(*options_.screenshot, scale);
             state_.quit = true;
         }
+        // A swap that waits for the display's refresh is pacing, not work: no part of the frame's cost.
+        const bool paced = presenter_.show_waits_for_display();
+        if (paced) last_frame_cost_ = Clock::now() - last_frame_at_;
         presenter_.show();
+        if (!paced) last_frame_cost_ = Clock::now() - last_frame_at_;
         release_shared_meshes(primitives_);  // drawn: their owners may edit them in place again
     }
 
@@ -372,6 +393,7 @@ private:
     }
 
     const NativeOptions& options_;
+    const Uint32 analysis_event_;  // the event an analysis wake posts
     SdlSession& sdl_;
     FramePresenter& presenter_;
     Context& ctx_;
@@ -388,6 +410,8 @@ private:
     bool repaint_wanted_ = true;
     Clock::time_point repaint_at_ = start_;
     Clock::time_point last_frame_at_ = start_ - std::chrono::hours(1);
+    Clock::duration last_frame_cost_{};  // wall time from the frame's start until it is drawn and shown
+    bool analysis_waiting_ = false;       // an analysis wake came since the last frame
     std::vector<ClippedPrimitive> primitives_;  // kept, so each frame reuses the buffers of the last
     RawInput input_;                            // gathered until the next frame
     std::optional<ShellError> result_;
@@ -448,14 +472,17 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
     if (auto failure = open_window(sdl, options, first_geometry(options, *ctx), presenter)) return failure;
     set_icon(sdl.window, options.icon_png);
 
-    const Uint32 wake_event = SDL_RegisterEvents(1);
-    auto wake = [wake_event] {
-        SDL_Event e{};
-        e.type = wake_event;
-        SDL_PushEvent(&e);
+    const Uint32 wake_event = SDL_RegisterEvents(2);
+    const Uint32 analysis_event = wake_event + 1;
+    auto poster = [](Uint32 type) {
+        return [type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);
+        };
     };
-    ctx->set_repaint_callback(wake);
-    CreationContext creation{ctx, wake, x11_window_id(sdl.window)};
+    ctx->set_repaint_callback(poster(wake_event));
+    CreationContext creation{ctx, poster(wake_event), poster(analysis_event), x11_window_id(sdl.window)};
     std::string error;
     std::unique_ptr<App> app = creator(creation, error);
     if (!app) {
@@ -463,7 +490,7 @@ std::optional<ShellError> run_native(const NativeOptions& options, const AppCrea
         return ShellError{error.empty() ? "The application cannot start" : error};
     }
 
-    std::optional<ShellError> result = EventLoop(options, sdl, *presenter, *ctx, *app).run();
+    std::optional<ShellError> result = EventLoop(options, sdl, *presenter, *ctx, *app, analysis_event).run();
     ctx->set_repaint_callback({});
     app.reset();
     return result;

@@ -58,7 +58,7 @@ protected:
         auto [event_sender, event_receiver] = make_channel<IoEvent>(kIoEventCapacity);
         commands_.emplace(std::move(command_sender));
         events_.emplace(std::move(event_receiver));
-        IoWorkerSettings settings{host_, 60'000ms, 28ms, startup_budget_, script_->wait()};
+        IoWorkerSettings settings{host_, 60'000ms, 28ms, startup_budget_, script_->wait(), analysis_wake_};
         worker_ = std::thread([receiver = std::move(command_receiver), sender = std::move(event_sender),
                                generation = generation_, wake = wake_, settings]() mutable {
             run_audio_io_worker(std::move(receiver), std::move(sender), generation, wake, settings);
@@ -108,12 +108,36 @@ protected:
     GenerationCell generation_ = std::make_shared<std::atomic<uint64_t>>(1);
     WakeHandle wake_;
     std::atomic<int> wakes_{0};
+    std::optional<WakeHandle> analysis_wake_;
+    std::atomic<int> analysis_wakes_{0};
     std::optional<Sender<IoCommand>> commands_;
     std::optional<Receiver<IoEvent>> events_;
     std::unique_ptr<RenderLinkWriter> writer_;
     uint64_t commands_sent_ = 0;
     std::thread worker_;
 };
+
+// The window draws frames that only show new analysis less often than those an event asks for, so the
+// playing transport's ticks go to a wake of their own when the application gives one.
+TEST_F(AudioIoWorkerTest, PlayingTicksWakeTheAnalysisHandleAndEventsTheWorkersOwn) {
+    analysis_wake_.emplace();
+    analysis_wake_->attach([this] { analysis_wakes_.fetch_add(1); });
+    start_worker();
+    start_session(make_session_track(48'000));
+    (void)expect_event<io_event::StreamStarted>(1);
+    EXPECT_EQ(wakes_.load(), 1);
+    EXPECT_EQ(analysis_wakes_.load(), 0);
+
+    script_->ticks(3);
+    writer_->transport().playing.store(0);  // pause
+    script_->ticks(3);
+    EXPECT_EQ(analysis_wakes_.load(), 4) << "three ticks while playing and one after the pause";
+    EXPECT_EQ(wakes_.load(), 1);
+
+    generation_->fetch_add(1);
+    send(IoCommand::stop_playback());
+    stop_worker();
+}
 
 TEST_F(AudioIoWorkerTest, ATrackSessionPlaysWakesWhilePlayingAndStopClosesTheRoute) {
     start_worker();

@@ -192,6 +192,25 @@ TEST(PreparesTo, RecognisesTheSourceAndNothingThatPreparesOtherwise) {
     }
 }
 
+// A long mesh is read in blocks: a difference at either end of any block is found, and so is none.
+TEST(PreparesTo, FindsADifferenceAnywhereInALongMesh) {
+    Mesh strip;
+    for (std::uint32_t i = 0; i < 150; ++i) {
+        const float x = static_cast<float>(i);
+        strip.vertices.push_back({{x, (i % 2) ? 4.0f : 0.0f}, {0.0f, 0.0f}, {200, 100, 50, 255}});
+        if (i >= 2) strip.indices.insert(strip.indices.end(), {i - 2, i - 1, i});
+    }
+    Vec2 box_min = empty_box_min;
+    Vec2 box_max = empty_box_max;
+    const PreparedMesh cached = prepare_mesh(strip, true, 1.5f, box_min, box_max);
+    EXPECT_TRUE(prepares_to(strip, true, 1.5f, cached));
+    for (const std::size_t changed : {0u, 63u, 64u, 127u, 128u, 149u}) {
+        Mesh edited = strip;
+        edited.vertices[changed].color[3] = 254;
+        EXPECT_FALSE(prepares_to(edited, true, 1.5f, cached)) << "vertex " << changed;
+    }
+}
+
 TEST(PreparesTo, IndicesPreparingWouldRefuseAnswerFalse) {
     Vec2 box_min = empty_box_min;
     Vec2 box_max = empty_box_max;

@@ -32,17 +32,6 @@ hb_font_t* make_harfbuzz_font(const FontData& data) {
     return font;
 }
 
-uint32_t character_script(char32_t c) {
-    static hb_unicode_funcs_t* const unicode = hb_unicode_funcs_get_default();
-    const hb_script_t script = hb_unicode_script(unicode, c);
-    if (script == HB_SCRIPT_COMMON || script == HB_SCRIPT_INHERITED || script == HB_SCRIPT_UNKNOWN) return 0;
-    // Chinese and Japanese text mixes ideographs and kana in every line; the fonts shape them alike.
-    if (script == HB_SCRIPT_HIRAGANA || script == HB_SCRIPT_KATAKANA || script == HB_SCRIPT_BOPOMOFO) {
-        return HB_SCRIPT_HAN;
-    }
-    return script;
-}
-
 RunShaper::RunShaper(const FontDefinitions& definitions, const std::vector<bool>& opened)
     : fonts_(definitions.fonts.size(), nullptr), buffer_(hb_buffer_create()), slots_(kInitialSlots) {
     VELTRANE_CHECK_MSG(hb_buffer_allocation_successful(buffer_), "HarfBuzz could not make a buffer");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "toolkit/text/font_definitions.h"
+#include "toolkit/text/unicode_script.h"
 
 struct hb_buffer_t;
 struct hb_font_t;
@@ -38,7 +39,7 @@ public:
     RunShaper& operator=(const RunShaper&) = delete;
 
     // The characters of `run` in `font` at `pixels` per em, left to right, one entry per character.
-    // `script` is the run's ISO 15924 tag as HarfBuzz names scripts (0: none, the font's default system).
+    // `script` is the run's script (`character_script`; 0: none, the font's default system).
     // The span lives until the next call.
     std::span<const ShapedChar> shape(size_t font, float pixels, uint32_t script, std::u32string_view run);
 
@@ -80,10 +81,5 @@ private:
 // A HarfBuzz font over the font's bytes (shared, not copied: the data must outlive it) at its variation
 // coordinates; positions come out in font units. The caller destroys it (hb_font_destroy).
 hb_font_t* make_harfbuzz_font(const FontData& data);
-
-// The script HarfBuzz gives the character (its ISO 15924 tag), with kana and bopomofo counted as Han;
-// 0 for characters every script shares (spaces, digits, punctuation, combining marks), which join the run
-// around them.
-uint32_t character_script(char32_t c);
 
 }  // namespace veltrane::toolkit

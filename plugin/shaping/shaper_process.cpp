@@ -26,6 +26,11 @@ ShaperProcess::~ShaperProcess() {
 
 bool ShaperProcess::shape(uint64_t font_id, const toolkit::FontData& font, float pixels, uint32_t script,
                           std::u32string_view run, std::span<toolkit::ShapedChar> out) {
+    // What the program would refuse, ending the conversation, stays unshaped without troubling it.
+    if (font.bytes.size() > kMaxShaperFontBytes || font.variations.size() > kMaxShaperVariations ||
+        run.size() > kMaxShaperRunLength) {
+        return false;
+    }
     std::lock_guard lock(mutex_);
     while (!gave_up_) {
         if (!ensure_started()) continue;

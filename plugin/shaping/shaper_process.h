@@ -34,7 +34,8 @@ public:
     ShaperProcess& operator=(const ShaperProcess&) = delete;
 
     // As FontShaping::shape, for the font `font_id` names (the caller's own ids; the font is sent first when the
-    // running program has not had it).
+    // running program has not had it). A font or run past the program's limits is not shaped, and the program
+    // keeps running.
     bool shape(uint64_t font_id, const toolkit::FontData& font, float pixels, uint32_t script, std::u32string_view run,
                std::span<toolkit::ShapedChar> out);
     // The font will not be shaped with again.

@@ -108,6 +108,14 @@ TEST(ShaperProcess, ARunningProgramEndsWithItsOwnerAndAMissingOneShapesNothing) 
     }
     EXPECT_EQ(::kill(running, 0), -1);
 
+    {
+        // A run past the program's limit stays unshaped, and the program still shapes the next one.
+        ShaperProcess process(bundled_shaper_program());
+        std::vector<ShapedChar> long_out(kMaxShaperRunLength + 1);
+        EXPECT_FALSE(process.shape(1, inter, 20.0f, 0, std::u32string(long_out.size(), U'a'), long_out));
+        EXPECT_TRUE(process.shape(1, inter, 20.0f, 0, U"AV", out));
+    }
+
     ::testing::internal::CaptureStderr();
     for (auto program : {std::optional<std::filesystem::path>("/nonexistent/veltrane-shaper"),
                          std::optional<std::filesystem::path>()}) {

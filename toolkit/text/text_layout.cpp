@@ -102,7 +102,7 @@ public:
 private:
     FontFaces& faces_;
     float pixels_per_point_;
-    std::u32string& chars_;  // parallel to `list`, the text HarfBuzz shapes
+    std::u32string& chars_;  // parallel to `list`, the text that is shaped
 };
 
 // The items of one row: [begin, end) in the item list.

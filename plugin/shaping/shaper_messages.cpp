@@ -1,6 +1,9 @@
 #include "plugin/shaping/shaper_messages.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -26,6 +29,69 @@ bool receive_all(int socket, void* data, size_t size) {
         size -= static_cast<size_t>(got);
     }
     return true;
+}
+
+bool send_with_descriptor(int socket, std::span<const uint8_t> bytes, int descriptor) {
+    if (bytes.empty()) return false;
+    iovec first{const_cast<uint8_t*>(bytes.data()), bytes.size()};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &first;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_RIGHTS;
+    header->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(header), &descriptor, sizeof(int));
+    ssize_t sent;
+    do {
+        sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+    } while (sent < 0 && errno == EINTR);
+    if (sent <= 0) return false;
+    return send_all(socket, bytes.subspan(static_cast<size_t>(sent)));
+}
+
+bool receive_request(int socket, ShaperRequest& request, int& descriptor) {
+    descriptor = -1;
+    iovec kind{&request, sizeof request};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &kind;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    ssize_t got;
+    do {
+        got = ::recvmsg(socket, &message, MSG_CMSG_CLOEXEC);
+    } while (got < 0 && errno == EINTR);
+    if (got != sizeof request) return false;
+    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header != nullptr; header = CMSG_NXTHDR(&message, header)) {
+        if (header->cmsg_level == SOL_SOCKET && header->cmsg_type == SCM_RIGHTS) {
+            std::memcpy(&descriptor, CMSG_DATA(header), sizeof(int));
+        }
+    }
+    return true;
+}
+
+int sealed_memory_file(std::span<const uint8_t> bytes) {
+    const int file = ::memfd_create("veltrane-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (file < 0) return -1;
+    for (size_t at = 0; at < bytes.size();) {
+        const ssize_t written = ::write(file, bytes.data() + at, bytes.size() - at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            ::close(file);
+            return -1;
+        }
+        at += static_cast<size_t>(written);
+    }
+    if (::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        ::close(file);
+        return -1;
+    }
+    return file;
 }
 
 void write_font_request(MessageWriter& out, uint64_t font_id, const toolkit::FontData& font) {

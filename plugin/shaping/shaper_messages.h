@@ -1,8 +1,10 @@
 #pragma once
 // The plug-in module's conversation with the bundle's shaper program over a stream socket pair, in this
 // machine's byte order (both ends are the same build). The module sends a font once under an id of its choosing
-// (face, variation coordinates, then its bytes), then runs to shape in it, each answered at once with the shaped
-// characters; a font the module no longer shapes with is forgotten. Nothing but a run gets an answer.
+// (face, variation coordinates and size, with its bytes in a sealed memory file passed along: a CJK collection is
+// 20 MB, which the program maps rather than reads through the socket), then runs to shape in it, each answered at
+// once with the shaped characters; a font the module no longer shapes with is forgotten. Nothing but a run gets
+// an answer.
 
 #include <cstdint>
 #include <cstring>
@@ -44,13 +46,20 @@ private:
 // the stream ended first. Never raises SIGPIPE.
 bool send_all(int socket, std::span<const uint8_t> bytes);
 bool receive_all(int socket, void* data, size_t size);
+// As send_all, with `descriptor` passed along with the first byte.
+bool send_with_descriptor(int socket, std::span<const uint8_t> bytes, int descriptor);
+// The next request's kind, and the descriptor that came with it (-1: none; close-on-exec).
+bool receive_request(int socket, ShaperRequest& request, int& descriptor);
+
+// A sealed memory file holding the bytes (nothing can change or resize it); -1 when none could be made.
+int sealed_memory_file(std::span<const uint8_t> bytes);
 template <typename T>
 bool receive_value(int socket, T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
     return receive_all(socket, &value, sizeof value);
 }
 
-// A font's request up to its bytes, which follow it on the socket (font.bytes.size() of them).
+// A font's request, sent with the memory file of its bytes (font.bytes.size() of them).
 void write_font_request(MessageWriter& out, uint64_t font_id, const toolkit::FontData& font);
 void write_shape_request(MessageWriter& out, uint64_t font_id, float pixels, uint32_t script, std::u32string_view run);
 void write_forget_request(MessageWriter& out, uint64_t font_id);

@@ -27,7 +27,7 @@ ShaperProcess::~ShaperProcess() {
 bool ShaperProcess::shape(uint64_t font_id, const toolkit::FontData& font, float pixels, uint32_t script,
                           std::u32string_view run, std::span<toolkit::ShapedChar> out) {
     // What the program would refuse, ending the conversation, stays unshaped without troubling it.
-    if (font.bytes.size() > kMaxShaperFontBytes || font.variations.size() > kMaxShaperVariations ||
+    if (font.bytes.empty() || font.bytes.size() > kMaxShaperFontBytes || font.variations.size() > kMaxShaperVariations ||
         run.size() > kMaxShaperRunLength) {
         return false;
     }
@@ -83,9 +83,16 @@ bool ShaperProcess::ensure_started() {
 bool ShaperProcess::shape_once(uint64_t font_id, const toolkit::FontData& font, float pixels, uint32_t script,
                                std::u32string_view run, std::span<toolkit::ShapedChar> out, bool& shaped) {
     if (!fonts_sent_.contains(font_id)) {
+        const int file = sealed_memory_file(font.bytes);
+        if (file < 0) {
+            shaped = false;  // the program is fine; this font cannot reach it
+            return true;
+        }
         request_.clear();
         write_font_request(request_, font_id, font);
-        if (!send_all(socket_, request_.bytes()) || !send_all(socket_, font.bytes)) return false;
+        const bool sent = send_with_descriptor(socket_, request_.bytes(), file);
+        ::close(file);
+        if (!sent) return false;
         fonts_sent_.insert(font_id);
     }
     request_.clear();

@@ -1,6 +1,10 @@
 // The plug-in bundle's shaper program: shapes runs of text for the plug-in module, which carries no shaping
 // library, so HarfBuzz and everything it loads stay out of the host's process. It talks with the module over the
 // socket it gets as descriptor 3 (shaper_messages.h) and ends when the module closes its end.
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -22,12 +26,29 @@ using veltrane::toolkit::ShapedChar;
 constexpr int kSocket = 3;
 
 struct KnownFont {
-    FontData data;  // owns its bytes
+    FontData data;  // owns its bytes (mapped from the module's memory file)
     std::unique_ptr<FontShaping> shaping;
 };
 
-// The font request after its kind: false when the stream ended or broke the limits.
-bool read_font(std::map<uint64_t, KnownFont>& fonts) {
+// A descriptor closed on every path.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int descriptor) : descriptor_(descriptor) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The font request after its kind, with the memory file of its bytes (`descriptor`, taken over): false when the
+// stream ended or broke the limits.
+bool read_font(std::map<uint64_t, KnownFont>& fonts, int descriptor) {
+    const FileDescriptor file(descriptor);
     uint64_t id = 0;
     uint32_t index = 0;
     uint32_t variation_count = 0;
@@ -40,10 +61,17 @@ bool read_font(std::map<uint64_t, KnownFont>& fonts) {
         if (!receive_value(kSocket, variation.tag) || !receive_value(kSocket, variation.value)) return false;
     }
     uint64_t size = 0;
-    if (!receive_value(kSocket, size) || size > veltrane::plugin::kMaxShaperFontBytes) return false;
-    auto bytes = std::make_shared<std::vector<uint8_t>>(size);
-    if (!receive_all(kSocket, bytes->data(), bytes->size())) return false;
-    KnownFont font{FontData::from_owned(std::move(bytes), index), nullptr};
+    struct stat file_status {};
+    if (!receive_value(kSocket, size) || size == 0 || size > veltrane::plugin::kMaxShaperFontBytes ||
+        file.get() < 0 || ::fstat(file.get(), &file_status) != 0 || static_cast<uint64_t>(file_status.st_size) != size) {
+        return false;
+    }
+    void* const mapped = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, file.get(), 0);
+    if (mapped == MAP_FAILED) return false;
+    KnownFont font;
+    font.data.bytes = {static_cast<const uint8_t*>(mapped), size};
+    font.data.owner = std::shared_ptr<const void>(mapped, [size](const void* at) { ::munmap(const_cast<void*>(at), size); });
+    font.data.index = index;
     font.data.variations = std::move(variations);
     font.shaping = std::make_unique<FontShaping>(font.data);
     fonts.insert_or_assign(id, std::move(font));
@@ -81,11 +109,13 @@ int main(int argc, char**) {
     }
     std::map<uint64_t, KnownFont> fonts;
     veltrane::plugin::MessageWriter answer;
-    for (ShaperRequest request{}; receive_value(kSocket, request);) {
+    ShaperRequest request{};
+    for (int descriptor = -1; veltrane::plugin::receive_request(kSocket, request, descriptor);) {
+        if (request != ShaperRequest::Font && descriptor >= 0) ::close(descriptor);
         bool ok = false;
         switch (request) {
             case ShaperRequest::Font:
-                ok = read_font(fonts);
+                ok = read_font(fonts, descriptor);
                 break;
             case ShaperRequest::Shape:
                 ok = shape_run(fonts, answer);

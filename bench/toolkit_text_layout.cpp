@@ -18,6 +18,7 @@
 #include "bench/thread_cpu_clock.h"
 #include "toolkit/context.h"
 #include "toolkit/text/fonts.h"
+#include "toolkit/text/harfbuzz/harfbuzz_font.h"
 #include "toolkit/text/run_shaper.h"
 #include "toolkit/text/text_layout.h"
 #include "toolkit/text/utf8.h"

@@ -18,10 +18,8 @@ if(listing MATCHES "not found")
 endif()
 # libdl and libpthread are empty since glibc 2.34 but older toolchains still name them; the loader's and the
 # kernel's virtual library's names differ per machine.
-# HarfBuzz, which has no static archive, is the one library still shared with the host, with what it loads
-# (FreeType, GLib, graphite2, PCRE2, libpng, zlib, brotli): see plugin/CMakeLists.txt.
 set(allowed
-  "^(linux-vdso|linux-gate|ld-linux[-a-z0-9_.]*|libc|libm|libdl|libpthread|libgcc_s|libxcb|libxcb-shm|libxcb-xkb|libxkbcommon|libxkbcommon-x11|libXau|libXdmcp|libbsd|libmd|libharfbuzz|libfreetype|libglib-2\\.0|libgraphite2|libpcre2-8|libpng16|libz|libbrotlidec|libbrotlicommon)\\.so(\\.[0-9]+)*$")
+  "^(linux-vdso|linux-gate|ld-linux[-a-z0-9_.]*|libc|libm|libdl|libpthread|libgcc_s|libxcb|libxcb-shm|libxcb-xkb|libxkbcommon|libxkbcommon-x11|libXau|libXdmcp|libbsd|libmd)\\.so(\\.[0-9]+)*$")
 string(REPLACE "\n" ";" lines "${listing}")
 set(closure "")
 set(others "")

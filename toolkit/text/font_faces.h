@@ -1,5 +1,5 @@
 #pragma once
-// FreeType faces and HarfBuzz fonts over a set of font definitions. FreeType faces are not thread-safe, so
+// FreeType faces and the shaping of runs (RunShaper) over a set of font definitions. FreeType faces are not thread-safe, so
 // each context keeps its own library and faces; the font bytes themselves are shared read-only.
 
 #include <array>

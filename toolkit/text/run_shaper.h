@@ -1,6 +1,6 @@
 #pragma once
-// Shaping with HarfBuzz: a run of characters in one font and one script becomes, character by character,
-// the glyph and advance the font gives it with its kerning and default features (GSUB and GPOS) applied.
+// Shaped runs remembered: a run of characters in one font and one script becomes, character by character,
+// the glyph and advance the font gives it with its kerning and default features applied (FontShaping).
 // Runs are remembered by font, size and text, so laying an unchanged label out again costs a lookup.
 // Belongs to one FontFaces and its UI thread.
 
@@ -12,22 +12,10 @@
 #include <vector>
 
 #include "toolkit/text/font_definitions.h"
-
-struct hb_buffer_t;
-struct hb_font_t;
+#include "toolkit/text/font_shaping.h"
+#include "toolkit/text/unicode_script.h"
 
 namespace veltrane::toolkit {
-
-// One character of a shaped run; lengths in pixels at the size the run was shaped at.
-struct ShapedChar {
-    float advance = 0.0f;
-    float x_offset = 0.0f;  // from the pen position, rightward
-    float y_offset = 0.0f;  // from the baseline, upward
-    uint16_t glyph = 0;     // a font holds at most 65,535 glyphs
-    // False for the later characters of a ligature: the first one draws the glyph, and the cluster's
-    // advance is shared evenly so a cursor can still stand between them.
-    bool ink = true;
-};
 
 class RunShaper {
 public:
@@ -38,8 +26,9 @@ public:
     RunShaper& operator=(const RunShaper&) = delete;
 
     // The characters of `run` in `font` at `pixels` per em, left to right, one entry per character.
-    // `script` is the run's ISO 15924 tag as HarfBuzz names scripts (0: none, the font's default system).
-    // The span lives until the next call.
+    // `script` is the run's script (`character_script`; 0: none, the font's default system).
+    // The span lives until the next call; it is empty when the run could not be shaped (see FontShaping), and such
+    // a run is not remembered.
     std::span<const ShapedChar> shape(size_t font, float pixels, uint32_t script, std::u32string_view run);
 
     // Forgets every shaped run.
@@ -64,26 +53,13 @@ private:
     // The slot holding the run, or the free slot where it belongs.
     Slot& slot_for(uint32_t hash, uint32_t font, uint32_t pixel_bits, std::u32string_view run);
     void grow_slots();
-    // Fills `out`, which arrives default-initialised: characters no glyph stands for keep nothing.
-    void run_harfbuzz(size_t font, float pixels, uint32_t script, std::u32string_view run,
-                      std::span<ShapedChar> out);
 
-    std::vector<hb_font_t*> fonts_;  // parallel to the definitions' fonts; null: not opened
-    hb_buffer_t* buffer_ = nullptr;
+    std::vector<std::unique_ptr<FontShaping>> fonts_;  // parallel to the definitions' fonts; null: not opened
     // Open addressing with linear probing; a power of two in size, at most half full.
     std::vector<Slot> slots_;
     std::vector<Entry> entries_;
     std::u32string texts_;
     std::vector<ShapedChar> shaped_;
 };
-
-// A HarfBuzz font over the font's bytes (shared, not copied: the data must outlive it) at its variation
-// coordinates; positions come out in font units. The caller destroys it (hb_font_destroy).
-hb_font_t* make_harfbuzz_font(const FontData& data);
-
-// The script HarfBuzz gives the character (its ISO 15924 tag), with kana and bopomofo counted as Han;
-// 0 for characters every script shares (spaces, digits, punctuation, combining marks), which join the run
-// around them.
-uint32_t character_script(char32_t c);
 
 }  // namespace veltrane::toolkit

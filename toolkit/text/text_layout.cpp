@@ -81,6 +81,12 @@ public:
                                                  std::u32string_view(chars_).substr(begin, end - begin));
             // Multiplying, not dividing, per character: the same at 1x and 2x, within a bit otherwise.
             const float points_per_pixel = 1.0f / pixels_per_point_;
+            if (shaped.empty()) {
+                // Not shaped: each character keeps its own glyph (`append` chose it) and unshaped advance.
+                for (size_t i = begin; i < end; ++i) list[i].glyph.advance = list[i].choice->advance * points_per_pixel;
+                begin = end;
+                continue;
+            }
             for (size_t i = begin; i < end; ++i) {
                 const ShapedChar& s = shaped[i - begin];
                 PlacedGlyph& glyph = list[i].glyph;
@@ -96,7 +102,7 @@ public:
 private:
     FontFaces& faces_;
     float pixels_per_point_;
-    std::u32string& chars_;  // parallel to `list`, the text HarfBuzz shapes
+    std::u32string& chars_;  // parallel to `list`, the text that is shaped
 };
 
 // The items of one row: [begin, end) in the item list.

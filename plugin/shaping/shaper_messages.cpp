@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/files/write_all.h"
+
 namespace veltrane::plugin {
 
 bool send_all(int socket, std::span<const uint8_t> bytes) {
@@ -78,16 +80,8 @@ bool receive_request(int socket, ShaperRequest& request, int& descriptor) {
 int sealed_memory_file(std::span<const uint8_t> bytes) {
     const int file = ::memfd_create("veltrane-font", MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (file < 0) return -1;
-    for (size_t at = 0; at < bytes.size();) {
-        const ssize_t written = ::write(file, bytes.data() + at, bytes.size() - at);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            ::close(file);
-            return -1;
-        }
-        at += static_cast<size_t>(written);
-    }
-    if (::fcntl(file, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+    const int seals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL;
+    if (!write_all(file, bytes.data(), bytes.size()) || ::fcntl(file, F_ADD_SEALS, seals) != 0) {
         ::close(file);
         return -1;
     }

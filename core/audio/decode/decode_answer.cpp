@@ -8,6 +8,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/files/write_all.h"
+
 namespace veltrane {
 namespace {
 
@@ -16,18 +18,6 @@ constexpr uint8_t kAudioAnswer = 1;
 constexpr uint8_t kErrorAnswer = 2;
 // Error texts are a line or two; anything longer is not an answer of ours.
 constexpr uint64_t kMaxTextBytes = 64 * 1024;
-
-bool write_bytes(int fd, const void* data, size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 // Fixed-size fields and texts, gathered before one write.
 class AnswerWriter {
@@ -41,7 +31,7 @@ public:
         put<uint64_t>(text.size());
         bytes_ += text;
     }
-    bool send(int fd) const { return write_bytes(fd, bytes_.data(), bytes_.size()); }
+    bool send(int fd) const { return write_all(fd, bytes_.data(), bytes_.size()); }
 
 private:
     std::string bytes_;
@@ -186,7 +176,7 @@ bool write_decode_answer(int fd, const Result<AudioBuffer, DecodeError>& answer)
         writer.put(buffer.sample_rate);
         writer.put<uint8_t>(buffer.planar ? 1 : 0);
         writer.put<uint64_t>(buffer.samples.size());
-        return writer.send(fd) && write_bytes(fd, buffer.samples.data(), buffer.samples.size() * sizeof(float));
+        return writer.send(fd) && write_all(fd, buffer.samples.data(), buffer.samples.size() * sizeof(float));
     }
     const DecodeError& error = answer.error();
     writer.put(kErrorAnswer);

@@ -24,12 +24,14 @@ void start_frame(RasterRenderer& renderer, std::uint64_t width, std::uint64_t he
         renderer.canvas.resize_zeroed(width, height);
         renderer.size_changed = true;
         renderer.meshes.clear();
+        renderer.kept.clear();
     }
     renderer.meshes.clear_used_marks();
     renderer.target_width = static_cast<float>(width);
     renderer.target_height = static_cast<float>(height);
     renderer.tiles.tiles_x = tiles_for(width);
     renderer.tiles.tiles_y = tiles_for(height);
+    renderer.kept.resize(renderer.tiles.tiles_x * renderer.tiles.tiles_y);
 }
 
 std::vector<LayerOutcome> render_layers(RasterRenderer& renderer, std::span<const ClippedPrimitive> primitives,
@@ -52,6 +54,7 @@ void take_outcomes(RasterRenderer& renderer, std::vector<LayerOutcome>& outcomes
         renderer.counters.bytes_compared += outcome.bytes_compared;
         if (auto* rendered = std::get_if<LayerOutcome::Rendered>(&outcome.value)) {
             ++renderer.new_layers;
+            rendered->layer.serial = ++renderer.layer_serial;
             insert_cached_mesh(renderer.meshes, std::move(rendered->key), std::move(rendered->layer));
         } else if (const auto* reused = std::get_if<LayerOutcome::Reused>(&outcome.value)) {
             MeshLayer* layer = renderer.meshes.find(*reused->key);
@@ -64,8 +67,6 @@ void take_outcomes(RasterRenderer& renderer, std::vector<LayerOutcome>& outcomes
         }
     }
 }
-
-PixelArea layer_area(const MeshLayer& layer) { return {layer.x, layer.y, layer.x + layer.width, layer.y + layer.height}; }
 
 // Flags the tiles the layers cover and, where a new or vanished layer lies, marks the part of the tile it
 // covers dirty: only that part can differ from the canvas of the previous frame. Returns whether any tile
@@ -107,29 +108,35 @@ void composite_dirty_tiles(RasterRenderer& renderer) {
     for (const auto& [key, layer] : renderer.meshes) layers.push_back(&layer);
     std::ranges::sort(layers, {}, &MeshLayer::draw_index);
 
-    const TileRowContext context{layers, &renderer.tiles, renderer.canvas.height(), renderer.simd_level};
+    const TileRowContext context{layers, &renderer.tiles, renderer.canvas.height(), renderer.simd_level, renderer.kept};
     const std::uint64_t width = renderer.canvas.width();
     const std::span<Pixel> canvas = renderer.canvas.pixels();
     const std::size_t band_pixels = width * tile_size;
+    std::vector<std::uint64_t> composited(renderer.tiles.tiles_y);
     auto job = [&](std::size_t row) {
         const std::size_t first = row * band_pixels;
-        render_tile_row_job(context, row, canvas.subspan(first, std::min(band_pixels, canvas.size() - first)), width);
+        composited[row] =
+            render_tile_row_job(context, row, canvas.subspan(first, std::min(band_pixels, canvas.size() - first)), width);
     };
     fan_out(renderer.tiles.tiles_y, job);
+    for (std::uint64_t pixels : composited) renderer.counters.layer_pixels_composited += pixels;
 }
 
 }  // namespace
 
-void render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::span<Pixel> band,
-                         std::uint64_t canvas_width) {
+std::uint64_t render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::span<Pixel> band,
+                                  std::uint64_t canvas_width) {
     SurfaceBuffer band_buffer = new_surface_buffer(band, canvas_width, band.size() / canvas_width);
     const TileGrid& tiles = *context.tiles;
+    std::uint64_t composited = 0;
     for (std::uint64_t tx = 0; tx < tiles.tiles_x; ++tx) {
         const std::size_t index = row * tiles.tiles_x + tx;
         if ((tiles.flags[index] & tile_dirty) == 0) continue;
-        composite_tile_area(context.simd_level, context.layers_by_draw_index, band_buffer, tx, row,
-                            tiles.dirty_areas[index], context.canvas_height, row * tile_size);
+        KeptComposite* kept = context.kept.empty() ? nullptr : &context.kept[index];
+        composited += composite_tile_area(context.simd_level, context.layers_by_draw_index, band_buffer, tx, row,
+                                          tiles.dirty_areas[index], context.canvas_height, row * tile_size, kept);
     }
+    return composited;
 }
 
 void rasterize_primitives(RasterRenderer& renderer, std::uint64_t width, std::uint64_t height,

@@ -30,16 +30,19 @@ void rasterize_primitives(RasterRenderer& renderer, std::uint64_t width, std::ui
 void raster_render_frame(RasterRenderer& renderer, SurfaceBuffer& target, std::span<const ClippedPrimitive> primitives,
                          const TexturesDelta& delta, float pixels_per_point);
 
-// What a tile-row job reads: the layers in draw order and the tile flags.
+// What a tile-row job reads: the layers in draw order and the tile flags; and the kept composites, one per
+// tile, of which a job changes only its own row's (none: every layer is blended again).
 struct TileRowContext {
     std::span<const MeshLayer* const> layers_by_draw_index;
     const TileGrid* tiles = nullptr;
     std::uint64_t canvas_height = 0;
     SimdLevel simd_level = SimdLevel::sse2;
+    std::span<KeptComposite> kept;
 };
 
-// Composites again the dirty areas of row `row` of tiles; the band holds that row's canvas pixels.
-void render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::span<Pixel> band,
+// Composites again the dirty areas of row `row` of tiles; the band holds that row's canvas pixels. Returns
+// the layer pixels copied or blended.
+std::uint64_t render_tile_row_job(const TileRowContext& context, std::uint64_t row, std::span<Pixel> band,
                          std::uint64_t canvas_width);
 
 }  // namespace veltrane::raster

@@ -22,6 +22,7 @@ struct MeshLayer {
     std::uint64_t width = 0;
     std::uint64_t height = 0;
     std::uint64_t draw_index = 0;        // compositing order
+    std::uint64_t serial = 0;            // names this drawing among all the renderer made (kept composites)
     bool used = false;                   // reused or created in the current frame
     bool changed = false;                // created in the current frame
 };

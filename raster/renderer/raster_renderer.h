@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "raster/color/simd_level.h"
+#include "raster/renderer/kept_composite.h"
 #include "raster/renderer/layer_buffer_pool.h"
 #include "raster/renderer/mesh_cache.h"
 #include "raster/renderer/prepared_mesh.h"
@@ -24,6 +25,7 @@ struct FrameCounters {
     std::uint64_t pixels_composited = 0; // the pixels of those tiles composited again: their dirty areas
     std::uint64_t tiles_copied_out = 0;  // covered tiles blended onto the target
     std::uint64_t bytes_compared = 0;    // mesh bytes read against cached keys to find unchanged layers
+    std::uint64_t layer_pixels_composited = 0;  // layer pixels copied or blended while compositing tiles again
 };
 
 struct RasterRenderer {
@@ -33,6 +35,8 @@ struct RasterRenderer {
     TextureGenerations generations;
     MeshCache meshes;
     LayerBufferPool layer_buffers;  // the pixels of the layers the last frame dropped
+    std::vector<KeptComposite> kept;  // per tile, like the tile flags
+    std::uint64_t layer_serial = 0;   // the last serial given to a new layer
     std::uint64_t texture_generation = 0;  // last generation handed out
     float target_width = 0.0f;             // the current frame size, to clip layers
     float target_height = 0.0f;

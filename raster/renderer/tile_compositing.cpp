@@ -1,6 +1,7 @@
 #include "raster/renderer/tile_compositing.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "raster/color/blend_row.h"
 #include "raster/renderer/tile_grid.h"
@@ -21,28 +22,105 @@ bool lists_tile(const MeshLayer& layer, std::uint32_t entry) {
     return std::ranges::find(layer.tile_list, entry) != layer.tile_list.end();
 }
 
-// The tile's pixels become the layer's inside `part` and 0 elsewhere.
-void copy_layer_part(const MeshLayer& layer, const PixelArea& part, const PixelArea& tile, SurfaceBuffer& band,
-                     std::uint64_t band_first_row) {
-    for (std::uint64_t y = tile.y0; y < tile.y1; ++y) {
-        const std::span<Pixel> row = band.row(y - band_first_row, tile.x0, tile.x1);
+// A view of pixels whose row y, column x holds frame pixel (origin_x + x, origin_y + y): a band of canvas
+// rows, or a kept composite.
+struct TileTarget {
+    SurfaceBuffer& pixels;
+    std::uint64_t origin_x;
+    std::uint64_t origin_y;
+
+    std::span<Pixel> row(std::uint64_t y, std::uint64_t x0, std::uint64_t x1) const {
+        return pixels.row(y - origin_y, x0 - origin_x, x1 - origin_x);
+    }
+};
+
+// The area's pixels become the layer's inside `part` and 0 elsewhere.
+void copy_layer_part(const MeshLayer& layer, const PixelArea& part, const PixelArea& area, const TileTarget& target) {
+    for (std::uint64_t y = area.y0; y < area.y1; ++y) {
+        const std::span<Pixel> row = target.row(y, area.x0, area.x1);
         if (y < part.y0 || y >= part.y1) {
             std::ranges::fill(row, Pixel{0});
             continue;
         }
-        std::ranges::fill(row.first(part.x0 - tile.x0), Pixel{0});
+        std::ranges::fill(row.first(part.x0 - area.x0), Pixel{0});
         std::ranges::copy(layer_row(layer, y - layer.y, part.x0 - layer.x, part.x1 - layer.x),
-                          row.begin() + static_cast<std::ptrdiff_t>(part.x0 - tile.x0));
-        std::ranges::fill(row.last(tile.x1 - part.x1), Pixel{0});
+                          row.begin() + static_cast<std::ptrdiff_t>(part.x0 - area.x0));
+        std::ranges::fill(row.last(area.x1 - part.x1), Pixel{0});
     }
 }
 
-void blend_layer_part(SimdLevel level, const MeshLayer& layer, const PixelArea& part, SurfaceBuffer& band,
-                      std::uint64_t band_first_row) {
+void blend_layer_part(SimdLevel level, const MeshLayer& layer, const PixelArea& part, const TileTarget& target) {
     for (std::uint64_t y = part.y0; y < part.y1; ++y) {
         blend_row(level, layer_row(layer, y - layer.y, part.x0 - layer.x, part.x1 - layer.x),
-                  band.row(y - band_first_row, part.x0, part.x1));
+                  target.row(y, part.x0, part.x1));
     }
+}
+
+// Composites the tile's layers from the one at `first` (counting only layers that list the tile) over the
+// area: the first of them is copied in when `copy_first`, so the area needs no clearing. Returns the layer
+// pixels it copied or blended.
+std::uint64_t composite_layers(SimdLevel level, std::span<const MeshLayer* const> layers, std::uint32_t entry,
+                               std::size_t first, std::size_t end, const PixelArea& area, bool copy_first,
+                               const TileTarget& target) {
+    std::uint64_t composited = 0;
+    std::size_t position = 0;
+    for (const MeshLayer* layer : layers) {
+        if (position >= end) break;
+        if (!lists_tile(*layer, entry)) continue;
+        if (position++ < first) continue;
+        const PixelArea part = area_intersection(area, layer_area(*layer));
+        if (part.empty()) continue;
+        if (copy_first) {
+            copy_layer_part(*layer, part, area, target);
+            copy_first = false;
+        } else {
+            blend_layer_part(level, *layer, part, target);
+        }
+        composited += part.pixel_count();
+    }
+    if (copy_first) {
+        for (std::uint64_t y = area.y0; y < area.y1; ++y) std::ranges::fill(target.row(y, area.x0, area.x1), Pixel{0});
+    }
+    return composited;
+}
+
+// How many of the tile's first layers the kept composite holds now: all it names when they are still the
+// tile's first layers, in order; else 0.
+std::size_t kept_layers_in_place(const KeptComposite& kept, std::span<const MeshLayer* const> layers,
+                                 std::uint32_t entry) {
+    if (kept.layers.empty()) return 0;
+    std::size_t matched = 0;
+    for (const MeshLayer* layer : layers) {
+        if (!lists_tile(*layer, entry)) continue;
+        if (layer->serial != kept.layers[matched]) return 0;
+        if (++matched == kept.layers.size()) return matched;
+    }
+    return 0;
+}
+
+// Brings the kept composite up to date: starts it again unless the layers it holds are still the tile's
+// first ones, then blends into it, over the whole tile, the layers right above them that were not drawn
+// afresh this frame (a layer drawn afresh is likely to change again). Returns the layer pixels blended.
+std::uint64_t update_kept(SimdLevel level, KeptComposite& kept, std::span<const MeshLayer* const> layers,
+                          std::uint32_t entry, const PixelArea& whole_tile) {
+    const std::size_t held = kept_layers_in_place(kept, layers, entry);
+    kept.layers.resize(held);
+    SurfaceBuffer pixels = new_surface_buffer(kept.pixels, tile_size, tile_size);
+    const TileTarget target{pixels, whole_tile.x0, whole_tile.y0};
+    std::uint64_t composited = 0;
+    std::size_t position = 0;
+    for (const MeshLayer* layer : layers) {
+        if (!lists_tile(*layer, entry)) continue;
+        if (position++ < held) continue;
+        if (layer->changed) break;
+        // Blending over transparent black gives the layer's own pixels, as copying it into a cleared tile does.
+        if (kept.layers.empty()) std::ranges::fill(kept.pixels, Pixel{0});
+        const PixelArea part = area_intersection(whole_tile, layer_area(*layer));
+        if (!part.empty()) blend_layer_part(level, *layer, part, target);
+        composited += part.pixel_count();
+        kept.layers.push_back(layer->serial);
+    }
+    return composited;
 }
 
 }  // namespace
@@ -70,40 +148,37 @@ void build_layer_tiles(MeshLayer& layer, std::uint64_t tiles_x, std::uint64_t ti
 
 void composite_tile(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
                     std::uint64_t tx, std::uint64_t ty, std::uint64_t canvas_height, std::uint64_t band_first_row) {
-    composite_tile_area(level, layers_by_draw_index, band, tx, ty, tile_area(tx, ty), canvas_height, band_first_row);
+    composite_tile_area(level, layers_by_draw_index, band, tx, ty, tile_area(tx, ty), canvas_height, band_first_row,
+                        nullptr);
 }
 
-void composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
-                         std::uint64_t tx, std::uint64_t ty, const PixelArea& area, std::uint64_t canvas_height,
-                         std::uint64_t band_first_row) {
+std::uint64_t composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index,
+                                  SurfaceBuffer& band, std::uint64_t tx, std::uint64_t ty, const PixelArea& area,
+                                  std::uint64_t canvas_height, std::uint64_t band_first_row, KeptComposite* kept) {
     const std::uint64_t band_width = band.width();
-    const PixelArea clipped = area_intersection(area, tile_area(tx, ty));
-    const PixelArea tile{clipped.x0, clipped.y0, std::min(band_width, clipped.x1), std::min(canvas_height, clipped.y1)};
-    if (tile.empty()) return;
+    const std::uint64_t band_end_row = band_first_row + band.height();
+    const PixelArea whole_tile = area_intersection(tile_area(tx, ty), {0, 0, band_width, std::min(canvas_height, band_end_row)});
+    const PixelArea tile = area_intersection(area, whole_tile);
+    if (tile.empty()) return 0;
 
     // A layer blended over transparent black gives its own pixels, so the first layer in the tile is copied
     // in and only the pixels it leaves out are cleared.
-    bool filled = false;
     const std::uint32_t entry = tile_entry(tx, ty);
-    const std::uint64_t band_end_row = band_first_row + band.height();
-    for (const MeshLayer* layer : layers_by_draw_index) {
-        if (!lists_tile(*layer, entry)) continue;
-        const PixelArea part{std::max(tile.x0, layer->x), std::max(tile.y0, layer->y),
-                             std::min({tile.x1, layer->x + layer->width, band_width}),
-                             std::min({tile.y1, layer->y + layer->height, band_end_row})};
-        if (part.empty()) continue;
-        if (filled) {
-            blend_layer_part(level, *layer, part, band, band_first_row);
-        } else {
-            copy_layer_part(*layer, part, tile, band, band_first_row);
-            filled = true;
-        }
+    const TileTarget band_target{band, 0, band_first_row};
+    constexpr std::size_t all = std::numeric_limits<std::size_t>::max();
+    if (kept == nullptr) return composite_layers(level, layers_by_draw_index, entry, 0, all, tile, true, band_target);
+
+    kept->pixels.resize(tile_size * tile_size);
+    const std::uint64_t kept_composited = update_kept(level, *kept, layers_by_draw_index, entry, whole_tile);
+    const std::size_t below = kept->layers.size();
+    if (below == 0) return composite_layers(level, layers_by_draw_index, entry, 0, all, tile, true, band_target);
+    const std::span<const Pixel> kept_pixels(kept->pixels);
+    for (std::uint64_t y = tile.y0; y < tile.y1; ++y) {
+        const std::size_t from = (y - whole_tile.y0) * tile_size + (tile.x0 - whole_tile.x0);
+        std::ranges::copy(kept_pixels.subspan(from, tile.x1 - tile.x0), band_target.row(y, tile.x0, tile.x1).begin());
     }
-    if (!filled) {
-        for (std::uint64_t y = tile.y0; y < tile.y1; ++y) {
-            std::ranges::fill(band.row(y - band_first_row, tile.x0, tile.x1), Pixel{0});
-        }
-    }
+    return kept_composited +
+           composite_layers(level, layers_by_draw_index, entry, below, all, tile, false, band_target);
 }
 
 }  // namespace veltrane::raster

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "raster/color/simd_level.h"
+#include "raster/renderer/kept_composite.h"
 #include "raster/renderer/mesh_cache.h"
 #include "raster/renderer/tile_grid.h"
 #include "raster/surface/surface_buffer.h"
@@ -21,8 +22,16 @@ void composite_tile(SimdLevel level, std::span<const MeshLayer* const> layers_by
                     std::uint64_t tx, std::uint64_t ty, std::uint64_t canvas_height, std::uint64_t band_first_row);
 
 // The same for the part `area` of the tile alone (frame pixels); the rest of the band keeps its pixels.
-void composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index, SurfaceBuffer& band,
-                         std::uint64_t tx, std::uint64_t ty, const PixelArea& area, std::uint64_t canvas_height,
-                         std::uint64_t band_first_row);
+// With a kept composite for the tile, starts from it where it still holds the tile's first layers, and
+// otherwise keeps the composite of the tile's first layers not drawn afresh this frame for the next one.
+// Returns the layer pixels copied or blended.
+std::uint64_t composite_tile_area(SimdLevel level, std::span<const MeshLayer* const> layers_by_draw_index,
+                                  SurfaceBuffer& band, std::uint64_t tx, std::uint64_t ty, const PixelArea& area,
+                                  std::uint64_t canvas_height, std::uint64_t band_first_row, KeptComposite* kept);
+
+// The frame pixels a layer's rectangle covers.
+inline PixelArea layer_area(const MeshLayer& layer) {
+    return {layer.x, layer.y, layer.x + layer.width, layer.y + layer.height};
+}
 
 }  // namespace veltrane::raster

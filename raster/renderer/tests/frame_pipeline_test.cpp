@@ -142,6 +142,51 @@ TEST(FramePipeline, ALayerDrawnAgainTakesThePixelsOfOneDroppedBefore) {
     }
 }
 
+// A meter falling over a panel and glyphs: once the tiles under it keep the composite of their unchanged
+// lower layers, a frame blends only the meter's own pixels there. A kept layer drawn afresh or gone makes
+// the tile build its composite again; every frame still equals a fresh render.
+TEST(FramePipeline, TilesKeepTheCompositeOfTheirUnchangedLowerLayers) {
+    const std::vector<ClippedPrimitive> base = fixture_frame(200, 150);
+    std::vector<ClippedPrimitive> panel_recoloured = base;
+    panel_recoloured[4] = clipped(quad_mesh({150, 120, 190, 145}, {90, 60, 10, 160}), {{0, 0}, {185, 140}});
+    std::vector<ClippedPrimitive> glyphs_gone = panel_recoloured;
+    glyphs_gone[3] = clipped(quad_mesh({0, 0, 0, 0}, {0, 0, 0, 0}));  // keeps the draw indices after it
+
+    const struct Step {
+        const char* what;
+        const std::vector<ClippedPrimitive>* primitives;
+        bool meter_only;
+    } steps[] = {
+        {"first frame", &base, false},
+        {"the meter falls: the tiles keep their lower layers", &base, false},
+        {"and falls again", &base, true},
+        {"and again", &base, true},
+        {"a kept panel recoloured", &panel_recoloured, false},
+        {"the recoloured panel kept too", &panel_recoloured, false},
+        {"from the new keep", &panel_recoloured, true},
+        {"kept glyphs gone", &glyphs_gone, false},
+        {"from the keep without them", &glyphs_gone, true},
+    };
+    FrameSequenceCheck check;
+    for (std::size_t frame = 0; frame < std::size(steps); ++frame) {
+        const Step& step = steps[frame];
+        SCOPED_TRACE(step.what);
+        std::vector<ClippedPrimitive> primitives = *step.primitives;
+        const float top = 100.0f + 4.0f * static_cast<float>(frame);
+        primitives.push_back(clipped(quad_mesh({150, top, 170, 140}, {40, 200, 90, 255})));
+        EXPECT_EQ(check.render(200, 150, primitives, frame == 0 ? fixture_textures() : TexturesDelta{}, 1.0f), "");
+        // The meter's part of the area its old and new rectangles cover, in tiles (2, 1) and (2, 2).
+        const auto rows_between = [](float from, float to) { return static_cast<std::uint64_t>(std::max(0.0f, to - from)); };
+        const std::uint64_t meter_only = 20 * (rows_between(top, 128) + rows_between(std::max(top, 128.0f), 140));
+        const std::uint64_t composited = check.renderer().counters.layer_pixels_composited;
+        if (step.meter_only) {
+            EXPECT_EQ(composited, meter_only);
+        } else {
+            EXPECT_GT(composited, meter_only);
+        }
+    }
+}
+
 TEST(FramePipeline, FractionalScaleFramesMatchFreshRenders) {
     FrameSequenceCheck check;
     const std::vector<ClippedPrimitive> frame = fixture_frame(160, 120);

@@ -156,9 +156,16 @@ void BM_EditorInHost(benchmark::State& state) {
         // The studio builds and its first frames settle; an idle editor runs until it has drawn nothing for
         // four seconds (at most 15): the meters have settled only once the short-term loudness's 3-second
         // window holds nothing but the silence, and the editor draws the readout falling to its floor.
-        for (int i = 0; i < 60; ++i) {
+        // A busy machine's server may take a while to show the window: tick until the first frame is drawn
+        // (the studio exists from then on), for at most ten seconds.
+        for (int i = 0; i < 60 || (editor.passes() == 0 && i < 600); ++i) {
             instance.block(true);
             editor.tick();
+            std::this_thread::sleep_for(16ms);
+        }
+        if (editor.passes() == 0) {
+            state.SkipWithError("the editor drew no frame");
+            return;
         }
         if (editor_state == EditorState::playing_flat) editor.hide_waterfall();
         if (editor_state == EditorState::hidden) editor.unmap();

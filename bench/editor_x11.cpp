@@ -64,6 +64,7 @@ void BM_Present(benchmark::State& state) {
         return;
     }
     std::vector<std::uint32_t> frame(std::size_t{width} * height);
+    const raster::PixelArea whole[] = {{0, 0, width, height}};
     std::uint32_t shade = 0;
     double seconds = 0.0;
     std::int64_t presents = 0;
@@ -72,7 +73,7 @@ void BM_Present(benchmark::State& state) {
         std::fill(frame.begin(), frame.end(), 0xff000000u | (shade++ * 0x010203u));
         state.ResumeTiming();
         const auto start = Clock::now();
-        (void)invalidate_child_window(window, frame);
+        (void)invalidate_child_window(window, frame, whole);
         seconds += seconds_since(start);
         ++presents;
     }
@@ -105,7 +106,8 @@ public:
         auto window = surface_->window()->lock();
         const std::vector<std::uint32_t> frame((*window)->last_frame().begin(), (*window)->last_frame().end());
         const auto start = Clock::now();
-        (void)invalidate_child_window(**window, frame);
+        const raster::PixelArea whole[] = {{0, 0, (*window)->client_width(), (*window)->client_height()}};
+        (void)invalidate_child_window(**window, frame, whole);
         return seconds_since(start);
     }
 

@@ -128,6 +128,7 @@ void FramePresenter::present(std::span<const std::uint32_t> pixels, std::uint32_
 
 void FramePresenter::put_in_bands(std::span<const std::uint32_t> pixels, std::uint32_t width,
                                   const raster::PixelArea& area) {
+    if (area.empty()) return;
     const std::uint64_t area_width = area.x1 - area.x0;
     const bool whole_rows = area_width == width;
     const std::size_t largest_request = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;

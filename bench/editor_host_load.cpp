@@ -8,7 +8,8 @@
 //   idle             the transport stopped, the host's silence, once the meters have settled
 //   hidden           the transport plays, the host has unmapped its editor window
 // editor_cores is the editor's CPU time per second of wall time (open minus closed); closed_cores the host's
-// processing alone. Targets: playing at most 0.5, playing_flat at most 0.25, idle and hidden at most 0.01.
+// processing alone; put_share the share of a drawn frame's pixels that went to the window. Targets: playing
+// at most 0.5, playing_flat at most 0.25, idle and hidden at most 0.01.
 // Repetitions give min and median; VELTRANE_RASTER_THREADS sets the raster threads (default 2, as the module).
 
 #include <benchmark/benchmark.h>
@@ -100,7 +101,22 @@ public:
         display_.destroy(host_);
     }
     bool open() const { return surface_ != nullptr; }
-    void tick() { step_editor_frame(surface_->window(), surface_->driver()); }
+    void tick() {
+        const std::uint64_t before = passes();
+        step_editor_frame(surface_->window(), surface_->driver());
+        if (passes() == before) return;
+        ++frames_;
+        for (const raster::PixelArea& area : (*surface_->window()->lock())->last_put_areas()) {
+            put_pixels_ += area.pixel_count();
+        }
+    }
+    // The share of the frame's pixels put on the window, over the frames drawn since the last call.
+    double take_put_share() {
+        const double share = frames_ == 0 ? 0.0 : static_cast<double>(put_pixels_) / (frames_ * 1080.0 * 680.0);
+        frames_ = 0;
+        put_pixels_ = 0;
+        return share;
+    }
     std::uint64_t passes() { return (*surface_->driver()->lock())->ctx->cumulative_pass_number(); }
     void hide_waterfall() {
         auto driver = surface_->driver()->lock();
@@ -114,6 +130,8 @@ private:
     test_host::XWindow host_ = 0;
     test_host::HostRunLoop run_loop_;
     std::unique_ptr<ChildWindowSurface> surface_;
+    std::uint64_t frames_ = 0;
+    std::uint64_t put_pixels_ = 0;
 };
 
 // Runs 16 ms ticks paced in real time for `duration`: a block, then the editor's tick when there is one. The
@@ -156,9 +174,16 @@ void BM_EditorInHost(benchmark::State& state) {
         // The studio builds and its first frames settle; an idle editor runs until it has drawn nothing for
         // four seconds (at most 15): the meters have settled only once the short-term loudness's 3-second
         // window holds nothing but the silence, and the editor draws the readout falling to its floor.
-        for (int i = 0; i < 60; ++i) {
+        // A busy machine's server may take a while to show the window: tick until the first frame is drawn
+        // (the studio exists from then on), for at most ten seconds.
+        for (int i = 0; i < 60 || (editor.passes() == 0 && i < 600); ++i) {
             instance.block(true);
             editor.tick();
+            std::this_thread::sleep_for(16ms);
+        }
+        if (editor.passes() == 0) {
+            state.SkipWithError("the editor drew no frame");
+            return;
         }
         if (editor_state == EditorState::playing_flat) editor.hide_waterfall();
         if (editor_state == EditorState::hidden) editor.unmap();
@@ -170,8 +195,10 @@ void BM_EditorInHost(benchmark::State& state) {
                 quiet = editor.passes() == before ? quiet + 1 : 0;
             }
         }
+        (void)editor.take_put_share();
         const double open_cores = cores_over(kMeasured, instance, &editor, playing);
         state.counters["editor_cores"] = open_cores - closed_cores;
+        state.counters["put_share"] = editor.take_put_share();
         state.counters["closed_cores"] = closed_cores;
     }
     static constexpr const char* kLabels[] = {"playing, Depth on", "playing, Depth off", "idle", "hidden"};

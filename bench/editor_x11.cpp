@@ -4,7 +4,8 @@
 //             each present waiting for the server to have read the one before (as the next frame does)
 //   tick      a whole tick of step_editor_frame with the meters moving: input, the frame on
 //             VELTRANE_RASTER_THREADS raster threads (default 2) and the present; beside it, in the same run,
-//             present_share_of_tick (the same frame presented again) and frame_share_of_tick (the rest)
+//             present_share_of_tick (the same frame presented again, its changed areas only, as the tick
+//             did) and frame_share_of_tick (the rest)
 // Every figure is a share of the editor's 16 ms tick; repetitions give min and median. Targets at 1080 × 680:
 // an MIT-SHM present at most 0.1 of the tick, a whole tick at most 0.6.
 
@@ -64,6 +65,7 @@ void BM_Present(benchmark::State& state) {
         return;
     }
     std::vector<std::uint32_t> frame(std::size_t{width} * height);
+    const raster::PixelArea whole[] = {{0, 0, width, height}};
     std::uint32_t shade = 0;
     double seconds = 0.0;
     std::int64_t presents = 0;
@@ -72,7 +74,7 @@ void BM_Present(benchmark::State& state) {
         std::fill(frame.begin(), frame.end(), 0xff000000u | (shade++ * 0x010203u));
         state.ResumeTiming();
         const auto start = Clock::now();
-        (void)invalidate_child_window(window, frame);
+        (void)invalidate_child_window(window, frame, whole);
         seconds += seconds_since(start);
         ++presents;
     }
@@ -100,12 +102,13 @@ public:
 
     void tick() { step_editor_frame(surface_->window(), surface_->driver()); }
 
-    // The last frame handed to the window again.
+    // The last frame handed to the window again, with the areas it changed.
     double present_seconds() {
         auto window = surface_->window()->lock();
         const std::vector<std::uint32_t> frame((*window)->last_frame().begin(), (*window)->last_frame().end());
+        const std::vector<raster::PixelArea> areas((*window)->last_put_areas().begin(), (*window)->last_put_areas().end());
         const auto start = Clock::now();
-        (void)invalidate_child_window(**window, frame);
+        (void)invalidate_child_window(**window, frame, areas);
         return seconds_since(start);
     }
 

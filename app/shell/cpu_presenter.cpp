@@ -5,6 +5,7 @@
 
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/renderer/raster_thread_pool.h"
+#include "raster/surface/changed_areas.h"
 
 namespace veltrane {
 namespace {
@@ -37,26 +38,7 @@ void CpuPresenter::draw(uint32_t width, uint32_t height, float pixels_per_point,
                         const std::vector<toolkit::ClippedPrimitive>& primitives, const toolkit::TexturesDelta& delta) {
     raster::rasterize_primitives(renderer_, std::max(width, 1u), std::max(height, 1u), handover_.convert(primitives),
                                  raster::raster_delta(delta), pixels_per_point);
-    note_changed_areas();
-}
-
-// The dirty parts of each row of tiles, those side by side joined into one rectangle.
-void CpuPresenter::note_changed_areas() {
-    const raster::TileGrid& tiles = renderer_.tiles;
-    for (std::uint64_t ty = 0; ty < tiles.tiles_y; ++ty) {
-        raster::PixelArea run;
-        for (std::uint64_t tx = 0; tx < tiles.tiles_x; ++tx) {
-            const std::size_t index = ty * tiles.tiles_x + tx;
-            const bool dirty = (tiles.flags[index] & raster::tile_dirty) != 0 && !tiles.dirty_areas[index].empty();
-            if (dirty) {
-                run = raster::area_union(run, tiles.dirty_areas[index]);
-                continue;
-            }
-            if (!run.empty()) changed_.push_back(sdl_rect(run));
-            run = {};
-        }
-        if (!run.empty()) changed_.push_back(sdl_rect(run));
-    }
+    raster::append_changed_areas(renderer_.tiles, changed_);
 }
 
 std::vector<toolkit::Color32> CpuPresenter::read_pixels(uint32_t width, uint32_t height) {
@@ -96,13 +78,14 @@ void CpuPresenter::show() {
     if (surface == nullptr || canvas.pixel_count() == 0) return;
     // A new surface (the window was resized) holds nothing of the frames before.
     if (surface != last_surface_ || show_whole_) {
-        changed_.assign(1, SDL_Rect{0, 0, int(canvas.width()), int(canvas.height())});
+        changed_.assign(1, raster::PixelArea{0, 0, canvas.width(), canvas.height()});
         last_surface_ = surface;
         show_whole_ = false;
     }
     const SDL_Rect bounds{0, 0, std::min(surface->w, int(canvas.width())), std::min(surface->h, int(canvas.height()))};
     shown_.clear();
-    for (const SDL_Rect& rect : changed_) {
+    for (const raster::PixelArea& area : changed_) {
+        const SDL_Rect rect = sdl_rect(area);
         SDL_Rect clipped;
         if (SDL_IntersectRect(&rect, &bounds, &clipped)) shown_.push_back(clipped);
     }

@@ -42,13 +42,12 @@ public:
     const std::vector<SDL_Rect>& shown_rects() const { return shown_; }
 
 private:
-    void note_changed_areas();
     void copy_to_surface(SDL_Surface& surface, const SDL_Rect& rect) const;
 
     SDL_Window* window_;
     raster::RasterRenderer renderer_;
     raster::PrimitiveHandover handover_;
-    std::vector<SDL_Rect> changed_;  // since the last show
+    std::vector<raster::PixelArea> changed_;  // since the last show
     std::vector<SDL_Rect> shown_;
     bool show_whole_ = true;
     SDL_Surface* last_surface_ = nullptr;

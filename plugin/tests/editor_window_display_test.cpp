@@ -443,13 +443,13 @@ TEST_F(DisplayEditorWindow, WindowOperationsCheckSizeParentThreadAndPeriod) {
     ASSERT_TRUE(made);
     EditorWindow& window = *made.value();
     const std::vector<std::uint32_t> wrong(10, 0);
-    const auto mismatch = invalidate_child_window(window, wrong);
+    const auto mismatch = invalidate_child_window(window, wrong, {});
     ASSERT_FALSE(mismatch);
     EXPECT_EQ(mismatch.error().kind, WindowError::Kind::frame_size_mismatch);
     EXPECT_EQ(mismatch.error().expected_pixels, 60000u);
 
     std::optional<WindowError::Kind> elsewhere;
-    std::thread([&] { elsewhere = kind(invalidate_child_window(window, std::vector<std::uint32_t>(60000))); }).join();
+    std::thread([&] { elsewhere = kind(invalidate_child_window(window, std::vector<std::uint32_t>(60000), {})); }).join();
     EXPECT_EQ(elsewhere, WindowError::Kind::wrong_thread);
     EXPECT_TRUE(window.last_frame().empty());
 
@@ -467,6 +467,108 @@ TEST_F(DisplayEditorWindow, WindowOperationsCheckSizeParentThreadAndPeriod) {
     EXPECT_EQ(run_loop_.handler_count(), 0u);
     made = check_parent_window(static_cast<std::uint32_t>(host), 300, 200);  // drops the first window
     display_->destroy(host);
+}
+
+// Frames handed to the window with the areas where they changed, through MIT-SHM and through PutImage: only
+// those areas are put, unless the screen may hold something else than the kept frame (no frame yet, hidden,
+// resized, exposed); after every step the screen shows the frame handed over.
+TEST_F(DisplayEditorWindow, OnlyTheChangedAreasArePutUnlessTheScreenMayHoldAnotherPicture) {
+    using raster::PixelArea;
+    using Areas = std::vector<PixelArea>;
+    for (const bool shared_memory : {true, false}) {
+        SCOPED_TRACE(shared_memory ? "MIT-SHM" : "PutImage");
+        const Window host = display_->make_top_level(300, 200, "Veltrane editor");
+        auto made = check_parent_window(static_cast<std::uint32_t>(host), 300, 200, {shared_memory});
+        ASSERT_TRUE(made);
+        EditorWindow& window = *made.value();
+        EXPECT_EQ(window.uses_shared_memory(), shared_memory && display_->has_extension("MIT-SHM"));
+        const auto seen = [&] {
+            (void)drain_window_events(window);
+            const auto result = child_window_seen(window);
+            return result && result.value();
+        };
+        ASSERT_TRUE(run_until(seen));
+        std::uint32_t width = 300;
+        std::uint32_t height = 200;
+        std::vector<std::uint32_t> frame(std::size_t{width} * height, 0xff203040u);
+        std::uint32_t shade = 0;
+        const auto paint = [&](const PixelArea& area) {
+            shade += 0x00100804u;
+            for (std::uint64_t y = area.y0; y < std::min<std::uint64_t>(area.y1, height); ++y) {
+                for (std::uint64_t x = area.x0; x < std::min<std::uint64_t>(area.x1, width); ++x) {
+                    frame[y * width + x] = 0xff000000u | shade;
+                }
+            }
+        };
+        const auto screen_shows_frame = [&] {
+            std::uint32_t shown_width = 0;
+            std::uint32_t shown_height = 0;
+            const std::vector<std::uint32_t> shown = display_->read_pixels(window.window_id(), shown_width, shown_height);
+            if (shown.size() != frame.size()) return false;
+            for (std::size_t i = 0; i < frame.size(); ++i) {
+                if ((frame[i] & 0xffffffu) != shown[i]) return false;
+            }
+            return true;
+        };
+        const PixelArea small{40, 30, 90, 50};
+        // Shown again, a frame comes before the window has read the events of its showing.
+        const auto hide_and_show = [&] {
+            display_->set_mapped(host, false);
+            ASSERT_TRUE(run_until([&] { return !seen(); }));
+            display_->set_mapped(host, true);
+            display_->sync();
+        };
+        const auto cover_and_uncover = [&] {
+            const Window cover = display_->make_top_level(400, 300, "cover");
+            ASSERT_TRUE(run_until([&] { return !seen(); }));
+            display_->destroy(cover);
+            display_->sync();
+        };
+        // The exposures the showing brought put the kept frame again.
+        const auto exposures_read = [&] {
+            ASSERT_TRUE(run_until([&] {
+                return seen() && Areas(window.last_put_areas().begin(), window.last_put_areas().end()) ==
+                                     Areas{{0, 0, width, height}};
+            }));
+        };
+        const auto resize = [&] {
+            width = 250;
+            height = 180;
+            ASSERT_TRUE(set_child_window_pos(window, width, height));
+            frame.assign(std::size_t{width} * height, 0xff405060u);
+        };
+        const struct Step {
+            const char* what;
+            std::function<void()> before;
+            Areas told;
+            Areas put;
+        } steps[] = {
+            {"first frame", {}, {small}, {{0, 0, 300, 200}}},
+            {"a small change", {}, {small}, {small}},
+            {"two areas, one reaching past the frame", {}, {{250, 0, 400, 10}, {0, 190, 300, 200}},
+             {{250, 0, 300, 10}, {0, 190, 300, 200}}},
+            {"nothing changed", {}, {}, {}},
+            {"hidden and shown again", hide_and_show, {small}, {{0, 0, 300, 200}}},
+            {"before the showing's events are read", {}, {small}, {small}},
+            {"exposed", exposures_read, {small}, {small}},
+            {"covered and uncovered", cover_and_uncover, {small}, {{0, 0, 300, 200}}},
+            {"before the uncovering's events are read", {}, {small}, {small}},
+            {"exposed", exposures_read, {small}, {small}},
+            {"resized", resize, {small}, {{0, 0, 250, 180}}},
+            {"after it", {}, {small}, {small}},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.before) step.before();
+            for (const PixelArea& area : step.told) paint(area);
+            ASSERT_TRUE(invalidate_child_window(window, frame, step.told));
+            EXPECT_EQ(Areas(window.last_put_areas().begin(), window.last_put_areas().end()), step.put);
+            EXPECT_TRUE(std::equal(frame.begin(), frame.end(), window.last_frame().begin(), window.last_frame().end()));
+            EXPECT_TRUE(run_until(screen_shows_frame));
+        }
+        made = check_parent_window(static_cast<std::uint32_t>(host), 1, 1);  // drops the window
+        display_->destroy(host);
+    }
 }
 
 TEST_F(DisplayEditorWindow, ATickFindingALockHeldFurtherUpIsSkipped) {

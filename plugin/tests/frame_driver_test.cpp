@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "plugin/component/plugin_session.h"
 #include "plugin/editor/editor_app.h"
@@ -16,6 +17,7 @@
 #include "plugin/view/frame_driver.h"
 #include "raster/input/toolkit_handover.h"
 #include "raster/renderer/frame_pipeline.h"
+#include "raster/surface/copy_out.h"
 #include "raster/surface/surface_buffer.h"
 #include "toolkit/paint/tessellator.h"
 
@@ -49,10 +51,41 @@ protected:
         if (!frame_wanted(*driver_, now_, has_events, false)) return false;
         toolkit::RawInput input;
         input.events = std::move(events);
+        const std::vector<raster::Pixel> before = driver_->pixels;
         last_ = draw_editor_frame(*driver_, std::move(input), now_);
         textures_.append(toolkit::TexturesDelta(last_.textures_delta));
-        EXPECT_TRUE(every_pixel_opaque(driver_->pixels)) << "frame " << ++frames_;
+        ++frames_;
+        EXPECT_TRUE(every_pixel_opaque(driver_->pixels)) << "frame " << frames_;
+        check_changes_against_whole_copy_out(before);
         return true;
+    }
+
+    // The driver's pixels equal a target that gets every covered tile of each frame, and every pixel that
+    // differs from the frame before lies in the changed areas, which are taken as a window takes them.
+    void check_changes_against_whole_copy_out(const std::vector<raster::Pixel>& before) {
+        whole_copy_.resize(driver_->pixels.size());
+        raster::SurfaceBuffer target = raster::new_surface_buffer(whole_copy_, driver_->width, driver_->height);
+        raster::copy_dirty_tiles(driver_->renderer, target);
+        EXPECT_TRUE(driver_->pixels == whole_copy_) << "frame " << frames_;
+        last_changed_ = std::exchange(driver_->changed, {});
+        if (frames_ == 1) first_changed_ = last_changed_;
+        if (before.size() != driver_->pixels.size()) return;
+        std::size_t outside = 0;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == driver_->pixels[i]) continue;
+            const std::uint64_t x = i % driver_->width;
+            const std::uint64_t y = i / driver_->width;
+            outside += std::none_of(last_changed_.begin(), last_changed_.end(), [&](const raster::PixelArea& a) {
+                return x >= a.x0 && x < a.x1 && y >= a.y0 && y < a.y1;
+            });
+        }
+        EXPECT_EQ(outside, 0u) << "pixels changed outside the areas, frame " << frames_;
+    }
+
+    std::uint64_t changed_pixels() const {
+        std::uint64_t count = 0;
+        for (const raster::PixelArea& area : last_changed_) count += area.pixel_count();
+        return count;
     }
 
     // Ticks every 16 ms until twenty in a row drew nothing and nothing is due; the studio's workers answer in
@@ -94,6 +127,9 @@ protected:
     toolkit::FrameOutput last_;
     toolkit::TexturesDelta textures_;
     int frames_ = 0;
+    std::vector<raster::Pixel> whole_copy_;  // what copying out every covered tile gives
+    std::vector<raster::PixelArea> last_changed_;
+    std::vector<raster::PixelArea> first_changed_;
 };
 
 TEST_F(FrameDriverTest, AClosedTooltipLeavesTheFrameAFreshRendererDraws) {
@@ -114,6 +150,27 @@ TEST_F(FrameDriverTest, AClosedTooltipLeavesTheFrameAFreshRendererDraws) {
     EXPECT_TRUE(kept_meshes_are_fresh()) << "without the tooltip";
     EXPECT_TRUE(driver_->pixels == fresh_renderer_frame()) << "nothing of the tooltip is left";
     EXPECT_TRUE(driver_->pixels == before) << "the page as it was";
+}
+
+TEST_F(FrameDriverTest, AFrameMarksOnlyWhatChangedAndANewSizeMarksTheWholeFrame) {
+    EXPECT_EQ(first_changed_, (std::vector<raster::PixelArea>{{0, 0, 1080, 680}})) << "the first frame";
+
+    ASSERT_TRUE(tick({toolkit::PointerMovedEvent{kStudioHoverTextPoint}}));
+    bool shown = false;
+    for (int i = 0; i < 100 && !shown; ++i) {
+        now_ += 16ms;
+        if (tick()) shown = shows_tooltip(last_);
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_GT(changed_pixels(), 0u) << "the tooltip";
+    EXPECT_LT(changed_pixels(), std::uint64_t{1080} * 680 / 2) << "the tooltip and what it covers, not the whole frame";
+
+    driver_->width = 900;
+    driver_->height = 600;
+    driver_->repaint_deadline = now_;
+    ASSERT_TRUE(tick());
+    EXPECT_EQ(last_changed_, (std::vector<raster::PixelArea>{{0, 0, 900, 600}})) << "a new size";
+    settle();
 }
 
 TEST_F(FrameDriverTest, MetersAloneAreDrawnEverySecondTickOnlyWhenAFrameTakesOverAQuarterOfTheTick) {

@@ -66,7 +66,7 @@ void step_editor_frame(const std::weak_ptr<WindowSlot>& window_slot, const std::
     frame.app->set_display_shown(seen && seen.value());
     if (!seen || !seen.value()) return;
     draw_editor_frame(frame, std::move(input.value()), now);
-    (void)invalidate_child_window(editor_window, frame.pixels);
+    if (invalidate_child_window(editor_window, frame.pixels, frame.changed)) frame.changed.clear();
 }
 
 ChildWindowSurface::~ChildWindowSurface() {

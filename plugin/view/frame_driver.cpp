@@ -5,6 +5,8 @@
 
 #include "plugin/editor/editor_app.h"
 #include "raster/renderer/frame_pipeline.h"
+#include "raster/surface/changed_areas.h"
+#include "raster/surface/copy_out.h"
 #include "raster/surface/surface_buffer.h"
 #include "toolkit/paint/background.h"
 #include "toolkit/paint/tessellator.h"
@@ -18,6 +20,9 @@ namespace {
 // handed a frame it can see through.
 constexpr toolkit::Color32 kBackground = toolkit::Color32::from_rgb(12, 12, 12);
 
+// More changed areas than this (many small ones, or frames nobody took) become their bounding box.
+constexpr std::size_t kMostChangedAreas = 64;
+
 }  // namespace
 
 std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, PhysicalSize size, float scale,
@@ -25,7 +30,7 @@ std::unique_ptr<FrameDriver> new_frame_driver(std::unique_ptr<EditorApp> app, Ph
     const std::uint32_t width = std::max(size.width, 1u);
     const std::uint32_t height = std::max(size.height, 1u);
     return std::make_unique<FrameDriver>(FrameDriver{
-        raster::new_raster_renderer(swap_red_blue), std::vector<raster::Pixel>(std::size_t{width} * height), now, now,
+        raster::new_raster_renderer(swap_red_blue), std::vector<raster::Pixel>(std::size_t{width} * height), {}, now, now,
         toolkit::Context::create(), std::move(app), {}, {}, width, height, effective_view_scale(scale)});
 }
 
@@ -78,8 +83,10 @@ toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput in
     const float ppp = output.pixels_per_point;
     driver.pixels.resize(std::size_t{driver.width} * driver.height);
     raster::SurfaceBuffer target = raster::new_surface_buffer(driver.pixels, driver.width, driver.height);
-    raster::raster_render_frame(driver.renderer, target, driver.handover.convert(driver.meshes),
-                                raster::raster_delta(output.textures_delta), ppp);
+    raster::rasterize_primitives(driver.renderer, driver.width, driver.height, driver.handover.convert(driver.meshes),
+                                 raster::raster_delta(output.textures_delta), ppp);
+    raster::copy_changed_areas(driver.renderer, target, driver.changed);
+    if (driver.changed.size() > kMostChangedAreas) driver.changed.assign(1, raster::bounding_area(driver.changed));
 
     driver.repaint_deadline = repaint_deadline_after(now, earliest_repaint_delay(output.repaint_delay));
     driver.last_frame_cost = std::chrono::steady_clock::now() - started;

@@ -24,7 +24,11 @@ inline constexpr std::size_t kEditorRasterThreads = 2;
 
 struct FrameDriver {
     raster::RasterRenderer renderer;
+    // The last frame drawn; kept between frames, so each frame brings only what changed up to date.
     std::vector<raster::Pixel> pixels;
+    // Where `pixels` changed since whoever shows them last took them (and cleared this): the whole frame
+    // after its first drawing or a size change.
+    std::vector<raster::PixelArea> changed;
     FrameInstant created;
     std::optional<FrameInstant> repaint_deadline;
     toolkit::ContextHandle ctx;
@@ -58,8 +62,9 @@ bool frame_wanted(FrameDriver& driver, FrameInstant now, bool has_events, bool h
 // pass's shapes over an opaque background tessellated into the driver's meshes. Gives the pass's output.
 toolkit::FrameOutput run_editor_pass(FrameDriver& driver, toolkit::RawInput input, FrameInstant now);
 
-// Draws one frame into the driver's pixels: the UI pass and its meshes rendered. Sets the next repaint
-// deadline and gives the pass's output (the cursor the UI asks for).
+// Draws one frame into the driver's pixels: the UI pass and its meshes rendered, and the parts of the frame
+// that changed copied into the pixels and added to `changed`. Sets the next repaint deadline and gives the
+// pass's output (the cursor the UI asks for).
 toolkit::FrameOutput draw_editor_frame(FrameDriver& driver, toolkit::RawInput input, FrameInstant now);
 
 }  // namespace veltrane::plugin

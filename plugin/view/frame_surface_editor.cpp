@@ -50,13 +50,15 @@ bool take_commands(SurfaceChannel& channel, const StopFlag& stop, FrameDriver& d
     return true;
 }
 
-void present_frame(FrameSurface& surface, const FrameDriver& driver, const toolkit::FrameOutput& output) {
+// The host always gets the whole frame: it is told of no changed areas.
+void present_frame(FrameSurface& surface, FrameDriver& driver, const toolkit::FrameOutput& output) {
     const FrameSurfaceDescriptor& host = surface.descriptor;
     const std::uint64_t count = std::uint64_t{driver.width} * driver.height;
     if (count >= 1 && count <= driver.pixels.size()) {
         host.present(host.context, reinterpret_cast<const std::uint8_t*>(driver.pixels.data()), driver.width,
                      driver.height);
     }
+    driver.changed.clear();
     const std::uint32_t cursor = surface_cursor_kind(output.platform.cursor);
     if (cursor != surface.last_cursor) {
         host.set_cursor(host.context, cursor);

@@ -173,8 +173,19 @@ void EditorWindow::repaint() {
     if (frame_.empty()) {
         presenter_->fill_black(std::max(client_width_, 1u), std::max(client_height_, 1u));
     } else {
-        presenter_->present(frame_, frame_width_, frame_height_);
+        const raster::PixelArea whole{0, 0, frame_width_, frame_height_};
+        put_areas({&whole, 1});
     }
+}
+
+void EditorWindow::put_areas(std::span<const raster::PixelArea> areas) {
+    presenter_->present(frame_, frame_width_, frame_height_, areas);
+    screen_stale_ = false;
+}
+
+std::span<const raster::PixelArea> EditorWindow::last_put_areas() const noexcept {
+    if (!presenter_) return {};
+    return presenter_->last_put();
 }
 
 void EditorWindow::unregister_event_handler() {
@@ -223,6 +234,7 @@ WindowResult<void> set_child_window_pos(EditorWindow& window, std::uint32_t widt
     if (auto usable = window.usable(); !usable) return fail(usable.error());
     if (!is_child_window_size(width, height)) return window_failure(WindowError::Kind::invalid_size);
     window.zero_size_ = width == 0 || height == 0;
+    window.screen_stale_ = window.screen_stale_ || width != window.client_width_ || height != window.client_height_;
     window.client_width_ = width;
     window.client_height_ = height;
     const std::uint32_t size[] = {std::max(width, 1u), std::max(height, 1u)};
@@ -231,7 +243,8 @@ WindowResult<void> set_child_window_pos(EditorWindow& window, std::uint32_t widt
     return {};
 }
 
-WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const std::uint32_t> pixels) {
+WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const std::uint32_t> pixels,
+                                           std::span<const raster::PixelArea> changed) {
     if (auto usable = window.usable(); !usable) return fail(usable.error());
     const std::uint64_t width = window.client_width_;
     const std::uint64_t height = window.client_height_;
@@ -240,10 +253,27 @@ WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const
         return fail(WindowError{WindowError::Kind::frame_size_mismatch, width * height, pixels.size(), {}});
     }
     if (pixels.empty()) return {};
-    window.frame_.assign(pixels.begin(), pixels.end());
-    window.frame_width_ = static_cast<std::uint32_t>(width);
-    window.frame_height_ = static_cast<std::uint32_t>(height);
-    window.repaint();
+    const bool same_size = window.frame_width_ == width && window.frame_height_ == height;
+    if (!same_size || window.screen_stale_) {
+        window.frame_.assign(pixels.begin(), pixels.end());
+        window.frame_width_ = static_cast<std::uint32_t>(width);
+        window.frame_height_ = static_cast<std::uint32_t>(height);
+        window.repaint();
+        return {};
+    }
+    window.changed_.clear();
+    const raster::PixelArea frame{0, 0, width, height};
+    for (const raster::PixelArea& area : changed) {
+        const raster::PixelArea inside = raster::area_intersection(area, frame);
+        if (inside.empty()) continue;
+        window.changed_.push_back(inside);
+        for (std::uint64_t y = inside.y0; y < inside.y1; ++y) {
+            const std::size_t first = y * width + inside.x0;
+            std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(first), inside.x1 - inside.x0,
+                        window.frame_.begin() + static_cast<std::ptrdiff_t>(first));
+        }
+    }
+    window.put_areas(window.changed_);
     return {};
 }
 
@@ -276,6 +306,7 @@ WindowResult<void> drain_window_events(EditorWindow& window) {
         if (effect.seen) {
             window.shown_again_ = window.shown_again_ || (*effect.seen && window.hidden_);
             window.hidden_ = !*effect.seen;
+            window.screen_stale_ = window.screen_stale_ || window.hidden_;
         }
     }
     if (window.destroyed_) return window_failure(WindowError::Kind::window_destroyed);
@@ -291,7 +322,10 @@ WindowResult<bool> child_window_seen(EditorWindow& window) {
     auto attributes = own(xcb_get_window_attributes_reply(
         window.connection_, xcb_get_window_attributes(window.connection_, window.window_), nullptr));
     const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    if (!viewable) window.hidden_ = true;
+    if (!viewable) {
+        window.hidden_ = true;
+        window.screen_stale_ = true;
+    }
     return viewable;
 }
 

@@ -18,6 +18,7 @@
 #include "plugin/window/pending_input.h"
 #include "plugin/window/run_loop_handlers.h"
 #include "plugin/window/window_error.h"
+#include "raster/renderer/tile_grid.h"
 #include "toolkit/input/raw_input.h"
 
 namespace veltrane::plugin {
@@ -43,6 +44,8 @@ public:
     bool uses_shared_memory() const noexcept;
     // The last frame handed over, as the window keeps it.
     std::span<const std::uint32_t> last_frame() const noexcept { return frame_; }
+    // The areas of the window the last frame or repaint put on screen.
+    std::span<const raster::PixelArea> last_put_areas() const noexcept;
 
 private:
     friend WindowResult<std::unique_ptr<EditorWindow>> create_child_window(std::uint32_t, std::uint32_t,
@@ -51,7 +54,8 @@ private:
                                                 RunLoopCallback, RunLoopCallback);
     friend WindowResult<void> stop_child_timer(EditorWindow&);
     friend WindowResult<void> set_child_window_pos(EditorWindow&, std::uint32_t, std::uint32_t);
-    friend WindowResult<void> invalidate_child_window(EditorWindow&, std::span<const std::uint32_t>);
+    friend WindowResult<void> invalidate_child_window(EditorWindow&, std::span<const std::uint32_t>,
+                                                      std::span<const raster::PixelArea>);
     friend WindowResult<toolkit::RawInput> collect_window_input(EditorWindow&, float);
     friend WindowResult<void> drain_window_events(EditorWindow&);
     friend WindowResult<bool> child_window_seen(EditorWindow&);
@@ -60,6 +64,7 @@ private:
     EditorWindow() = default;
     WindowResult<void> usable() const;
     void repaint();
+    void put_areas(std::span<const raster::PixelArea> areas);
     void unregister_handlers();
     void unregister_event_handler();
 
@@ -72,6 +77,7 @@ private:
     std::unique_ptr<X11Keyboard> keyboard_;
     PendingInput pending_;
     std::vector<std::uint32_t> frame_;
+    std::vector<raster::PixelArea> changed_;  // the areas of the frame being handed over, inside it
     std::uint32_t frame_width_ = 0;
     std::uint32_t frame_height_ = 0;
     std::uint32_t client_width_ = 0;
@@ -81,6 +87,9 @@ private:
     // Unmapped, fully obscured or under an unmapped ancestor as last seen; cleared by the events that show it.
     bool hidden_ = false;
     bool shown_again_ = false;  // hidden, then shown: the picture on screen is stale
+    // Hidden or resized since the last frame was put: the screen may hold something else than the kept
+    // frame, so the next frame goes whole.
+    bool screen_stale_ = false;
     ComRef<vst3::IRunLoop> run_loop_;
     ComRef<vst3::ITimerHandler> timer_;
     ComRef<vst3::IEventHandler> event_handler_;
@@ -113,8 +122,11 @@ WindowResult<void> stop_child_timer(EditorWindow& window);
 WindowResult<void> set_child_window_pos(EditorWindow& window, std::uint32_t width, std::uint32_t height);
 
 // Keeps a copy of a finished frame of the client size (else frame size mismatch, the previous one stays) and
-// puts it on screen.
-WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const std::uint32_t> pixels);
+// puts it on screen. `changed` says where it differs from the frame handed over before: only those areas
+// are copied and put, unless the window holds no frame of this size or was hidden or resized since the last
+// one, when the whole frame is. Parts of areas outside the frame are ignored.
+WindowResult<void> invalidate_child_window(EditorWindow& window, std::span<const std::uint32_t> pixels,
+                                           std::span<const raster::PixelArea> changed);
 
 // Reads every event waiting on the connection into the pending input, repainting on Expose.
 WindowResult<void> drain_window_events(EditorWindow& window);

@@ -90,33 +90,64 @@ bool FramePresenter::prepare_segment(std::uint32_t width, std::uint32_t height) 
     return true;
 }
 
-void FramePresenter::present(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+void FramePresenter::present(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height,
+                             std::span<const raster::PixelArea> areas) {
+    last_put_.clear();
     if (width == 0 || height == 0) return;
+    const bool had_segment = segment_ && segment_->width == width && segment_->height == height;
+    // Waits until the server has read the segment for the frame before: nothing is written into it sooner.
     if (shared_memory_ && !prepare_segment(width, height)) shared_memory_ = false;
     if (!shared_memory_) {
-        put_in_bands(pixels, width, height);
+        for (const raster::PixelArea& area : areas) put_in_bands(pixels, width, area);
+        last_put_.assign(areas.begin(), areas.end());
         xcb_flush(connection_);
         return;
     }
-    std::memcpy(segment_->memory, pixels.data(), segment_->bytes);
-    xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height),
-                      0, 0, static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), 0, 0, kDepth,
-                      XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_->server_id, 0);
-    read_fence_ = xcb_get_input_focus(connection_);
+    auto* segment = static_cast<std::uint32_t*>(segment_->memory);
+    if (!had_segment) std::memcpy(segment, pixels.data(), segment_->bytes);  // a new segment holds nothing yet
+    for (const raster::PixelArea& area : areas) {
+        if (had_segment) {
+            for (std::uint64_t y = area.y0; y < area.y1; ++y) {
+                const std::size_t first = y * width + area.x0;
+                std::memcpy(segment + first, pixels.data() + first, (area.x1 - area.x0) * 4);
+            }
+        }
+        // The segment is the whole frame; the request takes the area out of it.
+        xcb_shm_put_image(connection_, window_, gc_, static_cast<std::uint16_t>(width),
+                          static_cast<std::uint16_t>(height), static_cast<std::uint16_t>(area.x0),
+                          static_cast<std::uint16_t>(area.y0), static_cast<std::uint16_t>(area.x1 - area.x0),
+                          static_cast<std::uint16_t>(area.y1 - area.y0), static_cast<std::int16_t>(area.x0),
+                          static_cast<std::int16_t>(area.y0), kDepth, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                          segment_->server_id, 0);
+    }
+    last_put_.assign(areas.begin(), areas.end());
+    // Answered once the server has handled every put before it, so has read the segment.
+    if (!areas.empty()) read_fence_ = xcb_get_input_focus(connection_);
     xcb_flush(connection_);
 }
 
-void FramePresenter::put_in_bands(std::span<const std::uint32_t> pixels, std::uint32_t width, std::uint32_t height) {
+void FramePresenter::put_in_bands(std::span<const std::uint32_t> pixels, std::uint32_t width,
+                                  const raster::PixelArea& area) {
+    if (area.empty()) return;
+    const std::uint64_t area_width = area.x1 - area.x0;
+    const bool whole_rows = area_width == width;
     const std::size_t largest_request = std::size_t{xcb_get_maximum_request_length(connection_)} * 4;
-    const std::size_t row_bytes = std::size_t{width} * 4;
-    const std::size_t rows_per_band =
-        std::max<std::size_t>(1, (largest_request - kPutImageHeaderBytes) / row_bytes);
-    for (std::uint32_t top = 0; top < height;) {
-        const auto rows = static_cast<std::uint32_t>(std::min<std::size_t>(rows_per_band, height - top));
-        const auto* band = reinterpret_cast<const std::uint8_t*>(pixels.data() + std::size_t{top} * width);
-        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(width),
-                      static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, kDepth,
-                      static_cast<std::uint32_t>(row_bytes * rows), band);
+    const std::size_t row_bytes = area_width * 4;
+    const std::size_t rows_per_band = std::max<std::size_t>(1, (largest_request - kPutImageHeaderBytes) / row_bytes);
+    for (std::uint64_t top = area.y0; top < area.y1;) {
+        const std::size_t rows = std::min<std::size_t>(rows_per_band, area.y1 - top);
+        const std::uint32_t* band = pixels.data() + top * width + area.x0;
+        if (!whole_rows) {
+            band_.resize(rows * area_width);
+            for (std::size_t r = 0; r < rows; ++r) {
+                std::memcpy(band_.data() + r * area_width, band + r * width, row_bytes);
+            }
+            band = band_.data();
+        }
+        xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, static_cast<std::uint16_t>(area_width),
+                      static_cast<std::uint16_t>(rows), static_cast<std::int16_t>(area.x0),
+                      static_cast<std::int16_t>(top), 0, kDepth, static_cast<std::uint32_t>(row_bytes * rows),
+                      reinterpret_cast<const std::uint8_t*>(band));
         top += rows;
     }
 }

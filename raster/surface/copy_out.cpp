@@ -5,6 +5,7 @@
 #include "raster/base/raster_assert.h"
 #include "raster/color/blend_row.h"
 #include "raster/renderer/fan_out.h"
+#include "raster/surface/changed_areas.h"
 
 namespace veltrane::raster {
 
@@ -41,6 +42,28 @@ void copy_dirty_tiles(const RasterRenderer& renderer, SurfaceBuffer& target) {
         }
     };
     fan_out(band_count, copy_band);
+}
+
+void copy_changed_areas(const RasterRenderer& renderer, SurfaceBuffer& target, std::vector<PixelArea>& changed) {
+    if (renderer.size_changed) {
+        copy_dirty_tiles(renderer, target);
+        changed.assign(1, {0, 0, target.width(), target.height()});
+        return;
+    }
+    const SurfaceBuffer& canvas = renderer.canvas;
+    VELTRANE_RASTER_ASSERT(canvas.width() == target.width());
+    VELTRANE_RASTER_ASSERT(canvas.pixel_count() == target.pixel_count());
+    const std::size_t first = changed.size();
+    append_changed_areas(renderer.tiles, changed);
+    // The areas of one frame never overlap: one job each.
+    const std::span<const PixelArea> areas = std::span(changed).subspan(first);
+    auto copy_area = [&](std::size_t i) {
+        const PixelArea& area = areas[i];
+        for (std::uint64_t y = area.y0; y < area.y1; ++y) {
+            blend_row(renderer.simd_level, canvas.row(y, area.x0, area.x1), target.row(y, area.x0, area.x1));
+        }
+    };
+    fan_out(areas.size(), copy_area);
 }
 
 }  // namespace veltrane::raster

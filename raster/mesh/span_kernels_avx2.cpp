@@ -93,7 +93,7 @@ VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count,
 // inline.
 template <EdgePrecision precision>
 VELTRANE_TARGET_AVX2 void fill_texel_gouraud_avx2(SurfaceBuffer& target, const TriangleRecord& record, bool store) {
-    const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
+    const std::optional<EdgeSetup> setup = setup_fixed_triangle<precision>(record.corners, record.clip_px);
     if (!setup) return;
     const std::array<AttributePlane, 1> planes{setup_planes(setup->edges.functions, record.vertex_colours_f, setup->r)};
     const __m128 step = _mm_loadu_ps(planes[0].x_step.data());

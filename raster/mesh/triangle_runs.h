@@ -18,7 +18,7 @@ namespace veltrane::raster::detail {
 template <EdgePrecision precision, std::size_t plane_count, typename Run>
 void fill_runs(SurfaceBuffer& target, const TriangleRecord& record,
                const std::array<const std::array<Lanes, 3>*, plane_count>& attributes, Run&& run) {
-    const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
+    const std::optional<EdgeSetup> setup = setup_fixed_triangle<precision>(record.corners, record.clip_px);
     if (!setup) return;
     std::array<AttributePlane, plane_count> planes;
     for (std::size_t p = 0; p < plane_count; ++p) {

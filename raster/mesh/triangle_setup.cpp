@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include <emmintrin.h>
@@ -97,40 +96,6 @@ std::optional<float> reciprocal_of_twice_area(const std::array<FixedPoint, 3>& v
 // up in plain 64-bit arithmetic with no overflow checks, and gets the same numbers as the checked path.
 constexpr double small_coordinate_limit = 268435456.0;  // 2^28
 
-enum class Reach : std::uint8_t { Small, Large, Invalid };
-
-// The vertices in fixed point: each coordinate widened to f64, times the pixel size, truncated towards
-// zero. Invalid when one is not finite or beyond 2^52 units.
-Reach to_fixed(const std::array<Vec2, 3>& positions, std::int64_t pixel_size, std::array<FixedPoint, 3>& vertices) {
-    // First all six at once in f32: times a power of two the product is exact short of overflow, which
-    // fails the limit, so it equals the f64 one, and within the small limit it truncates to 32 bits.
-    // Comparisons with NaN are false, so a NaN or an infinity fails every limit.
-    static_assert(sizeof(positions) == 6 * sizeof(float));
-    std::array<float, 8> coordinates{};
-    std::memcpy(coordinates.data(), positions.data(), sizeof(positions));
-    const __m128 scale = _mm_set1_ps(static_cast<float>(pixel_size));
-    const __m128 low = _mm_mul_ps(_mm_loadu_ps(coordinates.data()), scale);
-    const __m128 high = _mm_mul_ps(_mm_loadu_ps(coordinates.data() + 4), scale);
-    const __m128 magnitude_bits = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
-    const __m128 small_limit = _mm_set1_ps(static_cast<float>(small_coordinate_limit));
-    const __m128 within = _mm_and_ps(_mm_cmple_ps(_mm_and_ps(low, magnitude_bits), small_limit),
-                                     _mm_cmple_ps(_mm_and_ps(high, magnitude_bits), small_limit));
-    if (_mm_movemask_ps(within) == 0xf) {
-        std::array<std::int32_t, 8> fixed;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(fixed.data()), _mm_cvttps_epi32(low));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(fixed.data() + 4), _mm_cvttps_epi32(high));
-        for (int k = 0; k < 3; ++k) vertices[k] = {fixed[2 * k], fixed[2 * k + 1]};
-        return Reach::Small;
-    }
-    for (int k = 0; k < 3; ++k) {
-        const double x = static_cast<double>(positions[k].x) * static_cast<double>(pixel_size);
-        const double y = static_cast<double>(positions[k].y) * static_cast<double>(pixel_size);
-        if (!(std::fabs(x) <= max_fixed_magnitude && std::fabs(y) <= max_fixed_magnitude)) return Reach::Invalid;
-        vertices[k] = {static_cast<std::int64_t>(x), static_cast<std::int64_t>(y)};
-    }
-    return Reach::Large;
-}
-
 // The edges of a triangle whose coordinates are within the small limit, as setup_edges finds them.
 TriangleEdges small_triangle_edges(const std::array<FixedPoint, 3>& vertices, std::int64_t px, std::int64_t py,
                                    std::int64_t pixel_size) {
@@ -163,15 +128,43 @@ std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertic
 }
 
 template <EdgePrecision precision>
+FixedVertex to_fixed(Vec2 position) {
+    constexpr auto pixel_size = static_cast<float>(std::int64_t{1} << subpixel_bits(precision));
+    // Times a power of two the f32 product is exact short of overflow, which fails the limit, so within the
+    // small limit it is the f64 product and truncates to 32 bits. Comparisons with NaN are false, so a NaN
+    // or an infinity fails every limit.
+    const float x = position.x * pixel_size;
+    const float y = position.y * pixel_size;
+    constexpr auto small_limit = static_cast<float>(small_coordinate_limit);
+    if (std::fabs(x) <= small_limit && std::fabs(y) <= small_limit) {
+        return {{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)}, Reach::Small};
+    }
+    const double wide_x = static_cast<double>(position.x) * static_cast<double>(pixel_size);
+    const double wide_y = static_cast<double>(position.y) * static_cast<double>(pixel_size);
+    if (!(std::fabs(wide_x) <= max_fixed_magnitude && std::fabs(wide_y) <= max_fixed_magnitude)) return {};
+    return {{static_cast<std::int64_t>(wide_x), static_cast<std::int64_t>(wide_y)}, Reach::Large};
+}
+
+template <EdgePrecision precision>
 std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, const PixelRect& clip) {
+    return setup_fixed_triangle<precision>(std::array<FixedVertex, 3>{to_fixed<precision>(positions[0]),
+                                                                to_fixed<precision>(positions[1]),
+                                                                to_fixed<precision>(positions[2])},
+                                     clip);
+}
+
+template <EdgePrecision precision>
+std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& fixed, const PixelRect& clip) {
     constexpr int shift = subpixel_bits(precision);
     constexpr std::int64_t pixel_size = std::int64_t{1} << shift;
     constexpr std::int64_t half_pixel = pixel_size / 2;
 
-    std::array<FixedPoint, 3> vertices;
-    const Reach reach = to_fixed(positions, pixel_size, vertices);
-    if (reach == Reach::Invalid) return std::nullopt;
-    const bool small = reach == Reach::Small;
+    for (const FixedVertex& vertex : fixed) {
+        if (vertex.reach == Reach::Invalid) return std::nullopt;
+    }
+    const bool small = fixed[0].reach == Reach::Small && fixed[1].reach == Reach::Small &&
+                       fixed[2].reach == Reach::Small;
+    const std::array<FixedPoint, 3> vertices{fixed[0].point, fixed[1].point, fixed[2].point};
     // Each coordinate is at most 2^52, so the area's products stay far inside 128 bits.
     const std::optional<float> r =
         small ? reciprocal_of_twice_area<std::int64_t>(vertices) : reciprocal_of_twice_area<Wide>(vertices);
@@ -194,6 +187,12 @@ std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, co
     return EdgeSetup{xs, ys, xe, ye, *r, *edges};
 }
 
+template FixedVertex to_fixed<EdgePrecision::Fine>(Vec2);
+template FixedVertex to_fixed<EdgePrecision::Coarse>(Vec2);
+template std::optional<EdgeSetup> setup_fixed_triangle<EdgePrecision::Fine>(const std::array<FixedVertex, 3>&,
+                                                                            const PixelRect&);
+template std::optional<EdgeSetup> setup_fixed_triangle<EdgePrecision::Coarse>(const std::array<FixedVertex, 3>&,
+                                                                              const PixelRect&);
 template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&, const PixelRect&);
 template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&, const PixelRect&);
 

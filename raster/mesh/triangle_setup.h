@@ -66,16 +66,42 @@ struct AttributePlane {
     Lanes y_step{};
 };
 
+// How far a vertex reaches in fixed point: Small within ±2^28 units on both axes, which lets a triangle of
+// three such vertices be set up in plain 64-bit arithmetic; Invalid when a coordinate is not finite or
+// beyond 2^52 units.
+enum class Reach : std::uint8_t { Small, Large, Invalid };
+
+struct FixedVertex {
+    FixedPoint point;  // each coordinate times the pixel size, truncated towards zero
+    Reach reach = Reach::Invalid;
+};
+
+// A position in target pixels in fixed point. A mesh converts each of its vertices once, however many
+// triangles share it.
+template <EdgePrecision precision>
+FixedVertex to_fixed(Vec2 position);
+
+extern template FixedVertex to_fixed<EdgePrecision::Fine>(Vec2);
+extern template FixedVertex to_fixed<EdgePrecision::Coarse>(Vec2);
+
 // Positions are in target pixels with any offset already applied. Absent when the triangle draws nothing:
 // a non-finite coordinate or one beyond 2^52 fixed-point units, the other orientation or an area below one
 // fixed-point unit squared, an empty box within the clip, or an edge outside the signed 64-bit range.
 template <EdgePrecision precision>
 std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, const PixelRect& clip);
 
+// The same from vertices already in fixed point at this precision.
+template <EdgePrecision precision>
+std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& vertices, const PixelRect& clip);
+
 extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&,
                                                                              const PixelRect&);
 extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&,
                                                                                const PixelRect&);
+extern template std::optional<EdgeSetup> setup_fixed_triangle<EdgePrecision::Fine>(const std::array<FixedVertex, 3>&,
+                                                                                   const PixelRect&);
+extern template std::optional<EdgeSetup> setup_fixed_triangle<EdgePrecision::Coarse>(
+    const std::array<FixedVertex, 3>&, const PixelRect&);
 
 // The edges of the fixed-point triangle, with values at the fixed-point centre (px, py) of the box's first
 // pixel, for a box of width × height pixels of pixel_size units each. Absent when a step, the value, or the

@@ -1,0 +1,88 @@
+#pragma once
+// The vertices of one mesh as its triangles read them: offset, colour lanes and fixed-point position worked
+// out once per vertex rather than once per triangle. In a strip each vertex serves up to six triangles, all
+// close together in the index list, so a window of consecutive vertices, converted together and moved on
+// as the triangles move on, holds nearly every vertex a triangle asks for. A triangle that reaches outside
+// any window (a fan's centre far from its rim) has its vertices converted on their own. The window lives on
+// the caller's stack and allocates nothing.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "raster/base/raster_assert.h"
+#include "raster/mesh/rect_pair.h"
+#include "raster/mesh/span_pixels.h"
+#include "raster/mesh/triangle_setup.h"
+#include "raster/renderer/prepared_mesh.h"
+
+namespace veltrane::raster {
+
+struct MeshVertex {
+    RectVertex vertex;  // position with the offset added, texture coordinate, colour
+    Lanes colour_f{};   // the colour's bytes / 255
+    FixedVertex fixed;  // the position in fixed point
+    bool finite = false;
+};
+
+template <EdgePrecision precision>
+class VertexWindow {
+  public:
+    VertexWindow(const PreparedMesh& mesh, Vec2 offset) : mesh_(mesh), offset_(offset) {}
+
+    // The three vertices of the triangle at index position first. The window moves to take them when they
+    // lie close enough together, which makes earlier answers stale; the answer holds until the next call.
+    std::array<const MeshVertex*, 3> triangle(std::size_t first) { return fetch(first, true); }
+
+    // The same for a second triangle while the first one's answer must stay valid: the window stays put.
+    std::array<const MeshVertex*, 3> neighbour(std::size_t first) { return fetch(first, false); }
+
+  private:
+    static constexpr std::size_t window_size = 128;
+
+    std::array<const MeshVertex*, 3> fetch(std::size_t first, bool may_move) {
+        std::array<std::uint32_t, 3> indices;
+        for (std::size_t k = 0; k < 3; ++k) {
+            indices[k] = mesh_.indices[first + k];
+            VELTRANE_RASTER_INDEX_CHECK(indices[k] < mesh_.vertices.size());
+        }
+        const auto [lowest, highest] = std::minmax({indices[0], indices[1], indices[2]});
+        if (lowest < begin_ || highest >= end_) {
+            if (!may_move || highest - lowest >= window_size) return convert_alone(indices, may_move);
+            move_to(lowest);
+        }
+        return {&window_[indices[0] - begin_], &window_[indices[1] - begin_], &window_[indices[2] - begin_]};
+    }
+
+    void move_to(std::uint32_t first) {
+        begin_ = first;
+        end_ = static_cast<std::uint32_t>(
+            std::min<std::size_t>(mesh_.vertices.size(), std::size_t{first} + window_size));
+        for (std::uint32_t i = begin_; i < end_; ++i) convert(mesh_.vertices[i], window_[i - begin_]);
+    }
+
+    std::array<const MeshVertex*, 3> convert_alone(const std::array<std::uint32_t, 3>& indices, bool first_slots) {
+        MeshVertex* out = first_slots ? alone_.data() : alone_.data() + 3;
+        for (std::size_t k = 0; k < 3; ++k) convert(mesh_.vertices[indices[k]], out[k]);
+        return {&out[0], &out[1], &out[2]};
+    }
+
+    void convert(const Vertex& v, MeshVertex& out) const {
+        const Vec2 pos{v.pos.x + offset_.x, v.pos.y + offset_.y};
+        out.vertex = {pos, v.uv, pixel_from_rgba(v.color)};
+        out.colour_f = unit_lanes(out.vertex.colour);
+        out.fixed = to_fixed<precision>(pos);
+        out.finite = std::isfinite(pos.x) && std::isfinite(pos.y);
+    }
+
+    const PreparedMesh& mesh_;
+    Vec2 offset_;
+    std::uint32_t begin_ = 0;  // the window holds the vertices from begin_ to end_ - 1
+    std::uint32_t end_ = 0;
+    std::array<MeshVertex, window_size> window_;
+    std::array<MeshVertex, 6> alone_;  // a triangle's and its neighbour's vertices converted on their own
+};
+
+}  // namespace veltrane::raster

@@ -3,6 +3,7 @@
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
+#include "raster/mesh/fixed_triangle_setup.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/span_kernels.h"
 #include "raster/mesh/span_vectors.h"

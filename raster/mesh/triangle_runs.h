@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "raster/mesh/fixed_triangle_setup.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/triangle_record.h"
 #include "raster/surface/surface_buffer.h"

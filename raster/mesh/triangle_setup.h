@@ -90,7 +90,7 @@ extern template FixedVertex to_fixed<EdgePrecision::Coarse>(Vec2);
 template <EdgePrecision precision>
 std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, const PixelRect& clip);
 
-// The same from vertices already in fixed point at this precision.
+// The same from vertices already in fixed point at this precision; inline, in fixed_triangle_setup.h.
 template <EdgePrecision precision>
 std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& vertices, const PixelRect& clip);
 
@@ -98,10 +98,6 @@ extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(con
                                                                              const PixelRect&);
 extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Coarse>(const std::array<Vec2, 3>&,
                                                                                const PixelRect&);
-extern template std::optional<EdgeSetup> setup_fixed_triangle<EdgePrecision::Fine>(const std::array<FixedVertex, 3>&,
-                                                                                   const PixelRect&);
-extern template std::optional<EdgeSetup> setup_fixed_triangle<EdgePrecision::Coarse>(
-    const std::array<FixedVertex, 3>&, const PixelRect&);
 
 // The edges of the fixed-point triangle, with values at the fixed-point centre (px, py) of the box's first
 // pixel, for a box of width × height pixels of pixel_size units each. Absent when a step, the value, or the

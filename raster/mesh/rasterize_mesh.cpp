@@ -70,13 +70,16 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
     std::size_t i = 0;
     while (i < count) {
         const std::array<const MeshVertex*, 3> vertices = window.triangle(i);
-        if (!record_triangle(record, vertices)) {
+        const Pixel colour = vertices[0]->vertex.colour;
+        const bool one_colour = vertices[1]->vertex.colour == colour && vertices[2]->vertex.colour == colour;
+        // Colour 0 on every vertex, as on the outer edge of a feathered outline: every filler's source is 0
+        // (a texel times 0), and the fill blends, since storing needs alpha 255; 0 over a pixel leaves it as
+        // it was.
+        if ((one_colour && colour == 0) || !record_triangle(record, vertices)) {
             i += 3;
             continue;
         }
         const bool uniform = uniform_coordinates(record.uvs);
-        const Pixel colour = vertices[0]->vertex.colour;
-        const bool one_colour = vertices[1]->vertex.colour == colour && vertices[2]->vertex.colour == colour;
         if (uniform) {
             record.texel = sample_texture(texture, record.uvs[0].x, record.uvs[0].y);
             record.texel_f = unit_lanes(record.texel);

@@ -168,6 +168,8 @@ TEST(RasterizeMesh, StoresAndBlends) {
          {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
          1e-6f,
          pixel_from_bytes(255, 50, 0, 255)},
+        {"colour 0 on every vertex changes nothing", testing::white_id, {{}, {}, {}}, 0, over},
+        {"colour 0 with varying coordinates changes nothing", testing::image_id, {{}, {}, {}}, 1e-6f, over},
     };
     for (const auto& c : cases) {
         MeshBuilder mesh(c.texture);

@@ -3,6 +3,7 @@
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
+#include "raster/mesh/box_rows.h"
 #include "raster/mesh/fixed_triangle_setup.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/span_kernels.h"
@@ -107,13 +108,12 @@ VELTRANE_TARGET_AVX2 void fill_texel_gouraud_avx2(SurfaceBuffer& target, const T
     // as the compiler knows.
     const __m256i texel_words = texel_words_avx2(record.texel);
     const bool white = record.texel == white_texel;
+    const BoxRows rows(target, *setup);
     RowWalk<1> walk(*setup, planes);
     for (std::span<const Span> batch = walk.next_batch(); !batch.empty(); batch = walk.next_batch()) {
         for (const Span& run : batch) {
             if (run.first < run.end) {
-                const std::span<Pixel> pixels =
-                    target.row(static_cast<std::uint64_t>(walk.y()), static_cast<std::uint64_t>(setup->xs + run.first),
-                               static_cast<std::uint64_t>(setup->xs + run.end));
+                const std::span<Pixel> pixels = rows.run(walk.y(), run);
                 shade_texel_span_avx2(pixels.data(), pixels.size(), _mm_loadu_ps(walk.starts(run)[0].data()), step,
                                       texel_words, white, store);
             }

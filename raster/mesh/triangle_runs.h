@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 
+#include "raster/mesh/box_rows.h"
 #include "raster/mesh/fixed_triangle_setup.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/triangle_record.h"
@@ -25,10 +26,9 @@ void fill_runs(SurfaceBuffer& target, const TriangleRecord& record,
     for (std::size_t p = 0; p < plane_count; ++p) {
         planes[p] = setup_planes(setup->edges.functions, *attributes[p], setup->r);
     }
+    const BoxRows rows(target, *setup);
     walk_rows(*setup, planes, [&](std::int64_t y, std::int64_t x_begin, std::int64_t x_end, const auto& starts) {
-        const std::span<Pixel> pixels = target.row(static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(x_begin),
-                                                   static_cast<std::uint64_t>(x_end));
-        run(pixels, starts, planes);
+        run(rows.run(y, {x_begin - setup->xs, x_end - setup->xs}), starts, planes);
     });
 }
 

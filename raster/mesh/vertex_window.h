@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "raster/base/raster_assert.h"
 #include "raster/mesh/rect_pair.h"
@@ -53,36 +54,44 @@ class VertexWindow {
             if (!may_move || highest - lowest >= window_size) return convert_alone(indices, may_move);
             move_to(lowest);
         }
-        return {&window_[indices[0] - begin_], &window_[indices[1] - begin_], &window_[indices[2] - begin_]};
+        return {&window_[indices[0] - begin_].vertex, &window_[indices[1] - begin_].vertex,
+                &window_[indices[2] - begin_].vertex};
     }
 
     void move_to(std::uint32_t first) {
         begin_ = first;
         end_ = static_cast<std::uint32_t>(
             std::min<std::size_t>(mesh_.vertices.size(), std::size_t{first} + window_size));
-        for (std::uint32_t i = begin_; i < end_; ++i) convert(mesh_.vertices[i], window_[i - begin_]);
+        for (std::uint32_t i = begin_; i < end_; ++i) std::construct_at(&window_[i - begin_].vertex, convert(i));
     }
 
     std::array<const MeshVertex*, 3> convert_alone(const std::array<std::uint32_t, 3>& indices, bool first_slots) {
-        MeshVertex* out = first_slots ? alone_.data() : alone_.data() + 3;
-        for (std::size_t k = 0; k < 3; ++k) convert(mesh_.vertices[indices[k]], out[k]);
-        return {&out[0], &out[1], &out[2]};
+        Slot* out = first_slots ? alone_.data() : alone_.data() + 3;
+        for (std::size_t k = 0; k < 3; ++k) std::construct_at(&out[k].vertex, convert(indices[k]));
+        return {&out[0].vertex, &out[1].vertex, &out[2].vertex};
     }
 
-    void convert(const Vertex& v, MeshVertex& out) const {
+    MeshVertex convert(std::uint32_t index) const {
+        const Vertex& v = mesh_.vertices[index];
         const Vec2 pos{v.pos.x + offset_.x, v.pos.y + offset_.y};
-        out.vertex = {pos, v.uv, pixel_from_rgba(v.color)};
-        out.colour_f = unit_lanes(out.vertex.colour);
-        out.fixed = to_fixed<precision>(pos);
-        out.finite = std::isfinite(pos.x) && std::isfinite(pos.y);
+        const Pixel colour = pixel_from_rgba(v.color);
+        return {{pos, v.uv, colour}, unit_lanes(colour), to_fixed<precision>(pos),
+                std::isfinite(pos.x) && std::isfinite(pos.y)};
     }
+
+    // A vertex's room, left uninitialised: a mesh of a few vertices should not pay for clearing the whole
+    // window. Each is written before it is read.
+    union Slot {
+        Slot() {}
+        MeshVertex vertex;
+    };
 
     const PreparedMesh& mesh_;
     Vec2 offset_;
     std::uint32_t begin_ = 0;  // the window holds the vertices from begin_ to end_ - 1
     std::uint32_t end_ = 0;
-    std::array<MeshVertex, window_size> window_;
-    std::array<MeshVertex, 6> alone_;  // a triangle's and its neighbour's vertices converted on their own
+    std::array<Slot, window_size> window_;
+    std::array<Slot, 6> alone_;  // a triangle's and its neighbour's vertices converted on their own
 };
 
 }  // namespace veltrane::raster

@@ -52,7 +52,11 @@ class VertexWindow {
         const auto [lowest, highest] = std::minmax({indices[0], indices[1], indices[2]});
         if (lowest < begin_ || highest >= end_) {
             if (!may_move || highest - lowest >= window_size) return convert_alone(indices, may_move);
-            move_to(lowest);
+            // Moving on, the window starts at the triangle's lowest vertex; moving back, it ends at its highest,
+            // so that a mesh whose indices fall converts each vertex about once too.
+            const std::uint32_t ending_at_highest =
+                highest + std::size_t{1} >= window_size ? static_cast<std::uint32_t>(highest + 1 - window_size) : 0;
+            move_to(lowest < begin_ ? ending_at_highest : lowest);
         }
         return {&window_[indices[0] - begin_].vertex, &window_[indices[1] - begin_].vertex,
                 &window_[indices[2] - begin_].vertex};

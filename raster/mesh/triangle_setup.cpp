@@ -1,12 +1,12 @@
 #include "raster/mesh/triangle_setup.h"
 
-#include "raster/mesh/fixed_triangle_setup.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include <emmintrin.h>
+
+#include "raster/mesh/fixed_triangle_setup.h"
 
 namespace veltrane::raster {
 namespace {

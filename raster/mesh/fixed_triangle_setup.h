@@ -65,8 +65,10 @@ inline TriangleEdges small_triangle_edges(const std::array<FixedPoint, 3>& verti
 
 }  // namespace detail
 
+// Always inline: a filler compiled for another instruction level would otherwise call it, and hand the
+// set-up back through memory, for every triangle.
 template <EdgePrecision precision>
-inline std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& fixed,
+[[gnu::always_inline]] inline std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& fixed,
                                                      const PixelRect& clip) {
     constexpr int shift = subpixel_bits(precision);
     constexpr std::int64_t pixel_size = std::int64_t{1} << shift;

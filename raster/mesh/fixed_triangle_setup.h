@@ -69,7 +69,7 @@ inline TriangleEdges small_triangle_edges(const std::array<FixedPoint, 3>& verti
 // set-up back through memory, for every triangle.
 template <EdgePrecision precision>
 [[gnu::always_inline]] inline std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& fixed,
-                                                     const PixelRect& clip) {
+                                                                           const PixelRect& clip) {
     constexpr int shift = subpixel_bits(precision);
     constexpr std::int64_t pixel_size = std::int64_t{1} << shift;
     constexpr std::int64_t half_pixel = pixel_size / 2;

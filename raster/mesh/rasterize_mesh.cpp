@@ -1,6 +1,7 @@
 #include "raster/mesh/rasterize_mesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -55,6 +56,32 @@ bool record_triangle(TriangleRecord& record, const std::array<const MeshVertex*,
     return true;
 }
 
+// The texel at a texture coordinate, sampled again only when the coordinate changes: the triangles of a
+// mesh drawn in one colour per vertex all sample the one white texel at the same place. The coordinate is
+// compared bit for bit, so a NaN or a negative zero is sampled as it comes.
+class LastTexel {
+  public:
+    Pixel at(const CachedTexture& texture, Vec2 uv) {
+        const auto key = std::bit_cast<std::uint64_t>(uv);
+        if (!sampled_ || key != key_) {
+            texel_ = sample_texture(texture, uv.x, uv.y);
+            lanes_ = unit_lanes(texel_);
+            key_ = key;
+            sampled_ = true;
+        }
+        return texel_;
+    }
+
+    // The bytes of the last texel / 255.
+    const Lanes& lanes() const { return lanes_; }
+
+  private:
+    bool sampled_ = false;
+    std::uint64_t key_ = 0;
+    Pixel texel_ = 0;
+    Lanes lanes_{};
+};
+
 bool uniform_coordinates(const std::array<Vec2, 3>& uv) {
     return uv[1].x == uv[0].x && uv[1].y == uv[0].y && uv[2].x == uv[0].x && uv[2].y == uv[0].y;
 }
@@ -65,6 +92,7 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
     const std::size_t count = mesh.indices.size();
     VELTRANE_RASTER_INDEX_CHECK(count % 3 == 0);
     VertexWindow<precision> window(mesh, offset);
+    LastTexel texel;
     TriangleRecord record;
     record.clip_px = clip;
     std::size_t i = 0;
@@ -81,8 +109,8 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
         }
         const bool uniform = uniform_coordinates(record.uvs);
         if (uniform) {
-            record.texel = sample_texture(texture, record.uvs[0].x, record.uvs[0].y);
-            record.texel_f = unit_lanes(record.texel);
+            record.texel = texel.at(texture, record.uvs[0]);
+            record.texel_f = texel.lanes();
         }
         if (!one_colour) {
             if (!uniform) {

@@ -54,19 +54,17 @@ class VertexWindow {
             if (!may_move || highest - lowest >= window_size) return convert_alone(indices, may_move);
             // Moving on, the window starts at the triangle's lowest vertex; moving back, it ends at its highest,
             // so that a mesh whose indices fall converts each vertex about once too.
-            const std::uint32_t ending_at_highest =
-                highest + std::size_t{1} >= window_size ? static_cast<std::uint32_t>(highest + 1 - window_size) : 0;
-            move_to(lowest < begin_ ? ending_at_highest : lowest);
+            const std::size_t end = std::size_t{highest} + 1;
+            move_to(lowest < begin_ ? (end >= window_size ? end - window_size : 0) : lowest);
         }
         return {&window_[indices[0] - begin_].vertex, &window_[indices[1] - begin_].vertex,
                 &window_[indices[2] - begin_].vertex};
     }
 
-    void move_to(std::uint32_t first) {
+    void move_to(std::size_t first) {
         begin_ = first;
-        end_ = static_cast<std::uint32_t>(
-            std::min<std::size_t>(mesh_.vertices.size(), std::size_t{first} + window_size));
-        for (std::uint32_t i = begin_; i < end_; ++i) std::construct_at(&window_[i - begin_].vertex, convert(i));
+        end_ = std::min(mesh_.vertices.size(), first + window_size);
+        for (std::size_t i = begin_; i < end_; ++i) std::construct_at(&window_[i - begin_].vertex, convert(i));
     }
 
     std::array<const MeshVertex*, 3> convert_alone(const std::array<std::uint32_t, 3>& indices, bool first_slots) {
@@ -75,7 +73,7 @@ class VertexWindow {
         return {&out[0].vertex, &out[1].vertex, &out[2].vertex};
     }
 
-    MeshVertex convert(std::uint32_t index) const {
+    MeshVertex convert(std::size_t index) const {
         const Vertex& v = mesh_.vertices[index];
         const Vec2 pos{v.pos.x + offset_.x, v.pos.y + offset_.y};
         const Pixel colour = pixel_from_rgba(v.color);
@@ -92,8 +90,8 @@ class VertexWindow {
 
     const PreparedMesh& mesh_;
     Vec2 offset_;
-    std::uint32_t begin_ = 0;  // the window holds the vertices from begin_ to end_ - 1
-    std::uint32_t end_ = 0;
+    std::size_t begin_ = 0;  // the window holds the vertices from begin_ to end_ - 1
+    std::size_t end_ = 0;
     std::array<Slot, window_size> window_;
     std::array<Slot, 6> alone_;  // a triangle's and its neighbour's vertices converted on their own
 };

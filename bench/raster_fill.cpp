@@ -1,7 +1,8 @@
 // The mesh rasteriser on typical interface shapes at each instruction level: a 300 × 40 rounded button
 // with a feathered edge, a full-width panel (opaque and translucent), a run of 12-pixel glyphs, an image at
-// 1:1, a gradient and the thin translucent strips of a twelve-row waterfall (the live analysis view). Each level is timed against the baseline level in the same run: ratio_to_level0
-// above 1 means faster than the baseline.
+// 1:1, a gradient, the thin translucent strips of a twelve-row waterfall and a spectrum's feathered outline
+// of 1,200 points (the live analysis view: long strips of small vertex-coloured triangles). Each level is
+// timed against the baseline level in the same run: ratio_to_level0 above 1 means faster than the baseline.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using namespace veltrane::raster;
 
-enum Shape { button, panel, translucent_panel, glyphs, image, gradient_mesh, waterfall };
+enum Shape { button, panel, translucent_panel, glyphs, image, gradient_mesh, waterfall, spectrum };
 
 struct Scene {
     PreparedMesh mesh;
@@ -68,6 +69,10 @@ Scene scene(Shape shape) {
             s.width = 584, s.height = 310;
             testing::ribbons(mesh, 584.0f, 310.0f, 12);
             break;
+        case spectrum:
+            s.width = 1180, s.height = 280;
+            testing::feathered_line(mesh, 1180.0f, 280.0f, 1200);
+            break;
     }
     s.mesh = mesh.mesh;
     return s;
@@ -116,7 +121,7 @@ void BM_Fill(benchmark::State& state) {
 
 void shape_arguments(benchmark::internal::Benchmark* benchmark) {
     benchmark->ArgNames({"level", "shape"});
-    for (int shape : {button, panel, translucent_panel, glyphs, image, gradient_mesh, waterfall}) {
+    for (int shape : {button, panel, translucent_panel, glyphs, image, gradient_mesh, waterfall, spectrum}) {
         for (int level : {0, 1, 2}) benchmark->Args({level, shape});
     }
 }

@@ -1,6 +1,7 @@
 #include "raster/mesh/rasterize_mesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "base/numbers.h"
@@ -10,14 +11,10 @@
 #include "raster/mesh/sample_texture.h"
 #include "raster/mesh/span_fillers.h"
 #include "raster/mesh/span_pixels.h"
+#include "raster/mesh/vertex_window.h"
 
 namespace veltrane::raster {
 namespace {
-
-struct Offset {
-    float x = 0.0f;
-    float y = 0.0f;
-};
 
 // Whole pixels of the clip: trunc(min) and ceil(max), cut to the target.
 PixelRect clip_pixels(const ClipRect& clip, const SurfaceBuffer& target) {
@@ -29,34 +26,26 @@ PixelRect clip_pixels(const ClipRect& clip, const SurfaceBuffer& target) {
             cut(std::ceil(clip.max.x), target.width()), cut(std::ceil(clip.max.y), target.height())};
 }
 
-std::array<RectVertex, 3> triangle_vertices(const PreparedMesh& mesh, std::size_t first, Offset offset) {
-    std::array<RectVertex, 3> out;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const std::uint32_t index = mesh.indices[first + k];
-        VELTRANE_RASTER_INDEX_CHECK(index < mesh.vertices.size());
-        const Vertex& v = mesh.vertices[index];
-        out[k] = {{v.pos.x + offset.x, v.pos.y + offset.y}, v.uv, pixel_from_rgba(v.color)};
-    }
-    return out;
+std::array<RectVertex, 3> rect_vertices(const std::array<const MeshVertex*, 3>& vertices) {
+    return {vertices[0]->vertex, vertices[1]->vertex, vertices[2]->vertex};
 }
 
 // Makes record that of a triangle the driver draws; false when a coordinate is not finite or the box is
 // empty. One record serves a whole mesh, so no triangle clears a fresh one: the fields a triangle may leave
 // unset go back to zero here.
-bool record_triangle(TriangleRecord& record, const std::array<RectVertex, 3>& vertices) {
-    const Vec2 p0 = vertices[0].pos;
-    const Vec2 p1 = vertices[1].pos;
-    const Vec2 p2 = vertices[2].pos;
-    for (const Vec2 p : {p0, p1, p2}) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
-    }
+bool record_triangle(TriangleRecord& record, const std::array<const MeshVertex*, 3>& vertices) {
+    if (!vertices[0]->finite || !vertices[1]->finite || !vertices[2]->finite) return false;
+    const Vec2 p0 = vertices[0]->vertex.pos;
+    const Vec2 p1 = vertices[1]->vertex.pos;
+    const Vec2 p2 = vertices[2]->vertex.pos;
     const Bounds bounds{std::min({p0.x, p1.x, p2.x}), std::min({p0.y, p1.y, p2.y}), std::max({p0.x, p1.x, p2.x}),
                         std::max({p0.y, p1.y, p2.y})};
     if (bounds.max_x <= bounds.min_x || bounds.max_y <= bounds.min_y) return false;
     for (std::size_t k = 0; k < 3; ++k) {
-        record.positions[k] = vertices[k].pos;
-        record.uvs[k] = vertices[k].uv;
-        record.vertex_colours_f[k] = unit_lanes(vertices[k].colour);
+        record.positions[k] = vertices[k]->vertex.pos;
+        record.corners[k] = vertices[k]->fixed;
+        record.uvs[k] = vertices[k]->vertex.uv;
+        record.vertex_colours_f[k] = vertices[k]->colour_f;
     }
     record.bounds = bounds;
     record.texel_f = {};
@@ -67,35 +56,67 @@ bool record_triangle(TriangleRecord& record, const std::array<RectVertex, 3>& ve
     return true;
 }
 
+// The texel at a texture coordinate, sampled again only when the coordinate changes: the triangles of a
+// mesh drawn in one colour per vertex all sample the one white texel at the same place. The coordinate is
+// compared bit for bit, so a NaN or a negative zero is sampled as it comes.
+class LastTexel {
+  public:
+    Pixel at(const CachedTexture& texture, Vec2 uv) {
+        const auto key = std::bit_cast<std::uint64_t>(uv);
+        if (!sampled_ || key != key_) {
+            texel_ = sample_texture(texture, uv.x, uv.y);
+            lanes_ = unit_lanes(texel_);
+            key_ = key;
+            sampled_ = true;
+        }
+        return texel_;
+    }
+
+    // The bytes of the last texel / 255.
+    const Lanes& lanes() const { return lanes_; }
+
+  private:
+    bool sampled_ = false;
+    std::uint64_t key_ = 0;
+    Pixel texel_ = 0;
+    Lanes lanes_{};
+};
+
 bool uniform_coordinates(const std::array<Vec2, 3>& uv) {
     return uv[1].x == uv[0].x && uv[1].y == uv[0].y && uv[2].x == uv[0].x && uv[2].y == uv[0].y;
 }
 
 template <EdgePrecision precision, typename Ops>
 void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, const PixelRect& clip,
-                       const PreparedMesh& mesh, Offset offset) {
+                       const PreparedMesh& mesh, Vec2 offset) {
     const std::size_t count = mesh.indices.size();
     VELTRANE_RASTER_INDEX_CHECK(count % 3 == 0);
+    VertexWindow<precision> window(mesh, offset);
+    LastTexel texel;
     TriangleRecord record;
     record.clip_px = clip;
     std::size_t i = 0;
     while (i < count) {
-        const std::array<RectVertex, 3> vertices = triangle_vertices(mesh, i, offset);
-        if (!record_triangle(record, vertices)) {
+        const std::array<const MeshVertex*, 3> vertices = window.triangle(i);
+        const Pixel colour = vertices[0]->vertex.colour;
+        const bool one_colour = vertices[1]->vertex.colour == colour && vertices[2]->vertex.colour == colour;
+        // Colour 0 on every vertex, as on the outer edge of a feathered outline: every filler's source is 0
+        // (a texel times 0), and the fill blends, since storing needs alpha 255; 0 over a pixel leaves it as
+        // it was.
+        if ((one_colour && colour == 0) || !record_triangle(record, vertices)) {
             i += 3;
             continue;
         }
         const bool uniform = uniform_coordinates(record.uvs);
-        const bool one_colour = vertices[1].colour == vertices[0].colour && vertices[2].colour == vertices[0].colour;
         if (uniform) {
-            record.texel = sample_texture(texture, record.uvs[0].x, record.uvs[0].y);
-            record.texel_f = unit_lanes(record.texel);
+            record.texel = texel.at(texture, record.uvs[0]);
+            record.texel_f = texel.lanes();
         }
         if (!one_colour) {
             if (!uniform) {
                 fill_textured_gouraud<precision, Ops>(target, record, texture);
-            } else if (record.texel >> 24 == 255 && vertices[0].colour >> 24 == 255 &&
-                       vertices[1].colour >> 24 == 255 && vertices[2].colour >> 24 == 255) {
+            } else if (record.texel >> 24 == 255 && colour >> 24 == 255 && vertices[1]->vertex.colour >> 24 == 255 &&
+                       vertices[2]->vertex.colour >> 24 == 255) {
                 fill_texel_gouraud_opaque<precision, Ops>(target, record);
             } else {
                 fill_texel_gouraud_blended<precision, Ops>(target, record);
@@ -104,11 +125,12 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
             continue;
         }
 
-        record.flat_colour = vertices[0].colour;
+        record.flat_colour = colour;
         record.flat_colour_f = record.vertex_colours_f[0];
         if (uniform) record.product_colour = product_colour(record.texel_f, record.flat_colour_f);
         const bool opaque = record.product_colour >> 24 == 255;
-        if (i + 6 <= count && is_rect_pair(record.bounds, vertices, triangle_vertices(mesh, i + 3, offset))) {
+        if (i + 6 <= count && is_rect_pair(record.bounds, rect_vertices(vertices),
+                                           rect_vertices(window.neighbour(i + 3)))) {
             if (!uniform) {
                 fill_axis_aligned_rect<Ops>(target, texture, record);
             } else if (opaque) {
@@ -132,7 +154,7 @@ void rasterize_mesh_at(const CachedTexture& texture, SurfaceBuffer& target, cons
 
 template <EdgePrecision precision>
 void rasterize_mesh_at_level(SimdLevel level, const CachedTexture& texture, SurfaceBuffer& target,
-                             const PixelRect& clip, const PreparedMesh& mesh, Offset offset) {
+                             const PixelRect& clip, const PreparedMesh& mesh, Vec2 offset) {
     switch (level) {
         case SimdLevel::avx2:
             return rasterize_mesh_at<precision, SpanOps<SimdLevel::avx2>>(texture, target, clip, mesh, offset);
@@ -153,7 +175,7 @@ void rasterize_mesh(EdgePrecision precision, SimdLevel level, const TextureCache
     if (texture == nullptr) return;
     const PixelRect clip_px = clip_pixels(clip, target);
     if (clip_px.x1 <= clip_px.x0 || clip_px.y1 <= clip_px.y0) return;
-    const Offset offset{offset_x, offset_y};
+    const Vec2 offset{offset_x, offset_y};
     if (precision == EdgePrecision::Coarse) {
         rasterize_mesh_at_level<EdgePrecision::Coarse>(level, *texture, target, clip_px, mesh, offset);
     } else {

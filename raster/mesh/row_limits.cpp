@@ -46,6 +46,16 @@ OpenRows open_rows(const EdgeSetup& setup) {
 
 RowLimits::RowLimits(const EdgeSetup& setup, std::int64_t row)
     : length_(setup.xe - setup.xs), last_(setup.xe - setup.xs - 1) {
+    if (length_ <= 2) {
+        narrow_ = true;
+        for (int k = 0; k < 3; ++k) {
+            const EdgeFunction& edge = setup.edges.functions[k];
+            narrow_values_[k] = static_cast<std::uint64_t>(biased_value_at_row(setup, k, row));
+            narrow_x_steps_[k] = static_cast<std::uint64_t>(edge.x_step);
+            narrow_y_steps_[k] = static_cast<std::uint64_t>(edge.y_step);
+        }
+        return;
+    }
     for (int k = 0; k < 3; ++k) {
         const EdgeFunction& edge = setup.edges.functions[k];
         if (edge.x_step == 0) continue;
@@ -86,7 +96,24 @@ void RowLimits::next_runs_of(std::span<Span> runs) {
     std::copy_n(ends.begin(), end_count, ends_.begin());
 }
 
+void RowLimits::next_narrow_runs(std::span<Span> runs) {
+    // A pixel is covered when none of its three edge values is negative: when their bitwise or has no sign bit.
+    const auto covered = [](std::uint64_t e0, std::uint64_t e1, std::uint64_t e2) {
+        return static_cast<std::int64_t>(e0 | e1 | e2) >= 0;
+    };
+    std::array<std::uint64_t, 3> e = narrow_values_;
+    const std::array<std::uint64_t, 3>& across = narrow_x_steps_;
+    for (Span& run : runs) {
+        const bool first = covered(e[0], e[1], e[2]);
+        const bool second = length_ == 2 && covered(e[0] + across[0], e[1] + across[1], e[2] + across[2]);
+        run = {first ? 0 : 1, second ? 2 : first ? 1 : 0};  // {1, 0} when neither is covered
+        for (int k = 0; k < 3; ++k) e[k] += narrow_y_steps_[k];
+    }
+    narrow_values_ = e;
+}
+
 void RowLimits::next_runs(std::span<Span> runs) {
+    if (narrow_) return next_narrow_runs(runs);
     switch (start_count_ * 3 + end_count_) {
         case 0:
             return next_runs_of<0, 0>(runs);

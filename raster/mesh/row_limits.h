@@ -86,7 +86,9 @@ OpenRows open_rows(const EdgeSetup& setup);
 // The limits the other edges put on each row, row after row: a positive x step d bounds a row's start at
 // -floor(e / d), a negative one its end at floor(e / |d|) + 1. An edge along a column (no y step) sets the
 // same limit on every row, so only the others are stepped; the x steps of a triangle add up to zero and
-// at most one of them is 0, so at most two edges bound the start and at most two the end.
+// at most one of them is 0, so at most two edges bound the start and at most two the end. A box one or two
+// pixels wide, as a thin sliver of a strip has, tests its pixels' edge values instead: that costs less than
+// setting up any quotient, and gives the same runs.
 class RowLimits {
   public:
     // The limits at row index row (0 for the box's first row).
@@ -99,6 +101,7 @@ class RowLimits {
   private:
     template <std::size_t start_count, std::size_t end_count>
     void next_runs_of(std::span<Span> runs);
+    void next_narrow_runs(std::span<Span> runs);
 
     std::array<EdgeQuotient, 2> starts_;
     std::array<EdgeQuotient, 2> ends_;
@@ -107,6 +110,13 @@ class RowLimits {
     std::int64_t length_ = 0;         // the row length, at least 1
     std::int64_t lowest_start_ = 0;   // the lowest start quotient of the edges along a column, at most 0
     std::int64_t last_ = 0;           // length - 1, or the lowest end quotient of the edges along a column
+
+    // A box at most two pixels wide: each edge's value at the row's first pixel, bias included, and its steps,
+    // modulo 2^64 (the set-up keeps the true values of the box and of one row past it in the signed range).
+    bool narrow_ = false;
+    std::array<std::uint64_t, 3> narrow_values_{};
+    std::array<std::uint64_t, 3> narrow_x_steps_{};
+    std::array<std::uint64_t, 3> narrow_y_steps_{};
 };
 
 }  // namespace veltrane::raster

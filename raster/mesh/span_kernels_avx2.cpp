@@ -3,6 +3,8 @@
 
 #include "raster/color/blend_kernels.h"
 #include "raster/mesh/sampled_runs.h"
+#include "raster/mesh/box_rows.h"
+#include "raster/mesh/fixed_triangle_setup.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/span_kernels.h"
 #include "raster/mesh/span_vectors.h"
@@ -66,12 +68,16 @@ namespace {
     store_pixels(pixels, count, _mm_packus_epi16(_mm256_castsi256_si128(result), _mm256_extracti128_si256(result, 1)));
 }
 
+// The texel's four bytes as words, twice.
+[[gnu::always_inline]] VELTRANE_TARGET_AVX2 inline __m256i texel_words_avx2(Pixel texel) {
+    return _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
+}
+
 // A shaded run from colour c: four pixels per step, a last three as one step, a last one or two as a pair.
 [[gnu::always_inline]] VELTRANE_TARGET_AVX2 inline void shade_texel_span_avx2(Pixel* pixels, std::size_t count,
-                                                                              __m128 c, __m128 step, Pixel texel,
+                                                                              __m128 c, __m128 step,
+                                                                              __m256i texel_words, bool white,
                                                                               bool store) {
-    const __m256i texel_words = _mm256_cvtepu8_epi16(_mm_set1_epi32(static_cast<int>(texel)));
-    const bool white = texel == white_texel;
     std::size_t j = 0;
     for (; j + 4 <= count; j += 4) shade_texel_step_avx2(pixels + j, 4, c, step, texel_words, white, store);
     if (count - j == 3) {
@@ -85,7 +91,8 @@ namespace {
 
 VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count, const Lanes& colour,
                                                const Lanes& step, Pixel texel, bool store) {
-    shade_texel_span_avx2(pixels, count, _mm_loadu_ps(colour.data()), _mm_loadu_ps(step.data()), texel, store);
+    shade_texel_span_avx2(pixels, count, _mm_loadu_ps(colour.data()), _mm_loadu_ps(step.data()),
+                          texel_words_avx2(texel), texel == white_texel, store);
 }
 
 // Set-up, row walk and shading in one AVX2 body. GCC will not take AVX2 code inline into a callback of the
@@ -93,19 +100,22 @@ VELTRANE_TARGET_AVX2 void shade_texel_run_avx2(Pixel* pixels, std::size_t count,
 // inline.
 template <EdgePrecision precision>
 VELTRANE_TARGET_AVX2 void fill_texel_gouraud_avx2(SurfaceBuffer& target, const TriangleRecord& record, bool store) {
-    const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
+    const std::optional<EdgeSetup> setup = setup_fixed_triangle<precision>(record.corners, record.clip_px);
     if (!setup) return;
     const std::array<AttributePlane, 1> planes{setup_planes(setup->edges.functions, record.vertex_colours_f, setup->r)};
     const __m128 step = _mm_loadu_ps(planes[0].x_step.data());
+    // Held here rather than read from the record on every row: a pixel store might change the record, as far
+    // as the compiler knows.
+    const __m256i texel_words = texel_words_avx2(record.texel);
+    const bool white = record.texel == white_texel;
+    const BoxRows rows(target, *setup);
     RowWalk<1> walk(*setup, planes);
     for (std::span<const Span> batch = walk.next_batch(); !batch.empty(); batch = walk.next_batch()) {
         for (const Span& run : batch) {
             if (run.first < run.end) {
-                const std::span<Pixel> pixels =
-                    target.row(static_cast<std::uint64_t>(walk.y()), static_cast<std::uint64_t>(setup->xs + run.first),
-                               static_cast<std::uint64_t>(setup->xs + run.end));
+                const std::span<Pixel> pixels = rows.run(walk.y(), run);
                 shade_texel_span_avx2(pixels.data(), pixels.size(), _mm_loadu_ps(walk.starts(run)[0].data()), step,
-                                      record.texel, store);
+                                      texel_words, white, store);
             }
             walk.next_row();
         }

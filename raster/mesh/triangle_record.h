@@ -22,6 +22,7 @@ struct TriangleRecord {
     Lanes texel_f{};                          // set when one texel serves the whole triangle
     Lanes flat_colour_f{};                    // set when the three colours are equal
     std::array<Vec2, 3> positions;            // offset applied
+    std::array<FixedVertex, 3> corners;       // the positions in fixed point, at the precision of the call
     std::array<Vec2, 3> uvs;
     Bounds bounds;
     Pixel texel = 0;

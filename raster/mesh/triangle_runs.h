@@ -7,6 +7,8 @@
 #include <optional>
 #include <span>
 
+#include "raster/mesh/box_rows.h"
+#include "raster/mesh/fixed_triangle_setup.h"
 #include "raster/mesh/span_coverage.h"
 #include "raster/mesh/triangle_record.h"
 #include "raster/surface/surface_buffer.h"
@@ -18,16 +20,15 @@ namespace veltrane::raster::detail {
 template <EdgePrecision precision, std::size_t plane_count, typename Run>
 void fill_runs(SurfaceBuffer& target, const TriangleRecord& record,
                const std::array<const std::array<Lanes, 3>*, plane_count>& attributes, Run&& run) {
-    const std::optional<EdgeSetup> setup = setup_triangle<precision>(record.positions, record.clip_px);
+    const std::optional<EdgeSetup> setup = setup_fixed_triangle<precision>(record.corners, record.clip_px);
     if (!setup) return;
     std::array<AttributePlane, plane_count> planes;
     for (std::size_t p = 0; p < plane_count; ++p) {
         planes[p] = setup_planes(setup->edges.functions, *attributes[p], setup->r);
     }
+    const BoxRows rows(target, *setup);
     walk_rows(*setup, planes, [&](std::int64_t y, std::int64_t x_begin, std::int64_t x_end, const auto& starts) {
-        const std::span<Pixel> pixels = target.row(static_cast<std::uint64_t>(y), static_cast<std::uint64_t>(x_begin),
-                                                   static_cast<std::uint64_t>(x_end));
-        run(pixels, starts, planes);
+        run(rows.run(y, {x_begin - setup->xs, x_end - setup->xs}), starts, planes);
     });
 }
 

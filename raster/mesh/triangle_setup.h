@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+#include <emmintrin.h>
+
 #include "raster/input/frame_input.h"
 
 namespace veltrane::raster {
@@ -66,11 +68,33 @@ struct AttributePlane {
     Lanes y_step{};
 };
 
+// How far a vertex reaches in fixed point: Small within ±2^28 units on both axes, which lets a triangle of
+// three such vertices be set up in plain 64-bit arithmetic; Invalid when a coordinate is not finite or
+// beyond 2^52 units.
+enum class Reach : std::uint8_t { Small, Large, Invalid };
+
+struct FixedVertex {
+    FixedPoint point;  // each coordinate times the pixel size, truncated towards zero
+    Reach reach = Reach::Invalid;
+};
+
+// A position in target pixels in fixed point. A mesh converts each of its vertices once, however many
+// triangles share it.
+template <EdgePrecision precision>
+FixedVertex to_fixed(Vec2 position);
+
+extern template FixedVertex to_fixed<EdgePrecision::Fine>(Vec2);
+extern template FixedVertex to_fixed<EdgePrecision::Coarse>(Vec2);
+
 // Positions are in target pixels with any offset already applied. Absent when the triangle draws nothing:
 // a non-finite coordinate or one beyond 2^52 fixed-point units, the other orientation or an area below one
 // fixed-point unit squared, an empty box within the clip, or an edge outside the signed 64-bit range.
 template <EdgePrecision precision>
 std::optional<EdgeSetup> setup_triangle(const std::array<Vec2, 3>& positions, const PixelRect& clip);
+
+// The same from vertices already in fixed point at this precision; inline, in fixed_triangle_setup.h.
+template <EdgePrecision precision>
+std::optional<EdgeSetup> setup_fixed_triangle(const std::array<FixedVertex, 3>& vertices, const PixelRect& clip);
 
 extern template std::optional<EdgeSetup> setup_triangle<EdgePrecision::Fine>(const std::array<Vec2, 3>&,
                                                                              const PixelRect&);
@@ -85,6 +109,33 @@ std::optional<TriangleEdges> setup_edges(const std::array<FixedPoint, 3>& vertic
                                          std::int64_t pixel_size, std::int64_t width, std::int64_t height);
 
 // The plane of an attribute with the given values at vertices 0, 1 and 2, from barycentric weights in f32.
-AttributePlane setup_planes(const std::array<EdgeFunction, 3>& edges, const std::array<Lanes, 3>& at_vertices, float r);
+// Always inline, as the set-up is: a filler calls it for every triangle.
+[[gnu::always_inline]] inline AttributePlane setup_planes(const std::array<EdgeFunction, 3>& edges,
+                                                           const std::array<Lanes, 3>& at_vertices, float r) {
+    // Four lanes at a time, with each lane's products and sums in the order of
+    // (w0 × a0 + w1 × a1) + w2 × a2, so the bits are those of lane-by-lane arithmetic.
+    const __m128 a0 = _mm_loadu_ps(at_vertices[0].data());
+    const __m128 a1 = _mm_loadu_ps(at_vertices[1].data());
+    const __m128 a2 = _mm_loadu_ps(at_vertices[2].data());
+    const auto interpolate = [&](std::int64_t e0, std::int64_t e1) {
+        const float w0 = static_cast<float>(e0) * r;
+        const float w1 = static_cast<float>(e1) * r;
+        const float w2 = (1.0f - w0) - w1;
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(w0), a0), _mm_mul_ps(_mm_set1_ps(w1), a1)),
+                          _mm_mul_ps(_mm_set1_ps(w2), a2));
+    };
+    // The set-up keeps value + step inside the signed 64-bit range, for x and for y.
+    const EdgeFunction& e0 = edges[0];
+    const EdgeFunction& e1 = edges[1];
+    const __m128 value = interpolate(e0.value, e1.value);
+    const __m128 next_x = interpolate(e0.value + e0.x_step, e1.value + e1.x_step);
+    const __m128 next_y = interpolate(e0.value + e0.y_step, e1.value + e1.y_step);
+    AttributePlane plane;
+    _mm_storeu_ps(plane.value.data(), value);
+    _mm_storeu_ps(plane.x_step.data(), _mm_sub_ps(next_x, value));
+    _mm_storeu_ps(plane.y_step.data(), _mm_sub_ps(next_y, value));
+    return plane;
+}
+
 
 }  // namespace veltrane::raster

@@ -96,6 +96,32 @@ inline void ribbons(MeshBuilder& mesh, float width, float height, int rows) {
     }
 }
 
+// A spectrum's outline as the analysis view strokes it: a line through `points` points across the width,
+// 1.5 pixels thick, its colour changing along it, feathered to transparent over one pixel on both sides.
+// Each point has four vertices (outer edge, line, line, outer edge), joined to the previous point's by three
+// quads: a long strip of small translucent vertex-coloured triangles.
+inline void feathered_line(MeshBuilder& mesh, float width, float height, int points) {
+    constexpr float offsets[4] = {-1.75f, -0.75f, 0.75f, 1.75f};
+    constexpr float weights[4] = {0.0f, 1.0f, 1.0f, 0.0f};
+    for (int p = 0; p < points; ++p) {
+        const float t = static_cast<float>(p) / static_cast<float>(points - 1);
+        const float x = 0.3f + t * (width - 0.6f);
+        const float y = height * (0.55f - 0.3f * std::sin(23.0f * t) * std::cos(5.0f * t));
+        const auto first = static_cast<std::uint32_t>(mesh.mesh.vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            const auto a = static_cast<std::uint8_t>(230.0f * weights[k]);
+            const auto red = static_cast<std::uint8_t>(90.0f + 150.0f * t);
+            const auto blue = static_cast<std::uint8_t>(250.0f - 90.0f * t);
+            mesh.vertex(x, y + offsets[k], 0, 0, premultiplied(red, 200, blue, a));
+        }
+        if (p == 0) continue;
+        for (std::uint32_t k = 0; k + 1 < 4; ++k) {
+            const std::uint32_t previous = first - 4 + k, current = first + k;
+            mesh.triangle(previous, current, previous + 1).triangle(current, current + 1, previous + 1);
+        }
+    }
+}
+
 // An atlas of three square glyphs of the given size side by side (a ring, a bar, a cross), white in
 // premultiplied alpha.
 inline CachedTexture glyph_atlas(int size) {

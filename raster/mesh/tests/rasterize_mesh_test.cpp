@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -166,6 +168,8 @@ TEST(RasterizeMesh, StoresAndBlends) {
          {{255, 255, 255, 255}, {255, 255, 255, 255}, {255, 255, 255, 255}},
          1e-6f,
          pixel_from_bytes(255, 50, 0, 255)},
+        {"colour 0 on every vertex changes nothing", testing::white_id, {{}, {}, {}}, 0, over},
+        {"colour 0 with varying coordinates changes nothing", testing::image_id, {{}, {}, {}}, 1e-6f, over},
     };
     for (const auto& c : cases) {
         MeshBuilder mesh(c.texture);
@@ -201,6 +205,51 @@ TEST(RasterizeMesh, MissingTextureDrawsNothing) {
     mesh.mesh.texture_id = testing::white_id;
     EXPECT_EQ(changed(draw_everywhere(mesh.mesh, TextureCache{}, 8, 8), 8), Changed{});
     EXPECT_NE(changed(draw_everywhere(mesh.mesh, textures, 8, 8), 8), Changed{});
+}
+
+// A mesh shares its vertices between triangles; whether a triangle's vertices lie next to each other in
+// the vertex list or far apart (a fan's centre added first, the second half of a rectangle added last), and
+// in whatever order the list holds them, the mesh draws as the reference draws it.
+TEST(RasterizeMesh, DrawsTheSameWhereverItsVerticesLie) {
+    const TextureCache textures = testing::white_cache();
+    MeshBuilder builder;
+    const std::uint32_t centre = builder.vertex(80.3f, 30.2f, 0, 0, {200, 40, 10, 255});
+    const std::uint32_t far_corner = builder.vertex(70.0f, 36.0f, 0, 0, {0, 60, 0, 120});
+    // A translucent strip of small Gouraud triangles, as a spectrum's feathered outline.
+    const std::uint32_t strip = builder.vertex(0.2f, 8.0f, 0, 0, {0, 0, 0, 0});
+    builder.vertex(0.2f, 11.0f, 0, 0, {30, 90, 150, 180});
+    for (std::uint32_t i = 1; i < 300; ++i) {
+        const float x = 0.2f + 0.53f * static_cast<float>(i);
+        const float wave = 3.0f * static_cast<float>((i * 7) % 11) / 11.0f;
+        builder.vertex(x, 8.0f + wave, 0, 0, {0, 0, static_cast<std::uint8_t>(i % 3 == 0 ? 0 : 20), 0});
+        builder.vertex(x, 11.3f + wave, 0, 0, {30, static_cast<std::uint8_t>(i % 256), 150, 180});
+        const std::uint32_t a = strip + 2 * (i - 1);
+        builder.triangle(a, a + 2, a + 1).triangle(a + 1, a + 2, a + 3);
+    }
+    // A fan round the first vertex, with its rim far down the list.
+    const std::uint32_t rim = builder.vertex(60.0f, 20.0f, 0, 0, {0, 0, 90, 90});
+    for (std::uint32_t k = 1; k < 12; ++k) {
+        const float angle = 0.5f * static_cast<float>(k);
+        builder.vertex(80.3f + 18.0f * std::cos(angle), 30.2f + 9.0f * std::sin(angle), 0, 0, {0, 0, 90, 90});
+        builder.triangle(centre, rim + k, rim + k - 1);
+    }
+    // A rectangle of one colour whose second triangle takes a corner from the start of the list.
+    const std::uint32_t top_left = builder.vertex(70.0f, 33.0f, 0, 0, {0, 60, 0, 120});
+    const std::uint32_t top_right = builder.vertex(90.0f, 33.0f, 0, 0, {0, 60, 0, 120});
+    const std::uint32_t bottom_right = builder.vertex(90.0f, 36.0f, 0, 0, {0, 60, 0, 120});
+    builder.triangle(top_left, top_right, bottom_right).triangle(top_left, bottom_right, far_corner);
+
+    PreparedMesh reversed = builder.mesh;
+    const auto last = static_cast<std::uint32_t>(reversed.vertices.size() - 1);
+    std::reverse(reversed.vertices.begin(), reversed.vertices.end());
+    for (std::uint32_t& index : reversed.indices) index = last - index;
+
+    for (EdgePrecision precision : {EdgePrecision::Fine, EdgePrecision::Coarse}) {
+        const std::vector<Pixel> forward = draw_everywhere(builder.mesh, textures, 170, 40, mesh_backdrop,
+                                                           std::nullopt, precision);
+        EXPECT_EQ(draw_everywhere(reversed, textures, 170, 40, mesh_backdrop, std::nullopt, precision), forward);
+        EXPECT_NE(changed(forward, 170), Changed{});
+    }
 }
 
 // A rectangle through the fast path gives the bytes its two triangles give as separate meshes (where no

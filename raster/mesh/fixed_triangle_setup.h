@@ -98,10 +98,15 @@ template <EdgePrecision precision>
     // The box ends at most one pixel past a coordinate of at most 2^52 units, so these products fit.
     const std::int64_t px = xs * pixel_size + half_pixel;
     const std::int64_t py = ys * pixel_size + half_pixel;
-    if (small) return EdgeSetup{xs, ys, xe, ye, *r, detail::small_triangle_edges(vertices, px, py, pixel_size)};
+    const std::uint8_t outside_columns = px < min_x;
+    const std::uint8_t outside_rows = py < min_y;
+    if (small) {
+        return EdgeSetup{xs, ys, xe, ye, *r, detail::small_triangle_edges(vertices, px, py, pixel_size),
+                         outside_columns, outside_rows};
+    }
     const std::optional<TriangleEdges> edges = setup_edges(vertices, px, py, pixel_size, xe - xs, ye - ys);
     if (!edges) return std::nullopt;
-    return EdgeSetup{xs, ys, xe, ye, *r, *edges};
+    return EdgeSetup{xs, ys, xe, ye, *r, *edges, outside_columns, outside_rows};
 }
 
 }  // namespace veltrane::raster

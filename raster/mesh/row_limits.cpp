@@ -23,8 +23,8 @@ std::uint64_t unsigned_magnitude(std::int64_t v) {
 
 OpenRows open_rows(const EdgeSetup& setup) {
     const std::int64_t height = setup.ye - setup.ys;
-    std::int64_t first = 0;
-    std::int64_t end = height;
+    std::int64_t first = setup.outside_rows;
+    std::int64_t end = setup.xe - setup.xs > setup.outside_columns ? height : 0;
     for (int k = 0; k < 3; ++k) {
         const EdgeFunction& edge = setup.edges.functions[k];
         if (edge.x_step != 0) continue;
@@ -46,11 +46,14 @@ OpenRows open_rows(const EdgeSetup& setup) {
 
 RowLimits::RowLimits(const EdgeSetup& setup, std::int64_t row)
     : length_(setup.xe - setup.xs), last_(setup.xe - setup.xs - 1) {
-    if (length_ <= 2) {
+    if (length_ - setup.outside_columns <= 2) {
         narrow_ = true;
+        narrow_first_ = setup.outside_columns;
+        length_ -= narrow_first_;
         for (int k = 0; k < 3; ++k) {
             const EdgeFunction& edge = setup.edges.functions[k];
-            narrow_values_[k] = static_cast<std::uint64_t>(biased_value_at_row(setup, k, row));
+            narrow_values_[k] = static_cast<std::uint64_t>(biased_value_at_row(setup, k, row)) +
+                                static_cast<std::uint64_t>(narrow_first_) * static_cast<std::uint64_t>(edge.x_step);
             narrow_x_steps_[k] = static_cast<std::uint64_t>(edge.x_step);
             narrow_y_steps_[k] = static_cast<std::uint64_t>(edge.y_step);
         }
@@ -103,10 +106,11 @@ void RowLimits::next_narrow_runs(std::span<Span> runs) {
     };
     std::array<std::uint64_t, 3> e = narrow_values_;
     const std::array<std::uint64_t, 3>& across = narrow_x_steps_;
+    const std::int64_t at = narrow_first_;
     for (Span& run : runs) {
         const bool first = covered(e[0], e[1], e[2]);
         const bool second = length_ == 2 && covered(e[0] + across[0], e[1] + across[1], e[2] + across[2]);
-        run = {first ? 0 : 1, second ? 2 : first ? 1 : 0};  // {1, 0} when neither is covered
+        run = {at + (first ? 0 : 1), at + (second ? 2 : first ? 1 : 0)};  // first > end when neither is covered
         for (int k = 0; k < 3; ++k) e[k] += narrow_y_steps_[k];
     }
     narrow_values_ = e;

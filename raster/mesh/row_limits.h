@@ -74,8 +74,10 @@ class EdgeQuotient {
     std::uint64_t divisor_ = 1;
 };
 
-// The rows of a triangle's box that its edges without x step leave open: y with first <= y < end. Such an
-// edge covers a whole row or none of it, so its limit is a range of rows rather than a run in each row.
+// The rows of a triangle's box that can hold covered pixels: y with first <= y < end. A row above every
+// vertex holds none, nor does any row when the box's only column lies left of every vertex; an edge
+// without x step covers a whole row or none of it, so its limit is a range of rows rather than a run in
+// each row.
 struct OpenRows {
     std::int64_t first = 0;
     std::int64_t end = 0;
@@ -86,9 +88,9 @@ OpenRows open_rows(const EdgeSetup& setup);
 // The limits the other edges put on each row, row after row: a positive x step d bounds a row's start at
 // -floor(e / d), a negative one its end at floor(e / |d|) + 1. An edge along a column (no y step) sets the
 // same limit on every row, so only the others are stepped; the x steps of a triangle add up to zero and
-// at most one of them is 0, so at most two edges bound the start and at most two the end. A box one or two
-// pixels wide, as a thin sliver of a strip has, tests its pixels' edge values instead: that costs less than
-// setting up any quotient, and gives the same runs.
+// at most one of them is 0, so at most two edges bound the start and at most two the end. A box with only one
+// or two columns that can hold covered pixels, as a thin sliver of a strip has, tests those pixels' edge
+// values instead: that costs less than setting up any quotient, and gives the same runs.
 class RowLimits {
   public:
     // The limits at row index row (0 for the box's first row).
@@ -111,9 +113,11 @@ class RowLimits {
     std::int64_t lowest_start_ = 0;   // the lowest start quotient of the edges along a column, at most 0
     std::int64_t last_ = 0;           // length - 1, or the lowest end quotient of the edges along a column
 
-    // A box at most two pixels wide: each edge's value at the row's first pixel, bias included, and its steps,
-    // modulo 2^64 (the set-up keeps the true values of the box and of one row past it in the signed range).
+    // Such a narrow box: each edge's value at the row's first pixel that can be covered, bias included, and
+    // its steps, modulo 2^64 (the set-up keeps the true values of the box and of one row past it in the
+    // signed range).
     bool narrow_ = false;
+    std::int64_t narrow_first_ = 0;  // the offset of that pixel in the row: the number of outside columns
     std::array<std::uint64_t, 3> narrow_values_{};
     std::array<std::uint64_t, 3> narrow_x_steps_{};
     std::array<std::uint64_t, 3> narrow_y_steps_{};

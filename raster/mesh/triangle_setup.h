@@ -56,6 +56,11 @@ struct EdgeSetup {
     std::int64_t ye = 0;
     float r = 0.0f;  // 1 / (twice the area)
     TriangleEdges edges;
+    // 1 when the centres of the box's first column (row) lie left of (above) every vertex, so that it holds
+    // no covered pixel, else 0. The box reaches half a pixel past the vertices, so this is the usual case
+    // and never holds for a second column or row. Left at 0, the walk still finds the same pixels.
+    std::uint8_t outside_columns = 0;
+    std::uint8_t outside_rows = 0;
 };
 
 // Up to four f32 lanes of one attribute (a colour, or u and v).

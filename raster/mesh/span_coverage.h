@@ -22,38 +22,19 @@ namespace veltrane::raster {
 std::optional<Span> row_span(const std::array<std::int64_t, 3>& values, const std::array<std::int64_t, 3>& x_steps,
                              const std::array<std::uint64_t, 3>& divisors, std::int64_t length);
 
-// The rows of the box of a set-up from setup_triangle, from top to bottom, in batches of covered runs. The
-// caller's loop visits them (see walk_rows); a level's fill writes that loop itself, since a callback of
-// baseline code cannot take the level's own routines inline. A run's starts[p] is plane p at its first
-// pixel: the row's value plus f32(first) × x step. From there a filler grows each plane by its x step, one
-// addition per pixel.
 template <std::size_t plane_count>
-class RowWalk {
+class RowWalk;
+
+// A batch of rows of a walk: their covered runs, empty where first >= end, the first of them at row y(), and
+// the planes on the current row. A fill holds its batch as a local, so that the row and the planes stay in
+// registers while it draws: a member of the walk would go back to memory at every pixel store. A run's
+// starts[p] is plane p at its first pixel: the row's value plus f32(first) × x step. From there a filler
+// grows each plane by its x step, one addition per pixel. Each run's row is left by next_row().
+template <std::size_t plane_count>
+class RowBatch {
   public:
-    RowWalk(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes)
-        : open_(open_rows(setup)), limits_(setup, open_.first - setup.ys), y_(open_.first) {
-        // Four lanes at a time: the same f32 additions and products per lane, in the same order, so the bits
-        // are those of lane-by-lane arithmetic (no fused multiply-add: the build turns contraction off).
-        for (std::size_t p = 0; p < plane_count; ++p) {
-            row_values_[p] = _mm_loadu_ps(planes[p].value.data());
-            x_steps_[p] = _mm_loadu_ps(planes[p].x_step.data());
-            y_steps_[p] = _mm_loadu_ps(planes[p].y_step.data());
-        }
-        // Plane row values reach the first open row row by row, rounding as a walk from the box's top does;
-        // edges jump there exactly.
-        for (std::int64_t y = setup.ys; y < open_.first; ++y) next_plane_row();
-    }
-
-    // The runs of the next rows, empty where first >= end, the first of them at row y(); empty when the
-    // walk is over. Each run's row is left by next_row().
-    std::span<const Span> next_batch() {
-        if (y_ >= open_.end) return {};
-        const std::span<Span> batch(runs_.data(), static_cast<std::size_t>(std::min<std::int64_t>(
-                                                      static_cast<std::int64_t>(runs_.size()), open_.end - y_)));
-        limits_.next_runs(batch);
-        return batch;
-    }
-
+    std::span<const Span> runs() const { return runs_; }
+    bool empty() const { return runs_.empty(); }
     std::int64_t y() const { return y_; }
 
     std::array<Lanes, plane_count> starts(const Span& run) const {
@@ -71,16 +52,61 @@ class RowWalk {
     }
 
   private:
+    friend class RowWalk<plane_count>;
+
     void next_plane_row() {
         for (std::size_t p = 0; p < plane_count; ++p) row_values_[p] = _mm_add_ps(row_values_[p], y_steps_[p]);
     }
 
-    OpenRows open_;
-    RowLimits limits_;
-    std::int64_t y_;
+    std::span<const Span> runs_;
+    std::int64_t y_ = 0;
     __m128 row_values_[plane_count];
     __m128 x_steps_[plane_count];
     __m128 y_steps_[plane_count];
+};
+
+// The rows of the box of a set-up from setup_triangle, from top to bottom, in batches of covered runs. The
+// caller's loop visits them (see walk_rows); a level's fill writes that loop itself, since a callback of
+// baseline code cannot take the level's own routines inline.
+template <std::size_t plane_count>
+class RowWalk {
+  public:
+    RowWalk(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes)
+        : open_(open_rows(setup)), limits_(setup, open_.first - setup.ys) {
+        // Four lanes at a time: the same f32 additions and products per lane, in the same order, so the bits
+        // are those of lane-by-lane arithmetic (no fused multiply-add: the build turns contraction off).
+        for (std::size_t p = 0; p < plane_count; ++p) {
+            start_.row_values_[p] = _mm_loadu_ps(planes[p].value.data());
+            start_.x_steps_[p] = _mm_loadu_ps(planes[p].x_step.data());
+            start_.y_steps_[p] = _mm_loadu_ps(planes[p].y_step.data());
+        }
+        // Plane row values reach the first open row row by row, rounding as a walk from the box's top does;
+        // edges jump there exactly.
+        for (std::int64_t y = setup.ys; y < open_.first; ++y) start_.next_plane_row();
+        start_.y_ = open_.first;
+    }
+
+    // The first batch; empty when no row can hold a covered pixel.
+    RowBatch<plane_count> first_batch() {
+        RowBatch<plane_count> batch = start_;
+        fill(batch);
+        return batch;
+    }
+
+    // The batch after the given one, whose rows have all been left; empty when the walk is over.
+    void next_batch(RowBatch<plane_count>& batch) { fill(batch); }
+
+  private:
+    void fill(RowBatch<plane_count>& batch) {
+        const std::int64_t count = std::clamp<std::int64_t>(open_.end - batch.y_, 0, runs_.size());
+        const std::span<Span> runs(runs_.data(), static_cast<std::size_t>(count));
+        if (count > 0) limits_.next_runs(runs);
+        batch.runs_ = runs;
+    }
+
+    OpenRows open_;
+    RowLimits limits_;
+    RowBatch<plane_count> start_;
     std::array<Span, 16> runs_;
 };
 
@@ -88,10 +114,10 @@ class RowWalk {
 template <std::size_t plane_count, typename Visit>
 void walk_rows(const EdgeSetup& setup, const std::array<AttributePlane, plane_count>& planes, Visit&& visit) {
     RowWalk<plane_count> walk(setup, planes);
-    for (std::span<const Span> batch = walk.next_batch(); !batch.empty(); batch = walk.next_batch()) {
-        for (const Span& run : batch) {
-            if (run.first < run.end) visit(walk.y(), setup.xs + run.first, setup.xs + run.end, walk.starts(run));
-            walk.next_row();
+    for (RowBatch<plane_count> batch = walk.first_batch(); !batch.empty(); walk.next_batch(batch)) {
+        for (const Span& run : batch.runs()) {
+            if (run.first < run.end) visit(batch.y(), setup.xs + run.first, setup.xs + run.end, batch.starts(run));
+            batch.next_row();
         }
     }
 }

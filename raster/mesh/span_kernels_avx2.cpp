@@ -110,14 +110,14 @@ VELTRANE_TARGET_AVX2 void fill_texel_gouraud_avx2(SurfaceBuffer& target, const T
     const bool white = record.texel == white_texel;
     const BoxRows rows(target, *setup);
     RowWalk<1> walk(*setup, planes);
-    for (std::span<const Span> batch = walk.next_batch(); !batch.empty(); batch = walk.next_batch()) {
-        for (const Span& run : batch) {
+    for (RowBatch<1> batch = walk.first_batch(); !batch.empty(); walk.next_batch(batch)) {
+        for (const Span& run : batch.runs()) {
             if (run.first < run.end) {
-                const std::span<Pixel> pixels = rows.run(walk.y(), run);
-                shade_texel_span_avx2(pixels.data(), pixels.size(), _mm_loadu_ps(walk.starts(run)[0].data()), step,
-                                      texel_words, white, store);
+                const std::span<Pixel> pixels = rows.run(batch.y(), run);
+                shade_texel_span_avx2(pixels.data(), pixels.size(), _mm_loadu_ps(batch.starts(run)[0].data()),
+                                      step, texel_words, white, store);
             }
-            walk.next_row();
+            batch.next_row();
         }
     }
 }

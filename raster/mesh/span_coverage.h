@@ -58,6 +58,14 @@ class RowBatch {
         for (std::size_t p = 0; p < plane_count; ++p) row_values_[p] = _mm_add_ps(row_values_[p], y_steps_[p]);
     }
 
+    void next_plane_row_if(bool step) {
+        const __m128 all = _mm_castsi128_ps(_mm_set1_epi32(-static_cast<int>(step)));
+        for (std::size_t p = 0; p < plane_count; ++p) {
+            const __m128 next = _mm_add_ps(row_values_[p], y_steps_[p]);
+            row_values_[p] = _mm_or_ps(_mm_and_ps(all, next), _mm_andnot_ps(all, row_values_[p]));
+        }
+    }
+
     std::span<const Span> runs_;
     std::int64_t y_ = 0;
     __m128 row_values_[plane_count];
@@ -81,8 +89,11 @@ class RowWalk {
             start_.y_steps_[p] = _mm_loadu_ps(planes[p].y_step.data());
         }
         // Plane row values reach the first open row row by row, rounding as a walk from the box's top does;
-        // edges jump there exactly.
-        for (std::int64_t y = setup.ys; y < open_.first; ++y) start_.next_plane_row();
+        // edges jump there exactly. The first row is skipped or not by a select rather than a branch, which
+        // would go either way from one small triangle to the next.
+        const std::int64_t skipped = open_.first - setup.ys;
+        start_.next_plane_row_if(skipped > 0);
+        for (std::int64_t y = 1; y < skipped; ++y) start_.next_plane_row();
         start_.y_ = open_.first;
     }
 

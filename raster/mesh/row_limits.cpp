@@ -107,9 +107,13 @@ void RowLimits::next_narrow_runs(std::span<Span> runs) {
     std::array<std::uint64_t, 3> e = narrow_values_;
     const std::array<std::uint64_t, 3>& across = narrow_x_steps_;
     const std::int64_t at = narrow_first_;
+    // The second pixel is tested whether or not the box has it, and the answer dropped when it has not: a
+    // branch on the width would go either way from one small triangle to the next. Its values are worked
+    // out modulo 2^64, so an edge value past the box does no harm.
+    const bool two_columns = length_ == 2;
     for (Span& run : runs) {
         const bool first = covered(e[0], e[1], e[2]);
-        const bool second = length_ == 2 && covered(e[0] + across[0], e[1] + across[1], e[2] + across[2]);
+        const bool second = two_columns & covered(e[0] + across[0], e[1] + across[1], e[2] + across[2]);
         run = {at + (first ? 0 : 1), at + (second ? 2 : first ? 1 : 0)};  // first > end when neither is covered
         for (int k = 0; k < 3; ++k) e[k] += narrow_y_steps_[k];
     }

@@ -23,6 +23,7 @@ ListenSettings listen_settings(const PluginProcessor& processor) {
 }
 
 // The override the editor published, when a whole one can be read: the generation is even and unchanged.
+// Every read is an acquire load, so the second read of the generation cannot move above the values.
 void pick_up_audition_override(PluginProcessor& processor) {
     const AuditionOverrideCell& cell = processor.session->audition_override;
     const std::uint64_t generation = cell.generation.load(std::memory_order_acquire);
@@ -32,12 +33,11 @@ void pick_up_audition_override(PluginProcessor& processor) {
         Patch patch = default_patch();
         for (int id = 0; id < kParamCount; ++id) {
             set_patch_value(patch, static_cast<ParamId>(id),
-                            cell.values[static_cast<std::size_t>(id)].load(std::memory_order_relaxed));
+                            cell.values[static_cast<std::size_t>(id)].load(std::memory_order_acquire));
         }
         candidate = patch;
     }
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (cell.generation.load(std::memory_order_relaxed) != generation) return;
+    if (cell.generation.load(std::memory_order_acquire) != generation) return;
     processor.standby_target = candidate;
     processor.standby_target_generation = generation;
 }

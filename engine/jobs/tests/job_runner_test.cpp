@@ -48,14 +48,17 @@ protected:
                ("veltrane_jobs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        worker_ = std::move(spawn_job_worker(wake_).value());
+        // The window is attached once `worker_` is set, and detached before it is reset: the wake reads it on
+        // the worker thread.
         wake_.attach([this] {
             std::lock_guard lock(mutex_);
             seen_.push_back(worker_->progress().progress());
             if (on_wake) on_wake(*worker_);
         });
-        worker_ = std::move(spawn_job_worker(wake_).value());
     }
     void TearDown() override {
+        wake_.detach();
         worker_.reset();
         fs::remove_all(dir_);
     }

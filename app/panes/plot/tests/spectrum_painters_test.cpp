@@ -142,8 +142,9 @@ TEST(SpectrumFill, OpacityIsClampedAndZeroDrawsTransparent) {
     EXPECT_EQ(outline_colour(only<PathShape>(over)[0], {600, 0}), outline_colour(only<PathShape>(full)[0], {600, 0}));
 
     const auto zero = paint(0.0f);
-    ASSERT_EQ(only<MeshShape>(zero).size(), 1u);
-    for (const auto& v : only<MeshShape>(zero)[0].mesh.vertices) EXPECT_TRUE(v.color.is_transparent());
+    const auto zero_meshes = only<MeshShape>(zero);
+    ASSERT_EQ(zero_meshes.size(), 1u);
+    for (const auto& v : zero_meshes[0].mesh.vertices) EXPECT_TRUE(v.color.is_transparent());
     EXPECT_TRUE(outline_colour(only<PathShape>(zero)[0], {600, 0}).is_transparent());
 }
 

@@ -86,7 +86,8 @@ TEST(Harmonics, RowCountsDepthsAndSkippedRows) {
         EXPECT_EQ(meshes.front().mesh.vertices.size(), 2 * 161 * (c.ribbon_rows > 0 ? c.ribbon_rows : 1)) << c.what;
     }
     // The back row of 40 sits at depth 1: its outline's baseline is 0.34·H above the rect's bottom.
-    std::vector<ToneSnapshot> forty(40, ToneSnapshot{{}, {}, std::vector<float>(16, -90.0f)});
+    const std::vector<float> quiet(16, -90.0f);
+    std::vector<ToneSnapshot> forty(40, ToneSnapshot{{}, {}, quiet});
     const auto shapes = painted([&](const toolkit::Painter& p) { paint_harmonics(kStyle, p, kRect, forty, false, 0); });
     const PathShape backmost = only<PathShape>(shapes).front();
     EXPECT_NEAR(backmost.points[0].y, 280.0f - 0.34f * 260.0f, 1e-3f);

@@ -5,10 +5,25 @@
 #include <fstream>
 #include <thread>
 
+#include "base/test_support/sanitizer_build.h"
+
 namespace veltrane::test_support {
 namespace {
 
 constexpr const char* kTaskFolder = "/proc/self/task";
+
+// The thread sanitizer starts a thread of its own when the program creates its first thread. Creating one before
+// the first listing makes the sanitizer's thread part of every count, so that counts taken before and after the
+// code under test compare as they do in the normal build.
+void start_sanitizer_thread() {
+    if constexpr (kThreadSanitizer) {
+        static const bool started = [] {
+            std::thread([] {}).join();
+            return true;
+        }();
+        (void)started;
+    }
+}
 
 template <typename Condition>
 bool poll_until(Condition condition, std::chrono::milliseconds limit) {
@@ -23,11 +38,13 @@ bool poll_until(Condition condition, std::chrono::milliseconds limit) {
 }  // namespace
 
 std::size_t process_thread_count() {
+    start_sanitizer_thread();
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(kTaskFolder),
                                                   std::filesystem::directory_iterator()));
 }
 
 std::vector<std::string> process_thread_names() {
+    start_sanitizer_thread();
     std::vector<std::string> names;
     // A thread may end while we list; its entry then reads as an empty name.
     std::error_code ignored;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <thread>
 
+#include "base/test_support/sanitizer_build.h"
 #include "plugin/component/plugin_component.h"
 #include "plugin/component/plugin_session.h"
 #include "plugin/editor/editor_app.h"
@@ -25,6 +26,7 @@ namespace veltrane::plugin {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::scaled_deadline;
 using test_host::HostDisplay;
 using Window = test_host::XWindow;
 
@@ -68,7 +70,8 @@ protected:
         return (*driver)->ctx->cumulative_pass_number();
     }
 
-    // Runs the host until the editors drew nothing for `quiet_ticks` ticks in a row, for up to 30 seconds.
+    // Runs the host until the editors drew nothing for `quiet_ticks` ticks in a row, for up to 30 seconds (longer
+    // in the slower sanitizer builds, as every deadline here).
     void settle(std::initializer_list<ChildWindowSurface*> surfaces, int quiet_ticks = 20) {
         auto all_passes = [&] {
             std::uint64_t sum = 0;
@@ -77,10 +80,10 @@ protected:
         };
         std::uint64_t last = all_passes();
         int quiet = 0;
-        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        const auto deadline = std::chrono::steady_clock::now() + scaled_deadline(30s);
         while (quiet < quiet_ticks && std::chrono::steady_clock::now() < deadline) {
             const std::uint64_t ticks = run_loop_.ticks();
-            run_loop_.run_for(1000ms, [&] { return run_loop_.ticks() != ticks; });
+            run_loop_.run_for(scaled_deadline(1000ms), [&] { return run_loop_.ticks() != ticks; });
             const std::uint64_t now = all_passes();
             quiet = now == last ? quiet + 1 : 0;
             last = now;
@@ -91,7 +94,7 @@ protected:
     // Runs the host until `condition` holds, for up to ten seconds (a busy machine's ticks come late).
     bool run_until(const std::function<bool()>& condition) {
         if (condition()) return true;
-        run_loop_.run_for(10s, condition);
+        run_loop_.run_for(scaled_deadline(10s), condition);
         return condition();
     }
 
@@ -232,7 +235,9 @@ TEST_F(DisplayEditorWindow, PointerKeysAndWheelReachTheUi) {
     at(kStudioHoverTextPoint);
     // Each step in ticks of its own, the next sent once the editor has seen the last (a busy machine's ticks
     // come late): the toolkit's record of a frame's events is that of its last pass.
-    const auto then_run_until = [&](const std::function<bool()>& seen_step) { run_loop_.run_for(3000ms, seen_step); };
+    const auto then_run_until = [&](const std::function<bool()>& seen_step) {
+        run_loop_.run_for(scaled_deadline(3000ms), seen_step);
+    };
     const auto buttons_seen = [&] { return events_of_type<toolkit::PointerButtonEvent>(seen).size(); };
     const auto key_released = [&] {
         const auto keys = events_of_type<toolkit::KeyEvent>(seen);
@@ -242,6 +247,9 @@ TEST_F(DisplayEditorWindow, PointerKeysAndWheelReachTheUi) {
     then_run_until([&] { return buttons_seen() >= 1; });
     display_->fake_button(1, false);
     then_run_until([&] { return buttons_seen() >= 2; });
+    // What the click started (the tab's page, its animated hover and hover text) ends before the keys come: a
+    // frame that runs an extra pass keeps no record of its events, so a key it took would go unseen here.
+    settle({surface.get()});
     display_->fake_key(kKeysymA, true);
     then_run_until([&] { return a_held; });
     display_->fake_key(kKeysymA, false);
@@ -289,7 +297,7 @@ TEST_F(DisplayEditorWindow, XInputBecomesToolkitEventsByTheRules) {
     const auto input = [&](const std::function<bool(const Events&)>& complete) {
         display_->sync();
         Events events;
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + scaled_deadline(10s);
         for (;;) {
             EXPECT_TRUE(drain_window_events(window));
             const toolkit::RawInput raw = collect_window_input(window, 2.0f).value();
@@ -640,11 +648,11 @@ TEST_F(DisplayEditorWindow, AnIdleOrUnseenEditorDrawsNothingAndAnyChangeDrawsOnT
     const auto ticks_until_frame = [&] {
         const std::uint64_t start_ticks = run_loop_.ticks();
         const std::uint64_t start = passes(*surface);
-        run_loop_.run_for(1000ms, [&] { return passes(*surface) != start; });
+        run_loop_.run_for(scaled_deadline(1000ms), [&] { return passes(*surface) != start; });
         return passes(*surface) != start ? run_loop_.ticks() - start_ticks : 0;
     };
 
-    run_loop_.run_for(10s, [&] { return passes(*surface) >= 5; });  // the studio builds
+    run_loop_.run_for(scaled_deadline(10s), [&] { return passes(*surface) >= 5; });  // the studio builds
     EXPECT_GT(passes_over(1000ms), 1u) << "playing: the meters move";
 
     // Stopped, with the host's silence: quiet once the meters have fallen.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/notices/program_notices.h"
+#include "base/test_support/sanitizer_build.h"
 #include "ui_kit/dialogs/notices/notices_text.h"
 
 namespace veltrane {
@@ -61,11 +62,13 @@ std::vector<std::string> needed_libraries(const fs::path& path) {
     return names;
 }
 
-// Libraries of the system itself, which the notices leave out.
+// Libraries of the system itself, which the notices leave out, and the sanitizers' runtimes in a sanitizer build.
 bool system_library(const std::string& soname) {
     static const std::regex system(
         R"(^(libc|libm|libdl|librt|libpthread|libstdc\+\+|libgcc_s|ld-linux-x86-64|ld-linux-aarch64|libOpenGL|libGL|libGLX|libEGL|libX11|libxcb|libxcb-[a-z]+)\.so.*)");
-    return std::regex_match(soname, system);
+    static const std::regex sanitizer_runtime(R"(^lib(asan|ubsan|tsan|lsan)\.so.*)");
+    return std::regex_match(soname, system) ||
+           (test_support::kSanitizerBuild && std::regex_match(soname, sanitizer_runtime));
 }
 
 struct ShippedList {

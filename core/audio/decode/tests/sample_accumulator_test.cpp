@@ -164,18 +164,9 @@ TEST(SampleAccumulator, GrowsByDoublingUpToTheCeiling) {
               "decoded duration frame count: 8001 exceeds the limit of 8000");
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VELTRANE_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VELTRANE_ASAN 1
-#endif
-#endif
-
+// The sanitizer builds' runtimes fail this request rather than abort only with allocator_may_return_null=1, which
+// their test command sets (tools/sanitizers/options.sh).
 TEST(SampleAccumulator, ReportsAFailedAllocation) {
-#ifdef VELTRANE_ASAN
-    GTEST_SKIP() << "AddressSanitizer aborts on an allocation this large instead of failing it";
-#else
     // 2^60 samples pass every limit, and no machine has the 4 EiB they need.
     DecodeLimits limits{kAccumulatorU64Max, 2, kAccumulatorU64Max, kAccumulatorU64Max, kAccumulatorU64Max, 1, 384'000};
     SampleAccumulator samples(limits);
@@ -184,7 +175,6 @@ TEST(SampleAccumulator, ReportsAFailedAllocation) {
     EXPECT_EQ(result.error().kind, DecodeErrorKind::AllocationFailed);
     EXPECT_EQ(result.error().text, "decoded audio samples");
     EXPECT_EQ(result.error().actual, u128{1} << 62);
-#endif
 }
 
 }  // namespace

@@ -10,6 +10,11 @@
 #                       build every fuzz target with clang (address and undefined-behaviour sanitizers, any finding
 #                       fatal) into build-fuzz/, run each seeded with its corpus for the given time (default 60 s),
 #                       print executions and coverage per target; fails on any finding (kept in build-fuzz/findings/)
+#   tools/dev.sh sanitize address|thread
+#                       build everything with the address and undefined-behaviour sanitizers (into build-asan/) or
+#                       with the thread sanitizer (into build-tsan/), lightly optimised, and run the whole test
+#                       suite there with the sanitizers' options and suppressions of tools/sanitizers/; any report
+#                       fails its test
 #
 # JOBS=N limits the parallel build and test jobs (default: every core).
 set -euo pipefail
@@ -151,6 +156,25 @@ fuzz() {
   return "$failed"
 }
 
+# sanitize address|thread: the whole build and suite under the sanitizers. -O1 with frame pointers and debug
+# information keeps the suite's time reasonable and the reports readable; the benchmarks are left out.
+sanitize() {
+  local dir sanitizers
+  case "${1:-}" in
+    address) dir=build-asan sanitizers=address,undefined ;;
+    thread) dir=build-tsan sanitizers=thread ;;
+    *) echo "usage: tools/dev.sh sanitize address|thread" >&2; exit 2 ;;
+  esac
+  # Set before the build too: listing a test program's tests runs it.
+  # shellcheck source=tools/sanitizers/options.sh
+  . tools/sanitizers/options.sh
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELTRANE_SANITIZE="$sanitizers" \
+    -DVELTRANE_BENCH=OFF -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g -DNDEBUG" >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+}
+
 case "${1:-}" in
   run)
     install_missing_packages
@@ -185,8 +209,13 @@ case "${1:-}" in
     install_missing_packages "${fuzz_packages[@]}"
     fuzz "${2:-60}"
     ;;
+  sanitize)
+    install_missing_packages
+    generate_test_locales
+    sanitize "${2:-}"
+    ;;
   *)
-    echo "usage: tools/dev.sh run [FILE] | test | fuzz [seconds]" >&2
+    echo "usage: tools/dev.sh run [FILE] | test | fuzz [seconds] | sanitize address|thread" >&2
     exit 2
     ;;
 esac

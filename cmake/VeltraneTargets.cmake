@@ -36,6 +36,16 @@ function(veltrane_test_options target)
   # Test files are mostly assertion macros: optimising them hard costs most of their compile time and buys nothing,
   # while the code they test is built as the program ships it.
   target_compile_options(${target} PRIVATE -O1)
+  # The address sanitizer build keeps Mesa's OpenGL driver loaded in test programs, so that the leak checker can
+  # still see its memory (base/test_support/gl_driver/). The program's own dlclose must reach the libraries that
+  # call it, hence the export.
+  if(VELTRANE_TEST_SLOWDOWN)
+    target_compile_definitions(${target} PRIVATE VELTRANE_TEST_SLOWDOWN=${VELTRANE_TEST_SLOWDOWN})
+  endif()
+  if(VELTRANE_SANITIZE MATCHES "address")
+    target_link_libraries(${target} PRIVATE veltrane_keep_gl_driver_loaded)
+    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+  endif()
 endfunction()
 
 # The standard headers most sources of the larger libraries include, parsed once per library instead of once per

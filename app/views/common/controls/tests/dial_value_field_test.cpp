@@ -185,7 +185,7 @@ TEST(DialValueField, TextEntryNodeCarriesTheFullLabelAndTheShownValue) {
         if (node.role == toolkit::AccessRole::TextInput) entry = &node;
     }
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->label, "Ansprechzeit");
+    EXPECT_EQ(entry->label, "Attack");
     const float attack = patch_value(f.fixture.view.program.effective, ParamId::Attack);
     EXPECT_EQ(entry->value, format_parameter_value(German, ParamId::Attack, attack));
 }

@@ -58,12 +58,21 @@ public:
                 reported_glitches_ = glitches;
             }
         }
+        tell_diagnostics();
         const bool playing = watch_();
         if (playing || was_playing_) tick_wake_();
         was_playing_ = playing;
     }
 
 private:
+    void tell_diagnostics() {
+        const uint64_t underruns = route_->output.status->underruns.load(std::memory_order_relaxed);
+        if (std::optional<std::string> line = underrun_report_.at_tick(underruns)) settings_.diagnostics(*line);
+        if (std::optional<std::string> why = settings_.priority_refusals->take()) {
+            settings_.diagnostics(no_realtime_priority_line(*why));
+        }
+    }
+
     uint64_t current_generation() const { return generation_->load(std::memory_order_acquire); }
 
     void start(std::unique_ptr<PlaybackRequest> request) {
@@ -87,6 +96,7 @@ private:
         route_.emplace(std::move(*opened));
         route_generation_ = generation;
         reported_glitches_ = 0;
+        underrun_report_ = UnderrunReport(ticks_per_second(settings_.tick));
         watch_ = std::move(watch);
         was_playing_ = true;
     }
@@ -121,6 +131,7 @@ private:
     std::optional<OpenRoute> route_;
     uint64_t route_generation_ = 0;
     uint64_t reported_glitches_ = 0;
+    UnderrunReport underrun_report_{0};
     TransportWatch watch_;
     bool was_playing_ = false;
     std::list<OutputWorkerThread> stray_workers_;

@@ -3,6 +3,10 @@
 namespace veltrane {
 
 void record_output_error(OutputStatus& status, const StreamError& error) {
+    if (error.kind == StreamErrorKind::Underrun) {
+        status.underruns.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     uint8_t byte = kOutputStreamError;
     if (error.kind == StreamErrorKind::DeviceLost) byte = kOutputDeviceLost;
     if (error.kind == StreamErrorKind::NoPlaybackClock) byte = kOutputNoPlaybackClock;

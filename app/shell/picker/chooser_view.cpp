@@ -277,6 +277,12 @@ std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& c
 
     const bool enter = !chooser.replace_path &&
                        ctx.input().consume_key(toolkit::Modifiers::none(), toolkit::Key::Enter) > 0;
+    // What the person did changes the chooser after it was drawn; the next frame shows it without waiting
+    // for more input.
+    if (enter || events.main_button || events.cancel_button || events.clicked_row || events.activated_row ||
+        events.show_hidden) {
+        ctx.request_repaint();
+    }
     if (chooser.replace_path) {
         if (events.main_button) return answer_replace(chooser, true);
         if (events.cancel_button || shown.close_requested) (void)answer_replace(chooser, false);

@@ -63,6 +63,7 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     same[{Portuguese, "Loop"}] = "Portuguese studios say loop";
     same[{German, "Warm"}] = "German writes warm as English does";
     same[{German, "Presets"}] = "German studios say Presets";
+    for (const char* key : {"Attack", "Release", "Gain"}) same[{German, key}] = "German studios say it as English does";
     same[{French, "Presets"}] = "French studios say presets";
     same[{Portuguese, "Buffer"}] = "Portuguese writes buffer as English does";
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Plug-in"}] = "the studio word in the language";

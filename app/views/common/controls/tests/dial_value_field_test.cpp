@@ -179,15 +179,16 @@ TEST(DialValueField, AccentUnderlineWhileHoveredAcrossTheFieldWidth) {
 TEST(DialValueField, TextEntryNodeCarriesTheFullLabelAndTheShownValue) {
     FieldFixture f;
     f.speak(German);
+    f.id = static_cast<uint32_t>(ParamId::Threshold);
     const FrameResult frame = f.frame();
     const toolkit::AccessNode* entry = nullptr;
     for (const toolkit::AccessNode& node : frame.access.nodes) {
         if (node.role == toolkit::AccessRole::TextInput) entry = &node;
     }
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->label, "Ansprechzeit");
-    const float attack = patch_value(f.fixture.view.program.effective, ParamId::Attack);
-    EXPECT_EQ(entry->value, format_parameter_value(German, ParamId::Attack, attack));
+    EXPECT_EQ(entry->label, "Schwelle");
+    const float threshold = patch_value(f.fixture.view.program.effective, ParamId::Threshold);
+    EXPECT_EQ(entry->value, format_parameter_value(German, ParamId::Threshold, threshold));
 }
 
 TEST(DialValueField, TextInThePaletteTextOrTheBandColourOfACompanion) {

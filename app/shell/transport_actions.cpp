@@ -162,11 +162,10 @@ void poll_io_events(StudioState& state) {
         if (const auto* started = std::get_if<io_event::StreamStarted>(&event->content)) {
             control.capture_glitches = 0;
             control.device_rate = started->sample_rate;
-            control.device_unavailable = false;
+            if (auto& session = control.worker.session()) session->stream_running = true;
             state.files.status = live_input_runs(state) ? kStatusLiveInput : kStatusReady;
         } else if (const auto* failed = std::get_if<io_event::StreamFailed>(&event->content)) {
             reset_live_state(state);
-            control.device_unavailable = failed->code != code_of(EngineError::Busy);
             show_failure(state.files, failure_text(failed->code));
         } else if (const auto* glitches = std::get_if<io_event::CaptureGlitches>(&event->content)) {
             control.capture_glitches = glitches->count;

@@ -206,7 +206,7 @@ TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
     stop_playback(control_.worker);  // 3
     start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 4
     control_.capture_glitches = 9;
-    say(2, io_event::StreamFailed{code_of(EngineError::Device)});  // of a replaced session
+    say(2, io_event::StreamFailed{code_of(EngineError::Device), "Desk", "gone"});  // of a replaced session
     say(4, io_event::StreamStarted{44'100});
     poll_io_events(state_);
     EXPECT_TRUE(control_.worker.session().has_value());
@@ -228,10 +228,11 @@ TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
         state_.play_after_load = true;
         state_.audition.arm_mix_assist();
         state_.files.status = kStatusPreparing;
-        say(c.generation, io_event::StreamFailed{code_of(c.error)});
+        say(c.generation, io_event::StreamFailed{code_of(c.error), "Desk", "audio output device is no longer available"});
         poll_io_events(state_);
         EXPECT_FALSE(control_.worker.session().has_value());
         EXPECT_EQ(state_.files.failure, c.failure);
+        EXPECT_EQ(state_.files.failure_details, "Device: Desk\nCause: audio output device is no longer available");
         EXPECT_EQ(state_.files.status, kStatusReady);
         EXPECT_FALSE(state_.play_after_load);
         EXPECT_FALSE(state_.audition.mix_assist_armed());
@@ -253,7 +254,7 @@ TEST_F(PlaybackControlTest, TheDeviceLineShowsRateAndLatencyOnlyWhileAStreamRuns
     stop_transport(state_);
     EXPECT_EQ(device_line(), running);
 
-    say(2, io_event::StreamFailed{code_of(EngineError::Device)});
+    say(2, io_event::StreamFailed{code_of(EngineError::Device), "Desk", "gone"});
     poll_io_events(state_);
     EXPECT_EQ(state_.files.failure, kStatusDeviceUnavailable);
     EXPECT_EQ(device_line(), "") << "the device went away";
@@ -265,7 +266,7 @@ TEST_F(PlaybackControlTest, TheDeviceLineShowsRateAndLatencyOnlyWhileAStreamRuns
     stop_playback(control_.worker);  // 4
     EXPECT_EQ(device_line(), "") << "the stream was closed";
     start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 5
-    say(5, io_event::StreamFailed{code_of(EngineError::Busy)});
+    say(5, io_event::StreamFailed{code_of(EngineError::Busy), "Desk", "busy"});
     poll_io_events(state_);
     EXPECT_EQ(device_line(), "");
 

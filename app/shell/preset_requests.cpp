@@ -41,7 +41,9 @@ std::optional<PresetReply> poll_preset_worker(PresetWorker* worker) {
 void reload_preset_library(StudioState& app) {
     if (app.presets && app.presets->busy()) return;
     if (app.page.preset_sheet_mode != PendingPresetOperation::None) return;
-    if (auto sent = ensure_preset_worker(app, library_request::List{}); !sent) show_preset_error_status(app, sent.error());
+    if (auto sent = ensure_preset_worker(app, library_request::List{}); !sent) {
+        show_preset_error_status(app, sent.error());
+    }
 }
 
 void show_preset_error_status(StudioState& app, const FailureReport& failure) {

@@ -18,7 +18,7 @@ std::string_view failure_text(uint8_t code) {
 // A command the audio device worker refused: "Finish the current task first", with why it was refused.
 void show_refused_command(StudioState& state) {
     const std::string_view cause = state.playback.worker.running()
-                                       ? "the audio device worker took no more commands: its queue is full or it stopped"
+                                       ? "the audio device worker took no more commands (a full queue, or it stopped)"
                                        : "the audio device worker is not running";
     show_failure(state.files, kStatusBusy, technical_details({{"Cause", cause}}));
 }

@@ -75,9 +75,13 @@ Result<std::unique_ptr<AudioStream>, EngineFailure> open_capture_stream(AudioHos
                                                                        std::shared_ptr<CaptureRing> ring,
                                                                        const std::optional<std::string>& input_name,
                                                                        uint32_t rate) {
-    const auto input_failure = [](std::string cause) { return fail(EngineFailure{EngineError::Input, std::move(cause)}); };
+    const auto input_failure = [](std::string cause) {
+        return fail(EngineFailure{EngineError::Input, std::move(cause)});
+    };
     const std::optional<AudioDevice> device = find_input_device(host, input_name);
-    if (!device) return input_failure(input_name ? "input device not found: " + *input_name : "no default input device");
+    if (!device) {
+        return input_failure(input_name ? "input device not found: " + *input_name : "no default input device");
+    }
     auto formats = host.supported_input_formats(*device);
     if (!formats.ok()) return input_failure("could not read the input formats: " + formats.error().message);
     const std::optional<SupportedFormat> format = choose_capture_format(*formats, rate);

@@ -14,7 +14,9 @@ constexpr uint16_t kPresetFileVersion = 1;
 }  // namespace
 
 Result<void, EngineFailure> write_preset_file(const std::string& path, const Patch& patch) {
-    if (!validate_patch(patch)) return fail(EngineFailure{EngineError::Preset, "the sound holds a value outside its range"});
+    if (!validate_patch(patch)) {
+        return fail(EngineFailure{EngineError::Preset, "the sound holds a value outside its range"});
+    }
 
     Result<AtomicOutputFile, IoError> file = begin_atomic_write(path, /*replace=*/false);
     if (!file) return fail(EngineFailure{EngineError::Write, file.error().message});
@@ -41,7 +43,8 @@ Result<Patch, EngineFailure> read_preset_file(const std::string& path) {
     Result<preset_file::Document, JsonError> document = read_preset_document(*bytes);
     if (!document) return refused("not a preset document: " + document.error().text());
     if (document->product != kPresetProduct) {
-        return refused("the file is a preset of \"" + document->product + "\", not of \"" + std::string(kPresetProduct) + "\"");
+        return refused("the file is a preset of \"" + document->product + "\", not of \"" +
+                       std::string(kPresetProduct) + "\"");
     }
     if (document->version != kPresetFileVersion) {
         return refused("preset file version " + std::to_string(document->version) + " is not supported (only " +

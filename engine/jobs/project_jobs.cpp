@@ -92,7 +92,9 @@ Result<std::pair<std::string, SharedTrack>, EngineFailure> load_project_audio(
     const OpenedBundle<project::Document>& opened, std::string_view entry, const project::Audio& audio,
     const ProgressSink& progress) {
     const std::string quoted = std::string("\"").append(entry).append("\"");
-    const auto refused = [](EngineError error, std::string cause) { return fail(EngineFailure{error, std::move(cause)}); };
+    const auto refused = [](EngineError error, std::string cause) {
+        return fail(EngineFailure{error, std::move(cause)});
+    };
     const uint64_t samples = audio.frames * 2;
     bool declared = false;
     for (const AssetManifest& asset : opened.manifest.assets) {
@@ -127,7 +129,9 @@ Result<std::pair<std::string, SharedTrack>, EngineFailure> load_project_audio(
 
 Result<ProjectSnapshot, EngineFailure> open_project_job(const std::filesystem::path& path,
                                                         const ProgressSink& progress) {
-    const auto invalid = [](std::string cause) { return fail(EngineFailure{EngineError::Project, std::move(cause)}); };
+    const auto invalid = [](std::string cause) {
+        return fail(EngineFailure{EngineError::Project, std::move(cause)});
+    };
     const BundleSpec spec = project_bundle_spec();
     const DocumentReader<project::Document> reader = read_project_document;
     Result<OpenedBundle<project::Document>, BundleError> opened = read_project_bundle(spec, path, reader);
@@ -137,8 +141,8 @@ Result<ProjectSnapshot, EngineFailure> open_project_job(const std::filesystem::p
     const bool has_reference = document.reference.has_value();
     const std::size_t expected_assets = has_reference ? 2u : 1u;
     if (opened->manifest.assets.size() != expected_assets) {
-        return invalid("the bundle holds " + std::to_string(opened->manifest.assets.size()) + " assets; the project names " +
-                       std::to_string(expected_assets));
+        return invalid("the bundle holds " + std::to_string(opened->manifest.assets.size()) +
+                       " assets; the project names " + std::to_string(expected_assets));
     }
 
     auto source = load_project_audio(*opened, kSourceAudioEntry, document.source,

@@ -37,6 +37,7 @@ private:
 };
 
 // A new timer bound to `link` and `session`, with one reference held by the handle.
-ComRef<vst3::ITimerHandler> create_run_loop_timer(std::shared_ptr<HostLink> link, std::shared_ptr<PluginSession> session);
+ComRef<vst3::ITimerHandler> create_run_loop_timer(std::shared_ptr<HostLink> link,
+                                                  std::shared_ptr<PluginSession> session);
 
 }  // namespace veltrane::plugin

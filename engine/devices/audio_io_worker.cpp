@@ -9,6 +9,10 @@
 namespace veltrane {
 namespace {
 
+io_event::StreamFailed stream_failed(RouteFailure failure) {
+    return {code_of(failure.error), std::move(failure.device), std::move(failure.cause)};
+}
+
 class AudioIoWorker {
 public:
     AudioIoWorker(Sender<IoEvent> events, GenerationCell generation, WakeHandle wake, IoWorkerSettings settings)
@@ -45,9 +49,8 @@ public:
 
     void on_tick() {
         if (!route_) return;
-        const uint8_t code = poll_open_route(*route_);
-        if (code != kSuccessCode) {
-            send(IoEvent{route_generation_, io_event::StreamFailed{code}});
+        if (std::optional<RouteFailure> failure = route_failure(*route_)) {
+            send(IoEvent{route_generation_, stream_failed(std::move(*failure))});
             close_route();
             return;
         }
@@ -84,7 +87,7 @@ private:
         request.reset();
         if (!opened.ok()) {
             if (opened.error().still_running) stray_workers_.push_back(std::move(*opened.error().still_running));
-            send(IoEvent{generation, io_event::StreamFailed{opened.error().code}});
+            send(IoEvent{generation, stream_failed(std::move(opened.error().failure))});
             return;
         }
         if (current_generation() != generation) {

@@ -77,7 +77,11 @@ tresult PluginComponent::setParamNormalized(ParamID id, ParamValue value) noexce
     if (!is_host_parameter(id) || !std::isfinite(value)) return kInvalidArgument;
     return guard_call(kResultFalse, [&] {
         const float plain = denormalize_parameter(host_parameter_spec(id), narrow_host_value(value));
-        return write_host_edit(session_->program, id, plain) ? kResultOk : kResultFalse;
+        const std::optional<HostEditWrite> written = write_host_edit(session_->program, id, plain);
+        if (!written) return kResultFalse;
+        // The host is not called back from inside its own call: the next UI tick tells it.
+        if (host_values_moved_beside(id, written->before, written->after)) session_->host_values_moved.store(1);
+        return kResultOk;
     });
 }
 

@@ -36,6 +36,10 @@ struct PluginSession {
     // 1 while the editor's window can be seen; the processor fills the display rings only then. Written by
     // the editor's surface.
     std::atomic<std::uint8_t> display_shown{1};
+    // 1 when a host write or the host's automation moved values the host was not told of (the blend moves
+    // every value in which the scenes differ). Set by the UI thread or the audio thread; the next UI tick
+    // takes it and asks the host to read every value again.
+    std::atomic<std::uint8_t> host_values_moved{0};
 };
 
 }  // namespace veltrane::plugin

@@ -69,6 +69,11 @@ void flush_host_edits(HostLink& link) {
     }
 }
 
+void send_moved_host_values(HostLink& link, PluginSession& session) {
+    if (session.host_values_moved.exchange(0) == 0) return;
+    send_host_edit(link, {HostEditKind::values_changed, 0, 0.0});
+}
+
 void dispatch_host_edit(IComponentHandler& handler, const HostEditMessage& message) {
     call_host([&] {
         switch (message.kind) {

@@ -15,6 +15,7 @@
 
 #include "plugin/breakable_lock.h"
 #include "plugin/com_ref.h"
+#include "plugin/component/plugin_session.h"
 #include "plugin/host/host_edit_message.h"
 #include "plugin/vst3/edit_controller.h"
 
@@ -49,6 +50,10 @@ void queue_host_edit(HostLink& link, const HostEditMessage& message);
 // Delivers what waits in the queue, in order, on the host's UI thread. An empty queue leaves the handler
 // slot untouched.
 void flush_host_edits(HostLink& link);
+
+// A UI tick's notice of values that moved without the host being told (the session's host_values_moved):
+// one values-changed restart, sent at once, so at most one per tick. On the host's UI thread only.
+void send_moved_host_values(HostLink& link, PluginSession& session);
 
 // One call of the handler for `message`; the handler's result is not looked at.
 void dispatch_host_edit(vst3::IComponentHandler& handler, const HostEditMessage& message);

@@ -52,10 +52,11 @@ void close_view_surface(ViewHostState& state) {
     if (taken) taken->close();
 }
 
-std::optional<RunLoopHook> register_run_loop_timer(IPlugFrame& frame, std::shared_ptr<HostLink> link) {
+std::optional<RunLoopHook> register_run_loop_timer(IPlugFrame& frame, std::shared_ptr<HostLink> link,
+                                                   std::shared_ptr<PluginSession> session) {
     ComRef<IRunLoop> run_loop = query_interface<IRunLoop>(&frame, kIRunLoopIid);
     if (!run_loop) return std::nullopt;
-    ComRef<ITimerHandler> timer = create_run_loop_timer(std::move(link));
+    ComRef<ITimerHandler> timer = create_run_loop_timer(std::move(link), std::move(session));
     if (call_host([&] { return run_loop->registerTimer(timer.get(), kRunLoopTimerMilliseconds); }) != kResultOk) {
         return std::nullopt;
     }

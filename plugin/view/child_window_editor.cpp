@@ -49,6 +49,8 @@ void step_editor_frame(const std::weak_ptr<WindowSlot>& window_slot, const std::
     if (!driver) return;
     EditorWindow& editor_window = **window;
     FrameDriver& frame = **driver;
+    HostEditSink& sink = frame.app->sink();
+    send_moved_host_values(*sink.link(), *sink.session());
 
     // A run loop that refused the event handler still gets input a tick later.
     if (!drain_window_events(editor_window)) return;

@@ -51,8 +51,8 @@ std::unique_ptr<ChildWindowSurface> open_editor_window(std::unique_ptr<EditorApp
                                                        ChildWindowOptions options = {});
 
 // One tick: tries the window's lock and then the driver's without waiting (a tick that finds either held
-// further up the stack, or broken, is skipped), drains the window's events, and draws and hands over a frame
-// when one is wanted.
+// further up the stack, or broken, is skipped), tells the host of values that moved without it being told,
+// drains the window's events, and draws and hands over a frame when one is wanted.
 void step_editor_frame(const std::weak_ptr<WindowSlot>& window, const std::weak_ptr<DriverSlot>& driver);
 
 }  // namespace veltrane::plugin

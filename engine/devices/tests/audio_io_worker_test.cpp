@@ -283,7 +283,10 @@ TEST_F(AudioIoWorkerTest, AStartThatFailsReportsItsCodeOnce) {
     config_.faults.start_error = "busy";
     start_worker();
     start_session(make_session_track(48'000));
-    EXPECT_EQ(expect_event<io_event::StreamFailed>(1).code, code_of(EngineError::Device));
+    const io_event::StreamFailed failed = expect_event<io_event::StreamFailed>(1);
+    EXPECT_EQ(failed.code, code_of(EngineError::Device));
+    EXPECT_EQ(failed.device, "default output") << "the route names none";
+    EXPECT_EQ(failed.cause, "audio stream error: could not start the output stream: busy");
     EXPECT_EQ(wakes_.load(), 1);
     script_->tick();
     EXPECT_FALSE(next_event().has_value());
@@ -300,7 +303,11 @@ TEST_F(AudioIoWorkerTest, AFailingOutputFailsTheSessionAtTheNextTick) {
         stream->raise_error(kind);
         stream->pump(1);  // the error is delivered before the next callback
         script_->tick();
-        EXPECT_EQ(expect_event<io_event::StreamFailed>(1).code, code_of(EngineError::Device));
+        const io_event::StreamFailed failed = expect_event<io_event::StreamFailed>(1);
+        EXPECT_EQ(failed.code, code_of(EngineError::Device));
+        EXPECT_EQ(failed.device, "Desk") << "the device that ran";
+        EXPECT_TRUE(failed.cause.starts_with("audio output ")) << failed.cause;
+        EXPECT_NE(failed.cause.find(": the null "), std::string::npos) << "the host's own words: " << failed.cause;
         EXPECT_TRUE(stream->dropped());
         EXPECT_EQ(script_->last_timeout(), 60'000ms);
         stop_worker();
@@ -380,7 +387,10 @@ TEST_F(AudioIoWorkerTest, ACaptureThatCannotOpenClosesTheOutputAgain) {
         config_.devices[1].input_formats = c.input_formats;
         start_worker();
         start_session(nullptr);
-        EXPECT_EQ(expect_event<io_event::StreamFailed>(1).code, code_of(c.code));
+        const io_event::StreamFailed failed = expect_event<io_event::StreamFailed>(1);
+        EXPECT_EQ(failed.code, code_of(c.code));
+        EXPECT_EQ(failed.device, "default input");
+        EXPECT_FALSE(failed.cause.empty());
         EXPECT_EQ(null_host().live_streams(), 0u);
         stop_worker();
     }

@@ -5,6 +5,7 @@
 //   veltrane_project_io save RAW RATE OUT [REF]  save a project of RAW (interleaved stereo f32le at RATE Hz, and
 //                                                REF at the same rate as its reference) to OUT; print the path
 //   veltrane_project_io open BUNDLE              open the project; print each track as `decode` does
+// --no-digest before the command leaves the digests out.
 // Each prints the time its job took (the load, the save or the open alone) on stderr.
 #include <chrono>
 #include <cstdio>
@@ -23,8 +24,15 @@ using namespace veltrane;
 
 const ProgressSink kGoOn = [](float) { return true; };
 
+// Set by --no-digest, for timing a job from outside without the digest's own pass over the samples.
+bool print_digests = true;
+
 void print_track(const char* role, const std::string& name, const Track& track) {
     const std::span<const float> samples = track.samples();
+    if (!print_digests) {
+        std::printf("%s %s rate %u frames %zu\n", role, name.c_str(), track.rate(), track.frames());
+        return;
+    }
     const std::string_view bytes(reinterpret_cast<const char*>(samples.data()), samples.size_bytes());
     std::printf("%s %s rate %u frames %zu sha256 %s\n", role, name.c_str(), track.rate(), track.frames(),
                 sha256_hex(bytes).c_str());
@@ -93,12 +101,17 @@ int open(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--no-digest") {
+        print_digests = false;
+        --argc;
+        ++argv;
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "decode") return decode(argv[2]);
     if ((args.size() == 4 || args.size() == 5) && args[0] == "save") {
         return save(argv[2], argv[3], argv[4], args.size() == 5 ? argv[5] : nullptr);
     }
     if (args.size() == 2 && args[0] == "open") return open(argv[2]);
-    std::fputs("usage: veltrane_project_io decode FILE | save RAW RATE OUT [REF] | open BUNDLE\n", stderr);
+    std::fputs("usage: veltrane_project_io [--no-digest] decode FILE | save RAW RATE OUT [REF] | open BUNDLE\n", stderr);
     return 2;
 }

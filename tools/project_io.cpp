@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -112,6 +111,7 @@ int main(int argc, char** argv) {
         return save(argv[2], argv[3], argv[4], args.size() == 5 ? argv[5] : nullptr);
     }
     if (args.size() == 2 && args[0] == "open") return open(argv[2]);
-    std::fputs("usage: veltrane_project_io [--no-digest] decode FILE | save RAW RATE OUT [REF] | open BUNDLE\n", stderr);
+    std::fputs("usage: veltrane_project_io [--no-digest] decode FILE | save RAW RATE OUT [REF] | open BUNDLE\n",
+               stderr);
     return 2;
 }

@@ -30,7 +30,9 @@ bool flush_pending(ArchiveFileSource& source) {
     if (state.pending.empty()) return true;
     const auto at = static_cast<off_t>(state.pending_at);
     if (auto written = state.file->write_all_at(at, state.pending.data(), state.pending.size()); !written) {
-        if (!state.failure) state.failure = io_error_at(state.final_path, "writing a project bundle entry", written.error());
+        if (!state.failure) {
+            state.failure = io_error_at(state.final_path, "writing a project bundle entry", written.error());
+        }
         zip_error_set(&source.error, ZIP_ER_WRITE, written.error().os_error);
         return false;
     }

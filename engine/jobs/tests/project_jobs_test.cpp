@@ -168,12 +168,15 @@ TEST_F(ProjectJobs, SavesAndOpensTheRecordedBytes) {
     snapshot.reference->audio = exact_track(44100, 20'000, 104729);
     const auto path = save_project_job(folder_ / "recorded", snapshot, kGoOn);
     ASSERT_TRUE(path.ok()) << path.error().cause;
-    EXPECT_EQ(sha256_hex(without_entry_times(project_file_bytes(*path))), "80d0f58bc6749cb71786f842e41fe9ed72127d315f73b272c9a1ff76f2db92b6");
+    EXPECT_EQ(sha256_hex(without_entry_times(project_file_bytes(*path))),
+              "80d0f58bc6749cb71786f842e41fe9ed72127d315f73b272c9a1ff76f2db92b6");
 
     const auto opened = open_project_job(*path, kGoOn);
     ASSERT_TRUE(opened.ok()) << opened.error().cause;
-    EXPECT_EQ(sha256_hex(sample_bytes(opened->source.audio)), "40bba9ee5a7d9b569f36798a94c3c56c5368d70546f756e509380d5665652fbe");
-    EXPECT_EQ(sha256_hex(sample_bytes(opened->reference->audio)), "b6580e0dbe49f1e105943837e1e3a88d7c30fe8fc5af0fad424903f4a4a28005");
+    EXPECT_EQ(sha256_hex(sample_bytes(opened->source.audio)),
+              "40bba9ee5a7d9b569f36798a94c3c56c5368d70546f756e509380d5665652fbe");
+    EXPECT_EQ(sha256_hex(sample_bytes(opened->reference->audio)),
+              "b6580e0dbe49f1e105943837e1e3a88d7c30fe8fc5af0fad424903f4a4a28005");
 }
 
 TEST_F(ProjectJobs, TargetNamesAndReplacingAnExistingBundle) {

@@ -227,10 +227,10 @@ TEST_F(DecodeCraftedFiles, ADeclaredLengthTouchesNoMemoryTheAudioDoesNotFill) {
     constexpr long kMostKib = 64 * 1024;
     for (const char* kind : {"wav_declares_72m_holds_10", "flac_declares_72m_holds_10"}) {
         const test::ScopedEnvironment file("VELTRANE_DECODE_PEAK_FILE", craft(kind, kind));
-        const test::ProgramRun run =
-            test::run_program({"/proc/self/exe", "--gtest_filter=DecodePeakMemory.DISABLED_DecodesTheNamedFileToTenFrames",
-                               "--gtest_also_run_disabled_tests"},
-                              true);
+        const test::ProgramRun run = test::run_program(
+            {"/proc/self/exe", "--gtest_filter=DecodePeakMemory.DISABLED_DecodesTheNamedFileToTenFrames",
+             "--gtest_also_run_disabled_tests"},
+            true);
         EXPECT_EQ(run.status, 0) << kind << ": " << run.output;
         EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << kind << ": " << run.output;
         EXPECT_GT(run.peak_rss_kib, 0) << kind;

@@ -2,6 +2,7 @@
 // Runs an outside program (sox, soxi, python3) from a test: an argument list, never a shell.
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace veltrane::test {
 struct ProgramRun {
     int status = -1;  // the exit status, or -1 when the program did not start or did not exit
     std::string output;  // what it wrote to standard output
+    long peak_rss_kib = -1;  // the most memory the program held at once (its resident set), when it exited
 };
 
 // With `with_errors`, what it writes to standard error joins the output (sox prints its statistics there).
@@ -44,7 +46,11 @@ inline ProgramRun run_program(const std::vector<std::string>& args, bool with_er
     ::close(pipe_fds[0]);
     if (!spawned) return run;
     int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+        run.peak_rss_kib = usage.ru_maxrss;
+    }
     return run;
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -14,6 +13,7 @@
 #include "plugin/tests/host/frame_surface_host.h"
 #include "plugin/tests/host/mock_plug_frame.h"
 #include "plugin/tests/loaded_plugin.h"
+#include "plugin/tests/process_census.h"
 #include "plugin/tests/scoped_data_home.h"
 #include "plugin/vst3/edit_controller.h"
 #include "plugin/vst3/plug_view.h"
@@ -22,16 +22,6 @@ namespace veltrane::plugin::test_host {
 namespace {
 
 using namespace vst3;
-
-// The process's children, running or ended but not yet collected.
-std::set<std::string> child_processes() {
-    std::set<std::string> children;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream listed(task.path() / "children");
-        for (std::string pid; listed >> pid;) children.insert(pid);
-    }
-    return children;
-}
 
 struct EditorSession {
     std::uint64_t digest = 0;  // of the last frame

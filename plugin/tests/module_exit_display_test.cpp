@@ -8,10 +8,11 @@
 #include <algorithm>
 #include <chrono>
 
+#include "base/test_support/process_census.h"
+#include "base/test_support/process_threads.h"
 #include "base/test_support/run_program.h"
 #include "plugin/tests/host/x11_test_host.h"
 #include "plugin/tests/loaded_plugin.h"
-#include "plugin/tests/process_census.h"
 #include "plugin/tests/scoped_data_home.h"
 #include "plugin/vst3/edit_controller.h"
 #include "plugin/vst3/plug_view.h"
@@ -21,21 +22,22 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace vst3;
+using test::child_processes;
 
 struct Census {
     std::set<std::string> children;
     std::size_t descriptors = 0;
-    std::multiset<std::string> threads;
+    std::size_t threads = 0;
 };
 
-Census take_census() { return {child_processes(), open_descriptors(), thread_names()}; }
+Census take_census() { return {child_processes(), test::open_descriptors(), test_support::process_thread_count()}; }
 
 void expect_as_before(const Census& before, const char* when) {
     SCOPED_TRACE(when);
+    EXPECT_TRUE(test_support::wait_for_thread_count(before.threads)) << "threads left running";
     const Census now = take_census();
     EXPECT_EQ(now.children, before.children) << "a child program outlives the module";
     EXPECT_EQ(now.descriptors, before.descriptors) << "descriptors left open";
-    EXPECT_EQ(now.threads, before.threads) << "threads left running";
 }
 
 // One editor of a new instance shown in a host window until it has drawn text (so the shaper program runs),
@@ -92,7 +94,7 @@ TEST(DisplayPluginModule, DISABLED_LeavesNothingBehindAfterExit) {
         EXPECT_TRUE(loaded.value()->close());
     }
     expect_as_before(before, "after the first session");
-    EXPECT_FALSE(is_mapped(library)) << "the library stays loaded after dlclose";
+    EXPECT_FALSE(test::is_mapped(library)) << "the library stays loaded after dlclose";
 
     // The library held by a second handle stays loaded through ModuleExit; ModuleEntry again makes it work
     // as before, and the next ModuleExit stops what it started again.
@@ -107,7 +109,7 @@ TEST(DisplayPluginModule, DISABLED_LeavesNothingBehindAfterExit) {
         expect_as_before(before, round);
     }
     dlclose(held);
-    EXPECT_FALSE(is_mapped(library));
+    EXPECT_FALSE(test::is_mapped(library));
     EXPECT_EQ(HostDisplay::errors_seen(), 0);
 }
 

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "base/test_support/process_census.h"
 #include "base/test_support/run_program.h"
 #include "base/test_support/scratch_folder.h"
 #include "plugin/shaping/shaper_process.h"
 #include "plugin/tests/host/frame_surface_host.h"
 #include "plugin/tests/host/mock_plug_frame.h"
 #include "plugin/tests/loaded_plugin.h"
-#include "plugin/tests/process_census.h"
 #include "plugin/tests/scoped_data_home.h"
 #include "plugin/vst3/edit_controller.h"
 #include "plugin/vst3/plug_view.h"
@@ -22,6 +22,7 @@ namespace veltrane::plugin::test_host {
 namespace {
 
 using namespace vst3;
+using test::child_processes;
 
 struct EditorSession {
     std::uint64_t digest = 0;  // of the last frame

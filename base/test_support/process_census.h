@@ -1,15 +1,14 @@
 #pragma once
-// What this process holds that a plug-in module could leave behind: child processes, open descriptors,
-// threads and mapped files, read from /proc.
+// What this process holds that a plug-in module could leave behind, read from /proc: child processes, open
+// descriptors and mapped files (its threads: process_threads.h).
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-#include <vector>
 
-namespace veltrane::plugin::test_host {
+namespace veltrane::test {
 
 // The process's children, running or ended but not yet collected.
 inline std::set<std::string> child_processes() {
@@ -27,18 +26,6 @@ inline std::size_t open_descriptors() {
     return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
 }
 
-// The system names of the process's threads, in any order.
-inline std::multiset<std::string> thread_names() {
-    std::multiset<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream comm(task.path() / "comm");
-        std::string name;
-        std::getline(comm, name);
-        names.insert(name);
-    }
-    return names;
-}
-
 // Whether a file of that path is mapped into the process.
 inline bool is_mapped(const std::filesystem::path& file) {
     std::ifstream maps("/proc/self/maps");
@@ -51,4 +38,4 @@ inline bool is_mapped(const std::filesystem::path& file) {
     return false;
 }
 
-}  // namespace veltrane::plugin::test_host
+}  // namespace veltrane::test

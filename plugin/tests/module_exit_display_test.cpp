@@ -110,7 +110,7 @@ TEST(DisplayPluginModule, DISABLED_LeavesNothingBehindAfterExit) {
     }
     dlclose(held);
     EXPECT_FALSE(test::is_mapped(library));
-    EXPECT_EQ(HostDisplay::errors_seen(), 0);
+    EXPECT_EQ(display->errors(), std::vector<std::string>{}) << "an X error reached the process's handler";
 }
 
 TEST(DisplayPluginModule, LeavesNothingBehindAfterExitInAProcessOfItsOwn) {

@@ -115,12 +115,9 @@ TEST(DisplayPluginModule, DISABLED_LeavesNothingBehindAfterExit) {
 
 TEST(DisplayPluginModule, LeavesNothingBehindAfterExitInAProcessOfItsOwn) {
     if (!HostDisplay::open()) GTEST_SKIP() << "no display";
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe", "--gtest_filter=DisplayPluginModule.DISABLED_LeavesNothingBehindAfterExit",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run =
+        test::run_disabled_test_alone("DisplayPluginModule.DISABLED_LeavesNothingBehindAfterExit");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
 }
 
 }  // namespace

@@ -88,12 +88,9 @@ TEST(ModuleShaping, DISABLED_EditorSessionsWithAndWithoutTheProgram) {
 }
 
 TEST(ModuleShaping, SessionsInAProcessOfTheirOwn) {
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe", "--gtest_filter=ModuleShaping.DISABLED_EditorSessionsWithAndWithoutTheProgram",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run =
+        test::run_disabled_test_alone("ModuleShaping.DISABLED_EditorSessionsWithAndWithoutTheProgram");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
     const std::string said = "text is drawn unshaped from now on";
     const size_t first = run.output.find(said);
     EXPECT_NE(first, std::string::npos) << run.output;

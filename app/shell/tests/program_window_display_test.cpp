@@ -150,7 +150,7 @@ std::vector<std::string> threads_with_renderer(const std::optional<std::string>&
 }
 
 // Run only inside the process the next test starts: no other test's OpenGL context may have started threads.
-TEST(DisplayProgramWindow, DISABLED_TheCpuRendererChosenAfterTheOpenGlProbeKeepsNoneOfItsThreads) {
+TEST(DisplayProgramWindow, DISABLED_NoOpenGlThreadStaysOnceTheCpuDraws) {
     if (!window_display_available()) GTEST_SKIP() << "no display";
     const test::ScratchFolder scratch("program-threads");
     const test::ScopedEnvironment data_home_set("XDG_DATA_HOME", scratch.path().string());
@@ -161,15 +161,11 @@ TEST(DisplayProgramWindow, DISABLED_TheCpuRendererChosenAfterTheOpenGlProbeKeeps
     EXPECT_EQ(after_probe, never_probed);
 }
 
-TEST(DisplayProgramWindow, TheCpuRendererChosenAfterTheOpenGlProbeKeepsNoneOfItsThreadsInAProcessOfItsOwn) {
+TEST(DisplayProgramWindow, NoOpenGlThreadStaysOnceTheCpuDrawsInAProcessOfItsOwn) {
     if (!window_display_available()) GTEST_SKIP() << "no display";
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe",
-         "--gtest_filter=DisplayProgramWindow.DISABLED_TheCpuRendererChosenAfterTheOpenGlProbeKeepsNoneOfItsThreads",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run =
+        test::run_disabled_test_alone("DisplayProgramWindow.DISABLED_NoOpenGlThreadStaysOnceTheCpuDraws");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
     EXPECT_NE(run.output.find("drawing on the CPU (OpenGL renderer is "), std::string::npos)
         << "the probe chose the CPU: " << run.output;
 }

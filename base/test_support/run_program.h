@@ -72,6 +72,18 @@ inline ProgramRun run_program_on_bytes(std::vector<std::string> args, std::span<
     return run;
 }
 
+// Runs `test` ("Suite.DISABLED_Name"), a disabled test of this test program, alone in a process of its own, so
+// that what it counts of the process (its children, threads and descriptors, a module's static objects) is its
+// own; its standard error joins the output.
+inline ProgramRun run_disabled_test_alone(const std::string& test) {
+    return run_program({"/proc/self/exe", "--gtest_filter=" + test, "--gtest_also_run_disabled_tests"}, true);
+}
+
+// Whether the run of run_disabled_test_alone passed.
+inline bool passed_alone(const ProgramRun& run) {
+    return run.status == 0 && run.output.find("[  PASSED  ] 1 test") != std::string::npos;
+}
+
 // Debian's own interpreter, by path: it starts faster than a version manager's shim found first on the PATH.
 inline constexpr const char* kPython = "/usr/bin/python3";
 

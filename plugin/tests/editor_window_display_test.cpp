@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override {
         if (display_) {
-            EXPECT_EQ(HostDisplay::errors_seen(), 0) << "an X error reached the process's handler";
+            EXPECT_EQ(display_->errors(), std::vector<std::string>{}) << "an X error reached the process's handler";
         }
     }
 

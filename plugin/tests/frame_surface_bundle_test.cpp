@@ -126,12 +126,8 @@ TEST(FrameSurfaceBundle, DISABLED_WholeHostSession) {
 }
 
 TEST(FrameSurfaceBundle, HostSessionInAProcessOfItsOwn) {
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe", "--gtest_filter=FrameSurfaceBundle.DISABLED_WholeHostSession",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run = test::run_disabled_test_alone("FrameSurfaceBundle.DISABLED_WholeHostSession");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
 }
 
 }  // namespace

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "base/test_support/process_census.h"
 #include "base/test_support/run_program.h"
 #include "base/test_support/scratch_folder.h"
 #include "plugin/shaping/shaper_process.h"
@@ -22,16 +22,7 @@ namespace veltrane::plugin::test_host {
 namespace {
 
 using namespace vst3;
-
-// The process's children, running or ended but not yet collected.
-std::set<std::string> child_processes() {
-    std::set<std::string> children;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream listed(task.path() / "children");
-        for (std::string pid; listed >> pid;) children.insert(pid);
-    }
-    return children;
-}
+using test::child_processes;
 
 struct EditorSession {
     std::uint64_t digest = 0;  // of the last frame
@@ -97,12 +88,9 @@ TEST(ModuleShaping, DISABLED_EditorSessionsWithAndWithoutTheProgram) {
 }
 
 TEST(ModuleShaping, SessionsInAProcessOfTheirOwn) {
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe", "--gtest_filter=ModuleShaping.DISABLED_EditorSessionsWithAndWithoutTheProgram",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run =
+        test::run_disabled_test_alone("ModuleShaping.DISABLED_EditorSessionsWithAndWithoutTheProgram");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
     const std::string said = "text is drawn unshaped from now on";
     const size_t first = run.output.find(said);
     EXPECT_NE(first, std::string::npos) << run.output;

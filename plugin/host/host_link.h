@@ -33,6 +33,9 @@ struct HostLink {
     // 1 from terminate until the next initialize: nothing is sent or queued, flushes empty the queue and the
     // handler slot can only be cleared. Read without a lock.
     std::atomic<std::uint8_t> closed{0};
+    // 1 while a values-changed restart for moved values is with the host, so that a host writing or reading
+    // values from inside that restart starts no second one.
+    std::atomic<std::uint8_t> restarting{0};
 };
 
 std::shared_ptr<HostLink> create_host_link();
@@ -51,8 +54,10 @@ void queue_host_edit(HostLink& link, const HostEditMessage& message);
 // slot untouched.
 void flush_host_edits(HostLink& link);
 
-// A UI tick's notice of values that moved without the host being told (the session's host_values_moved):
-// one values-changed restart, sent at once, so at most one per tick. On the host's UI thread only.
+// The notice of values that moved without the host being told (the session's host_values_moved), from an
+// editor's tick or, with no editor ticking, from the host's own write: one values-changed restart, sent at
+// once. Nothing while such a restart is already with the host further up the stack; what moved meanwhile
+// waits for the next tick or write. On the host's UI thread only.
 void send_moved_host_values(HostLink& link, PluginSession& session);
 
 // One call of the handler for `message`; the handler's result is not looked at.

@@ -100,6 +100,7 @@ TEST_F(RunLoopTimerTest, NoHookWithoutARunLoopThatTakesTheTimer) {
         EXPECT_EQ(frame->held(), 0);
         EXPECT_EQ(run_loop_.held(), 0);
         EXPECT_EQ(link_.use_count(), 1) << "the refused timer was freed";
+        EXPECT_FALSE(editor_ticks(*session_)) << "no tick comes for the instance";
     }
     EXPECT_EQ(run_loop_.calls.size(), 1u);
     EXPECT_TRUE(run_loop_.timers.empty());
@@ -112,6 +113,7 @@ TEST_F(RunLoopTimerTest, ReplacingAHookUnregistersThePreviousTimerFromItsOwnRunL
     RunLoopHook second = registered(other_frame_);
     ITimerHandler* second_timer = second.timer.get();
     replace_run_loop_hook(view_, std::move(second));
+    EXPECT_EQ(session_->editor_ticks.load(), 1u) << "only the stored hook marks the instance as ticked";
 
     // Unregistered while the hook still held the timer, then released with the run loop.
     EXPECT_EQ(run_loop_.calls.back(), (RunLoopCall{RunLoopCall::unregister_timer, first_timer, 0, 1}));
@@ -123,6 +125,7 @@ TEST_F(RunLoopTimerTest, ReplacingAHookUnregistersThePreviousTimerFromItsOwnRunL
     EXPECT_EQ(other_run_loop_.calls.back(), (RunLoopCall{RunLoopCall::unregister_timer, second_timer, 0, 1}));
     EXPECT_EQ(other_run_loop_.held(), 0);
     EXPECT_EQ(link_.use_count(), 1);
+    EXPECT_FALSE(editor_ticks(*session_));
 
     unhook_host_run_loop(view_);
     EXPECT_EQ(other_run_loop_.calls.size(), 2u) << "nothing left to unhook";

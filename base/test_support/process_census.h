@@ -1,11 +1,12 @@
 #pragma once
 // What this process holds that a plug-in module could leave behind, read from /proc: child processes, open
-// descriptors and mapped files (its threads: process_threads.h).
+// descriptors, mapped files and loaded copies of a library (its threads: process_threads.h).
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
 
 namespace veltrane::test {
@@ -36,6 +37,21 @@ inline bool is_mapped(const std::filesystem::path& file) {
         }
     }
     return false;
+}
+
+// How many copies of a shared library are loaded into the process: one mapping of its first page for each
+// link namespace that loaded it.
+inline std::size_t loaded_copies(const std::filesystem::path& library) {
+    std::ifstream maps("/proc/self/maps");
+    const std::string wanted = std::filesystem::canonical(library).string();
+    std::size_t copies = 0;
+    for (std::string line; std::getline(maps, line);) {
+        std::istringstream fields(line);
+        std::string range, permissions, offset, device, inode, path;
+        fields >> range >> permissions >> offset >> device >> inode >> path;
+        if (path == wanted && std::stoull(offset, nullptr, 16) == 0) ++copies;
+    }
+    return copies;
 }
 
 }  // namespace veltrane::test

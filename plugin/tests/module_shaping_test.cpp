@@ -11,59 +11,14 @@
 #include "base/test_support/run_program.h"
 #include "base/test_support/scratch_folder.h"
 #include "plugin/shaping/shaper_process.h"
-#include "plugin/tests/host/frame_surface_host.h"
-#include "plugin/tests/host/mock_plug_frame.h"
-#include "plugin/tests/loaded_plugin.h"
+#include "plugin/tests/module_editor_session.h"
 #include "plugin/tests/scoped_data_home.h"
-#include "plugin/vst3/edit_controller.h"
-#include "plugin/vst3/plug_view.h"
 
 namespace veltrane::plugin::test_host {
 namespace {
 
 using namespace vst3;
 using test::child_processes;
-
-struct EditorSession {
-    std::uint64_t digest = 0;  // of the last frame
-    size_t children = 0;       // of this process, with the editor closed and the module still loaded
-};
-
-// The bundle loaded, its editor shown in English until idle and closed, the module unloaded.
-EditorSession editor_session(const std::filesystem::path& bundle) {
-    auto loaded = PluginModule::load(bundle);
-    EXPECT_TRUE(loaded.ok()) << loaded.error();
-    if (!loaded.ok()) return {};
-    std::unique_ptr<PluginModule> module = std::move(loaded.value());
-    EditorSession session;
-    {
-        Ref<IPluginFactory> factory = module->factory();
-        void* object = nullptr;
-        EXPECT_EQ(factory->createInstance(kVeltraneClassId.tuid(), kIEditControllerIid.tuid(), &object), kResultOk);
-        Ref<IEditController> controller(static_cast<IEditController*>(object));
-        EXPECT_EQ(controller->initialize(nullptr), kResultOk);
-        {
-            FrameSurfaceHost host(FrameSurfaceHost::Waiting::real_time);
-            MockRunLoop run_loop;
-            MockPlugFrame frame(&run_loop);
-            Ref<IPlugView> view(controller->createView("editor"));
-            EXPECT_EQ(view->setFrame(&frame), kResultOk);
-            FrameSurfaceDescriptor descriptor = host.descriptor();
-            EXPECT_EQ(view->attached(&descriptor, "OstrelFrameSurface"), kResultOk);
-            EXPECT_TRUE(host.until_idle());
-            {
-                std::lock_guard lock(host.mutex);
-                if (!host.presents.empty()) session.digest = host.presents.back().digest;
-            }
-            EXPECT_EQ(view->removed(), kResultOk);
-            EXPECT_EQ(view->setFrame(nullptr), kResultOk);
-        }
-        EXPECT_EQ(controller->terminate(), kResultOk);
-    }
-    session.children = child_processes().size();
-    EXPECT_TRUE(module->close());
-    return session;
-}
 
 // Run only inside the process the next test starts: the module's static objects and this process's children
 // must be its own.

@@ -36,15 +36,9 @@ function(veltrane_test_options target)
   # Test files are mostly assertion macros: optimising them hard costs most of their compile time and buys nothing,
   # while the code they test is built as the program ships it.
   target_compile_options(${target} PRIVATE -O1)
-  # The address sanitizer build keeps Mesa's OpenGL driver loaded in test programs, so that the leak checker can
-  # still see its memory (base/test_support/gl_driver/). The program's own dlclose must reach the libraries that
-  # call it, hence the export.
+  # Tests that wait for real work stretch their deadlines in the slower sanitizer builds (sanitizer_build.h).
   if(VELTRANE_TEST_SLOWDOWN)
     target_compile_definitions(${target} PRIVATE VELTRANE_TEST_SLOWDOWN=${VELTRANE_TEST_SLOWDOWN})
-  endif()
-  if(VELTRANE_SANITIZE MATCHES "address")
-    target_link_libraries(${target} PRIVATE veltrane_keep_gl_driver_loaded)
-    target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
   endif()
 endfunction()
 
@@ -174,5 +168,23 @@ function(veltrane_outside_library name)
   foreach(archive IN LISTS ARG_STATIC)
     find_library(VELTRANE_ARCHIVE_${archive} NAMES lib${archive}.a REQUIRED)
     target_link_libraries(veltrane_outside_${name} INTERFACE "$<${in_module}:${VELTRANE_ARCHIVE_${archive}}>")
+  endforeach()
+endfunction()
+
+# The address sanitizer build's programs, tests and tools alike, keep Mesa's OpenGL driver loaded, so that the leak
+# checker can still name the memory the driver leaves (base/test_support/gl_driver/). The program's own dlclose
+# must reach the libraries that call it, hence the export. Called once, after every folder is added.
+function(veltrane_keep_gl_driver_in_programs dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_libraries(${target} PRIVATE veltrane_keep_gl_driver_loaded)
+      target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    veltrane_keep_gl_driver_in_programs(${subdir})
   endforeach()
 endfunction()

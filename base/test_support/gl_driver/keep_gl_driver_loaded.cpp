@@ -1,10 +1,10 @@
-// Linked into the test programs of the address sanitizer build only (cmake/VeltraneTargets.cmake).
+// Linked into every program of the address sanitizer build only (cmake/VeltraneTargets.cmake).
 //
 // Mesa's OpenGL driver (swrast_dri.so: llvmpipe under Xvfb) is unloaded whenever the last display connection
-// that used it closes, as it does between the display tests of one program, and it leaves memory of its own
-// behind each time. Once the driver is unloaded the leak checker can no longer name the library the memory came
-// from, so no suppression can cover it. The test programs keep the driver loaded instead: its memory stays
-// reachable from its own data, and everything else is unloaded as usual.
+// that used it closes, as between the display tests of one program or when a program closes its display, and it
+// leaves memory of its own behind each time. Once the driver is unloaded the leak checker can no longer name the
+// library the memory came from, so no suppression can cover it. The programs keep the driver loaded instead: its
+// memory stays reachable from its own data, and everything else is unloaded as usual.
 #include <dlfcn.h>
 #include <link.h>
 

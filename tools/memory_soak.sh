@@ -163,7 +163,10 @@ while [ $(($(date +%s) - started)) -lt $((minutes * 60)) ] && kill -0 "$program_
 done
 wait "$sampler_pid"; sampler_pid=""
 kill -0 "$program_pid" 2>/dev/null || echo "the program ended early: $(tail -n 3 "$out/stderr")"
+# A close request can be held up by a question about unsaved changes: the program gets ten seconds.
 kill "$program_pid" 2>/dev/null
+for _ in $(seq 100); do kill -0 "$program_pid" 2>/dev/null || break; sleep 0.1; done
+kill -KILL "$program_pid" 2>/dev/null
 wait "$launcher_pid" 2>/dev/null
 program_pid=""
 [ -f "$HOME/Veltrane.vtproject" ] || echo "no project was saved"

@@ -9,6 +9,7 @@ struct ProcessorFeatures {
     bool avx = false;
     bool avx2 = false;
     bool avx512f = false;
+    bool sha = false;  // the SHA-1 and SHA-256 instructions (their registers are SSE's, saved everywhere)
 };
 
 // Safe from any thread and from other libraries' load-time initialisers; call it once before real-time

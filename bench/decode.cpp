@@ -1,9 +1,18 @@
-// Decoding against the ffmpeg program on the same 5-minute stereo 44.1 kHz FLAC, made at start-up. Both
-// decode on one thread; ffmpeg writes to its null output. Reports speed_ratio (ffmpeg time ÷ ours; ≥ 1
-// means ours is at least as fast). ffmpeg's time includes starting the process, a few milliseconds.
+// Decoding against the ffmpeg program, both on one thread, reported as ffmpeg's time ÷ ours (≥ 1 means ours is
+// at least as fast):
+//   decode_against_ffmpeg: our decoder in this process on a 5-minute stereo 44.1 kHz FLAC, made at start-up,
+//     against ffmpeg decoding it to its null output (its time includes starting the process, a few ms);
+//     speed_ratio.
+//   decode_process_against_ffmpeg: whole processes on a 10-minute stereo 96 kHz 24-bit FLAC, as a person
+//     opening a long mix waits for them: `veltrane_project_io --no-digest decode FILE` (the program's loading
+//     of a track: decoding into a new 461 MB track and its checks) against `ffmpeg -threads 1 -i FILE -f f32le -`
+//     writing the same floats to /dev/null, each pair in alternating order. ratio_median and ratio_min over
+//     the pairs. Ours must fault in every page of the track, which ffmpeg streaming to /dev/null never holds:
+//     on a virtual machine whose fresh memory is slow to fault in, that alone can cost more than the decoding.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -57,5 +66,53 @@ void decode_against_ffmpeg(benchmark::State& state) {
 }
 
 BENCHMARK(decode_against_ffmpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A 10-minute stereo 96 kHz 24-bit FLAC of pink noise, made by sox once (it takes a while) and kept in the
+// temporary folder for later runs.
+const std::string& long_flac() {
+    static const std::string path = [] {
+        const auto file = std::filesystem::temp_directory_path() / "veltrane-bench-decode-10min-96k.flac";
+        if (!std::filesystem::exists(file)) {
+            const auto partial = std::filesystem::path(file).concat(".partial.flac");
+            if (!run_quietly({"sox", "-n", "-r", "96000", "-b", "24", "-c", "2", partial.string(), "synth", "600",
+                              "pinknoise", "vol", "0.5"})) {
+                std::abort();
+            }
+            std::filesystem::rename(partial, file);
+        }
+        return file.string();
+    }();
+    return path;
+}
+
+double process_seconds(const std::vector<std::string>& args) {
+    const Clock::time_point start = Clock::now();
+    if (!run_quietly(args)) return -1.0;
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void decode_process_against_ffmpeg(benchmark::State& state) {
+    const std::string& file = long_flac();
+    const std::vector<std::string> ours = {VELTRANE_PROJECT_IO, "--no-digest", "decode", file};
+    const std::vector<std::string> peer = {"ffmpeg", "-nostdin", "-threads", "1", "-i", file, "-f", "f32le", "-"};
+    std::vector<double> ratios;
+    for (auto _ : state) {
+        const bool peer_first = ratios.size() % 2 == 1;
+        const double peer_before = peer_first ? process_seconds(peer) : 0.0;
+        const double ours_seconds = process_seconds(ours);
+        const double peer_seconds = peer_first ? peer_before : process_seconds(peer);
+        if (ours_seconds <= 0.0 || peer_seconds <= 0.0) {
+            state.SkipWithError("decoding failed");
+            return;
+        }
+        state.SetIterationTime(ours_seconds);
+        ratios.push_back(peer_seconds / ours_seconds);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_min"] = ratios.front();
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+}
+
+BENCHMARK(decode_process_against_ffmpeg)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,14 +1,15 @@
 // Row blends of the CPU rasteriser at each instruction level, on a tile-wide row (64 pixels) and a
 // window-wide row (1,180 pixels) of mixed alphas. Each level is timed against the baseline level in the
-// same run: ratio_to_level0 above 1 means faster than the baseline.
+// same run, in alternating rounds (bench/alternating_ratio.h): ratio_to_level0 above 1 means faster than the
+// baseline, and the baseline against itself reads 1.00 ± 0.03.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <random>
 #include <vector>
 
+#include "bench/alternating_ratio.h"
 #include "raster/color/blend_row.h"
 #include "raster/color/simd_level.h"
 
@@ -38,16 +39,6 @@ void blend(SimdLevel level, bool tinted, const std::vector<Pixel>& source, std::
     }
 }
 
-double seconds_for(SimdLevel level, bool tinted, const std::vector<Pixel>& source, std::vector<Pixel>& destination,
-                   std::int64_t repetitions) {
-    const auto start = std::chrono::steady_clock::now();
-    for (std::int64_t i = 0; i < repetitions; ++i) {
-        blend(level, tinted, source, destination);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_Blend(benchmark::State& state) {
     const auto level = static_cast<SimdLevel>(state.range(0));
     const bool tinted = state.range(1) != 0;
@@ -66,10 +57,14 @@ void BM_Blend(benchmark::State& state) {
     state.counters["pixels_per_ns"] = benchmark::Counter(pixels * 1e-9, benchmark::Counter::kIsRate);
 
     // The peer: the baseline level on the same rows, timed alternately with this level.
-    const std::int64_t repetitions = std::max<std::int64_t>(1, 2'000'000 / static_cast<std::int64_t>(length));
-    const double baseline = seconds_for(SimdLevel::sse2, tinted, source, destination, repetitions);
-    const double this_level = seconds_for(level, tinted, source, destination, repetitions);
-    state.counters["ratio_to_level0"] = baseline / this_level;
+    const auto at_level = [&](SimdLevel which) {
+        return [&, which] {
+            blend(which, tinted, source, destination);
+            benchmark::ClobberMemory();
+        };
+    };
+    state.counters["ratio_to_level0"] =
+        veltrane::bench::alternating_ratio(at_level(SimdLevel::sse2), at_level(level));
 }
 
 void level_arguments(benchmark::internal::Benchmark* benchmark) {

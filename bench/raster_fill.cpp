@@ -2,13 +2,14 @@
 // with a feathered edge, a full-width panel (opaque and translucent), a run of 12-pixel glyphs, an image at
 // 1:1, a gradient, the thin translucent strips of a twelve-row waterfall and a spectrum's feathered outline
 // of 1,200 points (the live analysis view: long strips of small vertex-coloured triangles). Each level is
-// timed against the baseline level in the same run: ratio_to_level0 above 1 means faster than the baseline.
+// timed against the baseline level in the same run, in alternating rounds (bench/alternating_ratio.h):
+// ratio_to_level0 above 1 means faster than the baseline, and the baseline against itself reads 1.00 ± 0.03.
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench/alternating_ratio.h"
 #include "raster/mesh/rasterize_mesh.h"
 #include "raster/tests/interface_shapes.h"
 
@@ -84,15 +85,6 @@ void draw(const Scene& s, SimdLevel level, std::vector<Pixel>& pixels) {
     rasterize_mesh(EdgePrecision::Fine, level, s.textures, target, clip, s.mesh, 0.0f, 0.0f);
 }
 
-double seconds_for(const Scene& s, SimdLevel level, std::vector<Pixel>& pixels, int repetitions) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < repetitions; ++i) {
-        draw(s, level, pixels);
-        benchmark::ClobberMemory();
-    }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_Fill(benchmark::State& state) {
     const auto level = static_cast<SimdLevel>(state.range(0));
     if (level > detect_simd_level()) {
@@ -109,14 +101,14 @@ void BM_Fill(benchmark::State& state) {
     state.counters["megapixels_per_s"] = benchmark::Counter(area * 1e-6, benchmark::Counter::kIsRate);
 
     // The peer: the baseline level on the same shape, timed alternately with this level.
-    const int repetitions = std::max(1, static_cast<int>(4'000'000 / (s.width * s.height)));
-    double baseline = 0.0;
-    double this_level = 0.0;
-    for (int round = 0; round < 3; ++round) {
-        baseline += seconds_for(s, SimdLevel::sse2, pixels, repetitions);
-        this_level += seconds_for(s, level, pixels, repetitions);
-    }
-    state.counters["ratio_to_level0"] = baseline / this_level;
+    const auto at_level = [&](SimdLevel which) {
+        return [&, which] {
+            draw(s, which, pixels);
+            benchmark::ClobberMemory();
+        };
+    };
+    state.counters["ratio_to_level0"] =
+        veltrane::bench::alternating_ratio(at_level(SimdLevel::sse2), at_level(level));
 }
 
 void shape_arguments(benchmark::internal::Benchmark* benchmark) {

@@ -3,9 +3,11 @@
 // minutes of stereo at 44.1 → 48 kHz and at 96 → 44.1 kHz it reports, in CPU time of the whole process
 // (ours spreads over threads), libsoxr's time ÷ ours (1 means as cheap; the target is at least 0.95):
 //   oneshot_cpu_ratio, chunked_cpu_ratio: libsoxr writing into an output allocated before the clock starts
-//     and never touched, as a caller converting a new file has, so that its first writes fault the pages in
-//     as ours do. libsoxr takes a whole buffer into a queue that grows a little at a time, so the one-shot
-//     conversion of a long piece costs it far more than the chunked one;
+//     and never touched, as a caller converting a new file has, and advised onto huge pages as our converter
+//     advises its own new output: both sides fault in fresh 2 MiB pages as they first write them, neither
+//     writes into pages an earlier run mapped. (Output in plain 4 KiB pages would cost the peer a fault every
+//     4 KiB that ours does not pay.) libsoxr takes a whole buffer into a queue that grows a little at a time,
+//     so the one-shot conversion of a long piece costs it far more than the chunked one;
 //   chunked_same_settings_cpu_ratio: the same against the chunked stream set up exactly as ours (pass band
 //     to 0.95 of the lower Nyquist frequency, precise clock), which leaves the glue alone: the two segment
 //     streams and the output ours allocates;
@@ -44,6 +46,7 @@
 #include "core/resample/resample_settings.h"
 #include "core/resample/tests/resample_measures.h"
 #include "engine/tracks/track_loading.h"
+#include "platform/memory/huge_pages.h"
 
 namespace {
 
@@ -163,8 +166,10 @@ void resample_against_soxr(benchmark::State& state) {
         ours_total.wall += ours.wall;
         state.SetIterationTime(ours.wall);
         for (PeerRun& peer : peers) {
-            // Allocated, not touched: the kernel maps its pages as the peer first writes them.
+            // Allocated, not touched: the kernel maps its pages, huge ones as for ours, as the peer first writes
+            // them.
             const std::unique_ptr<float[]> fresh(peer.fresh_output ? new float[peer_samples] : nullptr);
+            if (fresh) veltrane::advise_huge_pages(fresh.get(), peer_samples * sizeof(float));
             const std::span<float> out = peer.fresh_output ? std::span<float>(fresh.get(), peer_samples)
                                                            : std::span<float>(reused_output);
             std::size_t frames = 0;

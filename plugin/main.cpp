@@ -4,7 +4,10 @@
 
 #include <new>
 
+#include "platform/process/child_process.h"
+#include "plugin/call_guard.h"
 #include "plugin/component/veltrane_plugin_factory.h"
+#include "plugin/outside/module_shaping.h"
 #include "plugin/view/frame_driver.h"
 #include "raster/renderer/raster_thread_pool.h"
 
@@ -17,8 +20,18 @@ VELTRANE_EXPORT bool ModuleEntry(void*) noexcept {
     return true;
 }
 
-// Linux hosts call this once before unloading the library. Nothing needs tearing down.
-VELTRANE_EXPORT bool ModuleExit() noexcept { return true; }
+// Linux hosts call this once before unloading the library, after releasing every object of it. What the module
+// keeps running between instances ends here, so none of it outlives the library in the host's process: the
+// shaper program, the rasteriser's workers, and ended child programs (a link's opener) not yet collected. Each
+// starts again on first use, should the host call ModuleEntry again.
+VELTRANE_EXPORT bool ModuleExit() noexcept {
+    veltrane::plugin::guard_call([] {
+        veltrane::plugin::stop_module_shaper();
+        veltrane::raster::shutdown_raster_thread_pool();
+        veltrane::reap_detached_children();
+    });
+    return true;
+}
 
 // A new factory with one reference, which the caller owns; null when memory runs out.
 VELTRANE_EXPORT veltrane::vst3::IPluginFactory* GetPluginFactory() noexcept {

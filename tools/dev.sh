@@ -57,6 +57,23 @@ fuzz_packages=(
   clang libclang-rt-14-dev  # libFuzzer and the sanitizer runtimes
 )
 
+# root_runner COMMAND: sets `as_root` to what runs a command as root: nothing for root, else sudo. Without sudo
+# it prints COMMAND, what to run as root instead, and stops.
+root_runner() {
+  as_root=()
+  [ "$(id -u)" -eq 0 ] && return 0
+  if command -v sudo >/dev/null 2>&1; then
+    as_root=(sudo)
+    return 0
+  fi
+  {
+    echo "This needs root, and sudo is not installed. As root, run:"
+    echo "  $1"
+    echo "then run tools/dev.sh again."
+  } >&2
+  exit 1
+}
+
 # install_missing_packages [package...]: the list above and the packages named.
 install_missing_packages() {
   local missing=()
@@ -65,11 +82,11 @@ install_missing_packages() {
   done
   [ ${#missing[@]} -eq 0 ] && return 0
   echo "Installing: ${missing[*]}"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update
-  # apt's own progress lines, so a first install of a few hundred MB is not minutes of silence.
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends \
+  root_runner "apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+  "${as_root[@]}" apt-get update
+  # apt's own progress lines, so a first install of a few hundred MB is not minutes of silence. The variable goes
+  # through env: sudo does not pass the caller's environment on.
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
     -o Dpkg::Progress-Fancy=0 "${missing[@]}"
 }
 
@@ -77,9 +94,8 @@ install_missing_packages() {
 generate_test_locales() {
   locale -a 2>/dev/null | grep -qx 'de_DE.utf8' && return 0
   echo "Generating the de_DE.UTF-8 locale"
-  local sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  root_runner "localedef -i de_DE -f UTF-8 de_DE.UTF-8"
+  "${as_root[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8
 }
 
 jobs="${JOBS:-$(nproc)}"

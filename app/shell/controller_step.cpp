@@ -27,11 +27,11 @@ void take_preset_reply(StudioState& app) {
     const PendingPresetOperation pending = std::exchange(app.pending_preset_operation, {});
     if (!*reply) {
         // A name the library refused: the sheet comes back with what the user typed, to try again.
-        if (reopens_preset_sheet(reply->error())) {
+        if (reopens_preset_sheet(reply->error().error)) {
             app.page.preset_sheet_mode = pending.kind;
             app.page.preset_sheet_key = pending.entry_key;
         }
-        show_preset_error_status(app, code_of(reply->error()));
+        show_preset_error_status(app, reply->error());
         return;
     }
     Library& library = **reply;
@@ -81,7 +81,9 @@ void take_finished_dialog(StudioState& app, toolkit::Context& ctx) {
             cancel_pending_request(app);
             app.files.status = "File error";
             show_failure(app.files, "File error",
-                         finished->outcome.cause.empty() ? std::string() : "Cause: " + finished->outcome.cause);
+                         technical_details({{"Cause", finished->outcome.cause.empty()
+                                                          ? std::string_view("the file dialog ended without a reason")
+                                                          : std::string_view(finished->outcome.cause)}}));
             return;
         case DialogOutcome::Cancelled:
             // An open or a quit that waited for this save is abandoned with it.

@@ -21,6 +21,7 @@ namespace veltrane {
 struct PlaybackSession {
     RenderLinkWriter writer;
     bool live_input = false;
+    bool stream_running = false;  // the worker said the session's stream started
 };
 
 class IoWorker {

@@ -29,7 +29,7 @@ std::optional<JobReply> JobQueue::try_receive() {
     }
     if (!worker_->ended()) return std::nullopt;
     busy_ = false;
-    return JobReply(reply::JobFailed{EngineError::Busy, {}, {}});
+    return JobReply(reply::JobFailed{EngineError::Busy, {}, "the files worker stopped before it answered"});
 }
 
 std::optional<JobRequest> JobQueue::take_parked() {

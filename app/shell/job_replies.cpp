@@ -73,12 +73,14 @@ void apply_decoded_audio(StudioState& app, reply::TrackDecoded& decoded) {
 
 void apply_opened_project(StudioState& app, toolkit::Context& ctx, reply::ProjectOpened& opened) {
     app.progress_caption.reset();
-    if (!reset_program_history(app.audition.main(), opened.snapshot.program)) {
+    if (auto reset = reset_program_history(app.audition.main(), opened.snapshot.program); !reset) {
         app.audition.disarm_mix_assist();
         app.saving = false;
         cancel_pending_request(app);
         app.files.status = "Invalid project";
-        show_failure(app.files, "Invalid project", "File: " + opened.path);
+        const std::string cause = "the studio refuses the project's program (" + std::string(reset.error().code) +
+                                  ": " + std::string(reset.error().subject) + ")";
+        show_failure(app.files, "Invalid project", technical_details({{"File", opened.path}, {"Cause", cause}}));
         return;
     }
     begin_new_session(app);
@@ -133,11 +135,18 @@ void show_failure(StudioFiles& files, std::string_view text, std::string details
     files.failure_details = std::move(details);
 }
 
-std::string job_failure_details(const reply::JobFailed& failed) {
+std::string technical_details(std::initializer_list<DetailLine> lines) {
     std::string details;
-    if (!failed.path.empty()) details = "File: " + failed.path;
-    if (!failed.cause.empty()) details += (details.empty() ? "" : "\n") + ("Cause: " + failed.cause);
+    for (const DetailLine& line : lines) {
+        if (line.value.empty()) continue;
+        if (!details.empty()) details += '\n';
+        details.append(line.label).append(": ").append(line.value);
+    }
     return details;
+}
+
+std::string failure_details(const FailureReport& failure) {
+    return technical_details({{"File", failure.path}, {"Cause", failure.cause}});
 }
 
 void show_job_error_status(StudioFiles& files, EngineError error, std::string details) {
@@ -158,7 +167,7 @@ void show_job_error_status(StudioFiles& files, EngineError error, std::string de
 
 void apply_job_reply(StudioState& app, toolkit::Context& ctx, JobReply reply) {
     if (const auto* failed = std::get_if<reply::JobFailed>(&reply)) {
-        show_send_error_status(app, code_of(failed->error), job_failure_details(*failed));
+        show_send_error_status(app, code_of(failed->error), failure_details(*failed));
         return;
     }
     app.files.status = "Ready";

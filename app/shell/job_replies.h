@@ -3,6 +3,7 @@
 // analyses, the snapshot of the saved or opened project, the last level measurement, the Program (loaded
 // presets and level adjustments are undoable scene edits) and the status and failure texts.
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +35,16 @@ struct StudioFiles {
 // Shows the failure sheet with `text` and, when not empty, `details` in its technical section.
 void show_failure(StudioFiles& files, std::string_view text, std::string details = {});
 
-// The technical details of a failed job: the file ("File: " and its path) and the cause ("Cause: " and the
-// system's or decoder's words), a line each, each only when known.
-std::string job_failure_details(const reply::JobFailed& failed);
+// Technical details as "Label: value" lines, in order; a line whose value is empty is left out.
+struct DetailLine {
+    std::string_view label;
+    std::string_view value;
+};
+std::string technical_details(std::initializer_list<DetailLine> lines);
+
+// The technical details of a worker's failure: the file ("File: " and its path) and the cause ("Cause: " and
+// the system's, decoder's or library's words), a line each, each only when known.
+std::string failure_details(const FailureReport& failure);
 
 struct StudioState;
 namespace toolkit {

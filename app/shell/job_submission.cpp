@@ -7,6 +7,26 @@ namespace {
 
 bool source_loaded(const StudioState& app) { return app.files.source && app.files.source->track; }
 
+// The file a job would read or write; empty for the jobs without one.
+std::string_view job_file(const JobKind& job) {
+    return std::visit(
+        [](const auto& kind) -> std::string_view {
+            if constexpr (requires { kind.path; }) {
+                return kind.path;
+            } else {
+                return {};
+            }
+        },
+        job);
+}
+
+// Why a job was not handed over (send code 0: the project's snapshot went stale before it was sent).
+std::string refused_job_details(std::string_view file, uint8_t code) {
+    std::string_view cause = "the files worker took no job: it has stopped";
+    if (code == 0) cause = "the program changed after the project's snapshot was taken";
+    return technical_details({{"File", file}, {"Cause", cause}});
+}
+
 }  // namespace
 
 std::string_view job_status_text(const JobKind& job) {
@@ -39,7 +59,9 @@ void submit_job(StudioState& app, JobKind job) {
         if (open_type && app.jobs.running_open_type()) {
             app.jobs.park(std::move(request));
         } else {
-            show_job_error_status(app.files, EngineError::Busy);
+            show_job_error_status(app.files, EngineError::Busy,
+                                  technical_details({{"File", job_file(request.job)},
+                                                     {"Cause", "the files worker is still running another task"}}));
         }
         return;
     }
@@ -47,8 +69,9 @@ void submit_job(StudioState& app, JobKind job) {
     app.progress_caption = job_progress_caption(request.job, source_loaded(app));
     app.saving = std::holds_alternative<job::SaveProject>(request.job);
     app.files.status = job_status_text(request.job);
+    const std::string file(job_file(request.job));
     const uint8_t code = send_job(app.jobs, history, std::move(request.job));
-    if (code != kSuccessCode) show_send_error_status(app, code);
+    if (code != kSuccessCode) show_send_error_status(app, code, refused_job_details(file, code));
 }
 
 void show_send_error_status(StudioState& app, uint8_t code, std::string details) {

@@ -47,7 +47,14 @@ void start_mix_assist(StudioState& app) {
     signal.comparison_allowed = app.jobs.running();
 
     switch (app.audition.start_mix_assist(signal)) {
-        case MixAssistStep::NoSignal: show_failure(app.files, kNoSignalText); return;
+        case MixAssistStep::NoSignal: {
+            std::string_view source = app.files.source ? std::string_view(app.files.source->name) : "";
+            if (app.live) source = "live input";
+            if (app.hosted) source = "the host's input";
+            show_failure(app.files, kNoSignalText,
+                         technical_details({{"Source", source}, {"Cause", app.audition.no_signal_cause()}}));
+            return;
+        }
         case MixAssistStep::Started: app.page.comparison_shown = true; return;
         case MixAssistStep::Idle:
         case MixAssistStep::Waiting: return;

@@ -12,6 +12,11 @@ Route normalize_route(Route route) {
 
 Route startup_route(PersistedMemory& memory) { return normalize_route(persisted_route(memory).value_or(Route{})); }
 
+bool stream_runs(const PlaybackControl& control) {
+    const std::optional<PlaybackSession>& session = control.worker.session();
+    return session && session->stream_running;
+}
+
 void reset_meters(PlaybackControl& control) {
     control.live_view.current_meters = MeterSnapshot{};
     control.live_view.trace_history.clear();

@@ -36,7 +36,6 @@ struct PlaybackControl {
     bool playing = false;
     float position = 0.0f;        // play position, a fraction of the track
     uint32_t device_rate = 48'000;  // of the running output stream; the axes' rate until one runs
-    bool device_unavailable = false;  // the last stream failed to start, and none has run since
     uint64_t capture_glitches = 0;
 
     std::vector<std::string> input_devices;
@@ -50,6 +49,9 @@ Route normalize_route(Route route);
 
 // The route read at start-up, normalised; the default route when none is stored.
 Route startup_route(PersistedMemory& memory);
+
+// Whether the current session's output stream runs (also while paused: it plays silence then).
+bool stream_runs(const PlaybackControl& control);
 
 // Empties the meters and the trace history, and asks the renderer to restart its loudness measurement.
 void reset_meters(PlaybackControl& control);

@@ -16,9 +16,21 @@ uint8_t send_preset_request(PresetWorker* worker, const ProgramHistory& history,
     return worker->send(std::move(request), effective_patch(history.current()));
 }
 
-uint8_t ensure_preset_worker(StudioState& app, PresetRequest request) {
-    if (!ensure_preset_worker(app.presets, app.wake)) return code_of(EngineError::Write);
-    return send_preset_request(app.presets.get(), app.audition.main(), std::move(request));
+Result<void, FailureReport> ensure_preset_worker(StudioState& app, PresetRequest request) {
+    if (auto started = ensure_preset_worker(app.presets, app.wake); !started) {
+        Result<std::filesystem::path, IoError> folder = preset_library_folder();
+        if (!folder) {
+            return fail(FailureReport{EngineError::Write, {},
+                                      "no data folder: neither XDG_DATA_HOME nor HOME names an absolute folder"});
+        }
+        return fail(FailureReport{EngineError::Write, folder->string(),
+                                  "the presets worker could not start: " + started.error().message});
+    }
+    const bool in_flight = app.presets->busy();
+    if (send_preset_request(app.presets.get(), app.audition.main(), std::move(request)) == kSuccessCode) return {};
+    return fail(FailureReport{EngineError::Busy, {},
+                              in_flight ? "the library is still answering the previous request"
+                                        : "the presets worker has stopped"});
 }
 
 std::optional<PresetReply> poll_preset_worker(PresetWorker* worker) {
@@ -29,21 +41,23 @@ std::optional<PresetReply> poll_preset_worker(PresetWorker* worker) {
 void reload_preset_library(StudioState& app) {
     if (app.presets && app.presets->busy()) return;
     if (app.page.preset_sheet_mode != PendingPresetOperation::None) return;
-    const uint8_t code = ensure_preset_worker(app, library_request::List{});
-    if (code != kSuccessCode) show_preset_error_status(app, code);
+    if (auto sent = ensure_preset_worker(app, library_request::List{}); !sent) {
+        show_preset_error_status(app, sent.error());
+    }
 }
 
-void show_preset_error_status(StudioState& app, uint8_t code) {
-    switch (code) {
-        case code_of(EngineError::PresetName): show_failure(app.files, "Choose a different name"); return;
-        case code_of(EngineError::Duplicate): show_failure(app.files, "Name already in use"); return;
-        case code_of(EngineError::Conflict):
-            show_failure(app.files, "This preset changed in another window");
+void show_preset_error_status(StudioState& app, const FailureReport& failure) {
+    std::string details = failure_details(failure);
+    switch (failure.error) {
+        case EngineError::PresetName: show_failure(app.files, "Choose a different name", std::move(details)); return;
+        case EngineError::Duplicate: show_failure(app.files, "Name already in use", std::move(details)); return;
+        case EngineError::Conflict:
+            show_failure(app.files, "This preset changed in another window", std::move(details));
             app.page.preset_sheet_mode = PendingPresetOperation::None;
             reload_preset_library(app);
             return;
-        case code_of(EngineError::Busy): show_failure(app.files, "Finish the current task first"); return;
-        default: show_failure(app.files, "File error"); return;
+        case EngineError::Busy: show_failure(app.files, "Finish the current task first", std::move(details)); return;
+        default: show_failure(app.files, "File error", std::move(details)); return;
     }
 }
 

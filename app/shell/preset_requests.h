@@ -1,7 +1,7 @@
 #pragma once
 // The window's side of the worker "Veltrane presets": where the library lives, starting the worker on the
 // first need, sending one request at a time with the effective Patch, taking the reply without waiting and
-// the failure texts of a library request. Send codes: 16 sent, 15 refused, 5 the worker could not start.
+// the failure texts of a library request, with what failed and why for the sheet's technical details.
 
 #include <cstdint>
 #include <memory>
@@ -26,8 +26,8 @@ Result<std::unique_ptr<PresetWorker>, IoError> resolve_preset_directory(const Wa
 uint8_t send_preset_request(PresetWorker* worker, const ProgramHistory& history, PresetRequest request);
 
 // Starts the worker when it is not running, then sends. A worker that cannot start drops the request and
-// answers 5; the next need tries again.
-uint8_t ensure_preset_worker(StudioState& app, PresetRequest request);
+// answers Write with what stopped it (the next need tries again); a refused send answers Busy.
+Result<void, FailureReport> ensure_preset_worker(StudioState& app, PresetRequest request);
 
 // The reply to the request in flight once it arrived; a worker that ended answers the error 15.
 std::optional<PresetReply> poll_preset_worker(PresetWorker* worker);
@@ -36,9 +36,10 @@ std::optional<PresetReply> poll_preset_worker(PresetWorker* worker);
 // cannot be sent shows its failure text.
 void reload_preset_library(StudioState& app);
 
-// The failure text of a library request's code: 7 "Choose a different name", 8 "Name already in use",
-// 9 "This preset changed in another window" (the sheet closes and the list is asked for again), 15 "Finish
-// the current task first", any other "File error".
-void show_preset_error_status(StudioState& app, uint8_t code);
+// The failure sheet of a library request: PresetName "Choose a different name", Duplicate "Name already in
+// use", Conflict "This preset changed in another window" (the sheet closes and the list is asked for again),
+// Busy "Finish the current task first", any other "File error"; the failure's file and cause go to the
+// technical details.
+void show_preset_error_status(StudioState& app, const FailureReport& failure);
 
 }  // namespace veltrane

@@ -2,6 +2,8 @@
 
 #include "app/shell/picker/system_dialogs.h"
 #include "platform/audio/alsa_host.h"
+#include "platform/desktop/realtime_kit.h"
+#include "platform/threads/audio_thread_priority.h"
 
 namespace veltrane {
 
@@ -14,6 +16,8 @@ AppSettings program_app_settings() {
 Result<std::unique_ptr<StudioApp>, std::string> build_app(toolkit::shell::CreationContext& creation,
                                                           std::optional<std::string> start_file,
                                                           UpdateDialogSlot update_dialog) {
+    // An ordinary desktop account has no right to real-time scheduling; the desktop's RealtimeKit grants it.
+    set_audio_thread_promoter(promote_audio_thread_directly_or_through_realtime_kit);
     AppSettings settings = program_app_settings();
     settings.update_dialog = std::move(update_dialog);
     settings.analysis_wake = creation.analysis_wake;

@@ -80,7 +80,8 @@ StudioView build_studio_view(const StudioState& app, ui_kit::LanguageCode langua
 
     const std::string_view source_name = app.files.source ? std::string_view(app.files.source->name) : "";
     view.status = status_line(language, app.files.status, job_progress, view.level_measurement);
-    if (!app.playback.device_unavailable) view.device_line = device_line(language, app.playback.device_rate);
+    // The rate and latency are those of an open device: hosted, the host's; standalone, only while a stream runs.
+    if (app.hosted || stream_runs(app.playback)) view.device_line = device_line(language, app.playback.device_rate);
     view.failure_details = app.files.failure_details;
     view.title = title_line(language, app.project_path, source_name, session_differs_from_saved(app));
     view.source_label = source_label(language, app.hosted, app.live, source_name);

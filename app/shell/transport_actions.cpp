@@ -15,6 +15,14 @@ std::string_view failure_text(uint8_t code) {
     return code == code_of(EngineError::Busy) ? kStatusBusy : kStatusDeviceUnavailable;
 }
 
+// A command the audio device worker refused: "Finish the current task first", with why it was refused.
+void show_refused_command(StudioState& state) {
+    const std::string_view cause = state.playback.worker.running()
+                                       ? "the audio device worker took no more commands (a full queue, or it stopped)"
+                                       : "the audio device worker is not running";
+    show_failure(state.files, kStatusBusy, technical_details({{"Cause", cause}}));
+}
+
 }  // namespace
 
 bool live_input_runs(const StudioState& state) {
@@ -56,7 +64,7 @@ void toggle_playback(StudioState& state) {
     control.playing = sent == kSuccessCode;
     if (control.playing) return;
     state.audition.disarm_mix_assist();
-    show_failure(state.files, kStatusBusy);
+    show_refused_command(state);
 }
 
 void seek_to(StudioState& state, float position) {
@@ -115,7 +123,7 @@ void toggle_live_input(StudioState& state) {
     const uint8_t sent = start_playback_session(control.worker, control.route, nullptr,
                                                 current_render_settings(state), control.taps, 0.0f);
     if (sent != kSuccessCode) {
-        show_failure(state.files, kStatusBusy);
+        show_refused_command(state);
         return;
     }
     state.live = true;
@@ -131,7 +139,7 @@ void request_device_lists(StudioState& state) {
         return;
     }
     state.audition.disarm_mix_assist();
-    show_failure(state.files, kStatusBusy);
+    show_refused_command(state);
 }
 
 void pick_route(StudioState& state, PersistedMemory& memory, const Route& picked) {
@@ -162,12 +170,12 @@ void poll_io_events(StudioState& state) {
         if (const auto* started = std::get_if<io_event::StreamStarted>(&event->content)) {
             control.capture_glitches = 0;
             control.device_rate = started->sample_rate;
-            control.device_unavailable = false;
+            if (auto& session = control.worker.session()) session->stream_running = true;
             state.files.status = live_input_runs(state) ? kStatusLiveInput : kStatusReady;
         } else if (const auto* failed = std::get_if<io_event::StreamFailed>(&event->content)) {
             reset_live_state(state);
-            control.device_unavailable = failed->code != code_of(EngineError::Busy);
-            show_failure(state.files, failure_text(failed->code));
+            show_failure(state.files, failure_text(failed->code),
+                         technical_details({{"Device", failed->device}, {"Cause", failed->cause}}));
         } else if (const auto* glitches = std::get_if<io_event::CaptureGlitches>(&event->content)) {
             control.capture_glitches = glitches->count;
         } else if (auto* lists = std::get_if<io_event::DeviceList>(&event->content)) {

@@ -25,13 +25,18 @@ const LibraryEntry* find_library_entry(const StudioState& app, const LibraryKey&
     return found == app.library_entries.end() ? nullptr : &*found;
 }
 
-// A key that no longer names an entry: the sheet closes, the list is asked for again, and the user is told.
-void report_changed_entry(StudioState& app) { show_preset_error_status(app, code_of(EngineError::Conflict)); }
-
 Uuid uuid_at(const LibraryKey& key, size_t offset) {
     Uuid uuid;
     std::copy_n(key.begin() + offset, uuid.bytes.size(), uuid.bytes.begin());
     return uuid;
+}
+
+// A key that no longer names an entry: the sheet closes, the list is asked for again, and the user is told.
+void report_changed_entry(StudioState& app, const LibraryKey& key) {
+    show_preset_error_status(app, FailureReport{EngineError::Conflict, {},
+                                                "preset " + uuid_text(uuid_at(key, 0)) + " (revision " +
+                                                    uuid_text(uuid_at(key, 16)) +
+                                                    ") is no longer in the library this window listed"});
 }
 
 // The presets worker's request for a sheet's operation; none for an unknown operation.
@@ -71,7 +76,7 @@ void open_preset_sheet(StudioState& app, const ui_action::OpenPresetSheet& reque
     if (mode != PendingPresetOperation::SaveNew) {
         const LibraryEntry* entry = find_library_entry(app, request.key);
         if (entry == nullptr) {
-            report_changed_entry(app);
+            report_changed_entry(app, request.key);
             return;
         }
         name = entry->name;
@@ -106,9 +111,8 @@ void run(StudioState& app, toolkit::Context&, const OpenPresetSheet& action) { o
 void run(StudioState& app, toolkit::Context&, const CommitPresetSheet& action) {
     std::optional<PresetRequest> request = sheet_request(action.operation, app.page.preset_sheet_name, action.key);
     if (!request) return;
-    const uint8_t code = ensure_preset_worker(app, std::move(*request));
-    if (code != kSuccessCode) {
-        show_preset_error_status(app, code);
+    if (auto sent = ensure_preset_worker(app, std::move(*request)); !sent) {
+        show_preset_error_status(app, sent.error());
         return;
     }
     app.page.preset_sheet_mode = PendingPresetOperation::None;
@@ -118,7 +122,7 @@ void run(StudioState& app, toolkit::Context&, const CommitPresetSheet& action) {
 void run(StudioState& app, toolkit::Context&, const ApplyLibraryPreset& action) {
     const LibraryEntry* entry = find_library_entry(app, action.key);
     if (entry == nullptr) {
-        report_changed_entry(app);
+        report_changed_entry(app, action.key);
         return;
     }
     if (!apply_scene_patch_document(app.audition.main(), entry->patch)) return;

@@ -2,6 +2,7 @@
 // Runs an outside program (sox, soxi, python3) from a test: an argument list, never a shell.
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@ namespace veltrane::test {
 struct ProgramRun {
     int status = -1;  // the exit status, or -1 when the program did not start or did not exit
     std::string output;  // what it wrote to standard output
+    long peak_rss_kib = -1;  // the most memory the program held at once (its resident set), when it exited
 };
 
 // With `with_errors`, what it writes to standard error joins the output (sox prints its statistics there).
@@ -44,7 +46,11 @@ inline ProgramRun run_program(const std::vector<std::string>& args, bool with_er
     ::close(pipe_fds[0]);
     if (!spawned) return run;
     int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    struct rusage usage {};
+    if (::wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status)) {
+        run.status = WEXITSTATUS(status);
+        run.peak_rss_kib = usage.ru_maxrss;
+    }
     return run;
 }
 
@@ -64,6 +70,18 @@ inline ProgramRun run_program_on_bytes(std::vector<std::string> args, std::span<
     }
     ::unlink(path.c_str());
     return run;
+}
+
+// Runs `test` ("Suite.DISABLED_Name"), a disabled test of this test program, alone in a process of its own, so
+// that what it counts of the process (its children, threads and descriptors, a module's static objects) is its
+// own; its standard error joins the output.
+inline ProgramRun run_disabled_test_alone(const std::string& test) {
+    return run_program({"/proc/self/exe", "--gtest_filter=" + test, "--gtest_also_run_disabled_tests"}, true);
+}
+
+// Whether the run of run_disabled_test_alone passed.
+inline bool passed_alone(const ProgramRun& run) {
+    return run.status == 0 && run.output.find("[  PASSED  ] 1 test") != std::string::npos;
 }
 
 // Debian's own interpreter, by path: it starts faster than a version manager's shim found first on the PATH.

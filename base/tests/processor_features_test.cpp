@@ -31,7 +31,7 @@ TEST(ProcessorFeatures, AgreeWithTheKernelsFlags) {
     const struct {
         const char* flag;
         bool detected;
-    } cases[] = {{"sse4_1", f.sse41}, {"avx", f.avx}, {"avx2", f.avx2}, {"avx512f", f.avx512f}};
+    } cases[] = {{"sse4_1", f.sse41}, {"avx", f.avx}, {"avx2", f.avx2}, {"avx512f", f.avx512f}, {"sha_ni", f.sha}};
     for (const auto& c : cases) EXPECT_EQ(flags.contains(c.flag), c.detected) << c.flag;
     EXPECT_EQ(&processor_features(), &f);  // asked once
 }

@@ -37,6 +37,15 @@ struct EngineFailure {
     std::string cause;
 };
 
+// A failed operation as a worker reports it to the window, for the technical details of its sheet: the error,
+// the file or folder the operation read or wrote (empty when it had none) and the system's, decoder's or
+// library's words for what went wrong (empty when there are none).
+struct FailureReport {
+    EngineError error = EngineError::Invalid;
+    std::string path;
+    std::string cause;
+};
+
 // The user-facing message.
 std::string_view engine_error_message(EngineError error);
 // The variant name, for technical details.

@@ -1,5 +1,6 @@
 #include "engine/audition/mix_assist.h"
 
+#include "base/numbers.h"
 #include "engine/assist/assist_proposals.h"
 #include "engine/assist/reference_profile.h"
 #include "engine/audition/comparison_upkeep.h"
@@ -9,24 +10,32 @@ namespace veltrane {
 AuditionController::AuditionController(WakeHandle wake, ComparisonWorkerStarter start_worker)
     : wake_(std::move(wake)), start_worker_(std::move(start_worker)) {}
 
-// Sets `step` to Waiting or NoSignal when there is no profile to work from yet.
+// Sets `step` to Waiting or NoSignal when there is no profile to work from yet; `cause` says why there is
+// none.
 std::optional<ReferenceProfile> AuditionController::reference_profile(const MixAssistSignal& signal,
-                                                                      MixAssistStep& step) {
+                                                                      MixAssistStep& step, std::string& cause) {
     if (signal.live_input) {
         if (!signal.live || !(signal.live->coverage >= 1.0f)) {
             step = MixAssistStep::Waiting;
             return std::nullopt;
         }
         step = MixAssistStep::NoSignal;
+        cause = "the live input carried no usable signal in the analysed windows";
         return summarize_live_analysis(*signal.live);
     }
     if (signal.analysis == nullptr) {
         step = signal.job_running ? MixAssistStep::Waiting : MixAssistStep::NoSignal;
+        cause = "no analysed mix is loaded";
         return std::nullopt;
     }
     step = MixAssistStep::NoSignal;
-    if (!signal.track) return std::nullopt;
+    if (!signal.track) {
+        cause = "no mix is loaded";
+        return std::nullopt;
+    }
     const TrackAnalysis& analysis = *signal.analysis;
+    cause = "the mix's analysis holds no usable signal: integrated loudness " + format_number(analysis.integrated) +
+            " LUFS, true peak " + format_number(analysis.true_peak) + " dBTP";
     return build_reference_profile(signal.track->rate(), analysis.average, analysis.integrated, analysis.true_peak,
                                    analysis.typical_peak);
 }
@@ -47,14 +56,22 @@ MixAssistStep AuditionController::start_mix_assist(const MixAssistSignal& signal
         return MixAssistStep::Idle;
     }
     MixAssistStep step = MixAssistStep::NoSignal;
-    const std::optional<ReferenceProfile> profile = reference_profile(signal, step);
+    std::string cause;
+    const std::optional<ReferenceProfile> profile = reference_profile(signal, step, cause);
     if (step == MixAssistStep::Waiting) return step;
     armed_ = false;
-    if (!profile) return MixAssistStep::NoSignal;
+    if (!profile) {
+        no_signal_cause_ = std::move(cause);
+        return MixAssistStep::NoSignal;
+    }
 
     commit_pending_edit(main_);
     Result<AssistProposals, ApiError> proposals = build_assist_proposals(main_, *profile);
-    if (!proposals) return MixAssistStep::NoSignal;
+    if (!proposals) {
+        no_signal_cause_ = "no proposal could be built from the analysis (" + std::string(proposals.error().code) +
+                           ": " + std::string(proposals.error().subject) + ")";
+        return MixAssistStep::NoSignal;
+    }
     AuditionSession session = audition_session_from_proposals(std::move(proposals).value());
 
     // Without a worker the proposals stay usable, only without their measurements.

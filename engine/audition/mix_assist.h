@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -60,6 +61,8 @@ public:
     bool mix_assist_armed() const { return armed_; }
     // The per-frame step of an armed run.
     MixAssistStep start_mix_assist(const MixAssistSignal& signal);
+    // Why the last run that answered NoSignal found nothing to work from, for the technical details.
+    const std::string& no_signal_cause() const { return no_signal_cause_; }
 
     // What the chain plays: the unfrozen session's chosen candidate, else the main effective Patch.
     Patch render_patch() const;
@@ -70,7 +73,8 @@ public:
     void close_session() { session_.reset(); }
 
 private:
-    std::optional<ReferenceProfile> reference_profile(const MixAssistSignal& signal, MixAssistStep& step);
+    std::optional<ReferenceProfile> reference_profile(const MixAssistSignal& signal, MixAssistStep& step,
+                                                      std::string& cause);
     SharedComparisonSource comparison_source(const MixAssistSignal& signal) const;
 
     WakeHandle wake_;
@@ -78,6 +82,7 @@ private:
     ProgramHistory main_ = create_program_history();
     std::optional<AuditionSession> session_;
     bool armed_ = false;
+    std::string no_signal_cause_;
 };
 
 }  // namespace veltrane

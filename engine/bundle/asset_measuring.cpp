@@ -10,14 +10,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/bundle/asset_blocks.h"
 #include "engine/bundle/bundle_checks.h"
 #include "engine/bundle/bundle_names.h"
 #include "engine/bundle/sha256.h"
 
 namespace veltrane {
 namespace {
-
-constexpr std::size_t kChunkBytes = 65536;
 
 class FileAssetStream final : public AssetStream {
 public:
@@ -122,11 +121,11 @@ Result<std::string, BundleError> hash_local_asset(AssetStream& stream, std::stri
         return fail(io_error_at(path, "rewinding a local asset", rewound.error()));
     }
     const uint64_t limit = length == std::numeric_limits<uint64_t>::max() ? length : length + 1;
-    std::vector<uint8_t> buffer(kChunkBytes);
+    std::vector<uint8_t> buffer(kAssetBlockBytes);
     Sha256 digest;
     uint64_t total = 0;
     while (total < limit) {
-        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(kChunkBytes, limit - total));
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(kAssetBlockBytes, limit - total));
         Result<std::size_t, IoError> n = stream.read(std::span(buffer.data(), want));
         if (!n) return fail(io_error_at(path, "hashing a local asset", n.error()));
         if (*n == 0) break;

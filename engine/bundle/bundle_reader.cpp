@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
+#include "engine/bundle/asset_blocks.h"
 #include "engine/bundle/bundle_archive.h"
 #include "engine/bundle/bundle_checks.h"
 #include "engine/bundle/bundle_names.h"
@@ -12,8 +14,6 @@
 
 namespace veltrane {
 namespace {
-
-constexpr size_t kAssetChunk = 65'536;
 
 // The table and the manifest must name the same entries with the same sizes; assets must be stored.
 Result<void, BundleError> match_entries_to_manifest(const EntryTable& table, const BundleManifest& manifest) {
@@ -63,9 +63,9 @@ Result<CheckedArchive, BundleError> open_checked_archive(const std::filesystem::
 Result<void, BundleError> copy_declared_asset(zip_file_t* file, const AssetManifest& asset, AssetSink& sink) {
     Sha256 hash;
     uint64_t total = 0;
-    uint8_t chunk[kAssetChunk];
+    std::vector<uint8_t> chunk(kAssetBlockBytes);
     while (true) {
-        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+        const zip_int64_t got = zip_fread(file, chunk.data(), chunk.size());
         if (got < 0) {
             return fail(io_error_at(asset.original_name, "reading a declared asset",
                                     IoError{IoErrorKind::InvalidInput, 0, zip_file_strerror(file)}));
@@ -75,7 +75,7 @@ Result<void, BundleError> copy_declared_asset(zip_file_t* file, const AssetManif
         if (length > UINT64_MAX - total) return fail(bundle_error::SizeOverflow{});
         total += length;
         if (total > asset.size_bytes) return fail(bundle_error::SizeMismatch{asset.entry, asset.size_bytes, total});
-        const std::span<const uint8_t> bytes(chunk, static_cast<size_t>(length));
+        const std::span<const uint8_t> bytes(chunk.data(), static_cast<size_t>(length));
         hash.update(bytes);
         if (Result<void, IoError> written = sink.write(bytes); !written) {
             return fail(io_error_at(asset.entry, "writing a declared asset", written.error()));

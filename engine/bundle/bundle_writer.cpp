@@ -122,7 +122,9 @@ Result<void, BundleError> publish_bundle(const std::filesystem::path& final_path
     Result<AtomicOutputFile, IoError> output = begin_atomic_write(final_path.string(), true);
     if (!output) return fail(io_error_at(final_path, "preparing a project bundle", output.error()));
 
-    ArchiveFileState file_state{&output->temporary, final_path, 0, 0, std::nullopt};
+    ArchiveFileState file_state;
+    file_state.file = &output->temporary;
+    file_state.final_path = final_path;
     // One state per asset, alive until the archive is closed or discarded.
     std::vector<AssetEntryState> asset_states(assets.size());
     {

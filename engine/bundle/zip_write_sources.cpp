@@ -6,6 +6,7 @@
 #include <cstring>
 #include <algorithm>
 
+#include "engine/bundle/asset_blocks.h"
 #include "engine/bundle/bundle_checks.h"
 #include "engine/bundle/sha256.h"
 
@@ -22,6 +23,41 @@ struct ArchiveFileSource {
     ArchiveFileState* state;
     zip_error_t error;
 };
+
+// Hands the gathered bytes to the file; false (with the failure kept) when the file refuses them.
+bool flush_pending(ArchiveFileSource& source) {
+    ArchiveFileState& state = *source.state;
+    if (state.pending.empty()) return true;
+    const auto at = static_cast<off_t>(state.pending_at);
+    if (auto written = state.file->write_all_at(at, state.pending.data(), state.pending.size()); !written) {
+        if (!state.failure) {
+            state.failure = io_error_at(state.final_path, "writing a project bundle entry", written.error());
+        }
+        zip_error_set(&source.error, ZIP_ER_WRITE, written.error().os_error);
+        return false;
+    }
+    state.file->start_writeback(at, state.pending.size());
+    state.pending.clear();
+    return true;
+}
+
+// Gathers `data` at the current position: a write that does not continue the gathered bytes flushes them first.
+zip_int64_t gather_write(ArchiveFileSource& source, const void* data, zip_uint64_t length) {
+    ArchiveFileState& state = *source.state;
+    if (!state.pending.empty() && state.position != state.pending_at + state.pending.size() && !flush_pending(source)) {
+        return -1;
+    }
+    if (state.pending.empty()) {
+        state.pending.reserve(kAssetBlockBytes);
+        state.pending_at = state.position;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    state.pending.insert(state.pending.end(), bytes, bytes + length);
+    state.position += length;
+    state.length = std::max(state.length, state.position);
+    if (state.pending.size() >= kAssetBlockBytes && !flush_pending(source)) return -1;
+    return static_cast<zip_int64_t>(length);
+}
 
 zip_int64_t archive_file_callback(void* user, void* data, zip_uint64_t length, zip_source_cmd_t command) {
     auto& source = *static_cast<ArchiveFileSource*>(user);
@@ -40,27 +76,20 @@ zip_int64_t archive_file_callback(void* user, void* data, zip_uint64_t length, z
         case ZIP_SOURCE_OPEN:
         case ZIP_SOURCE_CLOSE:
         case ZIP_SOURCE_BEGIN_WRITE:
-        case ZIP_SOURCE_COMMIT_WRITE:
-        case ZIP_SOURCE_ROLLBACK_WRITE:
         case ZIP_SOURCE_REMOVE:
+            return 0;
+        case ZIP_SOURCE_COMMIT_WRITE:
+            return flush_pending(source) ? 0 : -1;
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            state.pending.clear();
             return 0;
         case ZIP_SOURCE_READ:
             return 0;
         case ZIP_SOURCE_SEEK:
         case ZIP_SOURCE_TELL:
             return 0;
-        case ZIP_SOURCE_WRITE: {
-            if (auto written = state.file->write_all_at(static_cast<off_t>(state.position), data, length); !written) {
-                if (!state.failure) {
-                    state.failure = io_error_at(state.final_path, "writing a project bundle entry", written.error());
-                }
-                zip_error_set(&source.error, ZIP_ER_WRITE, written.error().os_error);
-                return -1;
-            }
-            state.position += length;
-            state.length = std::max(state.length, state.position);
-            return static_cast<zip_int64_t>(length);
-        }
+        case ZIP_SOURCE_WRITE:
+            return gather_write(source, data, length);
         case ZIP_SOURCE_SEEK_WRITE: {
             const zip_int64_t to = zip_source_seek_compute_offset(state.position, state.length, data, length,
                                                                   &source.error);
@@ -92,8 +121,6 @@ struct AssetEntrySource {
     std::optional<Sha256> digest;
 };
 
-constexpr std::size_t kZipChunkBytes = 65536;
-
 // Keeps the first failure and tells libzip the read failed.
 zip_int64_t asset_failure(AssetEntrySource& source, BundleError error) {
     if (!source.state->failure) source.state->failure = std::move(error);
@@ -105,7 +132,7 @@ zip_int64_t asset_failure(AssetEntrySource& source, BundleError error) {
 zip_int64_t read_asset_chunk(AssetEntrySource& source, void* data, zip_uint64_t length) {
     MeasuredAsset& asset = *source.state->asset;
     const AssetManifest& manifest = asset.manifest;
-    const std::size_t want = static_cast<std::size_t>(std::min<zip_uint64_t>(length, kZipChunkBytes));
+    const std::size_t want = static_cast<std::size_t>(std::min<zip_uint64_t>(length, kAssetBlockBytes));
     std::size_t n = 0;
     if (auto* bytes = std::get_if<AssetBytes>(&asset.source)) {
         n = std::min<std::size_t>(want, bytes->size() - std::min<uint64_t>(source.bytes_offset, bytes->size()));

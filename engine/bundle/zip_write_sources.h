@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/bundle/bundle_error.h"
 #include "engine/bundle/local_asset.h"
@@ -15,12 +16,16 @@ struct zip_source;
 
 namespace veltrane {
 
+// The archive library writes in small pieces; they are gathered into blocks of kAssetBlockBytes before they reach
+// the file, and the system is asked to start writing each block to the device at once.
 struct ArchiveFileState {
     TemporaryFile* file = nullptr;
     std::filesystem::path final_path;  // for messages
     uint64_t position = 0;
     uint64_t length = 0;
     std::optional<BundleError> failure;
+    std::vector<uint8_t> pending;  // written at pending_at, not yet in the file
+    uint64_t pending_at = 0;
 };
 
 struct AssetEntryState {

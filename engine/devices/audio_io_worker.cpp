@@ -9,6 +9,10 @@
 namespace veltrane {
 namespace {
 
+io_event::StreamFailed stream_failed(RouteFailure failure) {
+    return {code_of(failure.error), std::move(failure.device), std::move(failure.cause)};
+}
+
 class AudioIoWorker {
 public:
     AudioIoWorker(Sender<IoEvent> events, GenerationCell generation, WakeHandle wake, IoWorkerSettings settings)
@@ -45,9 +49,8 @@ public:
 
     void on_tick() {
         if (!route_) return;
-        const uint8_t code = poll_open_route(*route_);
-        if (code != kSuccessCode) {
-            send(IoEvent{route_generation_, io_event::StreamFailed{code}});
+        if (std::optional<RouteFailure> failure = route_failure(*route_)) {
+            send(IoEvent{route_generation_, stream_failed(std::move(*failure))});
             close_route();
             return;
         }
@@ -58,12 +61,21 @@ public:
                 reported_glitches_ = glitches;
             }
         }
+        tell_diagnostics();
         const bool playing = watch_();
         if (playing || was_playing_) tick_wake_();
         was_playing_ = playing;
     }
 
 private:
+    void tell_diagnostics() {
+        const uint64_t underruns = route_->output.status->underruns.load(std::memory_order_relaxed);
+        if (std::optional<std::string> line = underrun_report_.at_tick(underruns)) settings_.diagnostics(*line);
+        if (std::optional<std::string> why = settings_.priority_refusals->take()) {
+            settings_.diagnostics(no_realtime_priority_line(*why));
+        }
+    }
+
     uint64_t current_generation() const { return generation_->load(std::memory_order_acquire); }
 
     void start(std::unique_ptr<PlaybackRequest> request) {
@@ -75,7 +87,7 @@ private:
         request.reset();
         if (!opened.ok()) {
             if (opened.error().still_running) stray_workers_.push_back(std::move(*opened.error().still_running));
-            send(IoEvent{generation, io_event::StreamFailed{opened.error().code}});
+            send(IoEvent{generation, stream_failed(std::move(opened.error().failure))});
             return;
         }
         if (current_generation() != generation) {
@@ -87,6 +99,7 @@ private:
         route_.emplace(std::move(*opened));
         route_generation_ = generation;
         reported_glitches_ = 0;
+        underrun_report_ = UnderrunReport(ticks_per_second(settings_.tick));
         watch_ = std::move(watch);
         was_playing_ = true;
     }
@@ -121,6 +134,7 @@ private:
     std::optional<OpenRoute> route_;
     uint64_t route_generation_ = 0;
     uint64_t reported_glitches_ = 0;
+    UnderrunReport underrun_report_{0};
     TransportWatch watch_;
     bool was_playing_ = false;
     std::list<OutputWorkerThread> stray_workers_;

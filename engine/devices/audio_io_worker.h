@@ -1,7 +1,8 @@
 #pragma once
 // The audio I/O worker: the thread "Veltrane I/O" that lists devices, opens a route for every playback
-// session, watches it every tick for failures and capture glitches, wakes the user interface while the
-// transport plays, and closes the route when the session ends or goes stale.
+// session, watches it every tick for failures, capture glitches and output underruns, tells stderr of
+// underruns and of audio without real-time priority, wakes the user interface while the transport plays,
+// and closes the route when the session ends or goes stale.
 
 #include <atomic>
 #include <chrono>
@@ -14,9 +15,11 @@
 
 #include "core/channel/channel.h"
 #include "engine/api/wake_handle.h"
+#include "engine/devices/audio_diagnostics.h"
 #include "engine/devices/io_messages.h"
 #include "engine/devices/output_startup.h"
 #include "platform/audio/audio_host.h"
+#include "platform/threads/audio_thread_priority.h"
 
 namespace veltrane {
 
@@ -37,6 +40,8 @@ struct IoWorkerSettings {
     // Wakes the user interface at the ticks while the transport plays, which bring new analysis only; none:
     // the worker's own wake, as for its events.
     std::optional<WakeHandle> analysis_wake;
+    DiagnosticSink diagnostics = write_diagnostic_to_stderr;
+    PriorityRefusal* priority_refusals = &priority_refusal();  // the process's own; tests give theirs
 };
 
 using GenerationCell = std::shared_ptr<std::atomic<uint64_t>>;

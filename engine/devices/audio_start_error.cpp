@@ -12,8 +12,13 @@ std::string audio_start_error_text(const AudioStartError& error) {
 }
 
 EngineError output_start_error_code(const OutputStartError& error) {
-    if (const auto* code = std::get_if<EngineError>(&error)) return *code;
+    if (const auto* failure = std::get_if<EngineFailure>(&error)) return failure->error;
     return EngineError::Device;
+}
+
+std::string output_start_error_text(const OutputStartError& error) {
+    if (const auto* failure = std::get_if<EngineFailure>(&error)) return failure->cause;
+    return audio_start_error_text(std::get<AudioStartError>(error));
 }
 
 }  // namespace veltrane

@@ -26,11 +26,14 @@ struct AudioStartError {
 // "audio device error: …", "audio stream error: …" or "audio stream start timed out after N ms".
 std::string audio_start_error_text(const AudioStartError& error);
 
-// Start-up fails with a start error of its own or with an engine code (a rate out of range, a track that
+// Start-up fails with a start error of its own or with an engine failure (a rate out of range, a track that
 // cannot be converted).
-using OutputStartError = std::variant<AudioStartError, EngineError>;
+using OutputStartError = std::variant<AudioStartError, EngineFailure>;
 
 // The code the route opener reports: the engine code itself, or Device for every start error.
 EngineError output_start_error_code(const OutputStartError& error);
+
+// What went wrong, for technical details: the start error's text or the engine failure's cause.
+std::string output_start_error_text(const OutputStartError& error);
 
 }  // namespace veltrane

@@ -45,11 +45,14 @@ std::optional<SupportedFormat> choose_capture_format(const std::vector<Supported
     return kept.front();
 }
 
-Result<std::unique_ptr<AudioStream>, EngineError> build_input_stream(AudioHost& host, const AudioDevice& device,
-                                                                    const SupportedFormat& format, uint32_t rate,
-                                                                    std::optional<uint32_t> buffer_frames,
-                                                                    std::shared_ptr<CaptureRing> ring) {
-    if (!ring_takes(format.format)) return fail(EngineError::Input);
+Result<std::unique_ptr<AudioStream>, EngineFailure> build_input_stream(AudioHost& host, const AudioDevice& device,
+                                                                      const SupportedFormat& format, uint32_t rate,
+                                                                      std::optional<uint32_t> buffer_frames,
+                                                                      std::shared_ptr<CaptureRing> ring) {
+    if (!ring_takes(format.format)) {
+        return fail(EngineFailure{EngineError::Input, "the live input takes no " +
+                                                          std::string(sample_format_name(format.format)) + " samples"});
+    }
     const uint32_t channels = format.channels;
     StreamErrorCallback on_error = [ring](const StreamError&) { mark_capture_failed(*ring); };
     InputCallback data = visit_sample_format(format.format, [&]<typename Sample>(Sample) -> InputCallback {
@@ -64,20 +67,28 @@ Result<std::unique_ptr<AudioStream>, EngineError> build_input_stream(AudioHost& 
     });
     auto stream = host.build_input_stream(device, StreamConfig{format.channels, rate, buffer_frames}, std::move(data),
                                           std::move(on_error));
-    if (!stream.ok()) return fail(EngineError::Input);
+    if (!stream.ok()) return fail(EngineFailure{EngineError::Input, "input stream: " + stream.error().message});
     return std::move(*stream);
 }
 
-Result<std::unique_ptr<AudioStream>, EngineError> open_capture_stream(AudioHost& host,
-                                                                     std::shared_ptr<CaptureRing> ring,
-                                                                     const std::optional<std::string>& input_name,
-                                                                     uint32_t rate) {
+Result<std::unique_ptr<AudioStream>, EngineFailure> open_capture_stream(AudioHost& host,
+                                                                       std::shared_ptr<CaptureRing> ring,
+                                                                       const std::optional<std::string>& input_name,
+                                                                       uint32_t rate) {
+    const auto input_failure = [](std::string cause) {
+        return fail(EngineFailure{EngineError::Input, std::move(cause)});
+    };
     const std::optional<AudioDevice> device = find_input_device(host, input_name);
-    if (!device) return fail(EngineError::Input);
+    if (!device) {
+        return input_failure(input_name ? "input device not found: " + *input_name : "no default input device");
+    }
     auto formats = host.supported_input_formats(*device);
-    if (!formats.ok()) return fail(EngineError::Input);
+    if (!formats.ok()) return input_failure("could not read the input formats: " + formats.error().message);
     const std::optional<SupportedFormat> format = choose_capture_format(*formats, rate);
-    if (!format) return fail(EngineError::Rate);
+    if (!format) {
+        return fail(EngineFailure{EngineError::Rate, "no input format takes the output's " + std::to_string(rate) +
+                                                         " Hz in i16, i32, u16 or f32 samples"});
+    }
 
     // A range whose bounds are the wrong way round cannot be met: the device's default size is asked instead.
     std::optional<uint32_t> frames;
@@ -86,8 +97,11 @@ Result<std::unique_ptr<AudioStream>, EngineError> open_capture_stream(AudioHost&
     }
     auto stream = build_input_stream(host, *device, *format, rate, frames, ring);
     if (!stream.ok() && frames) stream = build_input_stream(host, *device, *format, rate, std::nullopt, ring);
-    if (!stream.ok()) return fail(EngineError::Input);
-    if (!(*stream)->start().ok()) return fail(EngineError::Input);  // dropping the stream stops it
+    if (!stream.ok()) return fail(std::move(stream.error()));
+    // Dropping the stream stops it.
+    if (auto started = (*stream)->start(); !started.ok()) {
+        return input_failure("could not start the input stream: " + started.error().message);
+    }
     return std::move(*stream);
 }
 

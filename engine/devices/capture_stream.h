@@ -23,17 +23,17 @@ std::optional<SupportedFormat> choose_capture_format(const std::vector<Supported
 
 // Finds the device (by exact name, or the default input), picks its format and buffer size, builds and
 // starts the stream. Input when there is no such device, its formats cannot be read, both builds are
-// refused or the start fails; Rate when no format takes `rate`.
-Result<std::unique_ptr<AudioStream>, EngineError> open_capture_stream(AudioHost& host,
-                                                                     std::shared_ptr<CaptureRing> ring,
-                                                                     const std::optional<std::string>& input_name,
-                                                                     uint32_t rate);
+// refused or the start fails; Rate when no format takes `rate`. The cause carries the host's words.
+Result<std::unique_ptr<AudioStream>, EngineFailure> open_capture_stream(AudioHost& host,
+                                                                       std::shared_ptr<CaptureRing> ring,
+                                                                       const std::optional<std::string>& input_name,
+                                                                       uint32_t rate);
 
 // Builds (does not start) an input stream of `format` at `rate` feeding `ring`; its error callback marks
 // the ring failed. Input for a refused build or a sample format the ring does not take.
-Result<std::unique_ptr<AudioStream>, EngineError> build_input_stream(AudioHost& host, const AudioDevice& device,
-                                                                    const SupportedFormat& format, uint32_t rate,
-                                                                    std::optional<uint32_t> buffer_frames,
-                                                                    std::shared_ptr<CaptureRing> ring);
+Result<std::unique_ptr<AudioStream>, EngineFailure> build_input_stream(AudioHost& host, const AudioDevice& device,
+                                                                      const SupportedFormat& format, uint32_t rate,
+                                                                      std::optional<uint32_t> buffer_frames,
+                                                                      std::shared_ptr<CaptureRing> ring);
 
 }  // namespace veltrane

@@ -46,7 +46,9 @@ struct StreamStarted {
     uint32_t sample_rate = 0;
 };
 struct StreamFailed {
-    uint8_t code = 0;  // an EngineError code
+    uint8_t code = 0;    // an EngineError code
+    std::string device;  // the device that failed, as the route names it
+    std::string cause;   // the host's or the engine's words, for the technical details
 };
 struct CaptureGlitches {
     uint64_t count = 0;

@@ -25,26 +25,30 @@ Result<OpenRoute, RouteOpenFailure> open_audio_route(const OutputWorkerSettings&
     auto output = spawn_output_worker(settings, route.output, preferred_rate, frames, std::move(request));
     if (!output.ok()) {
         const OutputStartFailure& failure = output.error();
-        return fail(RouteOpenFailure{code_of(output_start_error_code(failure.error)), failure.still_running});
+        return fail(RouteOpenFailure{{output_start_error_code(failure.error), route.output.value_or("default output"),
+                                      output_start_error_text(failure.error)},
+                                     failure.still_running});
     }
-    OpenRoute open{std::move(*output), nullptr, ring};
+    OpenRoute open{std::move(*output), nullptr, ring, route.input.value_or("default input")};
     if (ring) {
         auto capture = open_capture_stream(*settings.host, ring, route.input, open.output.info.sample_rate);
         if (!capture.ok()) {
             close_audio_route(open);
-            return fail(RouteOpenFailure{code_of(capture.error()), nullptr});
+            return fail(RouteOpenFailure{{capture.error().error, open.input_device, capture.error().cause}, nullptr});
         }
         open.capture = std::move(*capture);
     }
     return open;
 }
 
-uint8_t poll_open_route(const OpenRoute& route) {
-    if (route.ring && route.ring->failed.load(std::memory_order_acquire)) return code_of(EngineError::Input);
-    if (output_status_message(route.output.status->byte.load(std::memory_order_acquire))) {
-        return code_of(EngineError::Device);
+std::optional<RouteFailure> route_failure(const OpenRoute& route) {
+    if (route.ring && route.ring->failed.load(std::memory_order_acquire)) {
+        return RouteFailure{EngineError::Input, route.input_device, "the input stream reported an error"};
     }
-    return kSuccessCode;
+    if (std::optional<std::string> failure = output_failure_text(*route.output.status)) {
+        return RouteFailure{EngineError::Device, route.output.info.device_name, std::move(*failure)};
+    }
+    return std::nullopt;
 }
 
 void close_audio_route(OpenRoute& route) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "base/result.h"
 #include "engine/devices/capture_ring.h"
@@ -22,10 +23,19 @@ struct OpenRoute {
     OutputWorkerHandle output;
     std::unique_ptr<AudioStream> capture;   // live input only
     std::shared_ptr<CaptureRing> ring;      // live input only
+    std::string input_device;               // live input only: the route's input name, or the default's
+};
+
+// Why a route could not open or stopped working, for the technical details: the device and the host's,
+// or the engine's, words.
+struct RouteFailure {
+    EngineError error = EngineError::Device;
+    std::string device;  // the device as the route names it; "default output" or "default input" without a name
+    std::string cause;
 };
 
 struct RouteOpenFailure {
-    uint8_t code = 0;  // an EngineError code
+    RouteFailure failure;
     std::shared_ptr<OutputWorkerThread> still_running;  // an output worker that outlived its start-up budget
 };
 
@@ -34,8 +44,8 @@ Result<OpenRoute, RouteOpenFailure> open_audio_route(const OutputWorkerSettings&
                                                      RenderLinkReader link, std::shared_ptr<AnalysisTaps> taps,
                                                      SharedTrack track);
 
-// 14 when the capture failed, else 13 when the output reports a failure, else 16.
-uint8_t poll_open_route(const OpenRoute& route);
+// Input when the capture failed, else Device when the output reports a failure, else none.
+std::optional<RouteFailure> route_failure(const OpenRoute& route);
 
 // Output first (its callbacks end and the renderer goes with its stream), then the capture, then the ring.
 void close_audio_route(OpenRoute& route);

@@ -27,19 +27,36 @@ struct OutputWorkerStart {
 
 using RendererOutcome = Result<std::unique_ptr<Renderer>, OutputStartError>;
 
+// Why the mix could not be brought to the device's rate.
+std::string conversion_failure_text(const Track& track, uint32_t device_rate, EngineError error) {
+    const std::string rates = "the mix at " + std::to_string(track.rate()) + " Hz converted to the device's " +
+                              std::to_string(device_rate) + " Hz";
+    if (error == EngineError::TooLarge) {
+        return rates + " would exceed the limit of " + std::to_string(kMaxTrackFrames) + " frames";
+    }
+    return rates + " failed (" + std::string(engine_error_name(error)) + ")";
+}
+
 RendererOutcome prepare_output_renderer(Sender<OutputStartupMessage>& handshake, OutputStreamRequest& request,
                                         const StreamInfo& info) {
     if (!send_startup_message(handshake, output_startup::Preparing{})) {
         return fail(OutputStartError(AudioStartError::stream(kNotAwaited)));
     }
     const auto prepare = [&]() -> RendererOutcome {
+        const std::string device_rate = std::to_string(info.sample_rate) + " Hz";
         if (info.sample_rate < kMinTrackRate || info.sample_rate > kMaxTrackRate) {
-            return fail(OutputStartError(EngineError::Rate));
+            return fail(OutputStartError(EngineFailure{
+                EngineError::Rate, "the device runs at " + device_rate + ", outside " + std::to_string(kMinTrackRate) +
+                                       " to " + std::to_string(kMaxTrackRate) + " Hz"}));
         }
         SharedTrack track;
         if (request.track) {
             auto converted = resample_track_to_device_rate(request.track, info.sample_rate);
-            if (!converted.ok()) return fail(OutputStartError(converted.error()));
+            if (!converted.ok()) {
+                return fail(OutputStartError(EngineFailure{converted.error(),
+                                                           conversion_failure_text(*request.track, info.sample_rate,
+                                                                                   converted.error())}));
+            }
             track = std::move(*converted);
         }
         return create_renderer(info.sample_rate, std::move(track), std::move(request.link), request.taps);

@@ -88,50 +88,91 @@ void sort_by_name_key(std::vector<LibraryEntry>& entries) {
     for (auto& [key, entry] : keyed) entries.push_back(std::move(entry));
 }
 
+// The failure of a request about the file at `path`.
+FailureReport failure_at(EngineError error, const std::filesystem::path& path, std::string cause) {
+    return {error, display_path(path), std::move(cause)};
+}
+
+// A name the library refuses, with the rule it breaks or the preset it clashes with.
+FailureReport name_failure(EngineError error, std::string_view name, const std::vector<LibraryEntry>& entries) {
+    const std::string trimmed = trim_preset_name(name);
+    if (error == EngineError::PresetName) {
+        return {error, {}, "the name \"" + trimmed + "\" is empty, longer than " +
+                               std::to_string(kMaxPresetNameCharacters) + " characters or holds a control character"};
+    }
+    const std::string key = preset_name_key(trimmed);
+    for (const LibraryEntry& entry : entries) {
+        if (preset_name_key(entry.name) == key) {
+            return {error, {}, "the library already has a preset named \"" + entry.name + "\""};
+        }
+    }
+    return {error, {}, {}};
+}
+
 // Applies one request to the listed entries of a library that is locked when the request changes it.
 class RequestApplier {
 public:
     RequestApplier(const LibraryContext& context, Library& library, const Patch& patch)
         : context_(context), library_(library), patch_(patch) {}
 
-    Result<void, EngineError> operator()(const library_request::List&) { return {}; }
+    Result<void, FailureReport> operator()(const library_request::List&) { return {}; }
 
-    Result<void, EngineError> operator()(const library_request::Save& request) {
-        if (auto checked = check_preset_name(library_.entries, request.name, std::nullopt); !checked) return checked;
+    Result<void, FailureReport> operator()(const library_request::Save& request) {
+        if (auto checked = check_name(request.name, std::nullopt); !checked) return checked;
         return write(new_random_uuid(), request.name, library_patch(patch_));
     }
 
-    Result<void, EngineError> operator()(const library_request::Rename& request) {
+    Result<void, FailureReport> operator()(const library_request::Rename& request) {
         const auto entry = find_entry(library_.entries, request.id, request.revision);
-        if (entry == library_.entries.end()) return fail(EngineError::Conflict);
-        const LibraryChange excluded{request.id, request.revision};
-        if (auto checked = check_preset_name(library_.entries, request.name, excluded); !checked) return checked;
+        if (entry == library_.entries.end()) return fail(changed_elsewhere(request.id));
+        if (auto checked = check_name(request.name, LibraryChange{request.id, request.revision}); !checked) {
+            return checked;
+        }
         return write(request.id, request.name, entry->patch);
     }
 
-    Result<void, EngineError> operator()(const library_request::Replace& request) {
+    Result<void, FailureReport> operator()(const library_request::Replace& request) {
         const auto entry = find_entry(library_.entries, request.id, request.revision);
-        if (entry == library_.entries.end()) return fail(EngineError::Conflict);
+        if (entry == library_.entries.end()) return fail(changed_elsewhere(request.id));
         return write(request.id, entry->name, library_patch(patch_));
     }
 
-    Result<void, EngineError> operator()(const library_request::Delete& request) {
+    Result<void, FailureReport> operator()(const library_request::Delete& request) {
         const auto entry = find_entry(library_.entries, request.id, request.revision);
-        if (entry == library_.entries.end()) return fail(EngineError::Conflict);
+        if (entry == library_.entries.end()) return fail(changed_elsewhere(request.id));
         Result<std::filesystem::path, BundleError> path = library_entry_file_name(context_, uuid_text(request.id));
-        if (!path) return fail(EngineError::Preset);
-        if (::unlink(path->c_str()) != 0) return fail(EngineError::Write);
+        if (!path) return fail(FailureReport{EngineError::Preset, {}, path.error().text()});
+        if (::unlink(path->c_str()) != 0) {
+            return fail(failure_at(EngineError::Write, *path, "removing the entry: " + os_error_text(errno)));
+        }
         library_.entries.erase(entry);
         return {};
     }
 
 private:
-    Result<void, EngineError> write(const Uuid& id, std::string_view name, const Patch& patch) {
-        if (!validate_patch(patch)) return fail(EngineError::Preset);
+    Result<void, FailureReport> check_name(std::string_view name, const std::optional<LibraryChange>& excluded) {
+        if (auto checked = check_preset_name(library_.entries, name, excluded); !checked) {
+            return fail(name_failure(checked.error(), name, library_.entries));
+        }
+        return {};
+    }
+
+    // The entry the request names is gone, or another window wrote it since this one listed the library.
+    FailureReport changed_elsewhere(const Uuid& id) const {
+        Result<std::filesystem::path, BundleError> path = library_entry_file_name(context_, uuid_text(id));
+        return {EngineError::Conflict, path ? display_path(*path) : std::string(),
+                "the entry was changed or removed by another window since the library was listed"};
+    }
+
+    Result<void, FailureReport> write(const Uuid& id, std::string_view name, const Patch& patch) {
+        if (!validate_patch(patch)) {
+            return fail(FailureReport{EngineError::Preset, {}, "the sound holds a value outside its range"});
+        }
         library_entry::Document document{std::string(kPresetProduct), kLibrarySchemaVersion, new_random_uuid(),
                                          trim_preset_name(name), patch};
         if (auto written = write_library_entry(context_, uuid_text(id), document); !written) {
-            return fail(EngineError::Write);
+            Result<std::filesystem::path, BundleError> path = library_entry_file_name(context_, uuid_text(id));
+            return fail(failure_at(EngineError::Write, path ? *path : context_.folder, written.error().text()));
         }
         // `name` and `patch` may belong to the entry dropped here; only the document's copies are used after.
         const Uuid entry_id = id;
@@ -145,6 +186,22 @@ private:
     Library& library_;
     const Patch& patch_;
 };
+
+// Takes the library's lock without waiting: Busy while another holder has it, Write when the lock file cannot
+// be made or opened (a folder, a FIFO or a device in its place).
+Result<ExclusiveLockFile, FailureReport> lock_library(const LibraryContext& context) {
+    if (auto created = ensure_directory(context.folder.string()); !created) {
+        return fail(failure_at(EngineError::Write, context.folder, "creating library: " + created.error().message));
+    }
+    const std::filesystem::path lock_path = context.folder / kLibraryLockFile;
+    Result<ExclusiveLockFile, LockFileError> taken = try_lock_file(lock_path.string());
+    if (taken) return std::move(taken).value();
+    if (taken.error().failure == LockFailure::Held) {
+        return fail(failure_at(EngineError::Busy, lock_path,
+                               "another window or plug-in holds the library's lock: " + taken.error().error.message));
+    }
+    return fail(failure_at(EngineError::Write, lock_path, taken.error().error.message));
+}
 
 }  // namespace
 
@@ -248,16 +305,13 @@ LibraryReply handle_preset_request(const LibraryContext& context, const LibraryR
     // Held until the reply is built; dropping it closes the lock file, which releases the lock.
     std::optional<ExclusiveLockFile> lock;
     if (!std::holds_alternative<library_request::List>(request)) {
-        if (!ensure_directory(context.folder.string())) return fail(EngineError::Write);
-        Result<ExclusiveLockFile, LockFileError> taken = try_lock_file((context.folder / kLibraryLockFile).string());
-        if (!taken) {
-            return fail(taken.error().failure == LockFailure::Held ? EngineError::Busy : EngineError::Write);
-        }
+        Result<ExclusiveLockFile, FailureReport> taken = lock_library(context);
+        if (!taken) return fail(taken.error());
         lock.emplace(std::move(taken).value());
     }
 
     Result<LibraryListing, BundleError> listing = read_preset_library(context);
-    if (!listing) return fail(EngineError::Preset);
+    if (!listing) return fail(failure_at(EngineError::Preset, context.folder, listing.error().text()));
     Library library;
     library.skipped = listing->problems.size();
     for (StoredEntry& stored : listing->entries) {

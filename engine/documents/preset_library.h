@@ -60,7 +60,8 @@ struct Library {
     std::optional<LibraryChange> changed;  // the entry this request wrote
 };
 
-using LibraryReply = Result<Library, EngineError>;
+// A failure names the entry file, the lock file or the folder it concerns and the cause, when there are any.
+using LibraryReply = Result<Library, FailureReport>;
 
 struct LibraryContext {
     std::filesystem::path folder;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/memory/huge_pages.h"
+
 namespace veltrane {
 
 Result<void, IoError> report_stream_progress(const ProgressSink& progress, float fraction) {
@@ -43,6 +45,7 @@ std::optional<SampleCollector> SampleCollector::create(ProgressSink progress, ui
     SampleCollector collector(std::move(progress), expected);
     try {
         collector.samples_.reserve(expected);
+        advise_huge_pages(collector.samples_.data(), collector.samples_.capacity() * sizeof(float));
     } catch (const std::exception&) {  // bad_alloc, or a count beyond what a vector can hold
         return std::nullopt;
     }
@@ -65,11 +68,12 @@ Result<std::size_t, IoError> SampleCollector::write(std::span<const uint8_t> byt
             pending_count_ = 0;
         }
     }
-    for (; bytes.size() - used >= 4; used += 4) {
-        uint8_t group[4];
-        std::memcpy(group, bytes.data() + used, 4);
-        samples_.push_back(std::bit_cast<float>(group));
-    }
+    // The whole samples in one copy: the bytes are the floats' own little-endian bytes.
+    const std::size_t whole = (bytes.size() - used) / 4;
+    const std::size_t held = samples_.size();
+    samples_.resize(held + whole);
+    std::memcpy(samples_.data() + held, bytes.data() + used, whole * 4);
+    used += whole * 4;
     std::memcpy(pending_ + pending_count_, bytes.data() + used, bytes.size() - used);
     pending_count_ += bytes.size() - used;
     const float fraction = static_cast<float>(samples_.size()) / static_cast<float>(expected_);

@@ -89,21 +89,21 @@ struct JobRunner {
     }
 
     JobReply operator()(job::SavePresetFile& job) {
-        const auto written = write_preset_file(job.path, patch);
-        if (!written) return failed_at(job.path, {written.error(), {}});
+        auto written = write_preset_file(job.path, patch);
+        if (!written) return failed_at(job.path, std::move(written.error()));
         return reply::PresetSaved{};
     }
 
     JobReply operator()(job::LoadPresetFile& job) {
         auto read = read_preset_file(job.path);
-        if (!read) return failed_at(job.path, {read.error(), {}});
+        if (!read) return failed_at(job.path, std::move(read.error()));
         return reply::PresetLoaded{*read};
     }
 
     JobReply operator()(job::AdjustLevel& job) {
         ProgressReporter reporter(progress);
         auto adjusted = adjust_level_to_target(*job.track, patch, job.target, reporter);
-        if (!adjusted) return failed(adjusted.error());
+        if (!adjusted) return {reply::JobFailed{adjusted.error().error, {}, std::move(adjusted.error().cause)}};
         return reply::LevelAdjusted{patch, std::move(adjusted).value()};
     }
 
@@ -135,9 +135,9 @@ void job_worker_loop(Receiver<JobRequest>& jobs, Sender<JobReply>& replies, JobP
         JobReply answer;
         try {
             answer = run_engine_job(progress, std::move(*request), replies);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             // A failed check or an exhausted heap ends this job, not the worker.
-            answer = failed(EngineError::Invalid);
+            answer = reply::JobFailed{EngineError::Invalid, {}, failure.what()};
         }
         if (!replies.send(std::move(answer))) return;
         progress.wake();

@@ -106,11 +106,7 @@ struct LevelAdjusted {
     Patch patch;  // the Patch the job was sent with, so the window can tell whether the mix changed since
     LevelAdjustment adjustment;
 };
-struct JobFailed {
-    EngineError error = EngineError::Invalid;
-    std::string path;   // the file the job read or wrote, when it had one
-    std::string cause;  // the system's, decoder's or bundle's own words; empty when there are none
-};
+using JobFailed = FailureReport;
 }  // namespace reply
 
 using JobReply =

@@ -159,11 +159,13 @@ Result<RenderedTrack, EngineError> render_for_acceptance(const Track& track, con
     return render(track, patch, nullptr);
 }
 
-Result<LevelAdjustment, EngineError> adjust_level_to_target(const Track& track, Patch patch, float target,
-                                                            ProgressReporter& progress) {
+Result<LevelAdjustment, EngineFailure> adjust_level_to_target(const Track& track, Patch patch, float target,
+                                                              ProgressReporter& progress) {
     if (!validate_patch(patch) || !(target >= -32.0f && target <= -6.0f) ||
         patch_value(patch, ParamId::Bypass) != 0.0f || !(patch_value(patch, ParamId::Amount) >= 10.0f)) {
-        return fail(EngineError::Invalid);
+        return fail(EngineFailure{EngineError::Invalid,
+                                  "the level is adjusted to a target of -32 to -6 LUFS, with Bypass off and Amount at "
+                                  "10 % or more"});
     }
     set_patch_value(patch, ParamId::LimiterEnabled, 1.0f);
     const float start_gain = patch_value(patch, ParamId::Gain);
@@ -191,9 +193,12 @@ Result<LevelAdjustment, EngineError> adjust_level_to_target(const Track& track, 
             }
             return true;
         });
-        if (!finished) return fail(EngineError::Cancelled);
+        if (!finished) return fail(EngineFailure{EngineError::Cancelled, {}});
         const MeterSnapshot snapshot = finish_and_measure(processor);
-        if (!(snapshot.integrated > -70.0f)) return fail(EngineError::Invalid);
+        if (!(snapshot.integrated > -70.0f)) {
+            return fail(EngineFailure{EngineError::Invalid, "the processed mix measures -70 LUFS or less: too quiet to "
+                                                            "measure a level"});
+        }
 
         const float distance = std::fabs(target - snapshot.integrated);
         if (!(distance < best_distance)) break;
@@ -207,7 +212,7 @@ Result<LevelAdjustment, EngineError> adjust_level_to_target(const Track& track, 
         set_patch_value(patch, ParamId::Gain, next);
         if (distance < 0.12f || std::fabs(next - gain) < 0.01f) break;
     }
-    if (!report(progress, 1.0)) return fail(EngineError::Cancelled);
+    if (!report(progress, 1.0)) return fail(EngineFailure{EngineError::Cancelled, {}});
     return std::move(*best);
 }
 

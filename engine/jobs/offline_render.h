@@ -55,8 +55,9 @@ struct LevelAdjustment {
 };
 
 // Up to four measuring passes that move Gain towards the target loudness (−32..−6 LUFS), with the limiter
-// on. Needs a valid patch with Bypass off and Amount ≥ 10 %; a track at or below −70 LUFS → Invalid.
-Result<LevelAdjustment, EngineError> adjust_level_to_target(const Track& track, Patch patch, float target,
-                                                            ProgressReporter& progress);
+// on. Needs a valid patch with Bypass off and Amount ≥ 10 %; a track at or below −70 LUFS → Invalid. The
+// failure's cause says which rule was broken.
+Result<LevelAdjustment, EngineFailure> adjust_level_to_target(const Track& track, Patch patch, float target,
+                                                              ProgressReporter& progress);
 
 }  // namespace veltrane

@@ -9,11 +9,12 @@ void run_preset_worker(Receiver<PresetMessage>& requests, Sender<LibraryReply>& 
                        const std::filesystem::path& folder, const WakeHandle& wake) {
     const LibraryContext context = preset_library_spec(folder);
     while (std::optional<PresetMessage> message = requests.receive()) {
-        LibraryReply reply = fail(EngineError::Preset);
+        LibraryReply reply = fail(FailureReport{EngineError::Preset, {}, {}});
         try {
             reply = handle_preset_request(context, message->request, message->patch);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
             // A failed check or an exhausted heap fails this request, not the worker.
+            reply = fail(FailureReport{EngineError::Preset, {}, failure.what()});
         }
         if (!replies.send(std::move(reply))) return;
         wake();
@@ -37,7 +38,9 @@ std::optional<LibraryReply> PresetWorker::try_receive() {
     if (!busy_) return std::nullopt;
     std::optional<LibraryReply> reply = replies_.try_receive();
     // A worker that ended with the request unanswered answers it as refused.
-    if (!reply && replies_.closed()) reply.emplace(fail(EngineError::Busy));
+    if (!reply && replies_.closed()) {
+        reply.emplace(fail(FailureReport{EngineError::Busy, {}, "the presets worker stopped before it answered"}));
+    }
     if (reply) busy_ = false;
     return reply;
 }

@@ -71,7 +71,9 @@ Result<std::filesystem::path, EngineFailure> save_project_job(const std::filesys
                                                               const ProgressSink& progress) {
     const BundleSpec spec = project_bundle_spec();
     const project::Document document = project_document_of(snapshot);
-    if (!validate_project_program(document)) return fail(EngineFailure{EngineError::Project, {}});
+    if (!validate_project_program(document)) {
+        return fail(EngineFailure{EngineError::Project, "the program holds a value outside its range"});
+    }
 
     const uint64_t passes = snapshot.reference ? 4 : 2;
     std::vector<LocalAsset> assets;
@@ -86,49 +88,72 @@ Result<std::filesystem::path, EngineFailure> save_project_job(const std::filesys
     return *written;
 }
 
-Result<std::pair<std::string, SharedTrack>, EngineError> load_project_audio(
+Result<std::pair<std::string, SharedTrack>, EngineFailure> load_project_audio(
     const OpenedBundle<project::Document>& opened, std::string_view entry, const project::Audio& audio,
     const ProgressSink& progress) {
+    const std::string quoted = std::string("\"").append(entry).append("\"");
+    const auto refused = [](EngineError error, std::string cause) {
+        return fail(EngineFailure{error, std::move(cause)});
+    };
     const uint64_t samples = audio.frames * 2;
     bool declared = false;
     for (const AssetManifest& asset : opened.manifest.assets) {
         declared = declared || (asset.entry == entry && asset.media_type == kProjectAudioMediaType &&
                                 audio.frames <= UINT64_MAX / 8 && asset.size_bytes == audio.frames * 8);
     }
-    if (!declared) return fail(EngineError::Project);
+    if (!declared) {
+        return refused(EngineError::Project, "the bundle declares no entry " + quoted + " of " +
+                                                 std::to_string(audio.frames) + " stereo f32 frames");
+    }
 
     std::optional<SampleCollector> collector = SampleCollector::create(progress, samples);
-    if (!collector) return fail(EngineError::TooLarge);
+    if (!collector) {
+        return refused(EngineError::TooLarge, "entry " + quoted + " holds " + std::to_string(audio.frames) +
+                                                  " frames, more than the limit of " + std::to_string(kMaxTrackFrames));
+    }
     CollectorSink sink(*collector);
-    if (auto copied = open_declared_asset(opened, entry, sink); !copied) return fail(EngineError::Project);
-    if (collector->pending_bytes() != 0 || collector->samples().size() != samples) return fail(EngineError::Project);
+    if (auto copied = open_declared_asset(opened, entry, sink); !copied) {
+        return refused(EngineError::Project, copied.error().text());
+    }
+    if (collector->pending_bytes() != 0 || collector->samples().size() != samples) {
+        return refused(EngineError::Project, "entry " + quoted + " does not hold whole stereo f32 frames");
+    }
 
     Result<SharedTrack, EngineError> track = track_from_interleaved(audio.rate, std::move(*collector).take_samples());
-    if (!track) return fail(track.error());
+    if (!track) {
+        return refused(track.error(), "entry " + quoted + " at " + std::to_string(audio.rate) + " Hz is no track (" +
+                                          std::string(engine_error_name(track.error())) + ")");
+    }
     return std::pair<std::string, SharedTrack>{audio.name, std::move(*track)};
 }
 
 Result<ProjectSnapshot, EngineFailure> open_project_job(const std::filesystem::path& path,
                                                         const ProgressSink& progress) {
-    const auto failed = [](EngineError error) { return fail(EngineFailure{error, {}}); };
+    const auto invalid = [](std::string cause) {
+        return fail(EngineFailure{EngineError::Project, std::move(cause)});
+    };
     const BundleSpec spec = project_bundle_spec();
     const DocumentReader<project::Document> reader = read_project_document;
     Result<OpenedBundle<project::Document>, BundleError> opened = read_project_bundle(spec, path, reader);
-    if (!opened) return fail(EngineFailure{EngineError::Project, opened.error().text()});
+    if (!opened) return invalid(opened.error().text());
     const project::Document& document = opened->document;
-    if (!validate_project_program(document)) return failed(EngineError::Project);
+    if (!validate_project_program(document)) return invalid("the project's program holds a value outside its range");
     const bool has_reference = document.reference.has_value();
-    if (opened->manifest.assets.size() != (has_reference ? 2u : 1u)) return failed(EngineError::Project);
+    const std::size_t expected_assets = has_reference ? 2u : 1u;
+    if (opened->manifest.assets.size() != expected_assets) {
+        return invalid("the bundle holds " + std::to_string(opened->manifest.assets.size()) +
+                       " assets; the project names " + std::to_string(expected_assets));
+    }
 
     auto source = load_project_audio(*opened, kSourceAudioEntry, document.source,
                                      progress_subrange(progress, 0.0f, has_reference ? 0.5f : 1.0f));
-    if (!source) return failed(source.error());
+    if (!source) return fail(std::move(source.error()));
     ProjectSnapshot snapshot;
     snapshot.source = snapshot_audio(std::move(*source));
     if (has_reference) {
         auto reference = load_project_audio(*opened, kReferenceAudioEntry, *document.reference,
                                             progress_subrange(progress, 0.5f, 0.5f));
-        if (!reference) return failed(reference.error());
+        if (!reference) return fail(std::move(reference.error()));
         snapshot.reference = snapshot_audio(std::move(*reference));
     }
     snapshot.selection = document.timeline.selection;

@@ -34,7 +34,7 @@ Result<std::filesystem::path, EngineFailure> save_project_job(const std::filesys
 Result<ProjectSnapshot, EngineFailure> open_project_job(const std::filesystem::path& path, const ProgressSink& progress);
 
 // The asset `entry` declared for `audio` as a new Track with the record's name.
-Result<std::pair<std::string, SharedTrack>, EngineError> load_project_audio(
+Result<std::pair<std::string, SharedTrack>, EngineFailure> load_project_audio(
     const OpenedBundle<project::Document>& opened, std::string_view entry, const project::Audio& audio,
     const ProgressSink& progress);
 

@@ -193,6 +193,9 @@ public:
 protected:
     // Handles a failed transfer: an xrun is recovered from; anything else is reported and ends the stream.
     bool recover(snd_pcm_t* pcm, long code) {
+        if (code == -EPIPE && snd_pcm_stream(pcm) == SND_PCM_STREAM_PLAYBACK) {
+            error_(StreamError{StreamErrorKind::Underrun, "underrun"});
+        }
         if (code == -EPIPE || code == -ESTRPIPE) {
             const int prepared = snd_pcm_prepare(pcm);
             if (prepared >= 0) return true;

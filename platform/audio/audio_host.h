@@ -74,6 +74,7 @@ enum class StreamErrorKind : uint8_t {
     DeviceLost,        // the device went away; the stream delivers no more callbacks
     NoPlaybackClock,   // the device takes samples without pacing them
     Other,             // any other trouble the host reported
+    Underrun,          // an output device ran out of samples; the stream recovered and goes on
 };
 
 // The text points into static storage: reporting an error never allocates.

@@ -14,6 +14,7 @@ std::string_view fault_text(StreamErrorKind kind) {
     switch (kind) {
         case StreamErrorKind::DeviceLost: return "the null device went away";
         case StreamErrorKind::NoPlaybackClock: return "the null device has no playback clock";
+        case StreamErrorKind::Underrun: return "the null device ran out of samples";
         case StreamErrorKind::Other: break;
     }
     return "the null stream reported an error";

@@ -65,6 +65,17 @@ std::string next_token() {
     return "veltrane_" + std::to_string(::getpid()) + "_" + std::to_string(++counter);
 }
 
+// A path option: "ay", the path's bytes and a terminating NUL, as the portal takes file names.
+int append_path_option(sd_bus_message* call, const char* key, const std::string& path) {
+    int r = sd_bus_message_open_container(call, 'e', "sv");
+    if (r >= 0) r = sd_bus_message_append(call, "s", key);
+    if (r >= 0) r = sd_bus_message_open_container(call, 'v', "ay");
+    if (r >= 0) r = sd_bus_message_append_array(call, 'y', path.c_str(), path.size() + 1);
+    if (r >= 0) r = sd_bus_message_close_container(call);
+    if (r >= 0) r = sd_bus_message_close_container(call);
+    return r;
+}
+
 // The options of OpenFile and SaveFile: a{sv}.
 int append_options(sd_bus_message* call, const PortalFileRequest& request, const std::string& token) {
     int r = sd_bus_message_open_container(call, 'a', "{sv}");
@@ -72,6 +83,10 @@ int append_options(sd_bus_message* call, const PortalFileRequest& request, const
     if (r >= 0) r = sd_bus_message_append(call, "{sv}", "modal", "b", 1);
     if (r >= 0 && request.save && !request.current_name.empty()) {
         r = sd_bus_message_append(call, "{sv}", "current_name", "s", request.current_name.c_str());
+    }
+    if (r >= 0 && !request.current_folder.empty()) r = append_path_option(call, "current_folder", request.current_folder);
+    if (r >= 0 && request.save && !request.current_file.empty()) {
+        r = append_path_option(call, "current_file", request.current_file);
     }
     // filters: a(sa(us)), one filter of glob patterns (kind 0).
     if (r >= 0) r = sd_bus_message_open_container(call, 'e', "sv");

@@ -19,6 +19,8 @@ struct PortalFileRequest {
     std::string filter_label;
     std::vector<std::string> extensions;  // lower case, without "."
     std::string current_name;             // save: the proposed file name
+    std::string current_folder;           // the absolute folder the dialog starts in; empty: the portal's own
+    std::string current_file;             // save: the existing file the proposal names, absolute; empty: none
 };
 
 struct PortalAnswer {

@@ -176,6 +176,10 @@ Result<void, IoError> TemporaryFile::sync() {
     return {};
 }
 
+void TemporaryFile::start_writeback(off_t offset, size_t size) noexcept {
+    ::sync_file_range(fd_, offset, static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
+
 Result<void, IoError> TemporaryFile::persist(const std::string& target, bool replace) {
     VELTRANE_CHECK(fd_ >= 0);
     auto persisted = path_.empty() ? persist_unnamed(target, replace) : persist_named(target, replace);

@@ -41,6 +41,9 @@ public:
     Result<void, IoError> write_all_at(off_t offset, const void* data, size_t size);
     // Flushes the contents to the storage device.
     Result<void, IoError> sync();
+    // Asks the system to start writing the range to the device now, so that a writer's later sync() waits
+    // only for what is still on its way. A hint: a refusal is ignored.
+    void start_writeback(off_t offset, size_t size) noexcept;
     // Gives the file the name `target` in one step, replacing an existing target or failing with
     // AlreadyExists, then closes it. On failure the temporary file is removed.
     Result<void, IoError> persist(const std::string& target, bool replace);

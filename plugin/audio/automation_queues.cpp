@@ -123,6 +123,7 @@ void apply_parameter_change(PluginProcessor& processor, vst3::ParamID id, float 
         !scenes_equal(after.scenes, before.scenes)) {
         processor.needs_apply = true;
         processor.program_dirty = true;
+        if (host_values_moved_beside(id, before, after)) processor.host_values_moved = true;
     }
 }
 

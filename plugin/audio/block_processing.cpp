@@ -245,8 +245,10 @@ void publish_block_outputs(PluginProcessor& processor, std::uint64_t frames) {
     if (processor.program_dirty) {
         if (write_program_snapshot(session.program, processor.program_generation, processor.program)) {
             processor.program_generation += 2;
+            if (processor.host_values_moved) session.host_values_moved.store(1, std::memory_order_relaxed);
         }
         processor.program_dirty = false;
+        processor.host_values_moved = false;
     }
     if (processor.metering) {
         const MixbusProcessor& metered =

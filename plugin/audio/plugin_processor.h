@@ -52,6 +52,7 @@ struct PluginProcessor {
     bool offline = false;
     bool needs_apply = false;    // the Program copy changed since its Patch went to the live chain
     bool program_dirty = false;  // automation changed the Program copy; to be written back to the cell
+    bool host_values_moved = false;  // that change moved values the host did not automate (the blend's)
 };
 
 // Frames the standby chain runs before its output may be faded in: the chain's latency.

@@ -53,6 +53,18 @@ float normalized_parameter_value(vst3::ParamID id, const Program& program) {
     return normalize_parameter(param_spec(patch_parameter), patch_value(effective_patch(program), patch_parameter));
 }
 
+bool host_values_moved_beside(vst3::ParamID id, const Program& before, const Program& after) {
+    if (id != kBlendParameterId && !(before.morph == after.morph)) return true;
+    const Patch old_patch = effective_patch(before);
+    const Patch new_patch = effective_patch(after);
+    for (vst3::ParamID other = 0; other < kBlendParameterId; ++other) {
+        if (other == id) continue;
+        const ParamId patch_parameter = patch_id(other);
+        if (!(patch_value(old_patch, patch_parameter) == patch_value(new_patch, patch_parameter))) return true;
+    }
+    return false;
+}
+
 void apply_normalized_parameter(vst3::ParamID id, Program& program, float value) {
     if (!std::isfinite(value)) return;
     const ParamSpec& spec = host_parameter_spec(id);

@@ -32,6 +32,12 @@ float normalized_parameter_value(vst3::ParamID id, const Program& program);
 // of exactly 0 or 1 also selects that scene.
 void apply_normalized_parameter(vst3::ParamID id, Program& program, float value);
 
+// Whether a change of `id` from `before` to `after` moved another value the host sees: the blend, or the
+// effective value of any Patch id. Writing the blend moves every value in which the scenes differ; writing a
+// Patch id while the morph lies between the scenes bakes the blend and moves the morph to one side. The host
+// is not told of such values by its own write, so it must read them again.
+bool host_values_moved_beside(vst3::ParamID id, const Program& before, const Program& after);
+
 // Sets the morph, clamped into [0, 1]; exactly 0 selects scene A and exactly 1 scene B, anything between keeps
 // the selection.
 void set_program_morph(Program& program, float morph);

@@ -105,8 +105,8 @@ bool store_program_snapshot(ProgramSnapshotCell& cell, const Program& program) {
     }
 }
 
-bool write_host_edit(ProgramSnapshotCell& cell, vst3::ParamID id, float value) {
-    if (!std::isfinite(value)) return false;
+std::optional<HostEditWrite> write_host_edit(ProgramSnapshotCell& cell, vst3::ParamID id, float value) {
+    if (!std::isfinite(value)) return std::nullopt;
     for (int attempt = 0; attempt < kHostEditAttempts; ++attempt) {
         const std::optional<ProgramSnapshot> snapshot = try_read_program_snapshot(cell);
         if (!snapshot) continue;
@@ -114,14 +114,14 @@ bool write_host_edit(ProgramSnapshotCell& cell, vst3::ParamID id, float value) {
         apply_normalized_parameter(id, edited, value);
         if (edited.morph == snapshot->program.morph && edited.selected == snapshot->program.selected &&
             scenes_equal(edited.scenes, snapshot->program.scenes))
-            return true;
+            return HostEditWrite{snapshot->program, snapshot->program};
         if (!validate_program(edited)) continue;
         if (claim_generation(cell, snapshot->generation)) {
             publish(cell, snapshot->generation, edited);
-            return true;
+            return HostEditWrite{snapshot->program, edited};
         }
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace veltrane::plugin

@@ -51,9 +51,15 @@ std::uint64_t snapshot_generation(const ProgramSnapshotCell& cell);
 bool write_program_snapshot(ProgramSnapshotCell& cell, std::uint64_t expected, const Program& program);
 // Writes once any write under way has finished, yielding meanwhile; false only for an invalid Program. UI side.
 bool store_program_snapshot(ProgramSnapshotCell& cell, const Program& program);
-// Writes the host's plain value of a valid host parameter id, in up to three attempts that never wait. True
-// when the value is in the cell (a value the Program already has writes nothing); false when it is not finite,
-// the result would not be valid or the cell was busy all three times.
-bool write_host_edit(ProgramSnapshotCell& cell, vst3::ParamID id, float value);
+// What a host write found in the cell and left there; the two are equal when the value was already there.
+struct HostEditWrite {
+    Program before;
+    Program after;
+};
+
+// Writes the host's plain value of a valid host parameter id, in up to three attempts that never wait. The
+// Programs when the value is in the cell (a value the Program already has writes nothing); none when it is
+// not finite, the result would not be valid or the cell was busy all three times.
+std::optional<HostEditWrite> write_host_edit(ProgramSnapshotCell& cell, vst3::ParamID id, float value);
 
 }  // namespace veltrane::plugin

@@ -7,6 +7,7 @@
 
 #include "plugin/automation/host_parameters.h"
 #include "plugin/call_guard.h"
+#include "plugin/host/editor_tick_mark.h"
 #include "plugin/text/host_text.h"
 #include "plugin/text/parameter_text.h"
 #include "plugin/view/editor_view.h"
@@ -77,7 +78,14 @@ tresult PluginComponent::setParamNormalized(ParamID id, ParamValue value) noexce
     if (!is_host_parameter(id) || !std::isfinite(value)) return kInvalidArgument;
     return guard_call(kResultFalse, [&] {
         const float plain = denormalize_parameter(host_parameter_spec(id), narrow_host_value(value));
-        return write_host_edit(session_->program, id, plain) ? kResultOk : kResultFalse;
+        const std::optional<HostEditWrite> written = write_host_edit(session_->program, id, plain);
+        if (!written) return kResultFalse;
+        if (host_values_moved_beside(id, written->before, written->after)) session_->host_values_moved.store(1);
+        // An open editor's tick tells the host of moved values, at most once a tick. With none ticking, this
+        // call does once its write is complete, and so also tells of values the host's automation moved on
+        // the audio thread since; a host that reads or writes values from inside that restart starts no other.
+        if (!editor_ticks(*session_)) send_moved_host_values(*host_link_, *session_);
+        return kResultOk;
     });
 }
 

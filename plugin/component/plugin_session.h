@@ -36,6 +36,14 @@ struct PluginSession {
     // 1 while the editor's window can be seen; the processor fills the display rings only then. Written by
     // the editor's surface.
     std::atomic<std::uint8_t> display_shown{1};
+    // 1 when a host write or the host's automation moved values the host was not told of (the blend moves
+    // every value in which the scenes differ). Set by the UI thread or the audio thread; taken on the UI thread
+    // by the next editor tick, or with no editor ticking by the host's next setParamNormalized, which asks the
+    // host to read every value again.
+    std::atomic<std::uint8_t> host_values_moved{0};
+    // How many run-loop timers of open editors tick for the instance (EditorTickMark); while there is one, a
+    // host write leaves the restart to the tick.
+    std::atomic<std::uint32_t> editor_ticks{0};
 };
 
 }  // namespace veltrane::plugin

@@ -68,6 +68,7 @@ public:
     std::uint64_t last_generation() const { return last_generation_; }
     const OpenHostEdits& open_edits() const { return open_edits_; }
     PluginSession& session() { return *claim_.session; }
+    HostEditSink& sink() { return *sink_; }
 
 private:
     friend std::unique_ptr<EditorApp> build_editor_app(std::shared_ptr<HostEditSink> sink, EditorAppOptions options);

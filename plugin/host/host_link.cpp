@@ -20,6 +20,19 @@ ComRef<IComponentHandler> share_handler(HostLink& link) {
     return slot->share();
 }
 
+// Sets the link's restarting flag for one scope and clears it however the scope ends, a failure the host
+// lets out included.
+class RestartWithHost {
+public:
+    explicit RestartWithHost(HostLink& link) noexcept : link_(link) { link_.restarting.store(1); }
+    RestartWithHost(const RestartWithHost&) = delete;
+    RestartWithHost& operator=(const RestartWithHost&) = delete;
+    ~RestartWithHost() { link_.restarting.store(0); }
+
+private:
+    HostLink& link_;
+};
+
 }  // namespace
 
 std::shared_ptr<HostLink> create_host_link() { return std::make_shared<HostLink>(); }
@@ -67,6 +80,12 @@ void flush_host_edits(HostLink& link) {
         if (is_closed(link)) return;  // the host terminated the component from inside an earlier call
         dispatch_host_edit(*handler, message);
     }
+}
+
+void send_moved_host_values(HostLink& link, PluginSession& session) {
+    if (link.restarting.load() != 0 || session.host_values_moved.exchange(0) == 0) return;
+    const RestartWithHost restarting(link);
+    send_host_edit(link, {HostEditKind::values_changed, 0, 0.0});
 }
 
 void dispatch_host_edit(IComponentHandler& handler, const HostEditMessage& message) {

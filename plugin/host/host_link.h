@@ -15,6 +15,7 @@
 
 #include "plugin/breakable_lock.h"
 #include "plugin/com_ref.h"
+#include "plugin/component/plugin_session.h"
 #include "plugin/host/host_edit_message.h"
 #include "plugin/vst3/edit_controller.h"
 
@@ -32,6 +33,9 @@ struct HostLink {
     // 1 from terminate until the next initialize: nothing is sent or queued, flushes empty the queue and the
     // handler slot can only be cleared. Read without a lock.
     std::atomic<std::uint8_t> closed{0};
+    // 1 while a values-changed restart for moved values is with the host, so that a host writing or reading
+    // values from inside that restart starts no second one.
+    std::atomic<std::uint8_t> restarting{0};
 };
 
 std::shared_ptr<HostLink> create_host_link();
@@ -49,6 +53,12 @@ void queue_host_edit(HostLink& link, const HostEditMessage& message);
 // Delivers what waits in the queue, in order, on the host's UI thread. An empty queue leaves the handler
 // slot untouched.
 void flush_host_edits(HostLink& link);
+
+// The notice of values that moved without the host being told (the session's host_values_moved), from an
+// editor's tick or, with no editor ticking, from the host's own write: one values-changed restart, sent at
+// once. Nothing while such a restart is already with the host further up the stack; what moved meanwhile
+// waits for the next tick or write. On the host's UI thread only.
+void send_moved_host_values(HostLink& link, PluginSession& session);
 
 // One call of the handler for `message`; the handler's result is not looked at.
 void dispatch_host_edit(vst3::IComponentHandler& handler, const HostEditMessage& message);

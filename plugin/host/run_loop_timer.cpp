@@ -25,11 +25,14 @@ uint32 RunLoopTimer::release() noexcept {
 }
 
 void RunLoopTimer::onTimer() noexcept {
-    guard_call([&] { flush_host_edits(*link_); });
+    guard_call([&] {
+        flush_host_edits(*link_);
+        send_moved_host_values(*link_, *session_);
+    });
 }
 
-ComRef<ITimerHandler> create_run_loop_timer(std::shared_ptr<HostLink> link) {
-    return ComRef<ITimerHandler>(new RunLoopTimer(std::move(link)));
+ComRef<ITimerHandler> create_run_loop_timer(std::shared_ptr<HostLink> link, std::shared_ptr<PluginSession> session) {
+    return ComRef<ITimerHandler>(new RunLoopTimer(std::move(link), std::move(session)));
 }
 
 }  // namespace veltrane::plugin

@@ -1,6 +1,7 @@
 #pragma once
 // The ITimerHandler registered with the host's run loop for a frame-surface editor: every tick, on the host's
-// UI thread, it delivers the host edits the editor's render thread queued.
+// UI thread, it delivers the host edits the editor's render thread queued, then tells the host of values that
+// moved without it being told.
 
 #include <memory>
 
@@ -13,7 +14,8 @@ namespace veltrane::plugin {
 
 class RunLoopTimer final : public vst3::ITimerHandler {
 public:
-    explicit RunLoopTimer(std::shared_ptr<HostLink> link) noexcept : link_(std::move(link)) {}
+    RunLoopTimer(std::shared_ptr<HostLink> link, std::shared_ptr<PluginSession> session) noexcept
+        : link_(std::move(link)), session_(std::move(session)) {}
     RunLoopTimer(const RunLoopTimer&) = delete;
     RunLoopTimer& operator=(const RunLoopTimer&) = delete;
 
@@ -23,7 +25,7 @@ public:
     // The last release lets go of the HostLink and frees the timer.
     vst3::uint32 release() noexcept override;
 
-    // flush_host_edits on the link.
+    // flush_host_edits, then send_moved_host_values, on the link.
     void onTimer() noexcept override;
 
 private:
@@ -31,9 +33,11 @@ private:
 
     RefCount references_;
     std::shared_ptr<HostLink> link_;
+    std::shared_ptr<PluginSession> session_;
 };
 
-// A new timer bound to `link`, with one reference held by the handle.
-ComRef<vst3::ITimerHandler> create_run_loop_timer(std::shared_ptr<HostLink> link);
+// A new timer bound to `link` and `session`, with one reference held by the handle.
+ComRef<vst3::ITimerHandler> create_run_loop_timer(std::shared_ptr<HostLink> link,
+                                                  std::shared_ptr<PluginSession> session);
 
 }  // namespace veltrane::plugin

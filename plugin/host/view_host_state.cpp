@@ -58,14 +58,15 @@ void close_view_surface(ViewHostState& state) {
     release_free_heap_memory();
 }
 
-std::optional<RunLoopHook> register_run_loop_timer(IPlugFrame& frame, std::shared_ptr<HostLink> link) {
+std::optional<RunLoopHook> register_run_loop_timer(IPlugFrame& frame, std::shared_ptr<HostLink> link,
+                                                   std::shared_ptr<PluginSession> session) {
     ComRef<IRunLoop> run_loop = query_interface<IRunLoop>(&frame, kIRunLoopIid);
     if (!run_loop) return std::nullopt;
-    ComRef<ITimerHandler> timer = create_run_loop_timer(std::move(link));
+    ComRef<ITimerHandler> timer = create_run_loop_timer(std::move(link), session);
     if (call_host([&] { return run_loop->registerTimer(timer.get(), kRunLoopTimerMilliseconds); }) != kResultOk) {
         return std::nullopt;
     }
-    return RunLoopHook{std::move(run_loop), std::move(timer)};
+    return RunLoopHook{std::move(run_loop), std::move(timer), EditorTickMark(std::move(session))};
 }
 
 void replace_run_loop_hook(ViewHostState& state, std::optional<RunLoopHook> hook) {

@@ -8,17 +8,21 @@
 
 #include "plugin/breakable_lock.h"
 #include "plugin/com_ref.h"
+#include "plugin/component/plugin_session.h"
 #include "plugin/host/editor_surface.h"
+#include "plugin/host/editor_tick_mark.h"
 #include "plugin/vst3/plug_frame.h"
 
 namespace veltrane::plugin {
 
 struct HostLink;
 
-// A timer registered with the host's run loop; both references are held by the hook.
+// A timer registered with the host's run loop; both references are held by the hook, and with them the mark
+// that an editor ticks for the instance.
 struct RunLoopHook {
     ComRef<vst3::IRunLoop> run_loop;
     ComRef<vst3::ITimerHandler> timer;
+    EditorTickMark ticking;
 };
 
 struct ViewHostState {
@@ -42,9 +46,11 @@ bool view_surface_open(ViewHostState& state);
 // Removes the run-loop hook, then takes the surface out and closes it.
 void close_view_surface(ViewHostState& state);
 
-// Asks `frame` for the host's run loop and registers a new timer with it that flushes `link` every 16 ms.
-// None when the frame has no run loop or the run loop refuses the timer; nothing is held then.
-std::optional<RunLoopHook> register_run_loop_timer(vst3::IPlugFrame& frame, std::shared_ptr<HostLink> link);
+// Asks `frame` for the host's run loop and registers a new timer with it that flushes `link` and tells the
+// host of the session's moved values every 16 ms; the hook marks the session as ticked. None when the frame
+// has no run loop or the run loop refuses the timer; nothing is held then.
+std::optional<RunLoopHook> register_run_loop_timer(vst3::IPlugFrame& frame, std::shared_ptr<HostLink> link,
+                                                   std::shared_ptr<PluginSession> session);
 
 // Stores `hook` (or none) and unregisters the previous timer from its own run loop. With the lock broken,
 // the new timer is unregistered and released instead.

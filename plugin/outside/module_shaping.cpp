@@ -1,5 +1,7 @@
 // The module's shaping, in place of the HarfBuzz shaping the programs link: the bundle's shaper program, found
 // beside the module's library, shapes every run (plugin/shaping/).
+#include "plugin/outside/module_shaping.h"
+
 #include <atomic>
 
 #include "plugin/shaping/shaper_process.h"
@@ -40,3 +42,9 @@ bool FontShaping::shape(float pixels, uint32_t script, std::u32string_view run, 
 }
 
 }  // namespace veltrane::toolkit
+
+namespace veltrane::plugin {
+
+void stop_module_shaper() { toolkit::module_shaper().reset(); }
+
+}  // namespace veltrane::plugin

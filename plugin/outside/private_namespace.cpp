@@ -7,18 +7,19 @@
 #include <string>
 
 #include "base/check.h"
+#include "plugin/outside/link_namespaces.h"
 
 namespace veltrane::plugin {
 namespace {
 
 struct PrivateNamespace {
     std::mutex lock;
-    Lmid_t id = LM_ID_NEWLM;  // until the first library made the namespace
+    Lmid_t id = LM_ID_NEWLM;  // until the first library found or made the namespace
     std::map<std::string, void*, std::less<>> libraries;
 };
 
 // The libraries are never closed: forwarders keep their addresses, and a C library loaded into a namespace
-// cannot be unloaded cleanly. (A module unloaded and loaded again makes a namespace of its own again.)
+// cannot be unloaded cleanly. A module unloaded and loaded again finds the namespace it made before.
 PrivateNamespace& private_namespace() {
     static PrivateNamespace instance;
     return instance;
@@ -26,6 +27,7 @@ PrivateNamespace& private_namespace() {
 
 void* open_library(PrivateNamespace& space, const char* library) {
     if (const auto found = space.libraries.find(library); found != space.libraries.end()) return found->second;
+    if (space.id == LM_ID_NEWLM) space.id = namespace_made_for(library).value_or(LM_ID_NEWLM);
     void* handle = dlmopen(space.id, library, RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* reason = dlerror();

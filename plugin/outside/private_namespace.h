@@ -9,8 +9,9 @@
 namespace veltrane::plugin {
 
 // The address of `symbol` in the shared library `library` (a soname such as "libzip.so.4"), opened in
-// the module's namespace on first use; one namespace holds them all, because a process has only 16. A missing
-// library or symbol is a failed check (CheckFailure) naming both.
+// the module's namespace on first use; one namespace holds them all, because a process has only 16, and a
+// module loaded again takes up the one made for that library before (link_namespaces.h). A missing library or
+// symbol is a failed check (CheckFailure) naming both.
 void* private_library_symbol(const char* library, const char* symbol);
 
 template <typename Function>

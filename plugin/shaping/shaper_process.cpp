@@ -55,6 +55,13 @@ pid_t ShaperProcess::program_id() {
     return child_ ? child_->id() : -1;
 }
 
+void ShaperProcess::reset() {
+    std::lock_guard lock(mutex_);
+    stop();
+    starts_ = 0;
+    gave_up_ = false;
+}
+
 bool ShaperProcess::ensure_started() {
     if (socket_ >= 0) return true;
     if (starts_ == kMaxStarts || !program_) {

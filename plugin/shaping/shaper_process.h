@@ -44,6 +44,9 @@ public:
     // The running program's process id; -1 when none runs.
     pid_t program_id();
 
+    // Ends the program and collects it, and forgets its earlier stops: the next run starts it as the first did.
+    void reset();
+
 private:
     // With the mutex held.
     bool ensure_started();

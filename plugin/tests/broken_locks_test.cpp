@@ -43,6 +43,7 @@ struct World {
     MockPlugFrame new_frame{&new_run_loop};
     int surface_closes = 0;
     std::shared_ptr<HostLink> link = create_host_link();
+    std::shared_ptr<PluginSession> session = std::make_shared<PluginSession>();
     std::shared_ptr<ViewHostState> view = std::make_shared<ViewHostState>();
 
     World() {
@@ -50,7 +51,7 @@ struct World {
         queue_host_edit(*link, {HostEditKind::perform, 1, 0.5});
         *view->surface.lock() = counting_surface(surface_closes);
         EXPECT_FALSE(store_plug_frame(*view, ComRef<IPlugFrame>::share(&frame)));
-        replace_run_loop_hook(*view, register_run_loop_timer(frame, link));
+        replace_run_loop_hook(*view, register_run_loop_timer(frame, link, session));
         register_view_link(*link, view);
     }
 
@@ -125,7 +126,7 @@ TEST(BrokenLocksTest, EachBrokenLockDropsItsWork) {
          {false, true, true, true, true}},
         {"ViewHostState run-loop hook", [](World& w) { break_held_lock(w.view->hook); },
          [](World& w) {
-             std::optional<RunLoopHook> new_hook = register_run_loop_timer(w.new_frame, w.link);
+             std::optional<RunLoopHook> new_hook = register_run_loop_timer(w.new_frame, w.link, w.session);
              ASSERT_TRUE(new_hook);
              ITimerHandler* new_timer = new_hook->timer.get();
              replace_run_loop_hook(*w.view, std::move(new_hook));

@@ -3,6 +3,7 @@
 // What the server shows is read back with XGetImage, input is made with XTest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "plugin/editor/link_opener.h"
 #include "plugin/host/host_edit_sink.h"
 #include "plugin/host/host_link.h"
+#include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/x11_test_host.h"
 #include "plugin/tests/processing_fixture.h"
 #include "plugin/tests/scoped_data_home.h"
@@ -52,7 +54,7 @@ protected:
     }
     void TearDown() override {
         if (display_) {
-            EXPECT_EQ(HostDisplay::errors_seen(), 0) << "an X error reached the process's handler";
+            EXPECT_EQ(display_->errors(), std::vector<std::string>{}) << "an X error reached the process's handler";
         }
     }
 
@@ -733,6 +735,37 @@ TEST_F(DisplayEditorWindow, AViewInAHostWindowThatIsDestroyedBeforeRemovedEndsQu
     EXPECT_EQ(run_loop_.held(), 0);
     const Window next = display_->make_top_level(200, 100, "The host goes on");
     display_->destroy(next);
+}
+
+// While the child window's timer ticks, a host write of the blend is told at the next tick, not from inside the
+// host's call; once the view is removed, the host's own write tells it.
+TEST_F(DisplayEditorWindow, AHostWriteIsToldAtTheTickWhileTheWindowTicksAndFromTheCallAfter) {
+    test_host::MockComponentHandler handler;
+    PluginComponent* component = build_plugin_component();
+    ASSERT_EQ(component->setComponentHandler(&handler), vst3::kResultOk);
+    vst3::IPlugView* view = component->createView("editor");
+    test_host::HostPlugFrame frame(&run_loop_);
+    ASSERT_EQ(view->setFrame(&frame), vst3::kResultOk);
+    const Window host = display_->make_top_level(1080, 680, "Veltrane editor");
+    ASSERT_EQ(view->attached(reinterpret_cast<void*>(std::uintptr_t{host}), "X11EmbedWindowID"), vst3::kResultOk);
+
+    const std::vector<test_host::HandlerCall> restart = {
+        {test_host::HandlerCall::restart_component, 0, 0.0, vst3::kParamValuesChanged}};
+    const auto restarted = [&] {
+        return std::find(handler.calls.begin(), handler.calls.end(), restart.front()) != handler.calls.end();
+    };
+    ASSERT_EQ(component->setParamNormalized(39, 1.0), vst3::kResultOk);
+    EXPECT_FALSE(restarted()) << "nothing from inside the host's call";
+    EXPECT_TRUE(run_until(restarted)) << "the tick tells the host";
+
+    EXPECT_EQ(view->removed(), vst3::kResultOk);
+    handler.calls.clear();
+    ASSERT_EQ(component->setParamNormalized(39, 0.0), vst3::kResultOk);
+    EXPECT_EQ(handler.calls, restart);
+    EXPECT_EQ(view->release(), 0u);
+    component->terminate();
+    component->release();
+    display_->destroy(host);
 }
 
 }  // namespace

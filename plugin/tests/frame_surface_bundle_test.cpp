@@ -9,6 +9,7 @@
 #include "base/test_support/process_threads.h"
 #include "base/test_support/run_program.h"
 #include "plugin/tests/host/frame_surface_host.h"
+#include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/host/mock_plug_frame.h"
 #include "plugin/tests/loaded_plugin.h"
 #include "plugin/tests/scoped_data_home.h"
@@ -35,8 +36,9 @@ constexpr EditorShot kEditorShots[] = {
     {3, "ja", 1.5f, 1620, 1020},
 };
 
-// One editor session of a host: view, frame and run loop, content scale, attach, frames until idle, removed.
-void show_editor(IEditController& controller, const EditorShot& shot) {
+// One editor session of a host: view, frame and run loop, content scale, attach, frames until idle, a host
+// write of the blend (to `blend`), removed.
+void show_editor(IEditController& controller, MockComponentHandler& handler, const EditorShot& shot, double blend) {
     SCOPED_TRACE(std::string(shot.tag) + " at " + std::to_string(shot.scale));
     FrameSurfaceHost host(FrameSurfaceHost::Waiting::real_time);
     host.script({{kLanguage, shot.language, 0, 0, 0.0f, 0.0f}});
@@ -60,6 +62,14 @@ void show_editor(IEditController& controller, const EditorShot& shot) {
     const std::filesystem::path folder = std::filesystem::path(VELTRANE_BINARY_DIR) / "screenshots/editor";
     const std::string name = std::string("editor-") + shot.tag + "-" + (shot.scale == 1.0f ? "1" : "1.5") + ".png";
     EXPECT_TRUE(host.write_last_frame(folder / name));
+
+    // The host writes the A/B blend (id 39) between scenes whose values differ: the run loop's next tick asks
+    // it, once, to read every value again.
+    handler.calls.clear();
+    ASSERT_EQ(controller.setParamNormalized(39, blend), kResultOk);
+    run_loop.tick();
+    run_loop.tick();
+    EXPECT_EQ(handler.calls, (std::vector<HandlerCall>{{HandlerCall::restart_component, 0, 0.0, kParamValuesChanged}}));
     {
         std::lock_guard lock(host.mutex);
         ASSERT_FALSE(host.presents.empty());
@@ -96,8 +106,15 @@ TEST(FrameSurfaceBundle, DISABLED_WholeHostSession) {
             ASSERT_EQ(factory->createInstance(kVeltraneClassId.tuid(), kIEditControllerIid.tuid(), &object), kResultOk);
             Ref<IEditController> controller(static_cast<IEditController*>(object));
             ASSERT_EQ(controller->initialize(nullptr), kResultOk);
-            for (const EditorShot& shot : kEditorShots) show_editor(*controller, shot);
+            MockComponentHandler handler;
+            ASSERT_EQ(controller->setComponentHandler(&handler), kResultOk);
+            double blend = 1.0;
+            for (const EditorShot& shot : kEditorShots) {
+                show_editor(*controller, handler, shot, blend);
+                blend = 1.0 - blend;
+            }
             EXPECT_EQ(controller->terminate(), kResultOk);
+            EXPECT_EQ(handler.held(), 0) << "terminate let go of the handler";
             EXPECT_EQ(controller.release(), 0u);
             EXPECT_EQ(factory.release(), 0u);
         }
@@ -109,12 +126,8 @@ TEST(FrameSurfaceBundle, DISABLED_WholeHostSession) {
 }
 
 TEST(FrameSurfaceBundle, HostSessionInAProcessOfItsOwn) {
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe", "--gtest_filter=FrameSurfaceBundle.DISABLED_WholeHostSession",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run = test::run_disabled_test_alone("FrameSurfaceBundle.DISABLED_WholeHostSession");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST(HostEditThreadsTest, QueuedEditsArriveInOrderWhileHandlersChange) {
     MockComponentHandler handlers[2];
     PluginComponent* component = build_plugin_component();
     ASSERT_EQ(component->setComponentHandler(&handlers[0]), kResultOk);
-    ComRef<ITimerHandler> timer = create_run_loop_timer(component->host_link());
+    ComRef<ITimerHandler> timer = create_run_loop_timer(component->host_link(), component->session());
 
     HostEditSink sink(component->session(), component->host_link());  // queues: not direct
     std::atomic<bool> done{false};

@@ -3,76 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "base/test_support/process_census.h"
 #include "base/test_support/run_program.h"
 #include "base/test_support/scratch_folder.h"
 #include "plugin/shaping/shaper_process.h"
-#include "plugin/tests/host/frame_surface_host.h"
-#include "plugin/tests/host/mock_plug_frame.h"
-#include "plugin/tests/loaded_plugin.h"
+#include "plugin/tests/module_editor_session.h"
 #include "plugin/tests/scoped_data_home.h"
-#include "plugin/vst3/edit_controller.h"
-#include "plugin/vst3/plug_view.h"
 
 namespace veltrane::plugin::test_host {
 namespace {
 
 using namespace vst3;
-
-// The process's children, running or ended but not yet collected.
-std::set<std::string> child_processes() {
-    std::set<std::string> children;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        std::ifstream listed(task.path() / "children");
-        for (std::string pid; listed >> pid;) children.insert(pid);
-    }
-    return children;
-}
-
-struct EditorSession {
-    std::uint64_t digest = 0;  // of the last frame
-    size_t children = 0;       // of this process, with the editor closed and the module still loaded
-};
-
-// The bundle loaded, its editor shown in English until idle and closed, the module unloaded.
-EditorSession editor_session(const std::filesystem::path& bundle) {
-    auto loaded = PluginModule::load(bundle);
-    EXPECT_TRUE(loaded.ok()) << loaded.error();
-    if (!loaded.ok()) return {};
-    std::unique_ptr<PluginModule> module = std::move(loaded.value());
-    EditorSession session;
-    {
-        Ref<IPluginFactory> factory = module->factory();
-        void* object = nullptr;
-        EXPECT_EQ(factory->createInstance(kVeltraneClassId.tuid(), kIEditControllerIid.tuid(), &object), kResultOk);
-        Ref<IEditController> controller(static_cast<IEditController*>(object));
-        EXPECT_EQ(controller->initialize(nullptr), kResultOk);
-        {
-            FrameSurfaceHost host(FrameSurfaceHost::Waiting::real_time);
-            MockRunLoop run_loop;
-            MockPlugFrame frame(&run_loop);
-            Ref<IPlugView> view(controller->createView("editor"));
-            EXPECT_EQ(view->setFrame(&frame), kResultOk);
-            FrameSurfaceDescriptor descriptor = host.descriptor();
-            EXPECT_EQ(view->attached(&descriptor, "OstrelFrameSurface"), kResultOk);
-            EXPECT_TRUE(host.until_idle());
-            {
-                std::lock_guard lock(host.mutex);
-                if (!host.presents.empty()) session.digest = host.presents.back().digest;
-            }
-            EXPECT_EQ(view->removed(), kResultOk);
-            EXPECT_EQ(view->setFrame(nullptr), kResultOk);
-        }
-        EXPECT_EQ(controller->terminate(), kResultOk);
-    }
-    session.children = child_processes().size();
-    EXPECT_TRUE(module->close());
-    return session;
-}
+using test::child_processes;
 
 // Run only inside the process the next test starts: the module's static objects and this process's children
 // must be its own.
@@ -97,12 +43,9 @@ TEST(ModuleShaping, DISABLED_EditorSessionsWithAndWithoutTheProgram) {
 }
 
 TEST(ModuleShaping, SessionsInAProcessOfTheirOwn) {
-    const test::ProgramRun run = test::run_program(
-        {"/proc/self/exe", "--gtest_filter=ModuleShaping.DISABLED_EditorSessionsWithAndWithoutTheProgram",
-         "--gtest_also_run_disabled_tests"},
-        true);
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << run.output;
+    const test::ProgramRun run =
+        test::run_disabled_test_alone("ModuleShaping.DISABLED_EditorSessionsWithAndWithoutTheProgram");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
     const std::string said = "text is drawn unshaped from now on";
     const size_t first = run.output.find(said);
     EXPECT_NE(first, std::string::npos) << run.output;

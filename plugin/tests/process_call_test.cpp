@@ -10,6 +10,8 @@
 
 #include "base/test_support/allocation_counter.h"
 #include "plugin/audio/block_processing.h"
+#include "plugin/automation/host_parameters.h"
+#include "plugin/tests/host/mock_component_handler.h"
 #include "plugin/tests/processing_fixture.h"
 
 namespace veltrane::plugin {
@@ -195,6 +197,49 @@ TEST_F(ProcessCall, WriteBackLosesToTheUi) {
     const auto guard = component_->processor().lock();
     EXPECT_EQ(guard->program, cell.program) << "the next block plays the UI's Program";
     EXPECT_EQ(guard->program_generation, cell.generation);
+}
+
+// Automation moves the blend on the audio thread, which never calls the host: it marks the values the host
+// was not told of, and the UI thread tells the host with one restart: an open editor's next tick, or with no
+// editor the host's next write, such as the automated value a host hands its controller when it next reads it.
+TEST_F(ProcessCall, AutomatedBlendIsToldByTheNextUiTickOrHostWrite) {
+    test_host::MockComponentHandler handler;
+    ASSERT_EQ(component_->setComponentHandler(&handler), kResultOk);
+    const struct {
+        const char* name;
+        ParamID id;
+        double value;
+        bool moved;
+    } rows[] = {
+        {"the blend to B, whose values differ from A's", kBlendParameterId, 1.0, true},
+        {"a value of the selected scene only", 4, 0.2, false},
+        {"the blend back to A", kBlendParameterId, 0.0, true},
+    };
+    for (const bool by_host_write : {false, true}) {
+        SCOPED_TRACE(by_host_write ? "the host writes the automated value" : "an editor's tick");
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            MockParamValueQueue queue;
+            queue.id = row.id;
+            queue.add(0, row.value);
+            buffers_.changes.clear();
+            buffers_.changes.add(&queue);
+            buffers_.data.numSamples = 64;
+            ASSERT_EQ(processor().process(buffers_.data), kResultOk);
+            EXPECT_NEAR(component_->getParamNormalized(row.id), row.value, 1e-6);
+            EXPECT_EQ(session().host_values_moved.load(), row.moved ? 1 : 0);
+            EXPECT_TRUE(handler.calls.empty()) << "the audio thread calls no host";
+            if (by_host_write) {
+                ASSERT_EQ(component_->setParamNormalized(row.id, row.value), kResultOk);
+            } else {
+                send_moved_host_values(*component_->host_link(), session());
+            }
+            EXPECT_EQ(handler.calls.size(), row.moved ? 1u : 0u);
+            handler.calls.clear();
+        }
+    }
+    buffers_.changes.clear();
+    ASSERT_EQ(component_->setComponentHandler(nullptr), kResultOk);  // the handler goes before the component
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
 
     // The hook of a new timer registered through `frame`; fails the test when there is none.
     RunLoopHook registered(MockPlugFrame& frame) {
-        std::optional<RunLoopHook> hook = register_run_loop_timer(frame, link_);
+        std::optional<RunLoopHook> hook = register_run_loop_timer(frame, link_, session_);
         EXPECT_TRUE(hook);
         return hook ? std::move(*hook) : RunLoopHook{};
     }
@@ -38,6 +38,7 @@ protected:
     MockPlugFrame frame_{&run_loop_};
     MockPlugFrame other_frame_{&other_run_loop_};
     std::shared_ptr<HostLink> link_ = create_host_link();
+    std::shared_ptr<PluginSession> session_ = std::make_shared<PluginSession>();
     ViewHostState view_;
 };
 
@@ -53,6 +54,17 @@ TEST_F(RunLoopTimerTest, RegistersFor16MsAndEachTickFlushesTheQueue) {
     EXPECT_TRUE(handler_.calls.empty());
     run_loop_.tick();
     EXPECT_EQ(handler_.calls, (std::vector<HandlerCall>{{HandlerCall::perform_edit, 9, 0.5}}));
+
+    // Values that moved without the host being told: one restart per tick however often they moved, after
+    // the queued edits.
+    handler_.calls.clear();
+    queue_host_edit(*link_, {HostEditKind::perform, 39, 1.0});
+    session_->host_values_moved.store(1);
+    session_->host_values_moved.store(1);
+    run_loop_.tick();
+    run_loop_.tick();
+    EXPECT_EQ(handler_.calls, (std::vector<HandlerCall>{{HandlerCall::perform_edit, 39, 1.0},
+                                                         {HandlerCall::restart_component, 0, 0.0, kParamValuesChanged}}));
 
     run_loop_.unregisterTimer(timer);
     hook = {};
@@ -84,10 +96,11 @@ TEST_F(RunLoopTimerTest, NoHookWithoutARunLoopThatTakesTheTimer) {
     MockPlugFrame frame_without_run_loop;
     run_loop_.refuse_timers = true;
     for (MockPlugFrame* frame : {&frame_without_run_loop, &frame_}) {
-        EXPECT_FALSE(register_run_loop_timer(*frame, link_));
+        EXPECT_FALSE(register_run_loop_timer(*frame, link_, session_));
         EXPECT_EQ(frame->held(), 0);
         EXPECT_EQ(run_loop_.held(), 0);
         EXPECT_EQ(link_.use_count(), 1) << "the refused timer was freed";
+        EXPECT_FALSE(editor_ticks(*session_)) << "no tick comes for the instance";
     }
     EXPECT_EQ(run_loop_.calls.size(), 1u);
     EXPECT_TRUE(run_loop_.timers.empty());
@@ -100,6 +113,7 @@ TEST_F(RunLoopTimerTest, ReplacingAHookUnregistersThePreviousTimerFromItsOwnRunL
     RunLoopHook second = registered(other_frame_);
     ITimerHandler* second_timer = second.timer.get();
     replace_run_loop_hook(view_, std::move(second));
+    EXPECT_EQ(session_->editor_ticks.load(), 1u) << "only the stored hook marks the instance as ticked";
 
     // Unregistered while the hook still held the timer, then released with the run loop.
     EXPECT_EQ(run_loop_.calls.back(), (RunLoopCall{RunLoopCall::unregister_timer, first_timer, 0, 1}));
@@ -111,6 +125,7 @@ TEST_F(RunLoopTimerTest, ReplacingAHookUnregistersThePreviousTimerFromItsOwnRunL
     EXPECT_EQ(other_run_loop_.calls.back(), (RunLoopCall{RunLoopCall::unregister_timer, second_timer, 0, 1}));
     EXPECT_EQ(other_run_loop_.held(), 0);
     EXPECT_EQ(link_.use_count(), 1);
+    EXPECT_FALSE(editor_ticks(*session_));
 
     unhook_host_run_loop(view_);
     EXPECT_EQ(other_run_loop_.calls.size(), 2u) << "nothing left to unhook";

@@ -66,7 +66,7 @@ TEST(ShaperProcess, ShapesTheMixedAndCjkLinesAsTheLinkedShapingDoes) {
     EXPECT_GT(heavy[0].advance, regular[0].advance);
 }
 
-TEST(ShaperProcess, AProgramThatStopsIsStartedOnceMoreThenRunsStayUnshaped) {
+TEST(ShaperProcess, AProgramThatStopsIsStartedOnceMoreThenRunsStayUnshapedUntilAReset) {
     const FontData inter = inter_at({});
     std::vector<ShapedChar> out(2);
     pid_t last = -1;
@@ -91,6 +91,18 @@ TEST(ShaperProcess, AProgramThatStopsIsStartedOnceMoreThenRunsStayUnshaped) {
         EXPECT_NE(said.find("text is drawn unshaped from now on"), std::string::npos) << said;
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "said once: " << said;
         EXPECT_EQ(process.program_id(), -1);
+
+        // A reset (the module's exit) forgets the stops: the next run starts the program as the first did, and
+        // the next reset ends it.
+        process.reset();
+        ASSERT_TRUE(process.shape(1, inter, 20.0f, 0, U"AV", out));
+        last = process.program_id();
+        ASSERT_GT(last, 0);
+        process.reset();
+        EXPECT_EQ(process.program_id(), -1);
+        EXPECT_EQ(::kill(last, 0), -1) << "the reset collected the program";
+        ASSERT_TRUE(process.shape(1, inter, 20.0f, 0, U"AV", out));
+        last = process.program_id();
     }
     EXPECT_EQ(::kill(last, 0), -1) << "no program left behind";
 }

@@ -25,18 +25,21 @@ std::unique_ptr<ChildWindowSurface> open_editor_window(std::unique_ptr<EditorApp
     if (!is_drawable_view_size(size.width, size.height) || !std::isfinite(scale)) return nullptr;
     WindowResult<std::unique_ptr<EditorWindow>> window = check_parent_window(parent, size.width, size.height, options);
     if (!window) return nullptr;
+    std::shared_ptr<PluginSession> session = app->sink().session();
     auto window_slot = std::make_shared<WindowSlot>(std::move(window.value()));
     auto driver_slot = std::make_shared<DriverSlot>(
         new_frame_driver(std::move(app), size, scale, true, std::chrono::steady_clock::now()));
+    EditorTickMark ticking;
     if (auto held = window_slot->lock()) {
         std::weak_ptr<WindowSlot> weak_window = window_slot;
         std::weak_ptr<DriverSlot> weak_driver = driver_slot;
-        (void)start_child_timer(
+        const WindowResult<void> started = start_child_timer(
             **held, std::move(run_loop), kEditorTickPeriod,
             [weak_window, weak_driver] { step_editor_frame(weak_window, weak_driver); },
             [weak_window] { read_window_events(weak_window); });
+        if (started) ticking = EditorTickMark(std::move(session));
     }
-    return std::make_unique<ChildWindowSurface>(std::move(window_slot), std::move(driver_slot));
+    return std::make_unique<ChildWindowSurface>(std::move(window_slot), std::move(driver_slot), std::move(ticking));
 }
 
 void step_editor_frame(const std::weak_ptr<WindowSlot>& window_slot, const std::weak_ptr<DriverSlot>& driver_slot) {
@@ -49,6 +52,8 @@ void step_editor_frame(const std::weak_ptr<WindowSlot>& window_slot, const std::
     if (!driver) return;
     EditorWindow& editor_window = **window;
     FrameDriver& frame = **driver;
+    HostEditSink& sink = frame.app->sink();
+    send_moved_host_values(*sink.link(), *sink.session());
 
     // A run loop that refused the event handler still gets input a tick later.
     if (!drain_window_events(editor_window)) return;
@@ -95,6 +100,7 @@ void ChildWindowSurface::apply(const WindowCommand& command) {
 
 void ChildWindowSurface::close() {
     if (auto window = window_->lock()) (void)stop_child_timer(**window);
+    ticking_.reset();
     if (auto driver = driver_->lock()) (*driver)->app->end_edits();
 }
 

@@ -250,7 +250,7 @@ void EditorView::hook_host_run_loop(bool unhook) {
     }
     std::optional<RunLoopHook> hook;
     if (ComRef<IPlugFrame> frame = current_plug_frame(*host_state_)) {
-        hook = register_run_loop_timer(*frame, sink_->link());
+        hook = register_run_loop_timer(*frame, sink_->link(), sink_->session());
     }
     replace_run_loop_hook(*host_state_, std::move(hook));
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "toolkit/paint/mesh_writer.h"
@@ -16,6 +18,34 @@ constexpr int kMinCircleSegments = 8;
 constexpr int kMaxCircleSegments = 1024;
 
 constexpr int kMaxQuarterSegments = (kMaxCircleSegments + 3) / 4;
+
+// Tables made on first use and shared by every thread for as long as the library is loaded. Tables kept per
+// thread would be destroyed at each thread's exit, and a library whose objects wait for the exit of a thread
+// that outlives it cannot be unloaded: the plug-in's editor draws on the host's own thread.
+template <typename Entry, size_t Count>
+class SharedTables {
+public:
+    constexpr SharedTables() = default;
+    SharedTables(const SharedTables&) = delete;
+    SharedTables& operator=(const SharedTables&) = delete;
+    ~SharedTables() {
+        for (auto& table : tables_) delete table.load(std::memory_order_acquire);
+    }
+
+    // Table `index`, made by `make` unless a thread has made it already (two threads may both make it at
+    // once: the first keeps it).
+    template <typename Make>
+    std::span<const Entry> get(size_t index, Make&& make) {
+        if (const std::vector<Entry>* table = tables_[index].load(std::memory_order_acquire)) return *table;
+        auto made = std::make_unique<const std::vector<Entry>>(make());
+        const std::vector<Entry>* kept = nullptr;
+        if (tables_[index].compare_exchange_strong(kept, made.get(), std::memory_order_acq_rel)) return *made.release();
+        return *kept;
+    }
+
+private:
+    std::array<std::atomic<const std::vector<Entry>*>, Count> tables_{};
+};
 
 void add_arc_directions(std::vector<Vec2>& directions, float from, int segments) {
     for (int i = 0; i <= segments; ++i) {
@@ -92,37 +122,37 @@ int circle_segments(float radius_px) {
 
 std::span<const Vec2> circle_directions(int segments) {
     segments = std::clamp(segments, 1, kMaxCircleSegments);
-    thread_local std::vector<std::vector<Vec2>> tables(kMaxCircleSegments + 1);
-    std::vector<Vec2>& table = tables[static_cast<size_t>(segments)];
-    if (table.empty()) {
+    static constinit SharedTables<Vec2, kMaxCircleSegments + 1> tables;
+    return tables.get(static_cast<size_t>(segments), [segments] {
         const float n = static_cast<float>(segments);
+        std::vector<Vec2> table;
         table.reserve(static_cast<size_t>(segments));
         for (int i = 0; i < segments; ++i) {
             const float angle = 2.0f * kPi * static_cast<float>(i) / n;
             table.push_back({std::cos(angle), std::sin(angle)});
         }
-    }
-    return table;
+        return table;
+    });
 }
 
 std::span<const Vec2> quarter_arc_directions(int quarter, int segments) {
     segments = std::clamp(segments, 1, kMaxQuarterSegments);
-    thread_local std::vector<std::vector<Vec2>> tables[4] = {
-        std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1), std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1),
-        std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1), std::vector<std::vector<Vec2>>(kMaxQuarterSegments + 1)};
-    std::vector<Vec2>& table = tables[quarter & 3][static_cast<size_t>(segments)];
-    if (table.empty()) add_arc_directions(table, 0.5f * kPi * static_cast<float>(quarter & 3), segments);
-    return table;
+    quarter &= 3;
+    static constinit SharedTables<Vec2, 4 * (kMaxQuarterSegments + 1)> tables;
+    return tables.get(static_cast<size_t>(quarter * (kMaxQuarterSegments + 1) + segments), [quarter, segments] {
+        std::vector<Vec2> table;
+        add_arc_directions(table, 0.5f * kPi * static_cast<float>(quarter), segments);
+        return table;
+    });
 }
 
 std::span<const CornerStep> corner_steps(int segments) {
     segments = std::clamp(segments, 1, kMaxQuarterSegments);
-    thread_local std::vector<std::vector<CornerStep>> tables(kMaxQuarterSegments + 1);
-    std::vector<CornerStep>& table = tables[static_cast<size_t>(segments)];
-    if (table.empty()) {
+    static constinit SharedTables<CornerStep, kMaxQuarterSegments + 1> tables;
+    return tables.get(static_cast<size_t>(segments), [segments] {
         // The same unit vectors as the quarter arcs, north-west, north-east, south-east, south-west.
         constexpr int kQuarter[4] = {2, 3, 0, 1};
-        table.resize(static_cast<size_t>(segments) + 1);
+        std::vector<CornerStep> table(static_cast<size_t>(segments) + 1);
         for (int corner = 0; corner < 4; ++corner) {
             const std::span<const Vec2> arc = quarter_arc_directions(kQuarter[corner], segments);
             for (size_t step = 0; step < table.size(); ++step) {
@@ -130,8 +160,8 @@ std::span<const CornerStep> corner_steps(int segments) {
                 table[step].y[corner] = arc[step].y;
             }
         }
-    }
-    return table;
+        return table;
+    });
 }
 
 CircleOutline::CircleOutline(Vec2 c, float r, float pixels_per_point)

@@ -17,7 +17,7 @@ namespace veltrane::toolkit {
 // at most a quarter of a pixel.
 int circle_segments(float radius_px);
 
-// Unit vectors of the points of outlines, worked out once per count and kept for the thread: the full
+// Unit vectors of the points of outlines, worked out once per count and kept for every thread: the full
 // circle in `segments` steps, and quarter arcs of `segments` steps (segments + 1 points) starting at
 // angle `quarter` · π/2.
 std::span<const Vec2> circle_directions(int segments);
@@ -30,7 +30,7 @@ struct CornerStep {
     float x[4];
     float y[4];
 };
-// The segments + 1 steps of the quarter arcs of `segments` steps, kept for the thread like the arcs.
+// The segments + 1 steps of the quarter arcs of `segments` steps, kept like the arcs.
 std::span<const CornerStep> corner_steps(int segments);
 
 // One row of an outline: traced at `offset` outside its edge, in the colour.

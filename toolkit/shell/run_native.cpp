@@ -131,9 +131,15 @@ bool create_window(SdlSession& sdl, const NativeOptions& options, const WindowGe
 std::optional<ShellError> open_cpu_presenter(SdlSession& sdl, const NativeOptions& options,
                                              const WindowGeometry& geometry, const std::string& reason,
                                              std::unique_ptr<FramePresenter>& presenter) {
-    // A window made for OpenGL cannot take the CPU's frames: it is made again without.
-    if (sdl.gl) SDL_GL_DeleteContext(std::exchange(sdl.gl, nullptr));
-    if (sdl.window) SDL_DestroyWindow(std::exchange(sdl.window, nullptr));
+    // A window made for OpenGL cannot take the CPU's frames: it is made again without. The OpenGL driver keeps
+    // what it started for the probe's context (a software one its rasteriser's and shader cache's threads) for
+    // as long as the display connection it was opened on, so video starts again on a connection of its own.
+    if (sdl.window) {
+        if (sdl.gl) SDL_GL_DeleteContext(std::exchange(sdl.gl, nullptr));
+        SDL_DestroyWindow(std::exchange(sdl.window, nullptr));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return ShellError{sdl_error("SDL cannot start")};
+    }
     if (!create_window(sdl, options, geometry, 0)) return ShellError{sdl_error("The window cannot be created")};
     std::string error;
     presenter = options.cpu_presenter(sdl.window, error);

@@ -1,7 +1,9 @@
 #include "toolkit/text/text_layout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "toolkit/text/line_breaks.h"
 #include "toolkit/text/utf8.h"
@@ -26,7 +28,7 @@ struct Item {
 };
 
 // The characters of a job, each with the font that draws it, then shaped run by run. The lists are the
-// thread's scratch (see Scratch), emptied here.
+// layout's scratch (see Scratch), emptied here.
 class Items {
 public:
     Items(FontFaces& faces, float pixels_per_point, std::vector<Item>& list, std::u32string& chars)
@@ -195,12 +197,38 @@ void break_rows(const std::vector<Item>& items, const TextWrapping& wrap, std::v
     row.end = items.list.size();
 }
 
-// Lists a layout works in, kept by the thread between layouts so laying a label out allocates only its galley.
+// Lists a layout works in.
 struct Scratch {
     std::vector<Item> items;
     std::u32string chars;
     std::vector<RowRange> rows;
 };
+
+// One Scratch kept between layouts, so laying a label out again allocates only its galley; a layout on a
+// second thread at the same time works in lists of its own. (Lists kept per thread would be destroyed at
+// each thread's exit, and a library whose objects wait for the exit of a thread that outlives it cannot be
+// unloaded: the plug-in's editor lays text out on the host's own thread.)
+class SpareScratch {
+public:
+    constexpr SpareScratch() = default;
+    SpareScratch(const SpareScratch&) = delete;
+    SpareScratch& operator=(const SpareScratch&) = delete;
+    ~SpareScratch() { delete spare_.load(std::memory_order_acquire); }
+
+    std::unique_ptr<Scratch> take() {
+        if (Scratch* kept = spare_.exchange(nullptr, std::memory_order_acquire)) return std::unique_ptr<Scratch>(kept);
+        return std::make_unique<Scratch>();
+    }
+    void give_back(std::unique_ptr<Scratch> scratch) {
+        Scratch* none = nullptr;
+        if (spare_.compare_exchange_strong(none, scratch.get(), std::memory_order_release)) scratch.release();
+    }
+
+private:
+    std::atomic<Scratch*> spare_{nullptr};
+};
+
+constinit SpareScratch spare_scratch;
 
 }  // namespace
 
@@ -227,8 +255,8 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     galley.pixels_per_point = pixels_per_point;
     galley.faces_serial = faces.serial();
 
-    thread_local Scratch scratch;
-    Items items(faces, pixels_per_point, scratch.items, scratch.chars);
+    std::unique_ptr<Scratch> scratch = spare_scratch.take();
+    Items items(faces, pixels_per_point, scratch->items, scratch->chars);
     for (uint32_t s = 0; s < job.sections.size(); ++s) {
         const LayoutSection& section = job.sections[s];
         const size_t end = std::min(section.byte_end, job.text.size());
@@ -247,7 +275,7 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
         }
     }
 
-    std::vector<RowRange>& rows = scratch.rows;
+    std::vector<RowRange>& rows = scratch->rows;
     break_rows(items.list, job.wrap, rows);
     if (rows.size() > job.wrap.max_rows && job.wrap.max_rows > 0) {
         elide(items, rows, job);
@@ -288,6 +316,7 @@ Galley layout_text(FontFaces& faces, LayoutJob job, float pixels_per_point) {
     }
     galley.rect = Rect{{left, 0.0f}, {right, top}};
     galley.job = std::move(job);
+    spare_scratch.give_back(std::move(scratch));
     return galley;
 }
 

@@ -9,8 +9,10 @@
 
 namespace veltrane::toolkit {
 
-// Shows `content` in a tooltip under the pointer when the response has been hovered long enough (for a
-// disabled widget: when the pointer has rested on it that long); true when the tooltip is shown in this pass.
+// Shows `content` in a tooltip by the pointer when the response has been hovered long enough (for a disabled
+// widget: when the pointer has rested on it that long); true when the tooltip is shown in this pass. The
+// tooltip keeps clear of the widget and the row of `ui` it sits in, of the focused widget and of an open
+// popup, below them or above, beside the popup or on the pointer's other side, as the screen allows.
 bool show_tooltip_ui(Ui& ui, const Response& response, const std::function<void(Ui&)>& content);
 bool show_hover_text(Ui& ui, const Response& response, const std::string& text);
 

@@ -10,6 +10,7 @@
 #include "toolkit/text/font_definitions.h"
 #include "ui_kit/dialogs/text_fitting.h"
 #include "ui_kit/fonts/kit_fonts.h"
+#include "ui_kit/i18n/language_choice.h"
 #include "ui_kit/text_painting.h"
 #include "app/shell/decor_fonts.h"
 #include "tools/kit_gallery/analysis_page.h"
@@ -376,7 +377,9 @@ ScreenshotTiming screenshot_timing(const GalleryPageEntry& page) {
     return {};
 }
 
-void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page) {
+void set_up_gallery_page(Context& ctx, const GalleryPageEntry& page, std::string_view language_tag) {
+    // The language comes first: the kit's fonts take the CJK face of the active language.
+    ui_kit::resolve_ui_language(ctx, [&] { return std::vector<std::string>{std::string(language_tag)}; });
     if (page.kit) use_kit_fonts(ctx);
     if (page.decor_fonts && !ctx.fonts().definitions().has_family(named_family("barlow"))) register_decor_fonts(ctx);
 }

@@ -39,8 +39,9 @@ struct ScreenshotTiming {
 ScreenshotTiming screenshot_timing(const GalleryPageEntry& page);
 
 const std::vector<GalleryPageEntry>& gallery_pages();
-// Once, before the page's first frame: a kit page gets the kit fonts.
-void set_up_gallery_page(toolkit::Context& ctx, const GalleryPageEntry& page);
+// Once, before the page's first frame: the page's language, resolved from the tag as if it were the user's
+// only preferred language; then a kit page gets the kit fonts, with the CJK face of that language.
+void set_up_gallery_page(toolkit::Context& ctx, const GalleryPageEntry& page, std::string_view language_tag = "en");
 // First thing in every frame: a kit page installs the dark or light kit theme, as the program does; a
 // toolkit page picks the toolkit's dark or light style.
 void theme_gallery_frame(toolkit::Context& ctx, const GalleryPageEntry& page, bool dark);

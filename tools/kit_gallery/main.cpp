@@ -14,7 +14,7 @@
 #include "toolkit/shell/gl_renderer.h"
 #include "toolkit/shell/run_native.h"
 #include "tools/kit_gallery/gallery_pages.h"
-#include "ui_kit/i18n/language_choice.h"
+#include "ui_kit/fonts/kit_fonts.h"
 #include "ui_kit/i18n/language_code.h"
 
 namespace {
@@ -44,9 +44,10 @@ class GalleryApp final : public toolkit::shell::App {
 public:
     GalleryApp(toolkit::Context& ctx, const tools::GalleryPageEntry& page, bool dark, const std::string& language)
         : page_(page), dark_(dark), resources_(tools::make_gallery_resources(ctx)) {
-        tools::set_up_gallery_page(ctx, page_);
-        ui_kit::resolve_ui_language(ctx, [&] { return std::vector<std::string>{language}; });
+        tools::set_up_gallery_page(ctx, page_, language);
     }
+    // As the program does: a language changed on a page moves the CJK font to that language's face.
+    void frame_logic(toolkit::Context& ctx) override { ui_kit::follow_language_in_cjk_font(ctx); }
     void frame_ui(toolkit::Context& ctx) override {
         if (!logged_) {
             std::fprintf(stderr, "GL_RENDERER: %s\n", toolkit::shell::GlRenderer::renderer_name().c_str());

@@ -116,7 +116,7 @@ protected:
     // A preset named "Warm" in the library, written by the presets worker.
     void save_warm_preset() {
         StudioState app(false);
-        ASSERT_EQ(ensure_preset_worker(app, library_request::Save{"Warm"}), kSuccessCode);
+        ASSERT_TRUE(ensure_preset_worker(app, library_request::Save{"Warm"}).ok());
         for (int i = 0; i < 2000 && !poll_preset_worker(app.presets.get()); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }

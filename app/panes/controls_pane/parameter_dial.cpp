@@ -29,6 +29,8 @@
 namespace veltrane {
 namespace {
 
+// The label and value text are this much narrower than the dial.
+constexpr float kDialTextInset = 4.0f;
 // Below this text width the dial shows the strip's built-in knob instead of the stage face.
 constexpr float kFaceMinimumWidth = 28.0f;
 
@@ -64,14 +66,20 @@ float live_contour_cut(const StudioView& view, uint32_t id, DialShape shape) {
 
 }  // namespace
 
+StripLabel dial_strip_label(const toolkit::Painter& painter, LanguageCode language, const DialItem& item,
+                            uint8_t page_tab) {
+    const float w = item.rect.width();
+    return {compact_parameter_label(painter, language, static_cast<ParamId>(item.id), w, page_tab),
+            w - kDialTextInset, dial_geometry(page_tab, item.id, w, item.rect.height()).two_line};
+}
+
 void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions, const DialItem& item,
-                    uint8_t page_tab, bool power) {
+                    uint8_t page_tab, bool power, float label_size_cap) {
     const uint32_t id = item.id;
     const ParamId param = static_cast<ParamId>(id);
-    const float w = item.rect.width();
     const std::string full(parameter_label(view.language, param));
-    const std::string compact(compact_parameter_label(ui.painter(), view.language, param, w, page_tab));
-    const DialGeometry geometry = dial_geometry(page_tab, id, w, item.rect.height());
+    const std::string compact(dial_strip_label(ui.painter(), view.language, item, page_tab).text);
+    const DialGeometry geometry = dial_geometry(page_tab, id, item.rect.width(), item.rect.height());
 
     const float top = (item.rect.min.y + item.rect.max.y - geometry.area_height) / 2.0f;
     const toolkit::Rect area{{item.rect.min.x, top}, {item.rect.max.x, top + geometry.area_height}};
@@ -88,7 +96,7 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     const DialFace face{stage_style(style_tab), face_colour, live_contour_cut(view, id, item.shape), id, item.shape,
                         item.cap_style, page_tab, power};
 
-    const float text_width = dial.available_size().x - 4.0f;
+    const float text_width = dial.available_size().x - kDialTextInset;
     const ParameterDisplaySpec& row = parameter_display_spec(id);
     float position = patch_value_normalized(view.program.effective, param);
     std::shared_ptr<const ParameterResponse> response;
@@ -106,6 +114,7 @@ void parameter_dial(toolkit::Ui& ui, const StudioView& view, UiActions& actions,
     spec.track = strip_track(dial_track(page_tab, id, item.shape, response != nullptr, text_width, geometry.knob));
     spec.label = compact;
     spec.two_line = geometry.two_line;
+    spec.label_size_cap = label_size_cap;
     // The value text sits in a row of its own under the face: at the face's foot it would cover the face's
     // lower edge and the scrub track drawn there.
     spec.extra_row = geometry.value_row > 0.0f;

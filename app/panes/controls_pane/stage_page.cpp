@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/panes/controls_pane/parameter_dial.h"
 #include "app/state/stage_tab_state.h"
@@ -66,12 +67,17 @@ void reset_button(toolkit::Ui& area, const StudioView& view, UiActions& actions,
 void stage_body(toolkit::Ui& ui, const StageLayout& layout, const StudioView& view, UiActions& actions, bool power,
                 const StageStyle& style) {
     const ui_kit::KitTheme overview_theme = stage_theme(stage_style(kOverviewTab));
+    // The page's labels share one size cap, so none is drawn more than a step smaller than the others.
+    std::vector<StripLabel> labels;
+    for (const DialItem& item : layout.dials) labels.push_back(dial_strip_label(ui.painter(), view.language, item, layout.tab));
+    const float label_cap = row_label_size_cap(ui.painter(), labels);
     for (const DialItem& item : layout.dials) {
         if (drawn_in_overview_look(layout.tab, item.id)) {
-            with_scoped_stage_theme(ui, overview_theme,
-                                    [&](toolkit::Ui& scoped) { parameter_dial(scoped, view, actions, item, layout.tab, power); });
+            with_scoped_stage_theme(ui, overview_theme, [&](toolkit::Ui& scoped) {
+                parameter_dial(scoped, view, actions, item, layout.tab, power, label_cap);
+            });
         } else {
-            parameter_dial(ui, view, actions, item, layout.tab, power);
+            parameter_dial(ui, view, actions, item, layout.tab, power, label_cap);
         }
     }
     if (layout.tab == kOverviewTab) return;

@@ -47,6 +47,8 @@ Color32 segment_colour(const ReportColours& colours, const Segment& segment) {
 }
 
 const toolkit::FontId kLabelFont{13.0f, {}};
+// A label too wide for its segment shrinks one step at most below the others' 13 points, then is cut short.
+constexpr float kSmallestSegmentLabel = 11.5f;
 
 // Right to left: End preview, Apply, then the comparison toggle. Returns the row's remaining right edge.
 float show_strip_buttons(toolkit::Ui& ui, const StudioView& view, const Rect& strip, bool my_version, PageState& page,
@@ -142,7 +144,7 @@ void draw_assist_strip(toolkit::Ui& ui, const StudioView& view, const Rect& stri
                 painter.line_segment({x, bottom - 1.0f}, {x + w, bottom - 1.0f}, toolkit::Stroke{2.0f, colour});
             }
             const float tw = std::max(label_widths[i], 1.0f);
-            const float size = std::clamp(std::max(w - 10.0f, 0.0f) * 13.0f / tw, 11.0f, 13.0f);
+            const float size = std::clamp(std::max(w - 10.0f, 0.0f) * 13.0f / tw, kSmallestSegmentLabel, 13.0f);
             Rect label_rect{{x + 4.0f, top}, {x + w - 4.0f, bottom}};
             if (icons) {
                 const float icon_x = x + 0.5f * w - 0.5f * tw - 4.0f;

@@ -1,5 +1,6 @@
 #include "app/shell/picker/chooser_state.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -120,6 +121,17 @@ void show_hidden_entries(ChooserState& chooser, bool show) {
     if (chooser.show_hidden == show) return;
     chooser.show_hidden = show;
     list_again(chooser, chooser.listing.folder);
+}
+
+size_t row_after_leaving(const ChooserState& chooser, const std::string& left) {
+    const size_t first = has_parent_row(chooser) ? 1 : 0;
+    if (parent_folder(left) == chooser.listing.folder) {
+        const std::string name = fs::path(left).filename().string();
+        for (size_t row = first; row < chooser_row_count(chooser); ++row) {
+            if (chooser_row_entry(chooser, row)->name == name) return row;
+        }
+    }
+    return std::min(first, std::max<size_t>(chooser_row_count(chooser), 1) - 1);
 }
 
 void select_row(ChooserState& chooser, size_t row) {

@@ -23,6 +23,7 @@ struct ChooserState {
     bool show_hidden = false;                 // entries whose names start with "." are listed
     std::optional<std::string> replace_path;  // asking whether to save over this existing file
     bool name_needs_focus = true;  // the chooser puts the keyboard in its name field once, at the start
+    std::optional<size_t> row_needs_focus;  // the list row the keyboard moves to in the next frame
 };
 
 // The chooser for a request in `start_folder` (see chooser_start_folder), the name field holding the
@@ -42,6 +43,11 @@ void enter_folder(ChooserState& chooser, const std::string& folder);
 
 // Lists the folder again with or without its hidden entries.
 void show_hidden_entries(ChooserState& chooser, bool show);
+
+// The row that takes the keyboard when the list shows another folder in place of `left`: the row of `left`
+// when the list went up from it, so the person keeps their place (Return goes back down); else the first
+// entry, or the parent row in an empty folder, as a person entering a folder wants what it holds.
+size_t row_after_leaving(const ChooserState& chooser, const std::string& left);
 
 // A click on a row: selects it; a file row's name fills the name field.
 void select_row(ChooserState& chooser, size_t row);

@@ -6,9 +6,11 @@
 
 #include "app/text/app_catalog.h"
 #include "toolkit/ui/focus.h"
+#include "toolkit/ui/focus_ring.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/scroll_area.h"
 #include "ui_kit/button/button.h"
+#include "ui_kit/button/button_body.h"
 #include "ui_kit/components/modal/modal.h"
 #include "ui_kit/components/text_input/text_input.h"
 #include "ui_kit/controls/describe_control.h"
@@ -30,6 +32,7 @@ const toolkit::WidgetId kChooserId = toolkit::WidgetId::from_text("vlt.file-choo
 constexpr float kWidth = 560.0f;
 constexpr float kMaxHeight = 640.0f;
 constexpr float kRowHeight = 28.0f;
+constexpr uint8_t kRowRadius = 6;
 constexpr float kListHeight = 300.0f;
 constexpr float kIconSize = 16.0f;
 constexpr float kTextSize = 13.0f;
@@ -46,6 +49,7 @@ struct ChooserTexts {
 struct ChooserEvents {
     std::optional<size_t> clicked_row;
     std::optional<size_t> activated_row;
+    bool list_focused = false;  // a row has the keyboard
     std::optional<bool> show_hidden;
     bool main_button = false;
     bool cancel_button = false;
@@ -55,6 +59,14 @@ ui_kit::IconId row_icon(const ChooserState& chooser, size_t row) {
     const FolderEntry* entry = chooser_row_entry(chooser, row);
     if (!entry) return ui_kit::IconId::CornerUpLeft;
     return entry->folder ? ui_kit::IconId::Folder : ui_kit::IconId::FileAudio;
+}
+
+// Keyboard focus on a row: taken when asked for, followed by the list's scroll, marked by the kit's ring.
+bool follow_row_focus(Ui& list, const toolkit::Response& response, bool take_focus, ChooserEvents& events) {
+    if (take_focus) toolkit::request_focus(list.ctx(), response.id);
+    if (response.gained_focus) toolkit::scroll_to_rect(list, response.rect);
+    events.list_focused |= response.has_focus;
+    return response.has_focus && toolkit::focus_ring_visible(list.ctx());
 }
 
 void show_row(Ui& list, const ChooserState& chooser, size_t row, const ChooserTexts& texts, const ui_kit::KitTheme& theme,
@@ -69,13 +81,15 @@ void show_row(Ui& list, const ChooserState& chooser, size_t row, const ChooserTe
     } else if (response.clicked) {
         events.clicked_row = row;
     }
+    const bool ring = follow_row_focus(list, response, chooser.row_needs_focus == row, events);
     const bool selected = chooser.selected == row;
     if (list.is_visible()) {
         const toolkit::Painter painter = list.painter();
         const Rect r = response.rect;
-        if (selected || response.hovered) {
-            painter.rect_filled(r, toolkit::CornerRadius::same(6), selected ? theme.accent_tint : theme.hover_fill);
+        if (selected || response.hovered || ring) {
+            painter.rect_filled(r, toolkit::CornerRadius::same(kRowRadius), selected ? theme.accent_tint : theme.hover_fill);
         }
+        if (ring) ui_kit::paint_focus_ring(painter, r, kRowRadius, ui_kit::ControlStyle::Secondary, theme);
         const toolkit::Color32 ink = selected ? theme.accent_strong : theme.text;
         const float middle = (r.min.y + r.max.y) * 0.5f;
         const Rect icon = Rect::from_min_size({r.min.x + 8.0f, middle - kIconSize * 0.5f}, {kIconSize, kIconSize});
@@ -86,6 +100,19 @@ void show_row(Ui& list, const ChooserState& chooser, size_t row, const ChooserTe
                            entry ? ink : theme.text_muted);
     }
     ui_kit::describe_interaction(list, response, toolkit::AccessRole::SelectableLabel, name, selected);
+}
+
+// Where the list scrolls to this frame: a folder newly listed shows from its top, or with the row that takes
+// the keyboard in the middle; otherwise the list stays where the person left it.
+std::optional<float> list_offset(toolkit::Context& ctx, const ChooserState& chooser, float viewport_height) {
+    const toolkit::WidgetId shown_id = kChooserId.child("rows.folder");
+    const uint64_t folder = std::hash<std::string>{}(chooser.listing.folder);
+    const bool new_folder = ctx.memory().read<uint64_t>(shown_id) != folder;
+    if (new_folder) ctx.memory().write(shown_id, folder);
+    if (chooser.row_needs_focus) {
+        return std::max((static_cast<float>(*chooser.row_needs_focus) + 0.5f) * kRowHeight - viewport_height * 0.5f, 0.0f);
+    }
+    return new_folder ? std::optional(0.0f) : std::nullopt;
 }
 
 // The rows in a framed, scrolled box of fixed height.
@@ -104,6 +131,7 @@ void show_rows(Ui& ui, const ChooserState& chooser, const ChooserTexts& texts, c
     area.max_height = box.height() - 8.0f;
     area.min_scrolled_height = area.max_height;
     area.auto_shrink = false;
+    area.vertical_offset = list_offset(ui.ctx(), chooser, area.max_height);
     area.show_rows(inner, kRowHeight, chooser_row_count(chooser), [&](Ui& list, size_t first, size_t end) {
         for (size_t row = first; row < end; ++row) show_row(list, chooser, row, texts, theme, events);
     });
@@ -161,6 +189,7 @@ void show_browser(Ui& ui, ChooserState& chooser, const ChooserTexts& texts, cons
     toolkit::Label(chooser.listing.folder).sized(kNoteSize).coloured(theme.text_muted).wrapped(true).show(ui);
     ui.add_space(6.0f);
     show_rows(ui, chooser, texts, theme, events);
+    chooser.row_needs_focus.reset();
     ui.add_space(6.0f);
     if (!chooser.listing.readable) {
         toolkit::Label(texts.app("This folder cannot be read")).sized(kNoteSize).coloured(theme.danger).show(ui);
@@ -193,6 +222,23 @@ void show_footer(Ui& row, const ChooserState& chooser, const ChooserTexts& texts
         cancel.min_width = 88.0f;
         events.cancel_button = ui_kit::show_button(end, cancel).clicked;
     });
+}
+
+// Rows clicked or activated, the main button or Return. A folder entered from a focused row keeps the
+// keyboard in the list.
+std::optional<DialogOutcome> act_on_rows(ChooserState& chooser, const ChooserEvents& events, bool enter) {
+    const std::string left = chooser.listing.folder;
+    std::optional<DialogOutcome> outcome;
+    if (events.activated_row) {
+        outcome = activate_row(chooser, *events.activated_row);
+    } else {
+        if (events.clicked_row) select_row(chooser, *events.clicked_row);
+        if (events.main_button || enter) outcome = choose(chooser);
+    }
+    if (!outcome && events.list_focused && chooser.listing.folder != left) {
+        chooser.row_needs_focus = row_after_leaving(chooser, left);
+    }
+    return outcome;
 }
 
 }  // namespace
@@ -231,6 +277,12 @@ std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& c
 
     const bool enter = !chooser.replace_path &&
                        ctx.input().consume_key(toolkit::Modifiers::none(), toolkit::Key::Enter) > 0;
+    // What the person did changes the chooser after it was drawn; the next frame shows it without waiting
+    // for more input.
+    if (enter || events.main_button || events.cancel_button || events.clicked_row || events.activated_row ||
+        events.show_hidden) {
+        ctx.request_repaint();
+    }
     if (chooser.replace_path) {
         if (events.main_button) return answer_replace(chooser, true);
         if (events.cancel_button || shown.close_requested) (void)answer_replace(chooser, false);
@@ -241,10 +293,7 @@ std::optional<DialogOutcome> show_chooser(toolkit::Context& ctx, ChooserState& c
         show_hidden_entries(chooser, *events.show_hidden);
         return std::nullopt;
     }
-    if (events.activated_row) return activate_row(chooser, *events.activated_row);
-    if (events.clicked_row) select_row(chooser, *events.clicked_row);
-    if (events.main_button || enter) return choose(chooser);
-    return std::nullopt;
+    return act_on_rows(chooser, events, enter);
 }
 
 }  // namespace veltrane

@@ -2,7 +2,8 @@
 // The program's own file chooser drawn as the kit modal over the window: a name field that also takes a
 // path, the folder's path, its rows in a scrolled list (the parent folder, sub-folders, matching files), the
 // filter, a switch for hidden entries, and the question before saving over a file. The keyboard starts in
-// the name field; Tab goes on to the list, then the switch and the buttons; Return chooses. It keeps the
+// the name field; Tab goes on to the list, then the switch and the buttons; Return chooses. The focused row
+// shows the kit's focus ring, and a folder entered from the list keeps the keyboard in the list. It keeps the
 // list's scroll under "vlt.file-chooser"; the rest lives in the caller's ChooserState. UI thread.
 
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <system_error>
 
 #include "app/shell/picker/chooser_backend.h"
 
@@ -9,7 +10,11 @@ namespace veltrane {
 
 FileDialogHost::FileDialogHost() : FileDialogHost(chooser_backend()) {}
 
-FileDialogHost::FileDialogHost(std::shared_ptr<DialogBackend> backend) : backend_(std::move(backend)) {}
+FileDialogHost::FileDialogHost(std::shared_ptr<DialogBackend> backend) : backend_(std::move(backend)) {
+    std::error_code error;
+    const std::filesystem::path working = std::filesystem::current_path(error);
+    if (!error) working_folder_ = working.string();
+}
 
 FileDialogHost::~FileDialogHost() {
     if (!pending_) return;
@@ -38,7 +43,9 @@ bool open_file_dialog_async(FileDialogHost& host, DialogKind kind, DialogRequest
     auto slot = std::make_shared<DialogSlot>([wake] { wake(); });
     DialogDescription description{host.parent_window_, std::move(request), {}};
     for (const std::string& file : host.current_files_) {
-        description.start_folders.push_back(std::filesystem::path(file).parent_path().string());
+        // An absolute path replaces the working folder.
+        const std::filesystem::path path = std::filesystem::path(host.working_folder_) / file;
+        description.start_folders.push_back(path.parent_path().string());
     }
     description.start_folders.push_back(host.last_chosen_folder_);
     std::unique_ptr<RunningDialog> dialog = host.backend_->start(description, slot);

@@ -51,6 +51,9 @@ private:
     std::shared_ptr<DialogBackend> backend_;
     std::string parent_window_;     // the template's parent; empty until the main window is known
     std::vector<std::string> current_files_;  // the files the program has open, the most fitting first
+    // The working folder when the program started, against which a file named relative to it on the command
+    // line is found; empty when it could not be read.
+    std::string working_folder_;
     std::string last_chosen_folder_;  // the folder of the last chosen file of this run
     std::optional<Pending> pending_;
 };
@@ -62,7 +65,8 @@ void init_file_dialog_host(FileDialogHost& host, std::optional<uint64_t> x11_win
 void set_file_dialog_backend(FileDialogHost& host, std::shared_ptr<DialogBackend> backend);
 
 // The files the program has open, the one that fits the next dialog best first: a dialog starts in the
-// folder of the first of them, else in the folder of the last chosen file.
+// folder of the first of them, else in the folder of the last chosen file. A relative path (a start file as
+// typed on the command line) is taken from the working folder the host was made in.
 void set_file_dialog_current_files(FileDialogHost& host, std::vector<std::string> paths);
 
 // Starts the dialog and wakes the UI once, so the next frame polls: true. False, and nothing else, while a

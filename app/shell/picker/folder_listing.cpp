@@ -55,17 +55,21 @@ FolderListing list_folder(const std::string& folder, const std::vector<std::stri
     return listing;
 }
 
+std::optional<std::string> first_existing_folder(const std::vector<std::string>& preferred) {
+    for (const std::string& candidate : preferred) {
+        if (candidate.empty() || candidate.front() != '/' || !is_folder(candidate)) continue;
+        std::error_code error;
+        const fs::path canonical = fs::canonical(candidate, error);
+        if (!error) return canonical.string();
+    }
+    return std::nullopt;
+}
+
 std::string chooser_start_folder(const std::vector<std::string>& preferred) {
     const char* home = std::getenv("HOME");
     std::vector<std::string> candidates = preferred;
     candidates.emplace_back(home ? home : "");
-    for (const std::string& candidate : candidates) {
-        if (candidate.empty() || candidate.front() != '/' || !is_folder(candidate)) continue;
-        std::error_code error;
-        const fs::path canonical = fs::canonical(candidate, error);  // no "..", links or trailing "/"
-        if (!error) return canonical.string();
-    }
-    return "/";
+    return first_existing_folder(candidates).value_or("/");
 }
 
 std::string parent_folder(const std::string& folder) {

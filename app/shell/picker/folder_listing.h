@@ -3,6 +3,7 @@
 // dialog's filter (the extension in any letter case), each group in byte order, hidden entries only when
 // asked for; where it starts; and how a typed name or path is read. No UI; any thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +26,11 @@ struct FolderListing {
 // symbolic links; ones that point nowhere are left out.
 FolderListing list_folder(const std::string& folder, const std::vector<std::string>& extensions, bool hidden);
 
-// The folder a chooser opens in: the first of `preferred` that is an existing absolute folder, else $HOME,
-// else "/".
+// The first of `preferred` that is an existing absolute folder, canonical (no "..", links or trailing "/");
+// none when there is none. Every dialog starts there, the desktop's as well as the program's own.
+std::optional<std::string> first_existing_folder(const std::vector<std::string>& preferred);
+
+// The folder the program's own chooser opens in: first_existing_folder, else $HOME, else "/".
 std::string chooser_start_folder(const std::vector<std::string>& preferred);
 
 // The folder above `folder`; "/" stays "/".

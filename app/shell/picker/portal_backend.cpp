@@ -1,11 +1,25 @@
 #include "app/shell/picker/portal_backend.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 
+#include "app/shell/picker/folder_listing.h"
 #include "platform/desktop/file_chooser_portal.h"
 
 namespace veltrane {
 namespace {
+
+// The desktop's dialog starts where the program's own would: in the first start folder that exists (none:
+// where the portal likes). A save whose proposed name is already a file there also names that file, as
+// saving over an existing file is asked for; a new name goes by name and folder alone.
+void start_where_the_files_are(const DialogDescription& description, PortalFileRequest& portal) {
+    portal.current_folder = first_existing_folder(description.start_folders).value_or("");
+    if (!portal.save || portal.current_folder.empty() || portal.current_name.empty()) return;
+    const std::string proposed = path_in_folder(portal.current_folder, portal.current_name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(proposed, error)) portal.current_file = proposed;
+}
 
 PortalFileRequest portal_request(const DialogDescription& description) {
     const DialogRequest& request = description.request;
@@ -18,6 +32,7 @@ PortalFileRequest portal_request(const DialogDescription& description) {
         portal.filter_label = request.filters.front().label;
         portal.extensions = request.filters.front().extensions;
     }
+    start_where_the_files_are(description, portal);
     return portal;
 }
 

@@ -290,7 +290,7 @@ TEST_F(ControllerStep, ALibraryReplyShowsTheSavedPresetOrReopensTheSheet) {
     const auto save = [&](const char* name, std::array<uint8_t, 32> key) {
         app_->pending_preset_operation = {PendingPresetOperation::SaveNew, key};
         app_->page.preset_sheet_mode = PendingPresetOperation::None;
-        ASSERT_EQ(ensure_preset_worker(*app_, library_request::Save{name}), kSuccessCode);
+        ASSERT_TRUE(ensure_preset_worker(*app_, library_request::Save{name}).ok());
         for (int i = 0; i < 2000 && app_->presets->busy(); ++i) {
             std::this_thread::sleep_for(5ms);
             frame();

@@ -1,21 +1,31 @@
-// Failed jobs through the controller and the studio frame: the failure sheet keeps its summary, shows the
-// file and the system's or decoder's cause under "Technical Details", and "Copy Diagnostics" copies them.
+// Failures through the controller and the studio frame: failed jobs, a preset save the library refuses, an
+// audio device that cannot start and a Mix Assist run without signal. The failure sheet keeps its summary,
+// shows what failed (the file or the device) and the system's, decoder's or host's cause under "Technical
+// Details", and "Copy Diagnostics" copies them.
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "app/shell/job_submission.h"
+#include "app/shell/preset_requests.h"
 #include "app/shell/picker/open_file_dialog.h"
 #include "app/shell/studio_app.h"
 #include "app/shell/studio_state.h"
+#include "app/shell/transport_actions.h"
+#include "app/shell/ui_actions.h"
 #include "app/testing/studio_test_support.h"
+#include "engine/devices/tests/session_fixture.h"
+#include "platform/audio/null_host.h"
 #include "platform/files/file_ops.h"
 #include "toolkit/testing/harness.h"
 
@@ -102,6 +112,34 @@ protected:
         return frame(toolkit::testing::click(studio_test::centre_of(frame(), "Copy Diagnostics")));
     }
 
+    // Frames until `done`, at most 15 s.
+    void frames_until(const std::function<bool()>& done) {
+        for (int i = 0; i < 3000 && !done(); ++i) {
+            frame();
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_TRUE(done());
+        frame();
+    }
+    // The sheet shows `summary` with `details` under "Technical Details", and the diagnostics copy both; then
+    // the sheet is dismissed.
+    void expect_sheet(const std::string& summary, const std::string& details) {
+        StudioState& state = app_->state();
+        EXPECT_EQ(state.files.failure, summary);
+        EXPECT_EQ(state.files.failure_details, details);
+        const std::string first_line = details.substr(0, details.find('\n'));
+        const FrameResult copied = open_details_and_copy(first_line);
+        const std::vector<std::string> drawn = studio_test::texts(copied);
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), first_line), drawn.end()) << "under Technical Details";
+        EXPECT_NE(copied.platform.copied_text.find("Summary: " + summary + "\nDetails:\n" + details),
+                  std::string::npos)
+            << copied.platform.copied_text;
+        frame({toolkit::testing::press(toolkit::Key::Escape)});
+        frame();
+        harness_.advance(2.0);
+        EXPECT_TRUE(state.files.failure.empty());
+    }
+
     toolkit::testing::Harness harness_;
     std::shared_ptr<ChosenPathDialogs> dialogs_ = std::make_shared<ChosenPathDialogs>();
     std::unique_ptr<StudioApp> app_;
@@ -160,6 +198,84 @@ TEST_F(FailureDetails, TheSheetAndTheDiagnosticsNameTheFileAndTheCause) {
         EXPECT_TRUE(state.files.failure.empty());
         EXPECT_TRUE(state.files.failure_details.empty()) << "the details go with their sheet";
     }
+}
+
+// The data home of the test's library, put back afterwards.
+class ScopedDataHomeVariable {
+public:
+    explicit ScopedDataHomeVariable(const fs::path& folder) {
+        if (const char* value = std::getenv("XDG_DATA_HOME")) saved_ = value;
+        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    }
+    ~ScopedDataHomeVariable() {
+        if (saved_) {
+            ::setenv("XDG_DATA_HOME", saved_->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+TEST_F(FailureDetails, APresetSaveTheLibraryRefusesNamesItsFileAndTheCause) {
+    const ScopedDataHomeVariable data_home(folder_ / "data");
+    const fs::path library = folder_ / "data" / "Ostrel Software" / "Veltrane" / "Presets";
+    fs::create_directories(library);
+    StudioState& state = app_->state();
+    reload_preset_library(state);  // starts the presets worker on this data home
+    ASSERT_NE(state.presets, nullptr);
+    frames_until([&] { return !state.presets->busy(); });
+    const auto save = [&](const char* name) {
+        state.page.preset_sheet_name = name;
+        harness_.run([&](toolkit::Context& ctx) {
+            run_ui_action(state, ctx, ui_action::CommitPresetSheet{PendingPresetOperation::SaveNew, {}});
+        });
+        frames_until([&] { return !state.presets->busy(); });
+    };
+
+    // The library's lock replaced by a FIFO.
+    const fs::path lock = library / ".library.lock";
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    save("Warm");
+    expect_sheet("File error", "File: " + lock.string() + "\nCause: " + "Not a regular file: " + lock.string());
+    fs::remove(lock);
+
+    // A full disk: the entry file cannot be written.
+    {
+        const FileOps full = full_disk_ops();
+        const ScopedFileOps on_a_full_disk(full);
+        save("Warm");
+    }
+    EXPECT_EQ(state.files.failure, "File error");
+    const std::string details = state.files.failure_details;
+    EXPECT_TRUE(details.starts_with("File: " + library.string() + "/")) << details;
+    EXPECT_NE(details.find(".vtvoice\nCause: "), std::string::npos) << details;
+    EXPECT_NE(details.find("No space left on device"), std::string::npos) << details;
+    expect_sheet("File error", details);
+}
+
+TEST_F(FailureDetails, ADeviceThatCannotStartIsNamedWithTheHostsWords) {
+    StudioState& state = app_->state();
+    NullHostConfig config;
+    config.faults.start_error = "Device or resource busy";
+    IoWorkerSettings settings;
+    settings.host = std::make_shared<NullHost>(config);
+    state.playback.worker = std::move(spawn_io_worker(WakeHandle(), settings).value());
+    state.playback.track = session_testing::make_session_track(48'000, 0.5);
+    toggle_playback(state);
+    frames_until([&] { return !state.files.failure.empty(); });
+    expect_sheet("Device unavailable",
+                 "Device: default output\nCause: audio stream error: could not start the output stream: Device or "
+                 "resource busy");
+}
+
+TEST_F(FailureDetails, MixAssistWithoutAMixSaysWhyThereIsNoSignal) {
+    StudioState& state = app_->state();
+    state.audition.arm_mix_assist();
+    frames_until([&] { return !state.files.failure.empty(); });
+    expect_sheet("No signal to analyze", "Cause: no analysed mix is loaded");
 }
 
 }  // namespace

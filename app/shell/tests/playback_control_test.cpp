@@ -206,7 +206,7 @@ TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
     stop_playback(control_.worker);  // 3
     start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 4
     control_.capture_glitches = 9;
-    say(2, io_event::StreamFailed{code_of(EngineError::Device)});  // of a replaced session
+    say(2, io_event::StreamFailed{code_of(EngineError::Device), "Desk", "gone"});  // of a replaced session
     say(4, io_event::StreamStarted{44'100});
     poll_io_events(state_);
     EXPECT_TRUE(control_.worker.session().has_value());
@@ -228,10 +228,11 @@ TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
         state_.play_after_load = true;
         state_.audition.arm_mix_assist();
         state_.files.status = kStatusPreparing;
-        say(c.generation, io_event::StreamFailed{code_of(c.error)});
+        say(c.generation, io_event::StreamFailed{code_of(c.error), "Desk", "audio output device is no longer available"});
         poll_io_events(state_);
         EXPECT_FALSE(control_.worker.session().has_value());
         EXPECT_EQ(state_.files.failure, c.failure);
+        EXPECT_EQ(state_.files.failure_details, "Device: Desk\nCause: audio output device is no longer available");
         EXPECT_EQ(state_.files.status, kStatusReady);
         EXPECT_FALSE(state_.play_after_load);
         EXPECT_FALSE(state_.audition.mix_assist_armed());
@@ -239,26 +240,38 @@ TEST_F(PlaybackControlTest, EventsSetTheTextsAndStaleOnesAreDropped) {
     }
 }
 
-TEST_F(PlaybackControlTest, TheDeviceLineShowsNoRateOrLatencyWhileTheDeviceCannotBeOpened) {
+TEST_F(PlaybackControlTest, TheDeviceLineShowsRateAndLatencyOnlyWhileAStreamRuns) {
     const auto device_line = [&] { return build_studio_view(state_, ui_kit::language::English, std::nullopt).device_line; };
-    control_.device_rate = 44'100;
-    EXPECT_EQ(device_line(), "44.1 kHz    \u00B7    8.7 ms");
+    const std::string running = "48.0 kHz    \u00B7    8.0 ms";
+    control_.device_rate = 48'000;
+    EXPECT_EQ(device_line(), "") << "no device has opened yet (a machine without one)";
     toggle_playback(state_);  // generation 2
-    say(2, io_event::StreamFailed{code_of(EngineError::Device)});
+    EXPECT_EQ(device_line(), "") << "asked for, not yet open";
+    say(2, io_event::StreamStarted{48'000});
+    poll_io_events(state_);
+    EXPECT_EQ(device_line(), running);
+    toggle_playback(state_);  // pause: the stream goes on, playing silence
+    stop_transport(state_);
+    EXPECT_EQ(device_line(), running);
+
+    say(2, io_event::StreamFailed{code_of(EngineError::Device), "Desk", "gone"});
     poll_io_events(state_);
     EXPECT_EQ(state_.files.failure, kStatusDeviceUnavailable);
-    EXPECT_EQ(device_line(), "") << "no device is open";
+    EXPECT_EQ(device_line(), "") << "the device went away";
 
     toggle_playback(state_);  // 3
-    say(3, io_event::StreamStarted{48'000});
+    say(3, io_event::StreamStarted{44'100});
     poll_io_events(state_);
-    EXPECT_EQ(device_line(), "48.0 kHz    \u00B7    8.0 ms");
-    toggle_playback(state_);  // pause
+    EXPECT_EQ(device_line(), "44.1 kHz    \u00B7    8.7 ms");
     stop_playback(control_.worker);  // 4
+    EXPECT_EQ(device_line(), "") << "the stream was closed";
     start_playback_session(control_.worker, control_.route, control_.track, settings_, control_.taps, 0.0f);  // 5
-    say(5, io_event::StreamFailed{code_of(EngineError::Busy)});
+    say(5, io_event::StreamFailed{code_of(EngineError::Busy), "Desk", "busy"});
     poll_io_events(state_);
-    EXPECT_EQ(device_line(), "48.0 kHz    \u00B7    8.0 ms") << "a busy worker says nothing about the device";
+    EXPECT_EQ(device_line(), "");
+
+    state_.hosted = true;
+    EXPECT_EQ(device_line(), "44.1 kHz    \u00B7    8.7 ms") << "hosted, the host's stream always runs";
 }
 
 TEST_F(PlaybackControlTest, ALiveSessionStartsWithTheLiveInputText) {

@@ -48,10 +48,10 @@ protected:
             std::this_thread::sleep_for(5ms);
         }
         ADD_FAILURE() << "no reply";
-        return fail(EngineError::Busy);
+        return fail(FailureReport{EngineError::Busy, {}, {}});
     }
     static PresetReply send_and_wait(StudioState& app, PresetRequest request) {
-        EXPECT_EQ(ensure_preset_worker(app, std::move(request)), kSuccessCode);
+        EXPECT_TRUE(ensure_preset_worker(app, std::move(request)).ok());
         return reply_of(app);
     }
     static std::vector<std::string> names(const PresetReply& reply) {
@@ -94,7 +94,7 @@ TEST_F(PresetRequests, LibraryOperationsThroughTheWorkerStartedOnTheFirstNeed) {
 
     PresetReply duplicate = send_and_wait(app, request::Save{"warm"});
     ASSERT_FALSE(duplicate);
-    EXPECT_EQ(duplicate.error(), EngineError::Duplicate);
+    EXPECT_EQ(duplicate.error().error, EngineError::Duplicate);
 
     const LibraryChange warm = *saved->changed;
     PresetReply renamed = send_and_wait(app, request::Rename{"Warmer", warm.id, warm.revision});
@@ -120,8 +120,11 @@ TEST_F(PresetRequests, LibraryOperationsThroughTheWorkerStartedOnTheFirstNeed) {
 
 TEST_F(PresetRequests, ARequestInFlightRefusesTheNextAndShutdownDoesNotWaitOnIt) {
     StudioState app(false);
-    ASSERT_EQ(ensure_preset_worker(app, request::Save{"First"}), kSuccessCode);
-    EXPECT_EQ(ensure_preset_worker(app, request::Save{"Second"}), code_of(EngineError::Busy));
+    ASSERT_TRUE(ensure_preset_worker(app, request::Save{"First"}).ok());
+    const Result<void, FailureReport> refused = ensure_preset_worker(app, request::Save{"Second"});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().error, EngineError::Busy);
+    EXPECT_EQ(refused.error().cause, "the library is still answering the previous request");
     reload_preset_library(app);
     EXPECT_TRUE(app.files.failure.empty()) << "a reload waits for the request in flight";
     PresetReply first = reply_of(app);
@@ -134,7 +137,7 @@ TEST_F(PresetRequests, ARequestInFlightRefusesTheNextAndShutdownDoesNotWaitOnIt)
 
     // A reply nobody takes: the state's drop must still return.
     auto other = std::make_unique<StudioState>(false);
-    ASSERT_EQ(ensure_preset_worker(*other, request::List{}), kSuccessCode);
+    ASSERT_TRUE(ensure_preset_worker(*other, request::List{}).ok());
     std::this_thread::sleep_for(50ms);
     other.reset();
 }
@@ -155,10 +158,10 @@ TEST_F(PresetRequests, ASecondWindowSeesChangesAndAConflictReloads) {
     ASSERT_TRUE(send_and_wait(first, request::Rename{"Bright", stale.id, stale.revision}));
     PresetReply conflict = send_and_wait(second, request::Replace{stale.id, stale.revision});
     ASSERT_FALSE(conflict);
-    EXPECT_EQ(conflict.error(), EngineError::Conflict);
+    EXPECT_EQ(conflict.error().error, EngineError::Conflict);
 
     second.page.preset_sheet_mode = PendingPresetOperation::Overwrite;
-    show_preset_error_status(second, code_of(conflict.error()));
+    show_preset_error_status(second, conflict.error());
     EXPECT_EQ(second.files.failure, "This preset changed in another window");
     EXPECT_EQ(second.page.preset_sheet_mode, PendingPresetOperation::None);
     ASSERT_TRUE(second.presets->busy()) << "the list is asked for again";
@@ -167,20 +170,22 @@ TEST_F(PresetRequests, ASecondWindowSeesChangesAndAConflictReloads) {
     EXPECT_EQ(names(reloaded), std::vector<std::string>{"Bright"});
 }
 
-TEST_F(PresetRequests, FailureTextsByCode) {
+TEST_F(PresetRequests, FailureTextsByErrorWithTheFileAndCauseUnderTheDetails) {
     const struct {
-        uint8_t code;
+        EngineError error;
         const char* text;
     } rows[] = {
-        {7, "Choose a different name"}, {8, "Name already in use"}, {15, "Finish the current task first"},
-        {5, "File error"},              {0, "File error"},          {10, "File error"},
+        {EngineError::PresetName, "Choose a different name"}, {EngineError::Duplicate, "Name already in use"},
+        {EngineError::Busy, "Finish the current task first"}, {EngineError::Write, "File error"},
+        {EngineError::Invalid, "File error"},                 {EngineError::Preset, "File error"},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(int(row.code));
+        SCOPED_TRACE(row.text);
         StudioState app(false);
         app.page.preset_sheet_mode = PendingPresetOperation::SaveNew;
-        show_preset_error_status(app, row.code);
+        show_preset_error_status(app, FailureReport{row.error, "/data/Presets/.library.lock", "Not a regular file"});
         EXPECT_EQ(app.files.failure, row.text);
+        EXPECT_EQ(app.files.failure_details, "File: /data/Presets/.library.lock\nCause: Not a regular file");
         EXPECT_EQ(app.page.preset_sheet_mode, PendingPresetOperation::SaveNew) << "only a conflict closes the sheet";
         EXPECT_EQ(app.presets, nullptr);
     }
@@ -196,7 +201,10 @@ TEST_F(PresetRequests, WithoutADataHomeNoThreadStartsUntilOneCanBeFound) {
     reload_preset_library(app);
     EXPECT_EQ(app.files.failure, "File error");
     EXPECT_EQ(app.presets, nullptr) << "no thread was started";
-    EXPECT_EQ(ensure_preset_worker(app, request::Save{"Lost"}), code_of(EngineError::Write));
+    const Result<void, FailureReport> lost = ensure_preset_worker(app, request::Save{"Lost"});
+    ASSERT_FALSE(lost.ok());
+    EXPECT_EQ(lost.error().error, EngineError::Write);
+    EXPECT_NE(lost.error().cause.find("no data folder"), std::string::npos) << lost.error().cause;
 
     ::setenv("XDG_DATA_HOME", root_.c_str(), 1);
     app.files.failure.clear();

@@ -5,12 +5,16 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "base/test_support/process_threads.h"
 #include "base/test_support/scoped_environment.h"
 #include "base/test_support/scratch_folder.h"
 #include "app/shell/program_window.h"
@@ -34,6 +38,7 @@ struct WindowFacts {
     std::string properties;  // xprop's WM_CLASS and _NET_WM_ICON lines
     int samples = -1, depth = -1, stencil = -1;
     std::size_t colours_shown = 0;  // distinct colours in a sample of the window's image
+    std::vector<std::string> threads;  // the process's, sorted
 };
 
 // How many distinct colours a sample of the window's pixels holds, as the X server has them.
@@ -73,6 +78,8 @@ public:
         SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &facts_.samples);
         SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &facts_.depth);
         SDL_GL_GetAttribute(SDL_GL_STENCIL_SIZE, &facts_.stencil);
+        facts_.threads = test_support::process_thread_names();
+        std::sort(facts_.threads.begin(), facts_.threads.end());
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
@@ -86,6 +93,19 @@ private:
     int frames_ = 0;
     bool done_ = false;
 };
+
+// Runs the studio's window with `options` until it has been read from outside.
+int run_probed_studio(const toolkit::shell::NativeOptions& options, WindowFacts& facts) {
+    std::optional<std::string> start_file;
+    return run_window_outcome(
+        options,
+        [&](toolkit::shell::CreationContext& creation, std::string& error) -> std::unique_ptr<toolkit::shell::App> {
+            auto studio = create_app(creation, start_file, error);
+            if (!studio) return nullptr;
+            return std::make_unique<ProbedStudio>(std::move(studio), facts, creation.x11_window);
+        },
+        stderr);
+}
 
 TEST(DisplayProgramWindow, SizeClassIconPlainSurfaceAndPicture) {
     if (!window_display_available()) GTEST_SKIP() << "no display";
@@ -103,16 +123,7 @@ TEST(DisplayProgramWindow, SizeClassIconPlainSurfaceAndPicture) {
         toolkit::shell::NativeOptions options = native_window_options();
         if (!good_icon) options.icon_png = {0x89, 'P', 'N', 'G', 1, 2, 3};
         WindowFacts facts;
-        std::optional<std::string> start_file;
-        const int status = run_window_outcome(
-            options,
-            [&](toolkit::shell::CreationContext& creation, std::string& error) -> std::unique_ptr<toolkit::shell::App> {
-                auto studio = create_app(creation, start_file, error);
-                if (!studio) return nullptr;
-                return std::make_unique<ProbedStudio>(std::move(studio), facts, creation.x11_window);
-            },
-            stderr);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(run_probed_studio(options, facts), 0);
         EXPECT_NE(facts.geometry.find("Width: 1180"), std::string::npos) << facts.geometry;
         EXPECT_NE(facts.geometry.find("Height: 760"), std::string::npos) << facts.geometry;
         EXPECT_NE(facts.properties.find("\"com.ostrelsoftware.veltrane\""), std::string::npos) << facts.properties;
@@ -127,6 +138,36 @@ TEST(DisplayProgramWindow, SizeClassIconPlainSurfaceAndPicture) {
     std::FILE* memory = std::fopen((data_home + "/com.ostrelsoftware.veltrane/toolkit-memory.bin").c_str(), "rb");
     EXPECT_NE(memory, nullptr) << "the persisted memory is written at the end";
     if (memory) std::fclose(memory);
+}
+
+// The process's threads while the studio's window shows, with the renderer `renderer` asks for (none: the one
+// the display's OpenGL leads to).
+std::vector<std::string> threads_with_renderer(const std::optional<std::string>& renderer) {
+    const test::ScopedEnvironment renderer_set("VELTRANE_RENDERER", renderer);
+    WindowFacts facts;
+    EXPECT_EQ(run_probed_studio(native_window_options(), facts), 0);
+    return facts.threads;
+}
+
+// Run only inside the process the next test starts: no other test's OpenGL context may have started threads.
+TEST(DisplayProgramWindow, DISABLED_NoOpenGlThreadStaysOnceTheCpuDraws) {
+    if (!window_display_available()) GTEST_SKIP() << "no display";
+    const test::ScratchFolder scratch("program-threads");
+    const test::ScopedEnvironment data_home_set("XDG_DATA_HOME", scratch.path().string());
+    // Software OpenGL, as on a machine without a graphics processor: the probe finds it and the CPU draws.
+    const test::ScopedEnvironment software("LIBGL_ALWAYS_SOFTWARE", "1");
+    const std::vector<std::string> never_probed = threads_with_renderer("cpu");
+    const std::vector<std::string> after_probe = threads_with_renderer(std::nullopt);
+    EXPECT_EQ(after_probe, never_probed);
+}
+
+TEST(DisplayProgramWindow, NoOpenGlThreadStaysOnceTheCpuDrawsInAProcessOfItsOwn) {
+    if (!window_display_available()) GTEST_SKIP() << "no display";
+    const test::ProgramRun run =
+        test::run_disabled_test_alone("DisplayProgramWindow.DISABLED_NoOpenGlThreadStaysOnceTheCpuDraws");
+    EXPECT_TRUE(test::passed_alone(run)) << run.output;
+    EXPECT_NE(run.output.find("drawing on the CPU (OpenGL renderer is "), std::string::npos)
+        << "the probe chose the CPU: " << run.output;
 }
 
 TEST(DisplayProgramWindow, ACreatorErrorIsOneLineAndLeavesNoWindow) {

@@ -99,10 +99,9 @@ TEST(StudioApp, HooksKeepTheWindowInItsLimitsAndDrawTheStudioPage) {
         }
     }
     // The title band (product, project, menus), the transport band (icon buttons, the time, the listen
-    // chips), the status band (readout, then message), then the central area.
+    // chips), the status band (the message: no stream runs, so no rate and latency), then the central area.
     const std::vector<std::string> page = {"Veltrane", "Demo", "File", "Edit", "Listen", "View", "Help",
-                                           "00:00.0", "Stereo", "Bypass", "Match level",
-                                           "48.0 kHz    \u00B7    8.0 ms", "Ready"};
+                                           "00:00.0", "Stereo", "Bypass", "Match level", "Ready"};
     const std::vector<std::string> tabs = {"Overview", "Tone", "Contour", "Dynamics", "Colour", "Image", "Limit"};
     ASSERT_GE(texts.size(), page.size() + tabs.size());
     EXPECT_EQ(std::vector(texts.begin(), texts.begin() + page.size()), page) << "no Cancel while idle";

@@ -139,7 +139,7 @@ TEST(StudioViewBuild, CopiesTheApplicationsStateAndFormatsTheLines) {
     EXPECT_EQ(view.title, "take.wav  \u2022") << "changed since it was opened";
     EXPECT_EQ(view.source_label, "take.wav");
     EXPECT_EQ(view.status, "Target  -14 LUFS    \u00B7    Measured  -14.2 LUFS    \u00B7    -1.0 dBTP");
-    EXPECT_EQ(view.device_line, "44.1 kHz    \u00B7    8.7 ms");
+    EXPECT_EQ(view.device_line, "") << "no output stream runs";
     EXPECT_EQ(view.duration, 0.5f);
     EXPECT_EQ(view.position, 0.25f);
     EXPECT_EQ(view.selection, app.selection);

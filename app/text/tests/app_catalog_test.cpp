@@ -39,10 +39,8 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
         for (const std::string_view genre : {"Pop", "Rock", "Soul", "Jazz"}) same[{code, genre}] = "the genre's name in the language";
         same[{code, "Bypass"}] = "the studio word for the switch in the language";
     }
-    for (const LanguageCode code : {German, French, Spanish}) {
-        same[{code, "Club"}] = "the genre's name in the language";
-        same[{code, "Beats"}] = "the genre's name in the language";
-    }
+    for (const LanguageCode code : {German, French, Spanish}) same[{code, "Beats"}] = "the genre's name in the language";
+    for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Club"}] = "the genre's name in the language";
     same[{German, "Balance"}] = "German writes Balance as English does";
     same[{French, "Balance"}] = "French writes Balance as English does";
     same[{French, "Air"}] = "French writes air as English does";
@@ -51,11 +49,13 @@ ui_kit::catalog_checks::SameAsEnglish same_as_english() {
     for (const LanguageCode code : {German, Spanish, Portuguese}) same[{code, "Demo"}] = "the word for a demo in the language";
     same[{Spanish, "Original"}] = "Spanish writes Original as English does";
     same[{German, "Original"}] = "German writes Original as English does";
-    for (const LanguageCode code : {German, French}) {
-        same[{code, "Ratio"}] = "the studio word for a compressor's ratio in the language";
+    for (const LanguageCode code : {German, French}) same[{code, "Ratio"}] = "the studio word for a compressor's ratio in the language";
+    for (const LanguageCode code : {German, French, Spanish, Portuguese}) {
         same[{code, "Drive"}] = "the studio word for a saturator's drive in the language";
     }
+    for (const std::string_view word : {"Attack", "Release", "Gain", "Rel."}) same[{German, word}] = "German studios say it in English";
     same[{French, "Loudness"}] = "French broadcasting says loudness";
+    same[{Portuguese, "Loudness"}] = "Brazilian studios say loudness";
     same[{Portuguese, "Original"}] = "Portuguese writes Original as English does";
     for (const LanguageCode code : {German, French, Spanish, Portuguese}) same[{code, "Mono"}] = "the studio word in the language";
     same[{German, "Stereo"}] = "German writes Stereo as English does";

@@ -137,7 +137,7 @@ TEST(StudioNames, StagesGenresAndParameterLabels) {
         // A stage's switch is labelled with the stage; Bypass keeps its own label.
         {parameter_label(English, ParamId::ToneEnabled), "Tone"}, {parameter_label(English, ParamId::StereoEnabled), "Image"},
         {parameter_label(English, ParamId::LimiterEnabled), "Limit"}, {parameter_label(English, ParamId::Bypass), "Bypass"},
-        {parameter_label(German, ParamId::ToneEnabled), "Klang"}, {parameter_label(Russian, ParamId::Bypass), "Обход"},
+        {parameter_label(German, ParamId::ToneEnabled), "Klangfarbe"}, {parameter_label(Russian, ParamId::Bypass), "Обход"},
         {parameter_label(English, ParamId::Input), "Input"},      {parameter_label(German, ParamId::LowCut), "Hochpass"},
         {parameter_label(Korean, ParamId::LimiterRelease), "리미터 릴리스"},
     };

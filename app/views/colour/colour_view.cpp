@@ -30,6 +30,9 @@ using toolkit::Vec2;
 constexpr size_t kHarmonicCount = kColourProfileHarmonics;
 constexpr float kBand = 34.0f;  // room above and below the panels for their texts
 constexpr float kNarrowWidth = 265.0f;
+// The panels' titles, and the narrow left panel's header one step smaller.
+constexpr float kTitleSize = 12.0f;
+constexpr float kNarrowHeaderSize = 11.0f;
 
 // The band of texts above (top − 29 to top − 2) or below (bottom + 2 to bottom + 29) a panel.
 Rect band_above(const Rect& panel, float left, float right) { return {{left, panel.min.y - 29.0f}, {right, panel.min.y - 2.0f}}; }
@@ -54,10 +57,14 @@ std::string harmonics_title(ui_kit::LanguageCode language, const ColourProfile& 
            format_level_db(language, tone.harmonics[*hovered]) + " " + app_text(language, "dB");
 }
 
-std::string mix_text(ui_kit::LanguageCode language, float mix, bool narrow) {
-    const std::string value = format_parameter_value(language, ParamId::SaturationMix, mix);
+// The mix's label and value, or the value alone when narrow or when the two are wider than the band.
+std::string mix_text(const toolkit::Painter& painter, ui_kit::LanguageCode language, float mix, bool narrow,
+                     float band_width) {
+    std::string value = format_parameter_value(language, ParamId::SaturationMix, mix);
     if (narrow) return value;
-    return std::string(parameter_label(language, ParamId::SaturationMix)) + "   " + value;
+    std::string labelled = std::string(parameter_label(language, ParamId::SaturationMix)) + "   " + value;
+    const toolkit::FontId font{kTitleSize, toolkit::proportional_family()};
+    return painter.layout_no_wrap(labelled, font, {})->size().x <= band_width ? labelled : value;
 }
 
 void paint_harmonic_numbers(const toolkit::Painter& painter, const ColourLayout& layout, ui_kit::LanguageCode language,
@@ -134,7 +141,7 @@ void colour_view(toolkit::Ui& ui, const StudioView& view, const Rect& rect, UiAc
 
     const toolkit::Painter painter = ui.painter();
     layout_text_line(painter, band_above(l, l.min.x, l.max.x), Align2::center_center(), header_text(language, tone),
-                     layout->narrow ? 10.5f : 12.0f, colours.secondary_text);
+                     layout->narrow ? kNarrowHeaderSize : kTitleSize, colours.secondary_text);
     layout_text_line(painter, band_below(l), Align2::center_center(),
                      std::string(parameter_label(language, ParamId::Drive)) + "    " +
                          format_parameter_value(language, ParamId::Drive, patch_value(patch, ParamId::Drive)),
@@ -148,9 +155,12 @@ void colour_view(toolkit::Ui& ui, const StudioView& view, const Rect& rect, UiAc
 
     const float centre = 0.5f * (h.min.x + h.max.x);
     layout_text_line(painter, band_above(h, h.min.x, centre + (layout->narrow ? 37.0f : 3.0f)), Align2::left_center(),
-                     harmonics_title(language, tone, hovered), 12.0f, colours.secondary_text);
-    layout_text_line(painter, band_above(h, centre + (layout->narrow ? 41.0f : 7.0f), h.max.x), Align2::right_center(),
-                     mix_text(language, patch_value(patch, ParamId::SaturationMix), layout->narrow), 12.0f, colours.violet);
+                     harmonics_title(language, tone, hovered), kTitleSize, colours.secondary_text);
+    const Rect mix_band = band_above(h, centre + (layout->narrow ? 41.0f : 7.0f), h.max.x);
+    layout_text_line(painter, mix_band, Align2::right_center(),
+                     mix_text(painter, language, patch_value(patch, ParamId::SaturationMix), layout->narrow,
+                              mix_band.width()),
+                     kTitleSize, colours.violet);
     paint_harmonic_numbers(painter, *layout, language, hovered, colours);
 }
 

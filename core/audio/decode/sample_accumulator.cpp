@@ -18,6 +18,8 @@ uint64_t saturating_mul(uint64_t a, uint64_t b) {
     return product > kCountMax ? kCountMax : static_cast<uint64_t>(product);
 }
 
+uint64_t saturating_add(uint64_t a, uint64_t b) { return a > kCountMax - b ? kCountMax : a + b; }
+
 // The most samples the limits allow a stream of this rate and channel count to reach.
 uint64_t sample_ceiling(uint32_t rate, uint64_t channels, const DecodeLimits& limits) {
     const uint64_t frames = std::min(saturating_mul(rate, limits.max_duration_seconds), limits.max_frames);
@@ -78,10 +80,14 @@ Result<void, DecodeError> SampleAccumulator::append(const DecodedPacket& packet)
         return fail(DecodeError::limit_exceeded("decoded sample count", sample_total, limits_.max_samples));
     }
 
-    const size_t old_size = samples_.size();
     if (auto grown = grow_to(static_cast<uint64_t>(sample_total), packet.sample_rate, channels); !grown) return grown;
-    samples_.resize(static_cast<size_t>(sample_total));
-    convert_samples(packet.format, packet.planar, packet.planes, channels, packet.frames, samples_.data() + old_size);
+    try {
+        packet_samples_.resize(static_cast<size_t>(packet_samples));
+    } catch (const std::bad_alloc&) {
+        return fail(DecodeError::allocation_failed("decoded audio samples", packet_samples * u128{sizeof(float)}));
+    }
+    convert_samples(packet.format, packet.planar, packet.planes, channels, packet.frames, packet_samples_.data());
+    samples_.insert(samples_.end(), packet_samples_.begin(), packet_samples_.end());
     frame_total_ = static_cast<uint64_t>(frame_total);
     return {};
 }
@@ -90,7 +96,19 @@ Result<void, DecodeError> SampleAccumulator::grow_to(uint64_t needed, uint32_t r
     const uint64_t ceiling = sample_ceiling(rate, channels, limits_);
     if (needed > ceiling) return fail(DecodeError::limit_exceeded("decoded sample capacity", needed, ceiling));
     if (needed <= samples_.capacity()) return {};
+    // A refused reservation of the declared length falls back to doubling, which the file's bytes drive.
+    if (samples_.capacity() == 0 && declared_frames_) {
+        const uint64_t frames = saturating_add(saturating_add(*declared_frames_, *declared_frames_ / 16), 8192);
+        if (reserve(std::min(std::max(saturating_mul(frames, channels), needed), ceiling))) return {};
+    }
     const uint64_t capacity = std::min(std::max(saturating_mul(samples_.capacity(), 2), needed), ceiling);
+    if (!reserve(capacity)) {
+        return fail(DecodeError::allocation_failed("decoded audio samples", u128{capacity} * sizeof(float)));
+    }
+    return {};
+}
+
+bool SampleAccumulator::reserve(uint64_t capacity) {
     try {
         // The new array is advised before anything is copied into it, while its pages are still untouched.
         std::vector<float> grown;
@@ -99,11 +117,11 @@ Result<void, DecodeError> SampleAccumulator::grow_to(uint64_t needed, uint32_t r
         grown.assign(samples_.begin(), samples_.end());
         samples_.swap(grown);
     } catch (const std::bad_alloc&) {
-        return fail(DecodeError::allocation_failed("decoded audio samples", u128{capacity} * sizeof(float)));
+        return false;
     } catch (const std::length_error&) {
-        return fail(DecodeError::allocation_failed("decoded audio samples", u128{capacity} * sizeof(float)));
+        return false;
     }
-    return {};
+    return true;
 }
 
 Result<AudioBuffer, DecodeError> SampleAccumulator::finish() && {

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
+#include "base/test_support/scoped_variable.h"
 #include "engine/devices/tests/hooked_host.h"
 #include "engine/devices/tests/scripted_wait.h"
 #include "engine/devices/tests/session_fixture.h"
 #include "platform/audio/null_host.h"
+#include "platform/desktop/realtime_kit.h"
 
 namespace veltrane {
 namespace {
@@ -59,6 +65,11 @@ protected:
         commands_.emplace(std::move(command_sender));
         events_.emplace(std::move(event_receiver));
         IoWorkerSettings settings{host_, 60'000ms, 28ms, startup_budget_, script_->wait(), analysis_wake_};
+        settings.diagnostics = [this](std::string_view line) {
+            std::lock_guard lock(diagnostics_mutex_);
+            diagnostics_.emplace_back(line);
+        };
+        settings.priority_refusals = &priority_refusals_;
         worker_ = std::thread([receiver = std::move(command_receiver), sender = std::move(event_sender),
                                generation = generation_, wake = wake_, settings]() mutable {
             run_audio_io_worker(std::move(receiver), std::move(sender), generation, wake, settings);
@@ -90,6 +101,12 @@ protected:
 
     std::optional<IoEvent> next_event() { return events_->try_receive(); }
 
+    // The stderr lines written so far, and none after that.
+    std::vector<std::string> take_diagnostics() {
+        std::lock_guard lock(diagnostics_mutex_);
+        return std::exchange(diagnostics_, {});
+    }
+
     template <typename Kind>
     Kind expect_event(uint64_t generation) {
         std::optional<IoEvent> event = next_event();
@@ -114,6 +131,9 @@ protected:
     std::optional<Receiver<IoEvent>> events_;
     std::unique_ptr<RenderLinkWriter> writer_;
     uint64_t commands_sent_ = 0;
+    std::mutex diagnostics_mutex_;
+    std::vector<std::string> diagnostics_;
+    PriorityRefusal priority_refusals_;
     std::thread worker_;
 };
 
@@ -175,6 +195,62 @@ TEST_F(AudioIoWorkerTest, ATrackSessionPlaysWakesWhilePlayingAndStopClosesTheRou
     EXPECT_EQ(script_->last_timeout(), 60'000ms);
 }
 
+// Underruns go to stderr from the worker, never the audio thread: the first at the next tick, then at most
+// one line a second (36 ticks of 28 ms) with the count since the line before. The stream plays on.
+TEST_F(AudioIoWorkerTest, UnderrunsAreCountedAndToldAtMostOnceASecond) {
+    start_worker();
+    start_session(make_session_track(48'000));
+    (void)expect_event<io_event::StreamStarted>(1);
+    auto stream = null_host().last_output_stream();
+    const auto underruns = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            stream->raise_error(StreamErrorKind::Underrun);
+            ASSERT_EQ(stream->pump(1), 1u);
+        }
+    };
+
+    script_->tick();
+    EXPECT_TRUE(take_diagnostics().empty());
+    underruns(3);
+    script_->tick();
+    EXPECT_EQ(take_diagnostics(), std::vector<std::string>{"audio output underrun: 3 in the last second"});
+    underruns(2);
+    script_->ticks(35);
+    EXPECT_TRUE(take_diagnostics().empty()) << "less than a second after the last line";
+    script_->tick();
+    EXPECT_EQ(take_diagnostics(), std::vector<std::string>{"audio output underrun: 2 in the last second"});
+    script_->ticks(40);
+    EXPECT_TRUE(take_diagnostics().empty()) << "nothing while no underrun happens";
+    EXPECT_FALSE(next_event().has_value()) << "an underrun fails nothing";
+    EXPECT_EQ(stream->pump(1), 1u);
+}
+
+// The program's promoter on an ordinary account of a desktop without RealtimeKit: the first callback is
+// refused twice and plays on at normal priority; the worker tells why once, however many streams follow.
+PriorityRefusal* unprivileged_refusals = nullptr;
+int refuse_like_an_ordinary_account() { return EPERM; }
+bool promote_like_an_ordinary_account(uint32_t, uint32_t) {
+    return promote_audio_thread_with(refuse_like_an_ordinary_account, *unprivileged_refusals);
+}
+
+TEST_F(AudioIoWorkerTest, AudioWithoutRealTimePriorityPlaysOnAndIsToldOnceByTheWorker) {
+    test::ScopedVariable no_system_bus("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/veltrane-system-bus");
+    unprivileged_refusals = &priority_refusals_;
+    const AudioThreadPromoter previous = set_audio_thread_promoter(promote_like_an_ordinary_account);
+    start_worker();
+    for (uint64_t session = 1; session <= 2; ++session) {
+        generation_->store(session);
+        start_session(make_session_track(48'000));
+        (void)expect_event<io_event::StreamStarted>(session);
+        std::thread audio([stream = null_host().last_output_stream()] { EXPECT_EQ(stream->pump(4), 4u); });
+        audio.join();
+        script_->ticks(2);
+    }
+    set_audio_thread_promoter(previous);
+    EXPECT_EQ(take_diagnostics(),
+              std::vector<std::string>{"audio runs without real-time priority: not permitted and no RealtimeKit service"});
+}
+
 TEST_F(AudioIoWorkerTest, TheRouteBufferSizeIsClampedTo64Through4096) {
     for (const auto& [asked, opened] : {std::pair{8u, 64u}, std::pair{10'000u, 4096u}, std::pair{300u, 300u}}) {
         start_worker();
@@ -207,7 +283,10 @@ TEST_F(AudioIoWorkerTest, AStartThatFailsReportsItsCodeOnce) {
     config_.faults.start_error = "busy";
     start_worker();
     start_session(make_session_track(48'000));
-    EXPECT_EQ(expect_event<io_event::StreamFailed>(1).code, code_of(EngineError::Device));
+    const io_event::StreamFailed failed = expect_event<io_event::StreamFailed>(1);
+    EXPECT_EQ(failed.code, code_of(EngineError::Device));
+    EXPECT_EQ(failed.device, "default output") << "the route names none";
+    EXPECT_EQ(failed.cause, "audio stream error: could not start the output stream: busy");
     EXPECT_EQ(wakes_.load(), 1);
     script_->tick();
     EXPECT_FALSE(next_event().has_value());
@@ -224,7 +303,11 @@ TEST_F(AudioIoWorkerTest, AFailingOutputFailsTheSessionAtTheNextTick) {
         stream->raise_error(kind);
         stream->pump(1);  // the error is delivered before the next callback
         script_->tick();
-        EXPECT_EQ(expect_event<io_event::StreamFailed>(1).code, code_of(EngineError::Device));
+        const io_event::StreamFailed failed = expect_event<io_event::StreamFailed>(1);
+        EXPECT_EQ(failed.code, code_of(EngineError::Device));
+        EXPECT_EQ(failed.device, "Desk") << "the device that ran";
+        EXPECT_TRUE(failed.cause.starts_with("audio output ")) << failed.cause;
+        EXPECT_NE(failed.cause.find(": the null "), std::string::npos) << "the host's own words: " << failed.cause;
         EXPECT_TRUE(stream->dropped());
         EXPECT_EQ(script_->last_timeout(), 60'000ms);
         stop_worker();
@@ -304,7 +387,10 @@ TEST_F(AudioIoWorkerTest, ACaptureThatCannotOpenClosesTheOutputAgain) {
         config_.devices[1].input_formats = c.input_formats;
         start_worker();
         start_session(nullptr);
-        EXPECT_EQ(expect_event<io_event::StreamFailed>(1).code, code_of(c.code));
+        const io_event::StreamFailed failed = expect_event<io_event::StreamFailed>(1);
+        EXPECT_EQ(failed.code, code_of(c.code));
+        EXPECT_EQ(failed.device, "default input");
+        EXPECT_FALSE(failed.cause.empty());
         EXPECT_EQ(null_host().live_streams(), 0u);
         stop_worker();
     }

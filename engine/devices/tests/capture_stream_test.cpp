@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/audio/null_host.h"
 
 namespace veltrane {
@@ -46,7 +48,7 @@ protected:
         config_.default_input = 0;
     }
 
-    Result<std::unique_ptr<AudioStream>, EngineError> open(std::optional<std::string> name = "Mic") {
+    Result<std::unique_ptr<AudioStream>, EngineFailure> open(std::optional<std::string> name = "Mic") {
         host_ = std::make_unique<NullHost>(config_);
         return open_capture_stream(*host_, ring_, name, 48'000);
     }
@@ -56,34 +58,45 @@ protected:
     std::shared_ptr<CaptureRing> ring_ = create_capture_ring();
 };
 
-TEST_F(CaptureStreamTest, FailuresGiveInputOrRate) {
-    EXPECT_EQ(open("Studio").error(), EngineError::Input);
+TEST_F(CaptureStreamTest, FailuresGiveInputOrRateWithTheHostsWords) {
     EXPECT_EQ(open(std::nullopt).ok(), true);
-
-    config_.default_input = std::nullopt;
-    EXPECT_EQ(open(std::nullopt).error(), EngineError::Input);
-    config_.default_input = 0;
-
-    config_.faults.listing_error = "no card";
-    EXPECT_EQ(open().error(), EngineError::Input);
-    config_.faults = {};
-
-    config_.devices[0].formats_error = "unreadable";
-    EXPECT_EQ(open().error(), EngineError::Input);
-    config_.devices[0].formats_error.reset();
-
-    config_.devices[0].input_formats = {format(2, SampleFormat::F32, 96'000, 96'000)};
-    EXPECT_EQ(open().error(), EngineError::Rate);
-    config_.devices[0].input_formats = {format(2, SampleFormat::F32)};
-
-    config_.faults.fixed_buffer_refusal = "no";
-    config_.faults.default_buffer_refusal = "no";
-    EXPECT_EQ(open().error(), EngineError::Input);
-    config_.faults = {};
-
-    config_.faults.start_error = "busy";
-    EXPECT_EQ(open().error(), EngineError::Input);
-    EXPECT_EQ(host_->live_streams(), 0u);
+    const NullHostConfig healthy = config_;
+    const struct {
+        const char* name;
+        std::optional<std::string> input;
+        std::function<void(NullHostConfig&)> change;
+        EngineError error;
+        const char* cause;
+    } rows[] = {
+        {"unknown name", "Studio", [](NullHostConfig&) {}, EngineError::Input, "input device not found: Studio"},
+        {"no default", std::nullopt, [](NullHostConfig& c) { c.default_input = std::nullopt; }, EngineError::Input,
+         "no default input device"},
+        {"listing fails", "Mic", [](NullHostConfig& c) { c.faults.listing_error = "no card"; }, EngineError::Input,
+         "input device not found: Mic"},
+        {"formats unreadable", "Mic", [](NullHostConfig& c) { c.devices[0].formats_error = "unreadable"; },
+         EngineError::Input, "could not read the input formats: unreadable"},
+        {"no format at the rate", "Mic",
+         [](NullHostConfig& c) { c.devices[0].input_formats = {format(2, SampleFormat::F32, 96'000, 96'000)}; },
+         EngineError::Rate, "no input format takes the output's 48000 Hz"},
+        {"both builds refused", "Mic",
+         [](NullHostConfig& c) {
+             c.faults.fixed_buffer_refusal = "no";
+             c.faults.default_buffer_refusal = "no period";
+         },
+         EngineError::Input, "input stream: no period"},
+        {"start fails", "Mic", [](NullHostConfig& c) { c.faults.start_error = "busy"; }, EngineError::Input,
+         "could not start the input stream: busy"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        config_ = healthy;
+        row.change(config_);
+        const auto opened = open(row.input);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().error, row.error);
+        EXPECT_NE(opened.error().cause.find(row.cause), std::string::npos) << opened.error().cause;
+        EXPECT_EQ(host_->live_streams(), 0u);
+    }
 }
 
 TEST_F(CaptureStreamTest, AsksForFiveHundredTwelveFramesWithinTheDeviceRange) {

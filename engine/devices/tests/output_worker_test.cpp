@@ -131,7 +131,8 @@ TEST_F(OutputWorkerTest, ARateOutsideTheEngineRangeFailsWithRate) {
     make_host(config_of({spec}));
     auto outcome = spawn(std::nullopt, 256, nullptr);
     ASSERT_FALSE(outcome.ok());
-    EXPECT_EQ(std::get<EngineError>(outcome.error().error), EngineError::Rate);
+    EXPECT_EQ(std::get<EngineFailure>(outcome.error().error).error, EngineError::Rate);
+    EXPECT_EQ(output_start_error_text(outcome.error().error), "the device runs at 400000 Hz, outside 8000 to 384000 Hz");
     EXPECT_EQ(host_->streams_built(), 0u);
 }
 
@@ -278,6 +279,10 @@ TEST(OutputStatusByte, MapsStreamErrorsAndNamesFailures) {
     EXPECT_EQ(output_status_message(3), "audio output device is consuming samples without a playback clock");
     EXPECT_EQ(output_status_message(5), "audio output stream reported an unknown error");
     EXPECT_EQ(output_status_message(255), "audio output stream reported an unknown error");
+
+    EXPECT_EQ(output_failure_text(OutputStatus{}), std::nullopt) << "healthy";
+    EXPECT_EQ(output_failure_text(status), "audio output device is consuming samples without a playback clock: fast")
+        << "the host's own words follow the meaning";
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ protected:
     }
     std::optional<EngineError> read_failure(const std::string& text) {
         write_text(path("case.veltrane"), text);
-        const Result<Patch, EngineError> read = read_preset_file(path("case.veltrane"));
+        const Result<Patch, EngineFailure> read = read_preset_file(path("case.veltrane"));
         if (read.ok()) return std::nullopt;
-        return read.error();
+        EXPECT_FALSE(read.error().cause.empty()) << "the cause says what is wrong with the file";
+        return read.error().error;
     }
 
     fs::path dir_;
@@ -63,11 +64,11 @@ TEST_F(PresetFileTest, WritesTheCompactDocumentAndReadsItBackBitForBit) {
     EXPECT_EQ(text, testing::read_golden("preset_file.veltrane"));
     EXPECT_EQ(entries(), std::vector<std::string>{"mine.veltrane"});
 
-    const Result<Patch, EngineError> read = read_preset_file(path("mine.veltrane"));
+    const Result<Patch, EngineFailure> read = read_preset_file(path("mine.veltrane"));
     ASSERT_TRUE(read.ok());
     EXPECT_TRUE(testing::same_bits(*read, patch));
 
-    const Result<Patch, EngineError> array_form = read_preset_file(testing::golden_path("preset_file_array.veltrane"));
+    const Result<Patch, EngineFailure> array_form = read_preset_file(testing::golden_path("preset_file_array.veltrane"));
     ASSERT_TRUE(array_form.ok());
     EXPECT_TRUE(testing::same_bits(*array_form, patch));
 }
@@ -103,9 +104,10 @@ TEST_F(PresetFileTest, PathsThatAreNoRegularFileAreRefusedWithoutBlocking) {
     ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);  // opening it for a blocking read would wait forever
     fs::create_directory(path("folder"));
     for (const char* name : {"fifo", "folder", "missing"}) {
-        const Result<Patch, EngineError> read = read_preset_file(path(name));
+        const Result<Patch, EngineFailure> read = read_preset_file(path(name));
         ASSERT_FALSE(read.ok()) << name;
-        EXPECT_EQ(read.error(), EngineError::Preset) << name;
+        EXPECT_EQ(read.error().error, EngineError::Preset) << name;
+        EXPECT_NE(read.error().cause.find(path(name)), std::string::npos) << read.error().cause;
     }
     EXPECT_FALSE(read_preset_file("/dev/zero").ok());
 }
@@ -116,29 +118,32 @@ TEST_F(PresetFileTest, InvalidPatchesAreRefusedBeforeAnyFileIsMade) {
     Patch with_switch_2 = default_patch();
     with_switch_2.switches[0] = 2;
     for (const Patch& patch : {with_nan, with_switch_2}) {
-        const Result<void, EngineError> written = write_preset_file(path("bad.veltrane"), patch);
+        const Result<void, EngineFailure> written = write_preset_file(path("bad.veltrane"), patch);
         ASSERT_FALSE(written.ok());
-        EXPECT_EQ(written.error(), EngineError::Preset);
+        EXPECT_EQ(written.error().error, EngineError::Preset);
         EXPECT_TRUE(entries().empty());
     }
 }
 
 TEST_F(PresetFileTest, NeverReplacesAndLeavesNothingBehindOnFailure) {
     write_text(path("taken.veltrane"), "someone else's bytes");
-    const Result<void, EngineError> over_existing = write_preset_file(path("taken.veltrane"), default_patch());
+    const Result<void, EngineFailure> over_existing = write_preset_file(path("taken.veltrane"), default_patch());
     ASSERT_FALSE(over_existing.ok());
-    EXPECT_EQ(over_existing.error(), EngineError::Write);
+    EXPECT_EQ(over_existing.error().error, EngineError::Write);
+    EXPECT_NE(over_existing.error().cause.find("exists"), std::string::npos) << over_existing.error().cause;
     EXPECT_EQ(read_text(path("taken.veltrane")), "someone else's bytes");
 
-    const Result<void, EngineError> no_folder = write_preset_file(path("missing/p.veltrane"), default_patch());
+    const Result<void, EngineFailure> no_folder = write_preset_file(path("missing/p.veltrane"), default_patch());
     ASSERT_FALSE(no_folder.ok());
-    EXPECT_EQ(no_folder.error(), EngineError::Write);
+    EXPECT_EQ(no_folder.error().error, EngineError::Write);
+    EXPECT_NE(no_folder.error().cause.find("No such file or directory"), std::string::npos) << no_folder.error().cause;
 
     for (const FileOps& ops : test_support::failing_file_ops()) {
         ScopedFileOps scoped(ops);
-        const Result<void, EngineError> written = write_preset_file(path("new.veltrane"), default_patch());
+        const Result<void, EngineFailure> written = write_preset_file(path("new.veltrane"), default_patch());
         ASSERT_FALSE(written.ok());
-        EXPECT_EQ(written.error(), EngineError::Write);
+        EXPECT_EQ(written.error().error, EngineError::Write);
+        EXPECT_FALSE(written.error().cause.empty());
         EXPECT_EQ(entries(), std::vector<std::string>{"taken.veltrane"});
     }
 }
@@ -149,10 +154,10 @@ TEST_F(PresetFileTest, WhatIsNoSmallRegularFileIsRefusedAtOnceAndLeftAsItWas) {
         const std::string file = path(std::string(test::hostile_file_name(kind)) + ".veltrane");
         ASSERT_TRUE(test::make_hostile_file(file, kind));
         const test::FileIdentity before = test::identify_file(file);
-        Result<Patch, EngineError> read = fail(EngineError::Write);
+        Result<Patch, EngineFailure> read = fail(EngineFailure{EngineError::Write, {}});
         ASSERT_TRUE(test::returns_within(std::chrono::seconds(5), [&] { read = read_preset_file(file); }));
         ASSERT_FALSE(read.ok());
-        EXPECT_EQ(read.error(), EngineError::Preset);
+        EXPECT_EQ(read.error().error, EngineError::Preset);
         EXPECT_EQ(test::identify_file(file), before);
     }
 }

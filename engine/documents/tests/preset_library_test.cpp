@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -211,7 +212,10 @@ TEST_F(PresetLibraryTest, SavedNamesFollowTheNameRule) {
         const LibraryReply reply = ask(Save{c.name});
         if (c.error) {
             ASSERT_FALSE(reply.ok()) << c.name;
-            EXPECT_EQ(reply.error(), *c.error) << c.name;
+            EXPECT_EQ(reply.error().error, *c.error) << c.name;
+            const char* cause = *c.error == EngineError::Duplicate ? "the library already has a preset named \""
+                                                                   : "is empty, longer than 56 characters";
+            EXPECT_NE(reply.error().cause.find(cause), std::string::npos) << reply.error().cause;
             EXPECT_EQ(folder_contents(), before) << c.name;
         } else {
             EXPECT_TRUE(reply.ok()) << c.name;
@@ -236,13 +240,13 @@ TEST_F(PresetLibraryTest, RenameReplaceAndDeleteWorkOnTheCurrentRevisionOnly) {
     EXPECT_EQ(renamed->changed->id, warm.id);
     EXPECT_NE(renamed->changed->revision, warm.revision);
     const Uuid renamed_revision = renamed->changed->revision;
-    EXPECT_EQ(ask(Rename{"punchy", warm.id, renamed_revision}).error(), EngineError::Duplicate);
+    EXPECT_EQ(ask(Rename{"punchy", warm.id, renamed_revision}).error().error, EngineError::Duplicate);
 
     // The old revision no longer names the preset.
     const auto before = folder_contents();
-    EXPECT_EQ(ask(Rename{"Hot", warm.id, warm.revision}).error(), EngineError::Conflict);
-    EXPECT_EQ(ask(Replace{warm.id, warm.revision}).error(), EngineError::Conflict);
-    EXPECT_EQ(ask(Delete{warm.id, warm.revision}).error(), EngineError::Conflict);
+    EXPECT_EQ(ask(Rename{"Hot", warm.id, warm.revision}).error().error, EngineError::Conflict);
+    EXPECT_EQ(ask(Replace{warm.id, warm.revision}).error().error, EngineError::Conflict);
+    EXPECT_EQ(ask(Delete{warm.id, warm.revision}).error().error, EngineError::Conflict);
     EXPECT_EQ(folder_contents(), before);
 
     // Replace keeps the name and the id and stores the new sound.
@@ -261,7 +265,7 @@ TEST_F(PresetLibraryTest, RenameReplaceAndDeleteWorkOnTheCurrentRevisionOnly) {
     EXPECT_EQ(names(*deleted), (std::vector<std::string>{"WARM"}));
     EXPECT_FALSE(deleted->changed.has_value());
     EXPECT_FALSE(fs::exists(entry_path(punchy.id)));
-    EXPECT_EQ(ask(Delete{punchy.id, punchy.revision}).error(), EngineError::Conflict);
+    EXPECT_EQ(ask(Delete{punchy.id, punchy.revision}).error().error, EngineError::Conflict);
 }
 
 TEST_F(PresetLibraryTest, EntriesSortByTheirLowerCasedNameAndKeepTheirFileOrderOnTies) {
@@ -339,7 +343,8 @@ TEST_F(PresetLibraryTest, WhileAnotherHolderHasTheLockChangesAreBusyAndListingSt
                                               LibraryRequest(Delete{warm.id, warm.revision})}) {
             const LibraryReply reply = ask(request);
             ASSERT_FALSE(reply.ok());
-            EXPECT_EQ(reply.error(), EngineError::Busy);
+            EXPECT_EQ(reply.error().error, EngineError::Busy);
+            EXPECT_EQ(reply.error().path, lock_path.string());
         }
         EXPECT_EQ(folder_contents(), before);
         const LibraryReply listed = ask(List{});
@@ -362,21 +367,31 @@ TEST_F(PresetLibraryTest, WhileAnotherHolderHasTheLockChangesAreBusyAndListingSt
     EXPECT_TRUE(fs::exists(lock_path)) << "the lock file is never deleted";
 }
 
-TEST_F(PresetLibraryTest, FailuresAnswerTheirCodesAndLeaveTheLibraryAsItWas) {
+TEST_F(PresetLibraryTest, FailuresAnswerTheirCodesWithFileAndCauseAndLeaveTheLibraryAsItWas) {
+    const auto expect_failure = [](const LibraryReply& reply, EngineError error, const fs::path& path,
+                                   const std::string& cause) {
+        ASSERT_FALSE(reply.ok());
+        EXPECT_EQ(reply.error().error, error);
+        EXPECT_EQ(reply.error().path, path.string());
+        EXPECT_NE(reply.error().cause.find(cause), std::string::npos) << reply.error().cause;
+    };
     // A library folder that is a file cannot be read or created.
     fs::create_directories(root_);
     std::ofstream(context_.folder) << "not a folder";
-    EXPECT_EQ(ask(List{}).error(), EngineError::Preset);
-    EXPECT_EQ(ask(Save{"Warm"}).error(), EngineError::Write);
+    expect_failure(ask(List{}), EngineError::Preset, context_.folder, "Not a directory");
+    expect_failure(ask(Save{"Warm"}), EngineError::Write, context_.folder, "creating library");
     fs::remove(context_.folder);
 
-    // A lock file that cannot be opened.
+    // A lock file that cannot be opened, or that is no regular file.
     const LibraryEntry warm = save("Warm");
-    fs::create_directory(context_.folder / ".library.lock.d");
-    fs::rename(context_.folder / ".library.lock", root_ / "lock-aside");
-    fs::rename(context_.folder / ".library.lock.d", context_.folder / ".library.lock");
-    EXPECT_EQ(ask(Save{"Other"}).error(), EngineError::Write);
-    fs::remove(context_.folder / ".library.lock");
+    const fs::path lock = context_.folder / ".library.lock";
+    fs::rename(lock, root_ / "lock-aside");
+    fs::create_directory(lock);
+    expect_failure(ask(Save{"Other"}), EngineError::Write, lock, "Is a directory");
+    fs::remove(lock);
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0);
+    expect_failure(ask(Save{"Other"}), EngineError::Write, lock, "Not a regular file");
+    fs::remove(lock);
 
     // A write that fails on the way to the disk leaves the previous entry file as it was.
     const std::string before = library_file_bytes(entry_path(warm.id));
@@ -387,8 +402,26 @@ TEST_F(PresetLibraryTest, FailuresAnswerTheirCodesAndLeaveTheLibraryAsItWas) {
     };
     {
         ScopedFileOps scoped(failing);
-        EXPECT_EQ(ask(Replace{warm.id, warm.revision}, factory_preset_patches()[2]).error(), EngineError::Write);
-        EXPECT_EQ(ask(Save{"Fresh"}).error(), EngineError::Write);
+        expect_failure(ask(Replace{warm.id, warm.revision}, factory_preset_patches()[2]), EngineError::Write,
+                       entry_path(warm.id), "Input/output error");
+        const LibraryReply fresh = ask(Save{"Fresh"});
+        ASSERT_FALSE(fresh.ok());
+        EXPECT_EQ(fresh.error().error, EngineError::Write);
+        EXPECT_TRUE(fresh.error().path.starts_with(context_.folder.string() + "/")) << fresh.error().path;
+    }
+    FileOps full = system_file_ops();
+    full.write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    full.pwrite = [](int, const void*, size_t, off_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    {
+        ScopedFileOps scoped(full);
+        expect_failure(ask(Replace{warm.id, warm.revision}, factory_preset_patches()[2]), EngineError::Write,
+                       entry_path(warm.id), "No space left on device");
     }
     EXPECT_EQ(library_file_bytes(entry_path(warm.id)), before);
     const LibraryReply listed = ask(List{});
@@ -399,7 +432,7 @@ TEST_F(PresetLibraryTest, FailuresAnswerTheirCodesAndLeaveTheLibraryAsItWas) {
     // A Patch that is not valid is refused before anything is written.
     Patch invalid = default_patch();
     invalid.values[3] = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(ask(Save{"Broken"}, invalid).error(), EngineError::Preset);
+    EXPECT_EQ(ask(Save{"Broken"}, invalid).error().error, EngineError::Preset);
 
     // An id text outside the allowed characters has no file name.
     EXPECT_FALSE(library_entry_file_name(context_, "../escape").ok());

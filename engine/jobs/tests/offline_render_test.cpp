@@ -143,7 +143,7 @@ TEST(LevelAdjustment, RefusesBadRequestsWithoutRendering) {
         ProgressReporter reporter = job.reporter();
         const auto result = adjust_level_to_target(*track, c.patch, c.target, reporter);
         ASSERT_FALSE(result.ok()) << c.name;
-        EXPECT_EQ(result.error(), EngineError::Invalid) << c.name;
+        EXPECT_EQ(result.error().error, EngineError::Invalid) << c.name;
         EXPECT_TRUE(job.seen.empty()) << c.name << ": nothing was rendered";
     }
 }
@@ -154,7 +154,8 @@ TEST(LevelAdjustment, ANearSilentTrackIsRefusedAfterOnePass) {
     const SharedTrack track = render_noise_track(48000 * 3, 1e-5f);
     const auto result = adjust_level_to_target(*track, default_patch(), -14.0f, reporter);
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error(), EngineError::Invalid);
+    EXPECT_EQ(result.error().error, EngineError::Invalid);
+    EXPECT_NE(result.error().cause.find("too quiet"), std::string::npos) << result.error().cause;
     EXPECT_LT(job.record->progress(), 0.25f);
 }
 

@@ -46,7 +46,7 @@ LibraryReply wait_for_reply(PresetWorker& worker) {
         std::this_thread::sleep_for(5ms);
     }
     ADD_FAILURE() << "no reply within 10 s";
-    return fail(EngineError::Invalid);
+    return fail(FailureReport{});
 }
 
 class PresetWorkerTest : public ::testing::Test {

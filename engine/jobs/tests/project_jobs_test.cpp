@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "engine/bundle/bundle_writer.h"
+#include "engine/bundle/sha256.h"
 
 namespace veltrane {
 namespace {
@@ -124,6 +125,58 @@ TEST_F(ProjectJobs, SaveAndOpenRoundTrip) {
                            opened->program};
         EXPECT_FALSE(has_unsaved_project_changes(*opened, state, false));
     }
+}
+
+// A track whose samples come from integer arithmetic alone, the same on every machine.
+SharedTrack exact_track(uint32_t rate, size_t frames, uint32_t step) {
+    std::vector<float> samples(frames * 2);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = static_cast<float>(static_cast<uint32_t>(i * step % 4001)) / 2000.0f - 1.0f;
+    }
+    return *track_from_interleaved(rate, std::move(samples));
+}
+
+uint32_t little_endian(const std::string& bytes, size_t at, size_t width) {
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) value |= uint32_t{static_cast<uint8_t>(bytes[at + i])} << (8 * i);
+    return value;
+}
+
+// The archive with the modification time and date of every entry (in its local header and its directory
+// record) set to zero: the only bytes in which two saves of one session differ.
+std::string without_entry_times(std::string bytes) {
+    const size_t end = bytes.rfind(std::string_view("PK\x05\x06", 4));
+    if (end == std::string::npos) return {};
+    size_t record = little_endian(bytes, end + 16, 4);
+    for (uint32_t entry = 0, count = little_endian(bytes, end + 10, 2); entry < count; ++entry) {
+        if (bytes.compare(record, 4, "PK\x01\x02", 4) != 0) return {};
+        std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(record + 12), 4, '\0');
+        std::fill_n(bytes.begin() + little_endian(bytes, record + 42, 4) + 10, 4, '\0');
+        record += 46 + little_endian(bytes, record + 28, 2) + little_endian(bytes, record + 30, 2) +
+                  little_endian(bytes, record + 32, 2);
+    }
+    return bytes;
+}
+
+// A saved bundle, entry times aside, and the tracks of the project opened from it, as SHA-256 digests recorded
+// with the build before saving and opening read the audio in large blocks and hashed it with the processor's
+// SHA instructions (`veltrane_project_io` of that build, and this test's first run there). The source spans
+// several blocks of any size a reader or writer might choose.
+TEST_F(ProjectJobs, SavesAndOpensTheRecordedBytes) {
+    ProjectSnapshot snapshot = session(true);
+    snapshot.source.audio = exact_track(48000, 700'000, 7919);
+    snapshot.reference->audio = exact_track(44100, 20'000, 104729);
+    const auto path = save_project_job(folder_ / "recorded", snapshot, kGoOn);
+    ASSERT_TRUE(path.ok()) << path.error().cause;
+    EXPECT_EQ(sha256_hex(without_entry_times(project_file_bytes(*path))),
+              "80d0f58bc6749cb71786f842e41fe9ed72127d315f73b272c9a1ff76f2db92b6");
+
+    const auto opened = open_project_job(*path, kGoOn);
+    ASSERT_TRUE(opened.ok()) << opened.error().cause;
+    EXPECT_EQ(sha256_hex(sample_bytes(opened->source.audio)),
+              "40bba9ee5a7d9b569f36798a94c3c56c5368d70546f756e509380d5665652fbe");
+    EXPECT_EQ(sha256_hex(sample_bytes(opened->reference->audio)),
+              "b6580e0dbe49f1e105943837e1e3a88d7c30fe8fc5af0fad424903f4a4a28005");
 }
 
 TEST_F(ProjectJobs, TargetNamesAndReplacingAnExistingBundle) {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "base/test_support/run_program.h"
 #include "base/test_support/scratch_folder.h"
+#include "engine/bundle/sha256.h"
 
 namespace veltrane {
 namespace {
@@ -69,6 +71,55 @@ TEST(LoadAudioTrack, MapsDecodingFailuresToEngineErrors) {
         ASSERT_FALSE(track.ok()) << c.path;
         EXPECT_EQ(track.error().error, c.error) << c.path;
         EXPECT_FALSE(track.error().cause.empty()) << c.path;
+    }
+}
+
+// SHA-256 of the samples each file decodes to, recorded with the build before the decoder sized its sample array
+// from the length a file declares (`veltrane_project_io decode FILE` of that build): how the array is grown
+// must never change what it holds. The crafted files declare lengths they do not hold; the library decodes
+// a FLAC file to its last frame and a WAV file to the end its chunks declare.
+TEST(LoadAudioTrack, DecodesToTheRecordedSamples) {
+    const test::ScratchFolder folder("recorded-decodes");
+    const std::vector<std::pair<std::string, std::string>> crafted = {
+        {"wav_declares_72m_holds_10", "more.wav"},
+        {"flac_declares_72m_holds_10", "more.flac"},
+        {"wav_declares_fewer", "fewer.wav"},
+        {"flac_declares_fewer", "fewer.flac"},
+    };
+    std::vector<std::string> craft = {test::kPython,
+                                      VELTRANE_SOURCE_DIR "/core/audio/decode/tests/craft_hostile_audio.py"};
+    for (const auto& [kind, name] : crafted) craft.insert(craft.end(), {kind, (folder / name).string()});
+    ASSERT_EQ(test::run_program(craft).status, 0);
+
+    constexpr const char* kTenFrames = "4eab7eec3781520af37384d08ecdcf72491fe955ec3c5b225f446fd52eed2024";
+    constexpr const char* kS24Ramp = "f3483febbe31a690c2c74e6f5284783a0b1dbd39982dc62c255ebe2496db3ca4";
+    constexpr const char* kS16Ramp = "77b225b72622e73349894cdcc2d0debabbfbf09fed3ab4df1fbac08c41f05d42";
+    const struct {
+        std::string path;
+        std::size_t frames;
+        const char* sha256;
+    } cases[] = {
+        {loading_fixture("ramp_s24_stereo.wav"), 256, kS24Ramp},
+        {loading_fixture("ramp_s24_stereo.flac"), 256, kS24Ramp},
+        {loading_fixture("ramp_s16_stereo.aiff"), 256, kS16Ramp},
+        {loading_fixture("ramp_s16_stereo_alac.m4a"), 256, kS16Ramp},
+        {loading_fixture("ramp_f32_mono.wav"), 256, "9d88a2d675bedc614570499daa2ff8c75faf73a04bcd6e3cb3d34d28e9fadc1d"},
+        {loading_fixture("tone_44100.mp3"), 24192, "370135be23a92f10f4d4610566f29f97413ecc954ea1cc4eb9a0e0ea41f376c8"},
+        {loading_fixture("tone_48000.ogg"), 24128, "03ae63d5703f055441a84365069ca747d596fb9b38fbb012f48ebf215d940528"},
+        {loading_fixture("tone_44100_aac.m4a"), 23552,
+         "649da39987e00326d4d34c6003583d8a2f9d1b75cebe0071b1653a943bb99cba"},
+        {(folder / "more.wav").string(), 10, kTenFrames},
+        {(folder / "more.flac").string(), 10, kTenFrames},
+        {(folder / "fewer.wav").string(), 16000, "197f2f38aaec04713828285515665c419f13c85e4ca96eb867b7cb7321237ae7"},
+        {(folder / "fewer.flac").string(), 48000, "2ed2f19a6d9b4ff8b060d89196925563b50ffd14a81429ca6f1a689c450b7045"},
+    };
+    for (const auto& c : cases) {
+        const auto track = load_audio_track(c.path);
+        ASSERT_TRUE(track.ok()) << c.path << ": " << track.error().cause;
+        EXPECT_EQ((*track)->frames(), c.frames) << c.path;
+        const std::span<const float> samples = (*track)->samples();
+        EXPECT_EQ(sha256_hex({reinterpret_cast<const char*>(samples.data()), samples.size_bytes()}), c.sha256)
+            << c.path;
     }
 }
 

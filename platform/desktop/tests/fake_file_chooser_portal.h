@@ -25,6 +25,9 @@ struct PortalCall {
     std::string handle_token;
     bool modal = false;
     std::optional<std::string> current_name;
+    // The byte-array options as sent, the terminating NUL included.
+    std::optional<std::string> current_folder;
+    std::optional<std::string> current_file;
     std::string filter_label;
     std::vector<std::pair<uint32_t, std::string>> patterns;
     std::string request_path;  // the path the portal answered with
@@ -101,6 +104,16 @@ private:
         return r;
     }
 
+    static int read_bytes(sd_bus_message* m, std::optional<std::string>& bytes) {
+        const void* data = nullptr;
+        size_t size = 0;
+        int r = sd_bus_message_enter_container(m, 'v', "ay");
+        if (r >= 0) r = sd_bus_message_read_array(m, 'y', &data, &size);
+        if (r >= 0) bytes = size == 0 ? std::string() : std::string(static_cast<const char*>(data), size);
+        if (r >= 0) r = sd_bus_message_exit_container(m);
+        return r;
+    }
+
     static int read_options(sd_bus_message* m, PortalCall& call) {
         int r = sd_bus_message_enter_container(m, 'a', "{sv}");
         while (r >= 0 && sd_bus_message_enter_container(m, 'e', "sv") > 0) {
@@ -119,6 +132,10 @@ private:
                 call.modal = modal != 0;
             } else if (name == "filters") {
                 r = read_filters(m, call);
+            } else if (name == "current_folder") {
+                r = read_bytes(m, call.current_folder);
+            } else if (name == "current_file") {
+                r = read_bytes(m, call.current_file);
             } else {
                 r = sd_bus_message_skip(m, "v");
             }

@@ -46,6 +46,8 @@ PortalFileRequest save_request() {
     request.filter_label = "Exportieren";
     request.extensions = {"m4a", "wav"};
     request.current_name = "take - Veltrane.wav";
+    request.current_folder = "/music/Album takes";
+    request.current_file = "/music/Album takes/take - Veltrane.wav";
     return request;
 }
 
@@ -73,7 +75,10 @@ TEST(FileChooserPortal, GlobsAndFileUris) {
     for (const auto& row : rows) EXPECT_EQ(local_path_of_file_uri(row.uri), row.path) << row.uri;
 }
 
-TEST(FileChooserPortal, TheCallCarriesParentTitleTokenFilterAndName) {
+// A path as the portal reads it: its bytes and a terminating NUL.
+std::string nul_terminated(std::string_view path) { return std::string(path) + '\0'; }
+
+TEST(FileChooserPortal, TheCallCarriesParentTitleTokenFilterNameAndWhereToStart) {
     test::PrivateSessionBus bus;
     test::FakeFileChooserPortal portal({.response = 1});
     Answers answers;
@@ -92,16 +97,32 @@ TEST(FileChooserPortal, TheCallCarriesParentTitleTokenFilterAndName) {
     EXPECT_EQ(call.current_name, "take - Veltrane.wav");
     EXPECT_EQ(call.filter_label, "Exportieren");
     EXPECT_EQ(call.patterns, (std::vector<std::pair<uint32_t, std::string>>{{0, "*.[mM]4[aA]"}, {0, "*.[wW][aA][vV]"}}));
+    EXPECT_EQ(call.current_folder, nul_terminated("/music/Album takes"));
+    EXPECT_EQ(call.current_file, nul_terminated("/music/Album takes/take - Veltrane.wav"));
 
     PortalFileRequest open = save_request();
     open.save = false;
-    {
-        PortalFileDialog dialog(open, [&](PortalAnswer answer) { answers.add(std::move(answer)); });
-        answers.settle();
+    PortalFileRequest new_name = save_request();
+    new_name.current_file.clear();
+    PortalFileRequest nowhere = save_request();
+    nowhere.current_folder.clear();
+    nowhere.current_file.clear();
+    for (const PortalFileRequest& request : {open, new_name, nowhere}) {
+        Answers each;
+        PortalFileDialog dialog(request, [&](PortalAnswer answer) { each.add(std::move(answer)); });
+        ASSERT_EQ(each.settle().size(), 1u);
     }
-    ASSERT_EQ(portal.calls().size(), 2u);
-    EXPECT_EQ(portal.calls()[1].method, "OpenFile");
-    EXPECT_FALSE(portal.calls()[1].current_name) << "no name to propose when opening";
+    const std::vector<test::PortalCall> later = portal.calls();
+    ASSERT_EQ(later.size(), 4u);
+    EXPECT_EQ(later[1].method, "OpenFile");
+    EXPECT_FALSE(later[1].current_name) << "no name to propose when opening";
+    EXPECT_EQ(later[1].current_folder, nul_terminated("/music/Album takes")) << "opening starts there too";
+    EXPECT_FALSE(later[1].current_file) << "only a save names a file";
+    EXPECT_EQ(later[2].current_name, "take - Veltrane.wav");
+    EXPECT_EQ(later[2].current_folder, nul_terminated("/music/Album takes"));
+    EXPECT_FALSE(later[2].current_file) << "a new name goes by name and folder";
+    EXPECT_FALSE(later[3].current_folder) << "no folder known: the portal chooses";
+    EXPECT_FALSE(later[3].current_file);
 }
 
 TEST(FileChooserPortal, EachAnswerEndsTheDialogExactlyOnce) {

@@ -1,7 +1,8 @@
 #pragma once
 // A session bus of a test's own: dbus-daemon listening on a socket in a temporary folder, named by
 // DBUS_SESSION_BUS_ADDRESS while it lives (the earlier value comes back afterwards). The bus starts the
-// services given to it on demand, as a desktop's session bus starts the portal.
+// services given to it on demand, as a desktop's session bus starts the portal. Named by
+// DBUS_SYSTEM_BUS_ADDRESS instead, it stands in for the system bus.
 
 #include <signal.h>
 #include <stdlib.h>
@@ -28,7 +29,9 @@ struct BusService {
 
 class PrivateSessionBus {
 public:
-    explicit PrivateSessionBus(const std::vector<BusService>& services = {}) {
+    explicit PrivateSessionBus(const std::vector<BusService>& services = {},
+                               const char* address_variable = "DBUS_SESSION_BUS_ADDRESS")
+        : address_variable_(address_variable) {
         char pattern[] = "/tmp/veltrane-bus-XXXXXX";
         if (!::mkdtemp(pattern)) throw std::runtime_error("cannot make a test folder");
         folder_ = pattern;
@@ -52,19 +55,19 @@ public:
         auto daemon = start_process(spec);
         if (!daemon) throw std::runtime_error("cannot start dbus-daemon: " + daemon.error().message);
         daemon_.emplace(std::move(daemon).value());
-        if (const char* saved = std::getenv("DBUS_SESSION_BUS_ADDRESS")) saved_address_ = saved;
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        if (const char* saved = std::getenv(address_variable_)) saved_address_ = saved;
+        ::setenv(address_variable_, address.c_str(), 1);
         // The socket can exist a moment before the daemon listens on it.
-        for (int attempt = 0; !answers(); ++attempt) {
+        for (int attempt = 0; !answers(address); ++attempt) {
             if (attempt == 1000) throw std::runtime_error("the private bus does not answer");
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     ~PrivateSessionBus() {
         if (saved_address_) {
-            ::setenv("DBUS_SESSION_BUS_ADDRESS", saved_address_->c_str(), 1);
+            ::setenv(address_variable_, saved_address_->c_str(), 1);
         } else {
-            ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+            ::unsetenv(address_variable_);
         }
         stop();
         std::filesystem::remove_all(folder_);
@@ -81,13 +84,16 @@ public:
     }
 
 private:
-    static bool answers() {
+    static bool answers(const std::string& address) {
         sd_bus* probe = nullptr;
-        const bool connected = sd_bus_open_user(&probe) >= 0;
+        if (sd_bus_new(&probe) < 0) return false;
+        const bool connected = sd_bus_set_address(probe, address.c_str()) >= 0 && sd_bus_set_bus_client(probe, 1) >= 0 &&
+                               sd_bus_start(probe) >= 0;
         sd_bus_flush_close_unref(probe);
         return connected;
     }
 
+    const char* address_variable_;
     std::filesystem::path folder_;
     std::optional<ChildProcess> daemon_;
     std::optional<std::string> saved_address_;

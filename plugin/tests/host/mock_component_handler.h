@@ -39,12 +39,14 @@ public:
     }
     vst3::tresult restartComponent(vst3::int32 flags) override {
         calls.push_back({HandlerCall::restart_component, 0, 0.0, flags});
+        if (on_restart_component) on_restart_component();
         return vst3::kResultOk;
     }
 
     std::vector<HandlerCall> calls;
-    // Runs inside every beginEdit, after the call is recorded.
+    // Run inside every beginEdit and restartComponent, after the call is recorded.
     std::function<void()> on_begin_edit;
+    std::function<void()> on_restart_component;
 };
 
 }  // namespace veltrane::plugin::test_host

@@ -7,7 +7,9 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstdio>
+#include <map>
+#include <mutex>
 
 namespace veltrane::plugin::test_host {
 
@@ -16,10 +18,27 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-std::atomic<int> xlib_errors{0};
+std::mutex noted_errors_lock;
+std::map<Display*, std::vector<std::string>> noted_errors;  // by connection
 
-int count_error(Display*, XErrorEvent*) {
-    xlib_errors.fetch_add(1);
+// "BadMatch (invalid parameter attributes), code 8, on request 73.0 (X_GetImage), resource 0x200007"
+std::string describe_error(Display* display, const XErrorEvent& error) {
+    char text[128] = {};
+    XGetErrorText(display, error.error_code, text, sizeof text);
+    char request[64] = {};
+    const std::string major = std::to_string(error.request_code);
+    XGetErrorDatabaseText(display, "XRequest", major.c_str(), "an extension's", request, sizeof request);
+    char resource[32] = {};
+    std::snprintf(resource, sizeof resource, "0x%lx", error.resourceid);
+    return std::string(text) + ", code " + std::to_string(error.error_code) + ", on request " + major + "." +
+           std::to_string(error.minor_code) + " (" + request + "), resource " + resource;
+}
+
+int note_error(Display* display, XErrorEvent* error) {
+    std::string description = describe_error(display, *error);
+    std::fprintf(stderr, "X error: %s\n", description.c_str());
+    const std::lock_guard lock(noted_errors_lock);
+    noted_errors[display].push_back(std::move(description));
     return 0;
 }
 
@@ -113,11 +132,17 @@ tresult HostPlugFrame::resizeView(IPlugView* view, ViewRect* newSize) {
 std::unique_ptr<HostDisplay> HostDisplay::open() {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return nullptr;
-    XSetErrorHandler(count_error);
+    XSetErrorHandler(note_error);
+    const std::lock_guard lock(noted_errors_lock);
+    noted_errors.erase(display);  // a closed connection's, at the same address
     return std::unique_ptr<HostDisplay>(new HostDisplay(display));
 }
 
-HostDisplay::~HostDisplay() { XCloseDisplay(display_); }
+HostDisplay::~HostDisplay() {
+    XCloseDisplay(display_);
+    const std::lock_guard lock(noted_errors_lock);
+    noted_errors.erase(display_);
+}
 
 int HostDisplay::fd() const { return ConnectionNumber(display_); }
 
@@ -146,7 +171,12 @@ void HostDisplay::fake_key(unsigned long keysym, bool pressed) {
 
 void HostDisplay::sync() { XSync(display_, False); }
 
-int HostDisplay::errors_seen() { return xlib_errors.load(); }
+std::vector<std::string> HostDisplay::errors() {
+    XSync(display_, False);
+    const std::lock_guard lock(noted_errors_lock);
+    const auto found = noted_errors.find(display_);
+    return found == noted_errors.end() ? std::vector<std::string>{} : found->second;
+}
 
 XWindow HostDisplay::make_top_level(std::uint32_t width, std::uint32_t height, const std::string& title) {
     const int screen = DefaultScreen(display_);
@@ -216,8 +246,21 @@ bool HostDisplay::size_of(XWindow window, std::uint32_t& width, std::uint32_t& h
 }
 
 std::vector<std::uint32_t> HostDisplay::read_pixels(XWindow window, std::uint32_t& width, std::uint32_t& height) {
-    if (!size_of(window, width, height)) return {};
-    XImage* image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    // The window's state and its image are read with the server grabbed: the editor's connection resizing or
+    // hiding the window between the two requests would make the image's size or the window itself unfit, and
+    // the image request fail. A window that is not viewable has no image to read.
+    width = 0;
+    height = 0;
+    XImage* image = nullptr;
+    XGrabServer(display_);
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable) {
+        width = static_cast<std::uint32_t>(attributes.width);
+        height = static_cast<std::uint32_t>(attributes.height);
+        image = XGetImage(display_, window, 0, 0, width, height, AllPlanes, ZPixmap);
+    }
+    XUngrabServer(display_);
+    XFlush(display_);
     if (image == nullptr) return {};
     std::vector<std::uint32_t> pixels(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {

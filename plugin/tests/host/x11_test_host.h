@@ -96,7 +96,7 @@ private:
 };
 
 // The host's own display connection and windows. Opening it installs this process's Xlib error handler,
-// which counts what reaches it.
+// which notes what reaches it by connection and prints it.
 class HostDisplay {
 public:
     // None when there is no display to open.
@@ -107,8 +107,9 @@ public:
 
     _XDisplay* display() const { return display_; }
     int fd() const;
-    // Errors the process's Xlib error handler has seen since the first display opened.
-    static int errors_seen();
+    // Waits until the server has answered every request of this connection, then lists the X errors it
+    // answered them with, each with its request, code and resource, as the process's Xlib error handler saw them.
+    std::vector<std::string> errors();
 
     // A mapped top-level window of `width` x `height` with `title`, its close button reported by
     // close_requested().
@@ -124,7 +125,8 @@ public:
     void pump(const std::function<void(XWindow, std::uint32_t, std::uint32_t)>& on_configure = {});
     bool close_requested() const { return close_requested_; }
 
-    // The window's pixels as 0x00RRGGBB, rows top to bottom; empty when the window cannot be read.
+    // The window's pixels as 0x00RRGGBB, rows top to bottom, and its size; empty (and 0 x 0) when the window
+    // cannot be read: gone or not viewable.
     std::vector<std::uint32_t> read_pixels(XWindow window, std::uint32_t& width, std::uint32_t& height);
     // The window's size as the server has it; false when the server knows no such window.
     bool size_of(XWindow window, std::uint32_t& width, std::uint32_t& height);

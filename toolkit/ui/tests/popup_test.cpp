@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/ui/button.h"
+#include "toolkit/ui/focus.h"
 #include "toolkit/ui/label.h"
 #include "toolkit/ui/layer_transform.h"
 #include "toolkit/ui/menu.h"
@@ -320,6 +321,17 @@ TEST(Tooltips, ShowAtTheStylesDelayNotBefore) {
     EXPECT_TRUE(has_tooltip_layer) << "drawn in the extra pass";
 }
 
+// A tooltip's frame as the frame drew it.
+std::optional<Rect> tooltip_rect(const FrameResult& frame) {
+    for (const LayerShapes& layer : frame.shapes) {
+        if (layer.layer.order != LayerOrder::Tooltip) continue;
+        for (const ClippedShape& shape : layer.shapes) {
+            if (const auto* drawn = std::get_if<RectShape>(&shape.shape)) return drawn->rect;
+        }
+    }
+    return std::nullopt;
+}
+
 // A widget at `rect` with hover text, and a popup below it opened by its click; the tooltip's rect as the
 // last frame placed it.
 struct TipOnWidget {
@@ -350,15 +362,7 @@ struct TipOnWidget {
         frame();
     }
     // The tooltip's frame as the last frame drew it.
-    std::optional<Rect> tip() const {
-        for (const LayerShapes& layer : last.shapes) {
-            if (layer.layer.order != LayerOrder::Tooltip) continue;
-            for (const ClippedShape& shape : layer.shapes) {
-                if (const auto* frame = std::get_if<RectShape>(&shape.shape)) return frame->rect;
-            }
-        }
-        return std::nullopt;
-    }
+    std::optional<Rect> tip() const { return tooltip_rect(last); }
     std::optional<Rect> popup_rect() {
         const auto memory = area_memory(harness.context(), kPopup);
         if (!memory || !memory->size) return std::nullopt;
@@ -410,6 +414,87 @@ TEST(Tooltips, NeverCoverTheirFieldOrThePopupItOpened) {
             << tip.tip()->max.x << "," << tip.tip()->max.y << " popup " << tip.popup_rect()->min.x << ","
             << tip.popup_rect()->min.y << " " << tip.popup_rect()->max.x << "," << tip.popup_rect()->max.y;
         EXPECT_TRUE(fits_on_screen(*tip.tip()));
+    }
+}
+
+// A title row's button (a magnifier that opens a search field) above the field that has the keyboard: the
+// button's tooltip keeps off the field, above the row, or below the field at the top of the screen.
+TEST(Tooltips, KeepClearOfTheFocusedField) {
+    for (const float top : {100.0f, 0.0f}) {
+        SCOPED_TRACE(top);
+        Harness harness;
+        Response magnifier;
+        Response field;
+        FrameResult last;
+        bool shown = false;
+        const auto view = [&](Ui& ui) {
+            Ui title = ui.child(Rect{{100, top}, {400, top + 28}}, Layout::right_to_left(Align::Center), "title");
+            for (const char* salt : {"save", "star"}) title.interact(title.allocate_space({28, 28}), title.id().child(salt), Sense::clicks());
+            magnifier = title.allocate_exact_size({28, 28}, Sense::clicks());
+            shown = show_hover_text(title, magnifier, "Search");
+            Ui search = ui.child(Rect{{100, top + 32}, {400, top + 60}}, Layout::left_to_right(Align::Center), "search");
+            field = search.allocate_exact_size({300, 28}, Sense::clicks());
+        };
+        run_in_root(harness, {}, [&](Ui& ui) {
+            view(ui);
+            request_focus(ui.ctx(), field.id);  // the click on the magnifier put the keyboard in the field
+        });
+        run_in_root(harness, {move_to(rect_center(magnifier.rect))}, view);
+        harness.advance(1.0);
+        run_in_root(harness, {}, view);
+        last = run_in_root(harness, {}, view);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(field.has_focus);
+        const std::optional<Rect> tip = tooltip_rect(last);
+        ASSERT_TRUE(tip);
+        EXPECT_FALSE(cover_each_other(*tip, field.rect))
+            << "tip " << tip->min.x << "," << tip->min.y << " " << tip->max.x << "," << tip->max.y;
+        EXPECT_FALSE(cover_each_other(*tip, magnifier.rect));
+        EXPECT_TRUE(fits_on_screen(*tip));
+    }
+}
+
+// Rows as a settings sheet lays them out, a label and a control in each; the lower row's control has a
+// hint and a menu that opens below it. Resting on it, open or closed, the hint covers neither row nor the
+// menu: with the menu open it goes beside the menu rather than over the row above, at the screen's right
+// edge too.
+TEST(Tooltips, KeepClearOfTheirRowAndTheRowsAroundAnOpenMenu) {
+    for (const float left : {100.0f, 540.0f}) {
+        for (const bool menu_open : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << left << (menu_open ? " open" : " closed"));
+            Harness harness;
+            Rect rows[2];
+            Response control;
+            std::optional<Rect> menu;
+            const auto view = [&](Ui& ui) {
+                for (int i = 0; i < 2; ++i) {
+                    const float y = 200.0f + 36.0f * static_cast<float>(i);
+                    Ui row = ui.child(Rect{{left, y}, {left + 250, y + 28}}, Layout::left_to_right(Align::Center),
+                                      i == 0 ? "input" : "buffer");
+                    row.allocate_exact_size({50, 16}, Sense::hover());
+                    control = row.allocate_exact_size({200, 28}, Sense::clicks());
+                    rows[i] = row.min_rect();
+                    if (i == 1) show_hover_text(row, control, "Increase for smoother playback. Decrease for less input delay.");
+                }
+                Popup popup = Popup::below(kPopup, control);
+                popup.toggle_on_click_of = control;
+                menu = popup.show(ui.ctx(), [](Ui& inner) { return inner.allocate_exact_size({200, 120}, Sense::hover()).rect; });
+            };
+            run_in_root(harness, {}, view);
+            if (menu_open) run_in_root(harness, click(rect_center(control.rect)), view);
+            run_in_root(harness, {move_to(rect_center(control.rect) + Vec2{0, 2})}, view);
+            harness.advance(1.0);
+            run_in_root(harness, {}, view);
+            const FrameResult last = run_in_root(harness, {}, view);
+            ASSERT_EQ(menu.has_value(), menu_open);
+            const std::optional<Rect> tip = tooltip_rect(last);
+            ASSERT_TRUE(tip);
+            for (const Rect& row : rows) EXPECT_FALSE(cover_each_other(*tip, row)) << "row at " << row.min.y;
+            if (menu) {
+                EXPECT_FALSE(cover_each_other(*tip, *menu));
+            }
+            EXPECT_TRUE(fits_on_screen(*tip));
+        }
     }
 }
 

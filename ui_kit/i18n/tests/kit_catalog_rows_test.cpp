@@ -14,7 +14,7 @@
 namespace veltrane::ui_kit {
 namespace {
 
-constexpr size_t kKitKeys = 128;
+constexpr size_t kKitKeys = 130;
 
 size_t count_of(std::string_view text, std::string_view mark) {
     size_t n = 0;
@@ -164,8 +164,8 @@ TEST(KitCatalogRows, TextsTheDesignGivesAreKeptByteForByte) {
         {7, "command.count.many", "{count} comandos"},
         {8, "command.count.many", "{count} comandos"},
         {9, "command.count.many", "{count} команд"},
-        {1, "keyboard.escape", "退出"},
-        {2, "keyboard.escape", "跳脫"},
+        {1, "keyboard.escape", "Esc"},
+        {2, "keyboard.escape", "Esc"},
         {3, "keyboard.escape", "エスケープ"},
         {4, "keyboard.escape", "이스케이프"},
         {5, "keyboard.escape", "Esc"},
@@ -193,6 +193,8 @@ TEST(KitCatalogRows, RussianPluralFormsFollowTheirCategories) {
     EXPECT_EQ(translate_kit_key(language::Russian, "command.count.one"), "{count} команда");
     EXPECT_EQ(translate_kit_key(language::Russian, "command.count.other"), "{count} команды");
     EXPECT_EQ(translate_kit_key(language::Russian, "search.result.one"), "{count} результат");
+    EXPECT_EQ(translate_kit_key(language::Russian, "search.result.few"), "{count} результата");
+    EXPECT_EQ(translate_kit_key(language::Russian, "search.result.many"), "{count} результатов");
     EXPECT_EQ(translate_kit_key(language::Russian, "search.result.other"), "{count} результата");
 }
 

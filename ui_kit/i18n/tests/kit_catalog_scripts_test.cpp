@@ -17,6 +17,8 @@ const catalog_checks::SameAsEnglish kDesignSameAsEnglish = {
     {{Spanish, "keyboard.escape"}, "the key is labelled Esc on Spanish keyboards (given by the design)"},
     {{Portuguese, "keyboard.escape"}, "the key is labelled Esc on Brazilian keyboards (given by the design)"},
     {{Russian, "keyboard.escape"}, "the key is labelled Esc on Russian keyboards (given by the design)"},
+    {{SimplifiedChinese, "keyboard.escape"}, "the key is labelled Esc on Chinese keyboards"},
+    {{TraditionalChinese, "keyboard.escape"}, "the key is labelled Esc on Taiwanese keyboards"},
     {{Portuguese, "keyboard.enter"}, "the key is labelled Enter on Brazilian keyboards"},
     {{German, "about.version"}, "German writes Version as English does"},
     {{French, "about.version"}, "French writes Version as English does"},

@@ -90,7 +90,7 @@ TEST(UpdateWindow, TheStatusPartDrawsNothingForIdleAndReportsNothingUnclicked) {
 
 TEST(UpdateWindow, TextsFollowTheLanguageAndNoneReadsEnglish) {
     const auto german = window_texts(Failed{"Update information exceeds the size limit."}, ui_kit::language::German);
-    for (const char* text : {"Softwareupdate", "Update fehlgeschlagen", "Nach Updates suchen", "Schließen",
+    for (const char* text : {"Softwareupdate", "Update nicht abgeschlossen", "Nach Updates suchen", "Schließen",
                              "Automatisch nach Updates suchen", "Die Update-Informationen überschreiten die Größengrenze."})
         EXPECT_TRUE(has(german, text)) << text;
     EXPECT_FALSE(has(german, "Update information exceeds the size limit."));
@@ -104,7 +104,7 @@ TEST(UpdateWindow, EveryLanguageHasAllThirteenTexts) {
         for (std::string_view text : texts.entries) EXPECT_FALSE(text.empty()) << int(code);
     }
     EXPECT_EQ(update_texts_for(ui_kit::language::Japanese)[UpdateText::Title], "ソフトウェア更新");
-    EXPECT_EQ(update_texts_for(ui_kit::language::Russian)[UpdateText::DidNotComplete], "Не удалось обновить");
+    EXPECT_EQ(update_texts_for(ui_kit::language::Russian)[UpdateText::DidNotComplete], "Обновление не завершено");
     EXPECT_EQ(update_texts_for(ui_kit::language::None)[UpdateText::Checking], "Checking…");
 }
 

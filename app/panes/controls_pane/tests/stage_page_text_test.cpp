@@ -143,13 +143,19 @@ TEST(StagePageTexts, LabelsKeepTheirWordsWholeInEveryLanguageAtBothWindows) {
                             continue;
                         }
                         // A wrapped label is painted row by row: a row is a piece of its label, cut between words.
+                        // Labels may begin alike ("Atténuation de la dureté", "Atténuation des basses"), so a row
+                        // passes when some label holds it whole.
+                        std::string cut_from;
+                        bool whole = false;
                         for (const std::string& label : labels) {
                             const size_t found = label.find(drawn.text);
-                            if (drawn.text == label || found == std::string::npos) continue;
-                            EXPECT_TRUE(whole_words(label, found, found + drawn.text.size()))
-                                << ui_kit::language_tag(language) << ", " << window.x << " wide, page " << int{tab}
-                                << ": \"" << drawn.text << "\" of \"" << label << "\"";
+                            if (found == std::string::npos) continue;
+                            if (drawn.text == label || whole_words(label, found, found + drawn.text.size())) whole = true;
+                            cut_from = label;
                         }
+                        EXPECT_TRUE(cut_from.empty() || whole)
+                            << ui_kit::language_tag(language) << ", " << window.x << " wide, page " << int{tab} << ": \""
+                            << drawn.text << "\" of \"" << cut_from << "\"";
                     }
                 }
                 // A value field shows its text whole.

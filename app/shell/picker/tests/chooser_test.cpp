@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -207,6 +208,22 @@ struct ChooserRig {
         return (rect.min + rect.max) * 0.5f;
     }
     std::optional<toolkit::WidgetId> focused() { return toolkit::last_ui_state(harness.context())->focus.focused; }
+    // Whether the row of `id` shows a ring: an unfilled, stroked rect along its edge.
+    bool ringed(toolkit::WidgetId id) const {
+        const toolkit::Response* row = last.response(id);
+        if (row == nullptr) return false;
+        const auto along = [&](const toolkit::Rect& r) {
+            return std::abs(r.min.x - row->rect.min.x) <= 1 && std::abs(r.min.y - row->rect.min.y) <= 1 &&
+                   std::abs(r.max.x - row->rect.max.x) <= 1 && std::abs(r.max.y - row->rect.max.y) <= 1;
+        };
+        for (const toolkit::LayerShapes& layer : last.shapes) {
+            for (const toolkit::ClippedShape& shape : layer.shapes) {
+                const auto* rect = std::get_if<toolkit::RectShape>(&shape.shape);
+                if (rect && rect->fill.a == 0 && rect->stroke.width > 0 && along(rect->rect)) return true;
+            }
+        }
+        return false;
+    }
     std::optional<toolkit::WidgetId> name_field() const {
         const toolkit::AccessNode* field = node("File name", toolkit::AccessRole::TextInput);
         return field ? std::optional(field->id) : std::nullopt;
@@ -310,6 +327,45 @@ TEST(ChooserView, ATypedPathOpensSavesOrNavigates) {
             EXPECT_NE(rig.node("No such file or folder"), nullptr) << "the refusal shows under the field";
         }
     }
+}
+
+// The keyboard in the list: the row Tab reaches shows the kit's focus ring; Return on a folder enters it and
+// the keyboard stays in the list, on the first entry; going back up it lands on the folder it came from, and
+// the list scrolls to that row when it lies below the rows in view.
+TEST(ChooserView, AFocusedRowShowsTheRingAndTheKeyboardStaysInTheListFromFolderToFolder) {
+    using toolkit::testing::press;
+    const SampleFolder sample;
+    std::ofstream(sample.path("alpha/inner.wav")) << "x";
+    ChooserRig rig(open_chooser(request(std::nullopt), sample.root.string()));
+    rig.settle();
+    for (int i = 0; i < 10 && rig.focused() != chooser_entry_id("alpha"); ++i) rig.frame({press(toolkit::Key::Tab)});
+    ASSERT_EQ(rig.focused(), chooser_entry_id("alpha"));
+    rig.frame();
+    EXPECT_TRUE(rig.ringed(chooser_entry_id("alpha")));
+    EXPECT_FALSE(rig.ringed(chooser_entry_id("Zed"))) << "the focused row only";
+
+    rig.frame({press(toolkit::Key::Enter)});
+    EXPECT_EQ(rig.chooser.listing.folder, sample.path("alpha"));
+    rig.settle();
+    EXPECT_EQ(rig.focused(), chooser_entry_id("inner.wav")) << "the first entry of the folder entered";
+    EXPECT_TRUE(rig.ringed(chooser_entry_id("inner.wav")));
+
+    rig.frame({press(toolkit::Key::Tab, toolkit::Modifiers::with_shift())});
+    ASSERT_EQ(rig.focused(), chooser_parent_row_id());
+    rig.frame({press(toolkit::Key::Enter)});
+    EXPECT_EQ(rig.chooser.listing.folder, sample.root.string());
+    rig.settle();
+    EXPECT_EQ(rig.focused(), chooser_entry_id("alpha")) << "back on the folder it came from";
+
+    // Thirty folders: the last one lies far below the rows in view when the list goes up from it.
+    for (int i = 0; i < 30; ++i) fs::create_directory(sample.root / ("f" + std::to_string(10 + i)));
+    ChooserRig deep(open_chooser(request(std::nullopt), sample.path("f39")));
+    deep.settle();
+    for (int i = 0; i < 10 && deep.focused() != chooser_parent_row_id(); ++i) deep.frame({press(toolkit::Key::Tab)});
+    deep.frame({press(toolkit::Key::Enter)});
+    deep.settle();
+    EXPECT_EQ(deep.focused(), chooser_entry_id("f39"));
+    EXPECT_TRUE(deep.ringed(chooser_entry_id("f39"))) << "scrolled into view";
 }
 
 TEST(ChooserView, TheHiddenSwitchAndTabFromTheFieldToTheListAndTheButtons) {

@@ -6,13 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
+#include "app/shell/picker/chooser_backend.h"
 #include "app/shell/picker/open_file_dialog.h"
 #include "app/shell/picker/portal_backend.h"
 #include "app/shell/picker/system_dialogs.h"
 #include "app/shell/studio_state.h"
 #include "app/text/app_catalog.h"
+#include "base/test_support/scoped_variable.h"
+#include "base/test_support/scoped_working_folder.h"
+#include "base/test_support/scratch_folder.h"
 #include "engine/audition/audition_session.h"
 #include "platform/desktop/tests/fake_file_chooser_portal.h"
 #include "platform/desktop/tests/private_session_bus.h"
@@ -312,6 +318,112 @@ TEST(OpenFileDialog, RequestOfTheKindInTheLanguage) {
         EXPECT_EQ(app.audition.session().has_value(), !row.ends_proposals);
         EXPECT_FALSE(open_file_dialog(app, DialogKind::OpenProject, German)) << "one at a time";
     }
+}
+
+// A folder of music and one of sessions, of the test's own, holding a mix and a project.
+struct MixAndProject {
+    MixAndProject() {
+        for (const char* folder : {"Album", "Sessions"}) std::filesystem::create_directories(scratch / folder);
+        std::ofstream(scratch / "Album" / "Song Mix.wav") << "x";
+        std::ofstream(scratch / "Sessions" / "Mix.vtproject") << "x";
+    }
+    // The folders as a dialog names them: without links.
+    std::string album() const { return std::filesystem::canonical(scratch / "Album").string(); }
+    std::string sessions() const { return std::filesystem::canonical(scratch / "Sessions").string(); }
+    std::string mix() const { return (scratch / "Album" / "Song Mix.wav").string(); }
+    std::string project() const { return (scratch / "Sessions" / "Mix.vtproject").string(); }
+    test::ScratchFolder scratch{"veltrane-dialog-start"};
+};
+
+// The outcome of the pending dialog, waited for up to seconds.
+std::optional<FinishedDialog> finished_dialog(FileDialogHost& host) {
+    for (int i = 0; i < 1000; ++i) {
+        if (std::optional<FinishedDialog> finished = poll_file_dialog(host)) return finished;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+// A path as the portal takes it: its bytes and a terminating NUL.
+std::optional<std::string> portal_path(std::optional<std::string> path) {
+    if (path) path->push_back('\0');
+    return path;
+}
+
+TEST(OpenFileDialog, TheDesktopsDialogStartsInTheFolderOfTheFileItIsAboutElseTheLastOneUsed) {
+    const MixAndProject files;
+    test::PrivateSessionBus bus;
+    std::string chosen_uri = "file://" + files.album() + "/Song%20Mix.wav";
+    test::FakeFileChooserPortal portal({.response = 0, .uris = {chosen_uri}});
+    const struct {
+        const char* name;
+        DialogKind kind;
+        std::string folder;
+        std::optional<std::string> file;
+    } rows[] = {
+        {"open audio: beside the mix", DialogKind::OpenAudio, files.album(), std::nullopt},
+        {"export: a new name beside the mix", DialogKind::ExportWav24, files.album(), std::nullopt},
+        {"open project: beside the project", DialogKind::OpenProject, files.sessions(), std::nullopt},
+        {"save project: over itself", DialogKind::SaveProject, files.sessions(), files.sessions() + "/Mix.vtproject"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        StudioState app{false};
+        set_file_dialog_backend(app.dialogs, system_dialog_backend());
+        app.files.source = LoadedAudio{files.mix(), "Song Mix.wav", nullptr, std::nullopt};
+        app.project_path = files.project();
+        ASSERT_TRUE(open_file_dialog(app, row.kind, English));
+        ASSERT_TRUE(finished_dialog(app.dialogs));
+        const test::PortalCall call = portal.calls().back();
+        EXPECT_EQ(call.current_folder, portal_path(row.folder));
+        EXPECT_EQ(call.current_file, portal_path(row.file));
+    }
+
+    StudioState app{false};  // the demo: no file open
+    set_file_dialog_backend(app.dialogs, system_dialog_backend());
+    ASSERT_TRUE(open_file_dialog(app, DialogKind::OpenAudio, English));
+    ASSERT_EQ(finished_dialog(app.dialogs), (FinishedDialog{DialogKind::OpenAudio, DialogOutcome::chosen(files.album() + "/Song Mix.wav")}));
+    EXPECT_FALSE(portal.calls().back().current_folder) << "nowhere known: where the portal likes";
+    ASSERT_TRUE(open_file_dialog(app, DialogKind::ExportWav16, English));
+    ASSERT_TRUE(finished_dialog(app.dialogs));
+    EXPECT_EQ(portal.calls().back().current_folder, portal_path(files.album())) << "the folder used last";
+}
+
+// Started as `veltrane "Song Mix.wav"` in the album folder: the start file is kept as typed, and both the
+// program's own chooser and the desktop's dialog start in the album, not in $HOME.
+TEST(OpenFileDialog, ARelativeStartFileStartsTheDialogsInTheFolderTheProgramStartedIn) {
+    const MixAndProject files;
+    const test::ScopedVariable home("HOME", files.sessions());
+    std::optional<StudioState> app;
+    {
+        const test::ScopedWorkingFolder started_in(files.scratch / "Album");
+        app.emplace(false);
+    }
+    app->files.source = LoadedAudio{"Song Mix.wav", "Song Mix.wav", nullptr, std::nullopt};
+
+    set_file_dialog_backend(app->dialogs, chooser_backend());
+    ASSERT_TRUE(open_file_dialog(*app, DialogKind::OpenAudio, English));
+    toolkit::testing::Harness harness;
+    const auto shows = [&](const toolkit::testing::FrameResult& frame, std::string_view label) {
+        return std::any_of(frame.access.nodes.begin(), frame.access.nodes.end(),
+                           [&](const toolkit::AccessNode& node) { return node.label == label; });
+    };
+    toolkit::testing::FrameResult frame;
+    for (int i = 0; i < 3; ++i) frame = harness.run([&](toolkit::Context& ctx) { show_file_chooser(app->dialogs, ctx); });
+    EXPECT_TRUE(shows(frame, files.album())) << "the folder shown";
+    EXPECT_TRUE(shows(frame, "Song Mix.wav"));
+    harness.run({toolkit::testing::press(toolkit::Key::Escape)},
+                [&](toolkit::Context& ctx) { show_file_chooser(app->dialogs, ctx); });
+    ASSERT_EQ(poll_file_dialog(app->dialogs), (FinishedDialog{DialogKind::OpenAudio, DialogOutcome::cancelled()}));
+
+    test::PrivateSessionBus bus;
+    test::FakeFileChooserPortal portal({.response = 1});
+    set_file_dialog_backend(app->dialogs, system_dialog_backend());
+    ASSERT_TRUE(open_file_dialog(*app, DialogKind::ExportWav24, English));
+    ASSERT_TRUE(finished_dialog(app->dialogs));
+    ASSERT_EQ(portal.calls().size(), 1u);
+    EXPECT_EQ(portal.calls()[0].current_folder, portal_path(files.album()));
+    EXPECT_EQ(app->files.source->path, "Song Mix.wav") << "the start file itself as typed";
 }
 
 }  // namespace

@@ -92,9 +92,11 @@ TEST(ColourView, LayoutSplitsThePanelsAndTurnsNarrowBelow265) {
     struct Case {
         float width;
         bool narrow;
+        bool labelled;  // the mix shows its label: the panel is not narrow and the two fit the band
     };
-    // A waveform panel 264.2 points wide at 560, 265.2 at 562.
-    for (const Case& c : {Case{560.0f, true}, Case{562.0f, false}}) {
+    // A waveform panel 264.2 points wide at 560, 265.2 at 562; there the label and value are still wider
+    // than their band, at 800 they fit.
+    for (const Case& c : {Case{560.0f, true, false}, Case{562.0f, false, false}, Case{800.0f, false, true}}) {
         const auto layout = colour_layout({{0, 0}, {c.width, 300}});
         ASSERT_TRUE(layout.has_value());
         EXPECT_EQ(layout->narrow, c.narrow) << c.width;
@@ -103,8 +105,8 @@ TEST(ColourView, LayoutSplitsThePanelsAndTurnsNarrowBelow265) {
         set_patch_value(rig.view.program.effective, ParamId::SaturationMix, 40.0f);
         rig.show();
         const std::string value = format_parameter_value(kColourEnglish, ParamId::SaturationMix, 40.0f);
-        EXPECT_EQ(rig.shows(value), c.narrow) << c.width;
-        EXPECT_EQ(rig.shows("Saturation mix   " + value), !c.narrow) << c.width;
+        EXPECT_EQ(rig.shows(value), !c.labelled) << c.width;
+        EXPECT_EQ(rig.shows("Saturation mix   " + value), c.labelled) << c.width;
     }
     ColourRig smallest_rig;
     smallest_rig.rect = {{0, 0}, {80, 100}};

@@ -56,6 +56,15 @@ void describe_text_entry(toolkit::Ui& ui, toolkit::WidgetId id, const std::strin
 
 }  // namespace
 
+ValueFieldFit fit_value_field(float text_width, float size, float width, float room, float padding) {
+    width = std::max(1.0f, width);
+    if (text_width + padding <= width) return {size, width, padding};
+    const float fitted_size = fitted_label_size(size, width - padding + 1.0f, text_width, size - kLabelSizeStep);
+    const float fitted = text_width * fitted_size / size;
+    if (fitted + padding > width) width = std::max(width, std::min(fitted + padding, room));
+    return {fitted_size, width, std::clamp(width - fitted, 0.0f, padding)};
+}
+
 DialEditorMetrics dial_editor_metrics(uint8_t size_class, bool comfortable) {
     switch (size_class) {
         case 1: return {24.0f, 12.0f};
@@ -70,22 +79,18 @@ toolkit::Response dial_value_editor(const DialValueEditorSpec& spec, toolkit::Ui
     const ui_kit::KitTheme theme = ui_kit::theme_for_ui(ui);
     const DialEditorMetrics metrics = dial_editor_metrics(spec.size_class, theme.comfortable);
     const float room = ui.available_size().x;
-    const float padding = 2.0f * ui.style().spacing.button_padding.x;
-    // The value is never cut: a text wider than the field gets a smaller size, down to the labels' 9 px,
-    // and past that a field as wide as the text, within the dial's room.
     toolkit::FontId font{metrics.text_size, toolkit::proportional_family()};
     const float natural = ui.painter().layout_no_wrap(spec.display_text, font, spec.text_colour)->size().x;
-    float width = std::max(1.0f, std::min(spec.width, room));
-    if (natural + padding > width) {
-        font.size = fitted_label_size(font.size, width - padding + 1.0f, natural);
-        const float fitted = natural * font.size / metrics.text_size;
-        if (fitted + padding > width) width = std::max(1.0f, std::min(fitted + padding, room));
-    }
+    const ValueFieldFit fit = fit_value_field(natural, font.size, std::min(spec.width, room), room,
+                                              2.0f * ui.style().spacing.button_padding.x);
+    font.size = fit.text_size;
+    const float width = fit.width;
     // The row takes the dial's whole width; the field, capped narrower on a wide dial, sits centred under the face.
     const Rect row = ui.allocate_space({std::max(width, std::isfinite(room) ? room : width), metrics.height});
     const float left = row.min.x + (row.width() - width) / 2.0f;
     const Rect rect{{left, row.min.y}, {left + width, row.max.y}};
     toolkit::Ui controls = ui.child(rect, toolkit::Layout::left_to_right(), "controls");
+    controls.style_mut().spacing.button_padding.x = fit.padding / 2.0f;
     // The field's text is drawn in each widget state's foreground colour: all of them take the editor's text colour.
     toolkit::Visuals& visuals = controls.style_mut().visuals;
     visuals.override_text_color = spec.text_colour;

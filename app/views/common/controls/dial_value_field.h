@@ -38,7 +38,20 @@ struct DialEditorMetrics {
 };
 DialEditorMetrics dial_editor_metrics(uint8_t size_class, bool comfortable);
 
-// Draws the field at the region's cursor, min(spec width, available) wide. Escape while the field has
+// How a value text fits its field: the text size, the field's width and the padding left and right of the text
+// together.
+struct ValueFieldFit {
+    float text_size;
+    float width;
+    float padding;
+};
+
+// A text `text_width` wide at `size` points in a field `width` wide with `padding`, within the dial's `room`. The
+// value is never cut while the room holds it: a text too wide shrinks one step at most (fitted_label_size),
+// then the field widens toward the room, then the padding gives way to the text.
+ValueFieldFit fit_value_field(float text_width, float size, float width, float room, float padding);
+
+// Draws the field at the region's cursor, min(spec width, available) wide, wider when its text needs it. Escape while the field has
 // keyboard focus writes back the value it had when the edit began. The response is changed when the
 // value differs from the one passed in; a 1-px accent underline shows while hovered, focused or edited.
 toolkit::Response dial_value_editor(const DialValueEditorSpec& spec, toolkit::Ui& ui);

@@ -121,7 +121,7 @@ toolkit::Response value_strip(toolkit::Ui& ui, const ValueStripSpec& spec) {
     StripPainting look{response.rect, theme, spec.label, spec.colour, enabled ? theme.text_muted : theme.text, band,
                        spec.knob_size, position, reference, spec.show_marker, spec.face ? &spec.face->paint : nullptr,
                        response.hovered, response.dragged, response.has_focus, text,
-                       spec.text_width.value_or(size.x), spec.two_line};
+                       spec.text_width.value_or(size.x), spec.two_line, spec.label_size_cap};
     const bool shortened = paint_value_strip(painter, look);
     if (track.orientation != TrackOrientation::None) {
         paint_scrub_track(painter, track, theme, position, spec.show_marker, reference,

@@ -5,6 +5,7 @@
 // nothing of parameters. The caller owns the value; the strip keeps only its scrub state (scrub_track.h).
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -43,6 +44,8 @@ struct ValueStripSpec {
     bool show_marker = false;
     bool two_line = false;   // a 28-point label band instead of 15
     bool extra_row = false;  // a further 15-point row
+    // The largest size the label may take, set by the labels of the strips beside it (row_label_size_cap).
+    float label_size_cap = std::numeric_limits<float>::infinity();
 };
 
 // The strip's size: the face's width, else max(knob + 8, 48) with a colour and max(knob + 22, 64)

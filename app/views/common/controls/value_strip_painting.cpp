@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -22,6 +23,8 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kSmallKnob = 58.0f;
 // Angles closer than this count as the same.
 constexpr float kAngleSlack = 0.02f;
+// How far past its band a label may draw: a row's line box is a little taller than its glyphs.
+constexpr float kLabelBleed = 1.0f;
 
 Vec2 on_circle(Vec2 centre, float radius, float angle) {
     return {centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)};
@@ -153,14 +156,20 @@ void paint_builtin_knob(const toolkit::Painter& painter, const StripPainting& s,
 bool paint_label(const toolkit::Painter& painter, const StripPainting& s, float cx) {
     if (s.label.empty()) return false;
     const float width = std::max(s.text_width - 2.0f, 0.0f);
-    const float size = s.accent && s.text_width - 2.0f >= 86.0f ? 12.0f : 11.0f;
+    const float size = std::min(strip_label_size(s.text_width, s.accent.has_value()), s.label_size_cap);
     const FittedLabel fitted =
         fit_label(painter, s.label, {size, toolkit::proportional_family()}, width, s.two_line, s.label_colour);
-    const float top = s.rect.min.y + s.label_band / 2.0f - 1.0f - fitted.galley->size().y / 2.0f;
-    const toolkit::Rect column{{cx - width / 2.0f, s.rect.min.y}, {cx + width / 2.0f, s.rect.max.y}};
-    const toolkit::Painter in_column = painter.with_clip_rect(column);
-    if (fitted.galley->rows.size() <= 1) {
-        in_column.galley({cx - fitted.galley->size().x / 2.0f, top}, fitted.galley);
+    const bool wrapped = fitted.galley->rows.size() > 1;
+    // One line sits a point above the band's middle; wrapped rows fill the band and are centred in it.
+    const float middle = s.rect.min.y + s.label_band / 2.0f - (wrapped ? 0.0f : 1.0f);
+    const float top = middle - fitted.galley->size().y / 2.0f;
+    // The label never leaves its band: its column of the label's width, the band's height and a point more
+    // above and below, where a row's line box reaches past its glyphs.
+    const toolkit::Rect band{{cx - width / 2.0f, s.rect.min.y - kLabelBleed},
+                             {cx + width / 2.0f, s.rect.min.y + s.label_band + kLabelBleed}};
+    const toolkit::Painter in_band = painter.with_clip_rect(band);
+    if (!wrapped) {
+        in_band.galley({cx - fitted.galley->size().x / 2.0f, top}, fitted.galley);
         return fitted.changed;
     }
     // Each row of a wrapped label is centred on its own.
@@ -170,7 +179,7 @@ bool paint_label(const toolkit::Painter& painter, const StripPainting& s, float 
         for (const toolkit::PlacedGlyph& glyph : row.glyphs) chars.push_back(glyph.c);
         while (!chars.empty() && has_white_space_property(chars.back())) chars.pop_back();
         const auto line = painter.layout_no_wrap(toolkit::to_utf8(chars), font, s.label_colour);
-        in_column.galley({cx - line->size().x / 2.0f, top + row.rect.min.y}, line);
+        in_band.galley({cx - line->size().x / 2.0f, top + row.rect.min.y}, line);
     }
     return fitted.changed;
 }
@@ -230,10 +239,13 @@ FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, c
                       float width, bool two_line, Color32 colour) {
     auto line = painter.layout_no_wrap(std::string(label), font, colour);
     if (line->size().x <= width + 0.25f) return {std::move(line), false};
-    if (auto rows = split_after_middle_dot(painter, label, font, width, colour)) return {std::move(rows), true};
-    toolkit::FontId fitted = font;
-    // The widest word sets the size: a word is never broken inside (outside CJK and Hangul text, which
-    // breaks between characters), so one too wide even at the smallest size shortens the label with "…".
+    const size_t band_rows = two_line ? 2 : 1;
+    if (two_line) {
+        if (auto rows = split_after_middle_dot(painter, label, font, width, colour)) return {std::move(rows), true};
+    }
+    // A word is never broken inside (outside CJK and Hangul text, which breaks between characters with the
+    // two-line flag), so the widest word sets the largest size that can fit.
+    const bool breaks_anywhere = two_line && has_cjk_characters(label);
     const std::vector<std::string_view> words = words_of(label);
     const auto widest_word = [&](const toolkit::FontId& at) {
         float widest = 0.0f;
@@ -242,18 +254,45 @@ FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, c
         }
         return widest;
     };
+    const auto wrapped = [&](const toolkit::FontId& at, size_t max_rows) {
+        toolkit::LayoutJob job = toolkit::LayoutJob::simple(std::string(label), at, colour, width);
+        job.wrap.break_between_cjk = two_line;
+        job.wrap.max_rows = max_rows;
+        return painter.layout(std::move(job));
+    };
+    toolkit::FontId fitted = font;
     const float word_width = widest_word(font);
     if (word_width > width) fitted.size = fitted_label_size(font.size, width, word_width);
-    if (fitted.size != font.size && widest_word(fitted) > width && !has_cjk_characters(label)) {
-        return {elided_label(painter, label, fitted, width, colour), true};
+    for (;; fitted.size -= 0.5f) {
+        if (breaks_anywhere || widest_word(fitted) <= width) {
+            auto rows = wrapped(fitted, std::numeric_limits<size_t>::max());
+            if (rows->rows.size() <= band_rows) return {std::move(rows), true};
+        }
+        if (fitted.size - 0.5f < std::min(kSmallestLabelSize, font.size)) break;
     }
-    toolkit::LayoutJob job = toolkit::LayoutJob::simple(std::string(label), fitted, colour, width);
-    job.wrap.break_between_cjk = two_line;
-    return {painter.layout(std::move(job)), true};
+    if (!breaks_anywhere && widest_word(fitted) > width) return {elided_label(painter, label, fitted, width, colour), true};
+    return {wrapped(fitted, band_rows), true};
 }
 
-float fitted_label_size(float size, float width, float word_width) {
-    return std::min(size, std::max(9.0f, std::floor(2.0f * (width - 1.0f) * size / word_width) / 2.0f));
+float fitted_label_size(float size, float width, float word_width, float smallest) {
+    return std::min(size, std::max(smallest, std::floor(2.0f * (width - 1.0f) * size / word_width) / 2.0f));
+}
+
+float strip_label_size(float text_width, bool accent) { return accent && text_width - 2.0f >= 86.0f ? 12.0f : 11.0f; }
+
+float row_label_size_cap(const toolkit::Painter& painter, std::span<const StripLabel> labels) {
+    float smallest = std::numeric_limits<float>::infinity();
+    bool shrunk = false;
+    for (const StripLabel& label : labels) {
+        if (label.text.empty()) continue;
+        const toolkit::FontId font{strip_label_size(label.text_width, label.accent), toolkit::proportional_family()};
+        const FittedLabel fitted =
+            fit_label(painter, label.text, font, std::max(label.text_width - 2.0f, 0.0f), label.two_line, Color32{});
+        const float size = fitted.galley->job.sections.at(0).format.font_id.size;
+        shrunk = shrunk || size < font.size;
+        smallest = std::min(smallest, size);
+    }
+    return shrunk ? smallest + kLabelSizeStep : std::numeric_limits<float>::infinity();
 }
 
 uint32_t arc_segment_count(float radius, float sweep) {

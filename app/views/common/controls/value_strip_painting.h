@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "app/views/common/controls/scrub_track.h"
@@ -47,6 +49,8 @@ struct StripPainting {
     std::string_view value_text;
     float text_width = 0.0f;  // T
     bool two_line = false;
+    // The largest size the label may take, set by the labels beside it (row_label_size_cap).
+    float label_size_cap = std::numeric_limits<float>::infinity();
 };
 
 // The angle (radians, y down) of a position on every knob: a 270° sweep from the lower left (0) over the
@@ -61,16 +65,40 @@ struct FittedLabel {
     bool changed = false;  // shrunk or wrapped
 };
 
-// The label on one line when it fits the width (+ 0.25); else wrapped at the width between words, after
-// shrinking to fitted_label_size when its widest word (split at Unicode white space) is wider than the
-// width. A word still too wide at that size is never broken: the label is cut to one line ending in "…".
-// CJK and Hangul text breaks between characters instead, only with the two-line flag. A label with a
-// middle dot ("・") breaks after it first when both parts fit.
+// The smallest size a label shrinks to, in half-point steps, to fit its strip.
+inline constexpr float kSmallestLabelSize = 9.0f;
+// Labels side by side differ by one step at most: a wide strip's 12 points beside a narrow one's 11.
+inline constexpr float kLabelSizeStep = 1.0f;
+
+// The label's size in a strip whose value text is `text_width` wide: 12 when text_width − 2 ≥ 86 and the strip
+// has an accent colour, else 11.
+float strip_label_size(float text_width, bool accent);
+
+// The label on one line when it fits the width (+ 0.25); else wrapped at the width between words into the
+// rows its band holds (two with the two-line flag, else one), at the largest size in half-point steps from
+// fitted_label_size down to kSmallestLabelSize (or the font's size, when smaller) at which its widest word
+// (split at Unicode white space) fits the width and its rows fit the band. A label that fits nowhere is cut
+// short with "…": on one line when a word is too wide (a word is never broken), else on the band's last
+// row. CJK and Hangul text breaks between characters instead, only with the two-line flag. With two rows, a
+// label with a middle dot ("・") breaks after it first when both parts fit.
 FittedLabel fit_label(const toolkit::Painter& painter, std::string_view label, const toolkit::FontId& font,
                       float width, bool two_line, toolkit::Color32 colour);
 
-// min(size, max(9, floor(2·(width − 1)·size / word width) / 2)): half-pixel steps, never below 9.
-float fitted_label_size(float size, float width, float word_width);
+// min(size, max(smallest, floor(2·(width − 1)·size / word width) / 2)): half-point steps.
+float fitted_label_size(float size, float width, float word_width, float smallest = kSmallestLabelSize);
+
+// A label as its strip fits it.
+struct StripLabel {
+    std::string_view text;
+    float text_width = 0.0f;  // T; the label is fitted to T − 2
+    bool two_line = false;
+    bool accent = true;
+};
+
+// The largest size the labels of one row of strips may take: one step above the smallest size any of them
+// fits at, so a label that must shrink is never more than a step below its neighbours; unbounded when every
+// label fits at its strip's size.
+float row_label_size_cap(const toolkit::Painter& painter, std::span<const StripLabel> labels);
 
 // The segments of an arc: clamp(ceil(radius·|sweep|·0.55), 6, 42); 0 when |sweep| < 0.01.
 uint32_t arc_segment_count(float radius, float sweep);

@@ -232,17 +232,17 @@ LibraryReply worker_reply(StudioState& app) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ADD_FAILURE() << "no reply";
-    return fail(EngineError::Busy);
+    return fail(FailureReport{EngineError::Busy, {}, {}});
 }
 
 TEST(LibraryPane, MyPresetsListsWhatTheWorkerSaved) {
     toolkit::TemporaryDataHome home;
     StudioState app(false);
     for (const char* name : {"Warm Bus", "Air Vocal"}) {
-        ASSERT_EQ(ensure_preset_worker(app, library_request::Save{name}), kSuccessCode);
+        ASSERT_TRUE(ensure_preset_worker(app, library_request::Save{name}).ok());
         ASSERT_TRUE(static_cast<bool>(worker_reply(app))) << name;
     }
-    ASSERT_EQ(ensure_preset_worker(app, library_request::List{}), kSuccessCode);
+    ASSERT_TRUE(ensure_preset_worker(app, library_request::List{}).ok());
     LibraryReply listed = worker_reply(app);
     ASSERT_TRUE(static_cast<bool>(listed));
     app.library_entries = std::move(listed.value().entries);

@@ -137,7 +137,9 @@ public:
         // The library's parser fills in what the header left out from the first frame, which the packet
         // loop then decodes first.
         if (rate_needs_first_packet(stream)) read_ahead_ = read_packet();
-        if (auto ok = check_declared_parameters(declared_parameters(stream), limits); !ok) return fail(ok.error());
+        const DeclaredParameters declared = declared_parameters(stream);
+        if (auto ok = check_declared_parameters(declared, limits); !ok) return fail(ok.error());
+        if (declared.total_frames) samples_.expect_frames(*declared.total_frames);
         if (auto ok = open_decoder(stream); !ok) return fail(ok.error());
         if (auto ok = read_packets(track); !ok) return fail(ok.error());
         return std::move(samples_).finish();

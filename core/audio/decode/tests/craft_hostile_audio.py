@@ -116,6 +116,42 @@ def m4a_long(path):
         f.write(data)
 
 
+def pcm16(frames, channels=2):
+    """Deterministic 16-bit samples: a ramp on the first channel, a pseudo-random sequence on the second."""
+    out, state = bytearray(), 12345
+    for n in range(frames):
+        state = (state * 1103515245 + 12345) & 0x7FFFFFFF
+        values = [(n * 37) % 65536 - 32768, (state >> 15) - 32768][:channels]
+        out += struct.pack("<%dh" % channels, *values)
+    return bytes(out)
+
+
+def wav_declaring(path, held, declared, rate=48000):
+    """A stereo 16-bit WAV of `held` frames whose fact and data chunks declare `declared` frames (the library
+    takes the length from the fact chunk only when the data chunk claims at least as much)."""
+    fmt = struct.pack("<HHIIHH", 1, 2, rate, rate * 4, 4, 16)
+    audio = pcm16(held)
+    body = (b"WAVE" + b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"fact" + struct.pack("<II", 4, declared) + b"data"
+            + struct.pack("<I", declared * 4) + audio)
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", len(body)) + body)
+
+
+def flac_declaring(path, held, declared, rate=48000):
+    """A stereo FLAC of `held` frames, encoded by ffmpeg, whose STREAMINFO then says `declared` frames."""
+    subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "s16le", "-ar", str(rate), "-ac", "2", "-i", "pipe:",
+                    "-c:a", "flac", "-f", "flac", path], input=pcm16(held), check=True)
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    assert data[:4] == b"fLaC" and data[4] & 0x7F == 0
+    # The 36-bit total is the low end of the 8 bytes at offset 10 of the block, after its 4-byte header.
+    at = 8 + 10
+    packed = int.from_bytes(data[at:at + 8], "big")
+    data[at:at + 8] = ((packed & ~((1 << 36) - 1)) | declared).to_bytes(8, "big")
+    with open(path, "wb") as f:
+        f.write(data)
+
+
 def ssnd(frames, channels):
     return chunk(b"SSND", struct.pack(">II", 0, 0) + bytes(frames * channels * 2))
 
@@ -160,6 +196,11 @@ KINDS = {
     "flac_655350_hz": lambda p: flac_header_only(p, 655350, 2, 0),
     "mp3_xing_long": lambda p: mp3_with_xing(p, LONG_FRAMES // 1152),
     "ogg_long": ogg_long,
+    # Declared lengths that the files do not hold: they decode to what they hold, as the library reads it.
+    "wav_declares_72m_holds_10": lambda p: wav_declaring(p, 10, 72_000_000),
+    "flac_declares_72m_holds_10": lambda p: flac_declaring(p, 10, 72_000_000),
+    "wav_declares_fewer": lambda p: wav_declaring(p, 48_000, 16_000),
+    "flac_declares_fewer": lambda p: flac_declaring(p, 48_000, 16_000),
     "m4a_long": m4a_long,
 }
 

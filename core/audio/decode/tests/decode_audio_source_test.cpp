@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/test_support/run_program.h"
+#include "base/test_support/scoped_environment.h"
 
 namespace veltrane {
 namespace {
@@ -206,6 +207,35 @@ TEST_F(DecodeCraftedFiles, DeclaredParametersAreRefusedAtTheHeaderInEveryContain
          "decoded sample rate 655350 Hz is outside 8000..=384000 Hz"},
     };
     expect_refused(cases);
+}
+
+// Decodes the file that VELTRANE_DECODE_PEAK_FILE names, in a process of its own started by the test below.
+TEST(DecodePeakMemory, DISABLED_DecodesTheNamedFileToTenFrames) {
+    const char* path = std::getenv("VELTRANE_DECODE_PEAK_FILE");
+    ASSERT_NE(path, nullptr);
+    const auto decoded = decode_audio_source(path, track_limits());
+    ASSERT_TRUE(decoded) << describe(decoded.error());
+    EXPECT_EQ(decoded->frame_count(), 10u);
+}
+
+// A header that declares 72,000,000 frames over 10 frames of audio may reserve room for them, but never touch
+// it: the process that decodes such a file holds far less than the 576 MB the header names.
+TEST_F(DecodeCraftedFiles, ADeclaredLengthTouchesNoMemoryTheAudioDoesNotFill) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's shadow memory follows the reserved size, not the memory touched";
+#endif
+    constexpr long kMostKib = 64 * 1024;
+    for (const char* kind : {"wav_declares_72m_holds_10", "flac_declares_72m_holds_10"}) {
+        const test::ScopedEnvironment file("VELTRANE_DECODE_PEAK_FILE", craft(kind, kind));
+        const test::ProgramRun run = test::run_program(
+            {"/proc/self/exe", "--gtest_filter=DecodePeakMemory.DISABLED_DecodesTheNamedFileToTenFrames",
+             "--gtest_also_run_disabled_tests"},
+            true);
+        EXPECT_EQ(run.status, 0) << kind << ": " << run.output;
+        EXPECT_NE(run.output.find("[  PASSED  ] 1 test"), std::string::npos) << kind << ": " << run.output;
+        EXPECT_GT(run.peak_rss_kib, 0) << kind;
+        EXPECT_LT(run.peak_rss_kib, kMostKib) << kind;
+    }
 }
 
 TEST_F(DecodeCraftedFiles, OneGibibytePassesTheSizeCheck) {

@@ -164,6 +164,36 @@ TEST(SampleAccumulator, GrowsByDoublingUpToTheCeiling) {
               "decoded duration frame count: 8001 exceeds the limit of 8000");
 }
 
+// A declared length sizes the array once, with a margin of a sixteenth and 8,192 frames for the delay and
+// padding a decoder may add; audio beyond it grows the array by doubling from there, and the limits' ceiling
+// caps both.
+TEST(SampleAccumulator, SizesTheArrayOnceFromTheDeclaredLength) {
+    SampleAccumulator samples(accumulator_track_limits());
+    samples.expect_frames(16'000);
+    std::vector<float> expected;
+    std::vector<size_t> capacities;
+    for (int i = 0; i < 26; ++i) {
+        FloatPacket packet(48000, 2, 1000, static_cast<float>(2000 * i));
+        ASSERT_TRUE(samples.append(packet.packet));
+        expected.insert(expected.end(), packet.samples.begin(), packet.samples.end());
+        if (capacities.empty() || capacities.back() != samples.sample_capacity()) {
+            capacities.push_back(samples.sample_capacity());
+        }
+    }
+    EXPECT_EQ(capacities, std::vector<size_t>({2 * (16'000 + 1'000 + 8'192), 4 * (16'000 + 1'000 + 8'192)}));
+    auto buffer = std::move(samples).finish();
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->samples, expected);
+
+    DecodeLimits limits = accumulator_track_limits();
+    limits.max_duration_seconds = 1;  // a ceiling of 16,000 samples at 8 kHz in stereo
+    SampleAccumulator capped(limits);
+    capped.expect_frames(72'000'000);
+    FloatPacket packet(8000, 2, 10);
+    ASSERT_TRUE(capped.append(packet.packet));
+    EXPECT_EQ(capped.sample_capacity(), 16'000u);
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 #define VELTRANE_ASAN 1
 #elif defined(__has_feature)

@@ -58,7 +58,7 @@ TEST(CompactParameterLabel, FixedWordsAndTheWidthWhereTheFullLabelReturns) {
         {English, ParamId::Threshold, 30, kDynamics, "Threshold"},
         {English, ParamId::Release, 30, kDynamics, "Rel."},
         {English, ParamId::LimiterRelease, 30, kLimit, "Rel."},
-        {German, ParamId::LimiterRelease, 105, kLimit, "Limiter-Rückstellzeit"},
+        {German, ParamId::LimiterRelease, 105, kLimit, "Limiter-Release"},
         {English, ParamId::CompressionMix, 30, kTone, "Comp"},
         {English, ParamId::CompressionMix, nan, kTone, "Compression mix"},
         // English and Korean write Low cut with a space: never shortened, however narrow.

@@ -176,18 +176,44 @@ TEST(DialValueField, AccentUnderlineWhileHoveredAcrossTheFieldWidth) {
     }
 }
 
+// A value too wide for its field is never cut while the dial has room for it: it shrinks one step, from 12
+// to 11 points, then the field widens toward the dial's room, then the padding gives way.
+TEST(DialValueField, AWideValueShrinksOneStepThenWidensItsFieldThenLosesItsPadding) {
+    struct Case {
+        const char* what;
+        float text;  // width at 12 points
+        float width;
+        float room;
+        ValueFieldFit fit;
+    };
+    const Case cases[] = {
+        {"fits", 40, 60, 80, {12, 60, 8}},
+        {"one step smaller", 55, 60, 80, {11, 60, 8}},
+        {"a wider field within the room", 60, 45, 70, {11, 63, 8}},
+        {"the padding gives way", 60, 45, 59, {11, 59, 4}},
+        {"no room left: the text keeps 11 points", 60, 45, 50, {11, 50, 0}},
+    };
+    for (const Case& c : cases) {
+        const ValueFieldFit fit = fit_value_field(c.text, 12.0f, c.width, c.room, 8.0f);
+        EXPECT_EQ(fit.text_size, c.fit.text_size) << c.what;
+        EXPECT_FLOAT_EQ(fit.width, c.fit.width) << c.what;
+        EXPECT_FLOAT_EQ(fit.padding, c.fit.padding) << c.what;
+    }
+}
+
 TEST(DialValueField, TextEntryNodeCarriesTheFullLabelAndTheShownValue) {
     FieldFixture f;
     f.speak(German);
+    f.id = static_cast<uint32_t>(ParamId::Threshold);
     const FrameResult frame = f.frame();
     const toolkit::AccessNode* entry = nullptr;
     for (const toolkit::AccessNode& node : frame.access.nodes) {
         if (node.role == toolkit::AccessRole::TextInput) entry = &node;
     }
     ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->label, "Ansprechzeit");
-    const float attack = patch_value(f.fixture.view.program.effective, ParamId::Attack);
-    EXPECT_EQ(entry->value, format_parameter_value(German, ParamId::Attack, attack));
+    EXPECT_EQ(entry->label, "Schwelle");
+    const float threshold = patch_value(f.fixture.view.program.effective, ParamId::Threshold);
+    EXPECT_EQ(entry->value, format_parameter_value(German, ParamId::Threshold, threshold));
 }
 
 TEST(DialValueField, TextInThePaletteTextOrTheBandColourOfACompanion) {

@@ -124,6 +124,7 @@ TEST(ValueStripRules, SizeArcSegmentsAndLabelSizes) {
     // min(size, max(9, floor(2(width − 1)·size / word) / 2)).
     const FitCase fits[] = {{12, 50, 50, 11.5f}, {12, 50, 60, 9.5f}, {12, 50, 80, 9}, {11, 80, 70, 11}};
     for (const FitCase& c : fits) EXPECT_EQ(fitted_label_size(c.size, c.width, c.word), c.fitted) << c.word;
+    EXPECT_EQ(fitted_label_size(12, 50, 80, 11), 11.0f) << "a smallest size of the caller's";
 }
 
 // The strip painted with a 40-point knob under a 15-point label, over (0, 0) … (width, 61).
@@ -318,50 +319,56 @@ TEST(ValueStripPainting, LabelAndValueTextSizes) {
     }
 }
 
+// The widest of the label's space-separated words at the font.
+float widest_word(const toolkit::Painter& painter, const std::string& label, const toolkit::FontId& font) {
+    float widest = 0.0f;
+    for (size_t begin = 0; begin < label.size();) {
+        const size_t end = std::min(label.find(' ', begin), label.size());
+        widest = std::max(widest, painter.layout_no_wrap(label.substr(begin, end - begin), font, kAccent)->size().x);
+        begin = end + 1;
+    }
+    return widest;
+}
+
+float fitted_size(const FittedLabel& fitted) { return fitted.galley->job.sections.at(0).format.font_id.size; }
+
 TEST(ValueStripPainting, FitLabelWrapsThenShrinksThenElides) {
     struct Case {
         const char* what;
         std::string label;
         float width;
+        bool two_line;
         bool changed;
-        float size;
         bool elided;  // one row ending in "…": a word too wide even at 9 px is never broken
     };
     // "Kompressionsmischung" is about 120 points wide at 12 px, "Sidechain" about 55.
     const Case cases[] = {
-        {"fits", "Gain", 80, false, 12, false},
-        {"wrapped at white space", "Sidechain low cut", 60, true, 12, false},
-        {"long German word shrinks", "Kompressionsmischung", 90, true, 9, false},
-        {"never below 9, and elided there", "Seitenkettentiefpassfrequenz", 40, true, 9, true},
-        {"the widest word decides, not the longest", "Mmmmmm iiiiiiiii", 48, true, 9, false},
+        {"fits", "Gain", 80, true, false, false},
+        {"wrapped at white space", "Sidechain low cut", 60, true, true, false},
+        {"long German word shrinks", "Kompressionsmischung", 90, true, true, false},
+        {"never below 9, and elided there", "Seitenkettentiefpassfrequenz", 40, true, true, true},
+        {"the widest word decides, not the longest", "Mmmmmm iiiiiiiii", 48, true, true, false},
         {"Russian word elided, not broken", "\u0418\u043d\u0442\u0435\u043d\u0441\u0438\u0432\u043d\u043e\u0441\u0442\u044c", 40,
-         true, 9, true},
+         true, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        const toolkit::FontId font{12.0f, toolkit::proportional_family()};
         FittedLabel fitted;
         float word_width = 0.0f;
         ui_kit::testing::painted([&](const toolkit::Painter& painter) {
-            const toolkit::FontId font{12.0f, toolkit::proportional_family()};
-            fitted = fit_label(painter, c.label, font, c.width, false, kAccent);
-            for (size_t begin = 0; begin < c.label.size();) {
-                const size_t end = std::min(c.label.find(' ', begin), c.label.size());
-                word_width = std::max(word_width, painter.layout_no_wrap(c.label.substr(begin, end - begin), font, kAccent)->size().x);
-                begin = end + 1;
-            }
+            fitted = fit_label(painter, c.label, font, c.width, c.two_line, kAccent);
+            word_width = widest_word(painter, c.label, font);
         });
         EXPECT_EQ(fitted.changed, c.changed);
-        const float expected = word_width > c.width ? fitted_label_size(12.0f, c.width, word_width) : 12.0f;
-        const float size = fitted.galley->job.sections.at(0).format.font_id.size;
         if (c.elided) {
-            EXPECT_EQ(size, 9.0f);
+            EXPECT_EQ(fitted_size(fitted), 9.0f);
             EXPECT_EQ(fitted.galley->rows.size(), 1u);
             EXPECT_TRUE(fitted.galley->job.text.ends_with("\u2026")) << fitted.galley->job.text;
             EXPECT_LE(fitted.galley->size().x, c.width + 0.25f);
             continue;
         }
-        EXPECT_EQ(size, expected);
-        EXPECT_GE(size, c.size);
+        EXPECT_EQ(fitted_size(fitted), word_width > c.width ? fitted_label_size(12.0f, c.width, word_width) : 12.0f);
         if (!c.changed) {
             EXPECT_EQ(fitted.galley->rows.size(), 1u);
         }
@@ -374,8 +381,108 @@ TEST(ValueStripPainting, FitLabelWrapsThenShrinksThenElides) {
     }
 }
 
+// A label takes at most the rows of its band, two with the two-line flag and one without: it shrinks in
+// half-point steps until its rows fit, and past 9 points its last row is cut short.
+TEST(ValueStripPainting, ALabelNeverTakesMoreRowsThanItsBand) {
+    // "Контроль нижней середины": its first two words take one row of the width from 11.5 points down, so at 12
+    // points the label would take three rows.
+    const std::string three_words = "\u041a\u043e\u043d\u0442\u0440\u043e\u043b\u044c \u043d\u0438\u0436\u043d\u0435\u0439 "
+                                    "\u0441\u0435\u0440\u0435\u0434\u0438\u043d\u044b";
+    const std::string first_two = three_words.substr(0, three_words.rfind(' '));
+    struct Case {
+        const char* what;
+        std::string label;
+        float width_at_11_5;  // the width: this part of the label at 11.5 points, plus half a point
+        bool two_line;
+        size_t rows;
+        float size;  // 0: the elided label's, at most 9.5
+        bool elided;
+    };
+    const Case cases[] = {
+        {"three rows at 12 points become two at 11.5", three_words, 0, true, 2, 11.5f, false},
+        {"one row without the two-line flag", three_words, 0, false, 1, 0, true},
+        {"two rows that never fit are cut on the second", "Sidechain low cut frequency in hertz", 0, true, 2, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FittedLabel fitted;
+        ui_kit::testing::painted([&](const toolkit::Painter& painter) {
+            const std::string part = c.label == three_words ? first_two : "Sidechain";
+            const float width =
+                painter.layout_no_wrap(part, {11.5f, toolkit::proportional_family()}, kAccent)->size().x + 0.5f;
+            fitted = fit_label(painter, c.label, {12.0f, toolkit::proportional_family()}, width, c.two_line, kAccent);
+        });
+        EXPECT_TRUE(fitted.changed);
+        EXPECT_EQ(fitted.galley->rows.size(), c.rows);
+        if (c.size > 0.0f) {
+            EXPECT_EQ(fitted_size(fitted), c.size);
+        }
+        const bool cut = fitted.galley->elided || fitted.galley->job.text.ends_with("\u2026");
+        EXPECT_EQ(cut, c.elided);
+    }
+}
+
+// The labels of a row of strips shrink together: one step above the smallest that must shrink.
+TEST(ValueStripPainting, RowLabelSizeCapKeepsTheLabelsWithinAStep) {
+    float cap_all_fit = 0.0f;
+    float cap_one_long = 0.0f;
+    float long_size = 0.0f;
+    ui_kit::testing::painted([&](const toolkit::Painter& painter) {
+        // Text width 90: labels of 12 points, 88 wide. "Kompressionsmischung" is about 120 points wide at 12.
+        const StripLabel fits[] = {{"Gain", 90}, {"Threshold", 90}, {"Sidechain low cut", 90, true}};
+        cap_all_fit = row_label_size_cap(painter, fits);
+        const StripLabel one_long[] = {{"Gain", 90}, {"Kompressionsmischung", 90}, {"", 90}};
+        cap_one_long = row_label_size_cap(painter, one_long);
+        long_size = fitted_size(fit_label(painter, "Kompressionsmischung", {12.0f, toolkit::proportional_family()}, 88,
+                                          false, kAccent));
+    });
+    EXPECT_TRUE(std::isinf(cap_all_fit)) << "no label shrinks: no cap";
+    EXPECT_LT(long_size, 11.0f);
+    EXPECT_EQ(cap_one_long, long_size + kLabelSizeStep);
+    EXPECT_EQ(strip_label_size(88, true), 12.0f);
+    EXPECT_EQ(strip_label_size(87.9f, true), 11.0f);
+    EXPECT_EQ(strip_label_size(120, false), 11.0f);
+}
+
+// A label is centred in its band, one row a point above the middle and wrapped rows on it, and clipped to
+// the band, a point deeper above and below.
+TEST(ValueStripPainting, TheLabelStaysInItsBand) {
+    struct Case {
+        const char* what;
+        std::string label;
+        bool two_line;
+        float middle;
+    };
+    const Case cases[] = {
+        {"one row", "Gain", false, 15.0f / 2.0f - 1.0f},
+        {"two rows", "Sidechain low cut", true, 28.0f / 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StripPainting s = knob_strip(40, 0.5f, false);
+        s.rect = {{0, 10}, {64, 110}};
+        s.text_width = 64;  // the label's column is 62 wide, centred on 32
+        s.label = c.label;
+        s.two_line = c.two_line;
+        s.label_band = c.two_line ? 28.0f : 15.0f;
+        const PaintedStrip painted(s);
+        float top = 1e9f;
+        float bottom = -1e9f;
+        for (const toolkit::ClippedShape& clipped : painted.shapes) {
+            const auto* text = std::get_if<TextShape>(&clipped.shape);
+            if (text == nullptr || text->galley->job.text == s.value_text) continue;
+            EXPECT_EQ(clipped.clip_rect, (Rect{{1, 9}, {63, 10.0f + s.label_band + 1.0f}}));
+            top = std::min(top, text->pos.y);
+            bottom = std::max(bottom, text->pos.y + text->galley->size().y);
+        }
+        EXPECT_NEAR((top + bottom) / 2.0f, 10.0f + c.middle, 1e-3f);
+        EXPECT_EQ(painted.changed, c.two_line);
+    }
+}
+
 // A Japanese label breaks after its middle dot when both parts fit, rather than leaving one character alone
-// on the second row; when a part is too wide, it wraps by width as before.
+// on the second row; when a part is too wide, it wraps by width as before, and without the two-line flag
+// it keeps to one row.
 TEST(ValueStripPainting, JapaneseLabelBreaksAfterTheMiddleDot) {
     const std::string label = "\u30B3\u30F3\u30D7\u30EC\u30C3\u30B7\u30E7\u30F3\u30FB\u30DF\u30C3\u30AF\u30B9";
     const toolkit::FontId font{11.0f, toolkit::proportional_family()};
@@ -387,7 +494,6 @@ TEST(ValueStripPainting, JapaneseLabelBreaksAfterTheMiddleDot) {
     };
     const Case cases[] = {
         {"after the dot", 1.1f, true, {9, 4}},
-        {"after the dot without the two-line flag", 1.1f, false, {9, 4}},
         {"first part too wide: by width", 0.8f, true, {}},
     };
     for (const Case& c : cases) {
@@ -402,6 +508,12 @@ TEST(ValueStripPainting, JapaneseLabelBreaksAfterTheMiddleDot) {
         if (c.glyphs_per_row.empty()) EXPECT_NE(glyphs, (std::vector<std::size_t>{9, 4}));
         else EXPECT_EQ(glyphs, c.glyphs_per_row);
     }
+    FittedLabel one_row;
+    ui_kit::testing::painted([&](const toolkit::Painter& painter) {
+        const float first = painter.layout_no_wrap(label.substr(0, 27), font, kAccent)->size().x;
+        one_row = fit_label(painter, label, font, 1.1f * first, false, kAccent);
+    });
+    EXPECT_EQ(one_row.galley->rows.size(), 1u) << "without the two-line flag";
 }
 
 TEST(ValueStripPainting, ScrubTrackLineTickSegmentAndHandle) {

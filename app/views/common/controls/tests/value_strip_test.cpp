@@ -324,10 +324,11 @@ TEST(ValueStrip, AShortenedLabelBecomesTheHoverText) {
         for (const auto& layer : rig.frame.shapes) {
             for (const toolkit::ClippedShape& clipped : layer.shapes) {
                 const auto* text = std::get_if<toolkit::TextShape>(&clipped.shape);
-                if (text != nullptr && text->galley->job.text == label) ++full_texts;
+                if (text != nullptr && text->galley->job.text == label && !text->galley->elided) ++full_texts;
             }
         }
-        // A label that fits is painted once; a wrapped one is painted row by row, and whole as the hover text.
+        // A label that fits is painted once; one too long for its band is painted cut short, and whole as the
+        // hover text.
         EXPECT_EQ(full_texts, 1) << label;
         EXPECT_EQ(rig.frame.shapes.size() > 1, label != "Gain") << label;
     }

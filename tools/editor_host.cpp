@@ -1,17 +1,26 @@
 // editor_host: opens the Veltrane editor from a built VST3 bundle in an X11 window, the way a Linux host does
 // it: the view is attached to the window as "X11EmbedWindowID" and ticked by this program's run loop. For
-// trying the editor by hand, on a desktop or under Xvfb with --screenshot.
+// trying the editor by hand, on a desktop or under Xvfb with --screenshot, and for watching the memory of an
+// editor opened and closed many times while the host's audio thread plays (--cycles with --play).
 
+#include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "plugin/tests/host/plugin_test_host.h"
 #include "plugin/tests/host/x11_test_host.h"
+#include "plugin/vst3/component.h"
 #include "plugin/vst3/edit_controller.h"
 #include "plugin/vst3/plug_view.h"
 
@@ -22,12 +31,15 @@ using namespace veltrane::plugin::test_host;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kUsage =
-    "usage: editor_host [--bundle PATH] [--scale FACTOR] [--seconds N] [--screenshot FILE.png]\n"
+    "usage: editor_host [--bundle PATH] [--scale FACTOR] [--seconds N] [--screenshot FILE.png] [--cycles N] [--play]\n"
     "Opens the Veltrane editor of a VST3 bundle in an X11 window, as a Linux host embeds it.\n"
     "  --bundle PATH       the Veltrane.vst3 folder (default: the one built beside this program)\n"
     "  --scale FACTOR      the host's content scale, 0.5 to 4 (default 1)\n"
     "  --seconds N         close the window after N seconds (default: when the window is closed)\n"
-    "  --screenshot FILE   write the window as a PNG when it closes (with --seconds, or after 3 seconds)\n";
+    "  --screenshot FILE   write the window as a PNG when it closes (with --seconds, or after 3 seconds)\n"
+    "  --cycles N          open and close the editor N times, each for --seconds (default 2), and print this\n"
+    "                      process's memory after each\n"
+    "  --play              process a test signal on a host audio thread, transport playing, meanwhile\n";
 
 struct Options {
     bool help = false;
@@ -35,6 +47,8 @@ struct Options {
     float scale = 1.0f;
     std::optional<double> seconds;
     std::optional<std::filesystem::path> screenshot;
+    int cycles = 1;
+    bool play = false;
 };
 
 template <typename Number>
@@ -52,6 +66,10 @@ std::optional<Options> parse_options(int argc, char** argv) {
             options.help = true;
             return options;
         }
+        if (flag == "--play") {
+            options.play = true;
+            continue;
+        }
         if (i + 1 >= argc) return std::nullopt;
         const std::string_view value = argv[++i];
         if (flag == "--bundle") {
@@ -62,6 +80,8 @@ std::optional<Options> parse_options(int argc, char** argv) {
             double seconds = 0.0;
             if (!parse_number(value, seconds) || !(seconds > 0.0 && seconds < 1e6)) return std::nullopt;
             options.seconds = seconds;
+        } else if (flag == "--cycles") {
+            if (!parse_number(value, options.cycles) || options.cycles < 1) return std::nullopt;
         } else if (flag == "--screenshot") {
             options.screenshot = std::filesystem::path(value);
         } else {
@@ -69,6 +89,7 @@ std::optional<Options> parse_options(int argc, char** argv) {
         }
     }
     if (options.screenshot && !options.seconds) options.seconds = 3.0;
+    if (options.cycles > 1 && !options.seconds) options.seconds = 2.0;
     return options;
 }
 
@@ -148,6 +169,103 @@ int show_editor(const Options& options, HostDisplay& display, vst3::IEditControl
     return status;
 }
 
+// The host's audio thread: the component's processor plays a test signal (two drifting tones and a little
+// noise) in 512-frame blocks at 48 kHz, paced in real time, with the transport playing.
+class HostAudio {
+public:
+    static constexpr vst3::int32 kBlock = 512;
+    static constexpr double kRate = 48'000.0;
+
+    // Sets the processor up as a host does and starts the thread; null when the object is no processor.
+    static std::unique_ptr<HostAudio> start(vst3::IEditController& controller) {
+        auto component = query_interface<vst3::IComponent>(&controller, vst3::kIComponentIid);
+        auto processor = query_interface<vst3::IAudioProcessor>(&controller, vst3::kIAudioProcessorIid);
+        if (!component || !processor) return nullptr;
+        vst3::SpeakerArrangement in = vst3::kStereo;
+        vst3::SpeakerArrangement out = vst3::kStereo;
+        vst3::ProcessSetup setup{vst3::kRealtime, vst3::kSample32, kBlock, kRate};
+        if (processor->setBusArrangements(&in, 1, &out, 1) != vst3::kResultTrue ||
+            processor->setupProcessing(setup) != vst3::kResultOk || component->setActive(1) != vst3::kResultOk) {
+            return nullptr;
+        }
+        processor->setProcessing(1);
+        return std::unique_ptr<HostAudio>(new HostAudio(std::move(component), std::move(processor)));
+    }
+    ~HostAudio() {
+        stop_ = true;
+        thread_.join();
+        processor_->setProcessing(0);
+        component_->setActive(0);
+    }
+
+private:
+    HostAudio(Ref<vst3::IComponent> component, Ref<vst3::IAudioProcessor> processor)
+        : component_(std::move(component)), processor_(std::move(processor)), thread_([this] { run(); }) {}
+
+    void run() {
+        std::vector<float> left(kBlock), right(kBlock), out_left(kBlock), out_right(kBlock);
+        float* inputs[2] = {left.data(), right.data()};
+        float* outputs[2] = {out_left.data(), out_right.data()};
+        vst3::AudioBusBuffers input_bus{2, 0, {}};
+        input_bus.channelBuffers32 = inputs;
+        vst3::AudioBusBuffers output_bus{2, 0, {}};
+        output_bus.channelBuffers32 = outputs;
+        vst3::ProcessContext context{vst3::kProcessContextPlaying};
+        vst3::ProcessData data{vst3::kRealtime, vst3::kSample32, kBlock, 1, 1, &input_bus, &output_bus,
+                               nullptr, nullptr, nullptr, nullptr, &context};
+        const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(kBlock / kRate));
+        auto next = std::chrono::steady_clock::now();
+        std::uint32_t noise = 1;
+        for (std::int64_t frame = 0; !stop_; next += period) {
+            for (std::size_t i = 0; i < left.size(); ++i, ++frame) {
+                const double t = static_cast<double>(frame) / kRate;
+                noise = noise * 1664525u + 1013904223u;
+                const double hiss = 0.03 * (static_cast<double>(noise >> 8) / 8388608.0 - 1.0);
+                const double drift = 220.0 + 40.0 * std::sin(0.3 * t);
+                left[i] = static_cast<float>(0.4 * std::sin(2.0 * std::numbers::pi * drift * t) + hiss);
+                right[i] = static_cast<float>(0.4 * std::sin(2.0 * std::numbers::pi * 331.0 * t) + hiss);
+            }
+            processor_->process(data);
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    Ref<vst3::IComponent> component_;
+    Ref<vst3::IAudioProcessor> processor_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// This process's resident memory as /proc/self/status gives it: "VmRSS ... kB, RssAnon ... kB, Threads N".
+std::string memory_line() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    std::string out;
+    for (const std::string_view name : {"VmRSS:", "RssAnon:", "Threads:"}) {
+        status.clear();
+        status.seekg(0);
+        while (std::getline(status, line)) {
+            if (!line.starts_with(name)) continue;
+            const std::size_t value = line.find_first_not_of(" \t", name.size());
+            out += (out.empty() ? "" : ", ") + std::string(name.substr(0, name.size() - 1)) + " " + line.substr(value);
+        }
+    }
+    return out;
+}
+
+// Opens and closes the editor the number of times asked, printing the memory after each; stops at the first
+// failure or when the window's close button was used.
+int show_editor_cycles(const Options& options, HostDisplay& display, vst3::IEditController& controller) {
+    int status = 0;
+    for (int cycle = 1; cycle <= options.cycles && status == 0 && !display.close_requested(); ++cycle) {
+        status = show_editor(options, display, controller);
+        if (options.cycles > 1) std::printf("cycle %d: %s\n", cycle, memory_line().c_str());
+        std::fflush(stdout);
+    }
+    return status;
+}
+
 int run(const Options& options) {
     std::unique_ptr<HostDisplay> display = HostDisplay::open();
     if (!display) return fail("cannot open the X display (is DISPLAY set?)");
@@ -164,7 +282,10 @@ int run(const Options& options) {
         }
         Ref<vst3::IEditController> controller(static_cast<vst3::IEditController*>(object));
         if (controller->initialize(nullptr) != vst3::kResultOk) return fail("the controller did not initialize");
-        status = show_editor(options, *display, *controller);
+        std::unique_ptr<HostAudio> audio;
+        if (options.play && !(audio = HostAudio::start(*controller))) return fail("the controller is no audio processor");
+        status = show_editor_cycles(options, *display, *controller);
+        audio.reset();
         controller->terminate();
     }
     module->close();

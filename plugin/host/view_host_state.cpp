@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/memory/heap_release.h"
 #include "plugin/host/run_loop_timer.h"
 #include "plugin/host_call.h"
 
@@ -49,7 +50,12 @@ void close_view_surface(ViewHostState& state) {
     unhook_host_run_loop(state);
     std::unique_ptr<EditorSurface> taken;
     if (auto slot = state.surface.lock()) taken = std::move(*slot);
-    if (taken) taken->close();
+    if (!taken) return;
+    taken->close();
+    taken.reset();
+    // The editor freed tens of megabytes in the middle of the heap, which the host's process would keep, more
+    // with every time the editor is opened.
+    release_free_heap_memory();
 }
 
 std::optional<RunLoopHook> register_run_loop_timer(IPlugFrame& frame, std::shared_ptr<HostLink> link,

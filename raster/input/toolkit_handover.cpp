@@ -39,6 +39,13 @@ void convert_mesh(const toolkit::ClippedPrimitive& primitive, Mesh& mesh) {
     mesh.serial = primitive.shared.serial();
 }
 
+// Whether a spare buffer of `room` elements may take `needed`: it has the room, and not more than twice that
+// beyond an allowance, so that a small mesh never holds on to a large mesh's buffer.
+bool room_fits(std::size_t room, std::size_t needed) {
+    constexpr std::size_t kAllowance = 4096;
+    return room >= needed && room <= 2 * needed + kAllowance;
+}
+
 }  // namespace
 
 std::vector<ClippedPrimitive> raster_primitives(const std::vector<toolkit::ClippedPrimitive>& primitives) {
@@ -74,12 +81,15 @@ const std::vector<ClippedPrimitive>& PrimitiveHandover::convert(
         const std::uint64_t serial = primitive.shared.serial();
         Mesh mesh = serial != 0 ? shared_mesh_from_last(serial) : Mesh{};
         if (mesh.serial == 0) {
-            mesh = spare_buffers();
+            const toolkit::Mesh& drawn = primitive.drawn_mesh();
+            mesh = spare_buffers(drawn.vertices.size(), drawn.indices.size());
             convert_mesh(primitive, mesh);
         }
         converted_.push_back({raster_clip(primitive.clip_rect), std::move(mesh)});
     }
-    // Shared meshes not drawn again lend their buffers to the next frame's own meshes.
+    // The spares this frame did not take are let go, so the handover holds buffers of the last two frames only;
+    // the shared meshes not drawn again lend theirs to the next frame's own meshes.
+    spare_.clear();
     for (const auto& [serial, index] : last_shared_) {
         Mesh& mesh = std::get<Mesh>(last_[index].primitive);
         if (mesh.serial != 0) spare_.push_back(std::move(mesh));
@@ -98,10 +108,39 @@ Mesh PrimitiveHandover::shared_mesh_from_last(std::uint64_t serial) {
     return {};
 }
 
-Mesh PrimitiveHandover::spare_buffers() {
-    if (spare_.empty()) return {};
-    Mesh mesh = std::move(spare_.back());
-    spare_.pop_back();
+std::size_t PrimitiveHandover::held_bytes() const {
+    std::size_t bytes = 0;
+    const auto add = [&](const Mesh& mesh) {
+        bytes += mesh.indices.capacity() * sizeof(std::uint32_t) + mesh.vertices.capacity() * sizeof(Vertex);
+    };
+    for (const std::vector<ClippedPrimitive>* frame : {&converted_, &last_}) {
+        for (const ClippedPrimitive& primitive : *frame) {
+            if (const Mesh* mesh = std::get_if<Mesh>(&primitive.primitive)) add(*mesh);
+        }
+    }
+    for (const Mesh& mesh : spare_) add(mesh);
+    return bytes;
+}
+
+Mesh PrimitiveHandover::spare_buffers(std::size_t vertices, std::size_t indices) {
+    if (vertices == 0 && indices == 0) return {};
+    const auto fits = [&](const Mesh& mesh) {
+        return room_fits(mesh.vertices.capacity(), vertices) && room_fits(mesh.indices.capacity(), indices);
+    };
+    // The buffers of the mesh drawn in this place in the last frame, usually; else the best fitting spare.
+    auto taken = spare_.end();
+    if (!spare_.empty() && fits(spare_.back())) {
+        taken = spare_.end() - 1;
+    } else {
+        for (auto spare = spare_.begin(); spare != spare_.end(); ++spare) {
+            if (fits(*spare) && (taken == spare_.end() || spare->vertices.capacity() < taken->vertices.capacity())) {
+                taken = spare;
+            }
+        }
+    }
+    if (taken == spare_.end()) return {};
+    Mesh mesh = std::move(*taken);
+    spare_.erase(taken);
     return mesh;
 }
 

@@ -62,6 +62,33 @@ bool may_overflow(const Shape& shape) {
         shape);
 }
 
+// Recycled buffers pass from mesh to mesh in frame order and keep their room, so whenever meshes move to other
+// places each buffer grows to the largest mesh it meets, and in time the frame's buffers would hold its count of
+// meshes times its largest one. Once they hold more than twice the room their meshes need, beyond an allowance
+// of 4,096 elements a buffer, every buffer with more than that is cut to its mesh; meshes that move now and then
+// are not cut frame after frame.
+constexpr size_t kRecycledAllowance = 4096;
+
+template <typename T>
+bool oversized(const std::vector<T>& buffer) {
+    return buffer.capacity() > 2 * buffer.size() + kRecycledAllowance;
+}
+
+void trim_recycled_buffers(std::vector<ClippedPrimitive>& primitives) {
+    size_t room = 0;
+    size_t needed = 0;
+    for (const ClippedPrimitive& p : primitives) {
+        room += p.mesh.vertices.capacity() * sizeof(Vertex) + p.mesh.indices.capacity() * sizeof(uint32_t);
+        needed += p.mesh.vertices.size() * sizeof(Vertex) + p.mesh.indices.size() * sizeof(uint32_t);
+    }
+    const size_t allowance = primitives.size() * kRecycledAllowance * (sizeof(Vertex) + sizeof(uint32_t));
+    if (room <= 2 * needed + allowance) return;
+    for (ClippedPrimitive& p : primitives) {
+        if (oversized(p.mesh.vertices)) p.mesh.vertices.shrink_to_fit();
+        if (oversized(p.mesh.indices)) p.mesh.indices.shrink_to_fit();
+    }
+}
+
 class Tessellator {
 public:
     // `recycled`: primitives of an earlier frame whose buffers are reused.
@@ -178,6 +205,7 @@ void Tessellator::shape(const Rect& clip, const Shape& shape) {
 std::vector<ClippedPrimitive> Tessellator::finish() {
     mesh_.finish();
     std::erase_if(out_, [](const ClippedPrimitive& p) { return p.drawn_mesh().empty(); });
+    trim_recycled_buffers(out_);
     return std::move(out_);
 }
 

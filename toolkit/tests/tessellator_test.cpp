@@ -130,6 +130,27 @@ TEST(Tessellator, RecycledFramesGiveEachMeshItsOwnBuffers) {
     }
 }
 
+// A buffer that held a large mesh and is recycled for a small one keeps only about the room the small one
+// needs; without a limit every recycled buffer grows, frame after frame, to the largest mesh it ever held.
+TEST(Tessellator, RecycledBuffersKeepAboutTheRoomTheirMeshesNeed) {
+    std::vector<ClippedShape> large;
+    for (int i = 0; i < 400; ++i) {
+        large.push_back({kScreen, CircleShape{{static_cast<float>(i % 40) * 20, static_cast<float>(i / 40) * 20}, 9,
+                                              kWhite, {1, kWhite}}});
+    }
+    const std::vector<ClippedShape> small{{kScreen, RectShape{{{20, 20}, {700, 40}}, {}, kWhite, {}}}};
+    std::vector<ClippedPrimitive> frame = tessellate_shapes(large, 1.0f);
+    ASSERT_EQ(frame.size(), 1u);
+    ASSERT_GT(frame[0].mesh.vertices.size(), 20'000u) << "the large frame must outgrow the allowance";
+    for (int i = 0; i < 2; ++i) {
+        frame = tessellate_shapes(small, 1.0f, std::move(frame));
+        ASSERT_EQ(frame, tessellate_shapes(small, 1.0f));
+        const Mesh& mesh = frame[0].mesh;
+        EXPECT_LE(mesh.vertices.capacity(), 2 * mesh.vertices.size() + 4096) << "frame " << i;
+        EXPECT_LE(mesh.indices.capacity(), 2 * mesh.indices.size() + 4096) << "frame " << i;
+    }
+}
+
 TEST(Tessellator, NonFiniteGeometryYieldsNothing) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();

@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
+#include "base/test_support/allocation_counter.h"
 #include "raster/renderer/frame_pipeline.h"
 #include "raster/renderer/raster_renderer.h"
 #include "toolkit/paint/tessellator.h"
@@ -172,6 +175,90 @@ TEST(ToolkitHandover, FramesHandedOverInTheLastFramesBuffersEqualFreshConversion
         ASSERT_EQ(handed_over.size(), fresh.size()) << "frame " << f;
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             EXPECT_TRUE(converted_equal(handed_over[i], fresh[i])) << "frame " << f << " primitive " << i;
+        }
+    }
+}
+
+// The bytes of a frame's meshes, as the toolkit drew them.
+std::size_t frame_mesh_bytes(const std::vector<toolkit::ClippedPrimitive>& frame) {
+    std::size_t bytes = 0;
+    for (const toolkit::ClippedPrimitive& primitive : frame) {
+        const toolkit::Mesh& mesh = primitive.drawn_mesh();
+        bytes += mesh.indices.size() * sizeof(std::uint32_t) + mesh.vertices.size() * sizeof(Vertex);
+    }
+    return bytes;
+}
+
+// A frame of the meshes listed: a shared mesh of `n` triangles and serial `serial` as {n, serial}, an own mesh
+// of frame `f` as {n, 0}.
+std::vector<toolkit::ClippedPrimitive> listed_frame(const std::vector<std::pair<int, int>>& meshes, int f) {
+    std::vector<toolkit::ClippedPrimitive> frame;
+    for (const auto& [triangles, serial] : meshes) {
+        toolkit::ClippedPrimitive primitive;
+        primitive.clip_rect = {{0, 0}, {100, 100}};
+        if (serial != 0) {
+            primitive.shared = toolkit::SharedMesh(seeded_mesh(triangles, serial));
+        } else {
+            primitive.mesh = seeded_mesh(triangles, f);
+        }
+        frame.push_back(std::move(primitive));
+    }
+    return frame;
+}
+
+constexpr int kLargeMesh = 60'000;  // triangles, far beyond the allowance of 4,096 elements a buffer
+
+// Sixteen small meshes with a large one among them that moves one place a frame, and a kept shape made again
+// each frame.
+std::vector<std::pair<int, int>> moving_large_mesh(int f) {
+    std::vector<std::pair<int, int>> meshes(16, {5, 0});
+    meshes[static_cast<std::size_t>(f % 16)].first = kLargeMesh;
+    meshes.emplace_back(200, f + 1);
+    return meshes;
+}
+
+// However frames come and go, the handover holds only buffers of the last two frames, each with at most about
+// twice the room of what it holds: here one frame's meshes twice over, twice the room, and an allowance of
+// 4,096 indices and vertices per buffer.
+TEST(ToolkitHandover, HoldsOnlyTheLastTwoFramesBuffers) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<std::pair<int, int>>(int f)> meshes;
+    };
+    const std::vector<Case> cases{
+        {"many large meshes once, then a few small ones",
+         [](int f) {
+             return f == 0 ? std::vector<std::pair<int, int>>(24, {kLargeMesh, 0})
+                           : std::vector<std::pair<int, int>>{{10, 0}, {30, 0}};
+         }},
+        {"one large mesh moving among small ones", moving_large_mesh},
+    };
+    constexpr std::size_t kAllowance = 4096 * (sizeof(std::uint32_t) + sizeof(Vertex));
+    for (const Case& c : cases) {
+        PrimitiveHandover handover;
+        std::size_t bound = 0;
+        for (int f = 0; f < 24; ++f) {
+            const std::vector<toolkit::ClippedPrimitive> frame = listed_frame(c.meshes(f), f);
+            const std::size_t this_frame = 2 * frame_mesh_bytes(frame) + frame.size() * kAllowance;
+            (void)handover.convert(frame);
+            if (f >= 2) {
+                EXPECT_LE(handover.held_bytes(), bound + this_frame) << c.name << ", frame " << f;
+            }
+            bound = this_frame;
+        }
+    }
+}
+
+// Meshes that change places from one frame to the next still get buffers the last frames had, each one that
+// fits it: once running, a frame with no more meshes than the last allocates nothing.
+TEST(ToolkitHandover, MeshesInOtherPlacesReuseTheLastFramesBuffers) {
+    PrimitiveHandover handover;
+    for (int f = 0; f < 20; ++f) {
+        const std::vector<toolkit::ClippedPrimitive> frame = listed_frame(moving_large_mesh(f), f);
+        const test_support::AllocationCounter counter;
+        (void)handover.convert(frame);
+        if (f >= 3) {  // the handover's own lists have grown to the frames' size
+            EXPECT_EQ(counter.allocations(), 0u) << "frame " << f;
         }
     }
 }

@@ -123,7 +123,10 @@ void apply_parameter_change(PluginProcessor& processor, vst3::ParamID id, float 
         !scenes_equal(after.scenes, before.scenes)) {
         processor.needs_apply = true;
         processor.program_dirty = true;
-        if (host_values_moved_beside(id, before, after)) processor.host_values_moved = true;
+        // Once this block moved them, later points need not compare the blend's values again.
+        if (!processor.host_values_moved && host_values_moved_beside(id, before, after)) {
+            processor.host_values_moved = true;
+        }
     }
 }
 
